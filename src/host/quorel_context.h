@@ -1,0 +1,51 @@
+// QuorelContext: the process-wide runtime context.
+//
+// It holds the runtime options as the option parser stores them and the intern table through which
+// names (of objects, handlers and members) are compared everywhere by 32-bit id. The intern table
+// only grows: an id, once given, names the same text until the process ends. Ids start at 1.
+// The table is not locked: names are interned on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "support/singleton.h"
+
+class QuorelContext : public Singleton<QuorelContext> {
+public:
+    // The interned id of a name (case matters); a new name gets the next id.
+    int32_t symbol_id(const char* name);
+    // The text of an id; "" for 0, negative ids and ids beyond the last one given.
+    const std::string& symbol_name(int32_t id) const;
+
+    // Runtime switches, kept as bytes in the option table's order.
+    uint8_t show_ast = 0;
+    uint8_t only_ast = 0;
+    uint8_t show_llvm = 0;
+    uint8_t only_llvm = 0;
+    uint8_t show_globals = 0;
+    uint8_t show_scene_tree = 0;
+    uint8_t show_orphans = 0;
+    uint8_t show_events = 0;
+    uint8_t show_all_events = 0;
+    uint8_t show_types = 0;
+    uint8_t show_internal = 0;
+    uint8_t use_dot = 0;
+    uint8_t show_sql = 0;
+    uint8_t show_http = 0;
+    uint8_t show_load_times = 0;
+    uint8_t all_warnings = 0;
+    uint8_t show_timing = 0;
+    uint8_t stress_gc = 0;
+    uint8_t fullscreen = 0;
+    uint8_t vsync = 0;
+    uint8_t fsaa = 0;
+    uint8_t debug_renderer = 0;
+
+private:
+    std::unordered_map<std::string, int32_t> symbol_table_;
+    std::vector<std::string> symbol_names_;  // entry i is the name of id i + 1
+    int32_t last_symbol_id_ = 0;
+};

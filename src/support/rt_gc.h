@@ -1,0 +1,81 @@
+// The collector front: the one layer through which the runtime and compiled programs use the
+// Boehm-Demers-Weiser collector.
+//
+// Script objects, strings, variants, maps and the runtime's lists of them live on the collected
+// heap. Finalisers are queued by the collector and run on demand (gc_run_finalizers), on the main
+// thread, once per frame and at shutdown, so class finalisers never run on a worker thread.
+// Threads that the runtime did not create through the collector's wrapper register with
+// GcThreadScope for as long as they touch collected memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct object;
+class Layer;
+
+// Plain (non-collected) heap, taking the caller's source position for diagnostics (not recorded).
+void* tracked_malloc(size_t size, const char* file, int line);
+void* tracked_calloc(size_t count, size_t size, const char* file, int line);
+void* tracked_realloc(void* block, size_t size, const char* file, int line);
+void tracked_free(void* block, const char* file);
+
+// Collected heap.
+void* gc_alloc(size_t size, const char* file, int line);                // zeroed, scanned
+void* gc_alloc_uncollectable(size_t size, const char* file, int line);  // scanned, never collected
+void gc_release(void* block, const char* file, int line);
+void gc_collect_full(const char* file, int line);
+bool gc_collect_step();
+size_t gc_size(const void* block);
+void gc_add_roots(void* start, size_t length);
+void gc_register_finalizer(void* block, void (*function)(void* block));
+void gc_enable_collection();
+void gc_disable_collection();
+// Runs the finalisers the collector has queued; returns how many ran.
+int gc_run_finalizers();
+// Collector set-up; called once by the library's entry at load.
+void gc_startup();
+
+// Registers the calling thread with the collector while in scope (for threads not made by the
+// collector's thread wrapper); does nothing for a thread already registered.
+class GcThreadScope {
+public:
+    GcThreadScope();
+    ~GcThreadScope();
+    GcThreadScope(const GcThreadScope&) = delete;
+    GcThreadScope& operator=(const GcThreadScope&) = delete;
+
+private:
+    bool registered_ = false;
+};
+
+// What the collector front needs of an object's owning layer. The host installs the real
+// operations when it starts; until then objects with a layer cannot exist.
+struct GcLayerOps {
+    void (*forget_object)(Layer* layer, object* obj);      // drop tweens animating the object
+    void (*tree_remove)(Layer* layer, object* obj);        // take the object's subtree out of the tree
+    void (*run_class_finalizer)(Layer* layer, object* obj); // the class's native finaliser, if any
+    const char* (*object_name)(object* obj);               // the object's name, "(null)" when unnamed
+};
+void gc_set_layer_ops(const GcLayerOps& ops);
+
+// Number of entries of the orphan table (the "show-orphans" diagnostic), and whether one is marked.
+size_t gc_orphan_count();
+bool gc_orphan_known(const void* obj, bool* marked);
+// Builds the (empty) orphan table; part of the library's globals.
+void gc_orphans_build();
+void gc_orphans_destroy();
+
+extern "C" {
+void gcroot__v__Pci(char* address, int32_t length);
+char* gcmalloc__Pc__i(int32_t size);
+void gcfree__v__PPc(char** reference);
+
+void gc_collect__v__v();
+void gc_collect_a_little__v__v();
+void gc_enable__v__v();
+void gc_disable__v__v();
+int64_t gc_bytes__x__v();
+int64_t private_bytes__x__v();
+int64_t pagefile_usage_bytes__x__v();
+}
