@@ -77,6 +77,7 @@ void build_library_globals() {
     NumAllocatedStrings = counter(u"NumAllocatedStrings", u"Number of strings allocated");
     NumFinalizedStrings = counter(u"NumFinalizedStrings", u"Number of strings finalized");
     NumRecycledStrings = counter(u"NumRecycledStrings", u"Number of strings recycled from string pool");
+    // (the string pool and its lock are built here)
 
     NumAllocatedTweens = counter(u"NumAllocatedTweens", u"Number of tweens allocated");
     NumFreedTweens = counter(u"NumFreedTweens", u"Number of tweens freed");
@@ -86,6 +87,7 @@ void build_library_globals() {
     NumFreedVars = counter(u"NumFreedVars", u"Number of variants freed");
     NumFinalizedVars = counter(u"NumFinalizedVars", u"Number of variants finalized");
     NumRecycledVars = counter(u"NumRecycledVars", u"Number of variants recycled from variant pool");
+    // (the variant pool and its lock are built here)
 
     g_globals.current_layer_slot = thread_slot_allocate();
     g_globals.building_layer_slot = thread_slot_allocate();
