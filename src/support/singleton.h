@@ -1,23 +1,36 @@
 // Singleton<T>: a lazily created process-wide instance of T.
 //
-// The instance is made on the first call of instance() and lives until the process ends; the
-// destructor of T (when something does destroy it) clears the instance pointer so that a later
-// call makes a fresh one. Creation is thread-safe (a function-local static guards the first call).
+// The instance is made on the first call of instance() (thread-safe) and lives until the process
+// ends. When the instance itself is destroyed its destructor clears the instance pointer, so a later
+// call makes a fresh one; other objects of T made directly (tests do) leave the pointer alone.
 #pragma once
+
+#include <atomic>
+#include <mutex>
 
 template <class T>
 class Singleton {
 public:
     static T* instance() {
-        static T* made = (instance_ = new T());
-        (void)made;
-        return instance_;
+        T* p = instance_.load(std::memory_order_acquire);
+        if (p) return p;
+        std::lock_guard<std::mutex> hold(make_lock_);
+        p = instance_.load(std::memory_order_relaxed);
+        if (!p) {
+            p = new T();
+            instance_.store(p, std::memory_order_release);
+        }
+        return p;
     }
 
 protected:
     Singleton() = default;
-    ~Singleton() { instance_ = nullptr; }
+    ~Singleton() {
+        T* self = static_cast<T*>(this);
+        instance_.compare_exchange_strong(self, nullptr);
+    }
 
 private:
-    static inline T* instance_ = nullptr;
+    static inline std::atomic<T*> instance_{nullptr};
+    static inline std::mutex make_lock_;
 };
