@@ -12,7 +12,7 @@ namespace {
 
 enum class Length { none, hh, h, l, ll, L, j, z, t, i64, i32 };
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -40,10 +40,10 @@ std::string cut_code_points(const std::string& s, size_t max) {
     return s.substr(0, i);
 }
 
-void append_padded(std::string& out, const std::string& text, const Spec& spec) {
+void append_padded(std::string& out, const std::string& text, const Directive& directive) {
     size_t len = code_points(text);
-    bool left = spec.flags.find('-') != std::string::npos;
-    size_t pad = spec.width > 0 && static_cast<size_t>(spec.width) > len ? spec.width - len : 0;
+    bool left = directive.flags.find('-') != std::string::npos;
+    size_t pad = directive.width > 0 && static_cast<size_t>(directive.width) > len ? directive.width - len : 0;
     if (!left) out.append(pad, ' ');
     out += text;
     if (left) out.append(pad, ' ');
@@ -66,12 +66,12 @@ void append_number(std::string& out, const std::string& sub, T value) {
     uselocale(old);
 }
 
-std::string number_format(const Spec& spec, const char* length) {
-    std::string sub = "%" + spec.flags;
-    if (spec.width >= 0) sub += std::to_string(spec.width);
-    if (spec.precision >= 0) sub += "." + std::to_string(spec.precision);
+std::string number_format(const Directive& directive, const char* length) {
+    std::string sub = "%" + directive.flags;
+    if (directive.width >= 0) sub += std::to_string(directive.width);
+    if (directive.precision >= 0) sub += "." + std::to_string(directive.precision);
     sub += length;
-    sub += spec.conv;
+    sub += directive.conv;
     return sub;
 }
 
@@ -97,83 +97,83 @@ bool format_vtext(std::string& out, const char* fmt, va_list ap_in, bool wide_fo
             ++p;
             continue;
         }
-        Spec spec;
-        while (*p && std::string_view("-+ #0'").find(*p) != std::string_view::npos) spec.flags.push_back(*p++);
+        Directive directive;
+        while (*p && std::string_view("-+ #0'").find(*p) != std::string_view::npos) directive.flags.push_back(*p++);
         if (*p == '*') {
-            spec.width = va_arg(ap, int);
-            if (spec.width < 0) { spec.flags.push_back('-'); spec.width = -spec.width; }
+            directive.width = va_arg(ap, int);
+            if (directive.width < 0) { directive.flags.push_back('-'); directive.width = -directive.width; }
             ++p;
         } else if (*p >= '0' && *p <= '9') {
-            spec.width = 0;
-            while (*p >= '0' && *p <= '9') spec.width = spec.width * 10 + (*p++ - '0');
+            directive.width = 0;
+            while (*p >= '0' && *p <= '9') directive.width = directive.width * 10 + (*p++ - '0');
         }
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
+            directive.precision = 0;
             if (*p == '*') {
-                spec.precision = va_arg(ap, int);
-                if (spec.precision < 0) spec.precision = -1;
+                directive.precision = va_arg(ap, int);
+                if (directive.precision < 0) directive.precision = -1;
                 ++p;
             } else {
-                while (*p >= '0' && *p <= '9') spec.precision = spec.precision * 10 + (*p++ - '0');
+                while (*p >= '0' && *p <= '9') directive.precision = directive.precision * 10 + (*p++ - '0');
             }
         }
         switch (*p) {
-            case 'h': ++p; if (*p == 'h') { ++p; spec.length = Length::hh; } else spec.length = Length::h; break;
-            case 'l': ++p; if (*p == 'l') { ++p; spec.length = Length::ll; } else spec.length = Length::l; break;
-            case 'L': case 'q': ++p; spec.length = Length::L; break;
-            case 'j': ++p; spec.length = Length::j; break;
-            case 'z': ++p; spec.length = Length::z; break;
-            case 't': ++p; spec.length = Length::t; break;
+            case 'h': ++p; if (*p == 'h') { ++p; directive.length = Length::hh; } else directive.length = Length::h; break;
+            case 'l': ++p; if (*p == 'l') { ++p; directive.length = Length::ll; } else directive.length = Length::l; break;
+            case 'L': case 'q': ++p; directive.length = Length::L; break;
+            case 'j': ++p; directive.length = Length::j; break;
+            case 'z': ++p; directive.length = Length::z; break;
+            case 't': ++p; directive.length = Length::t; break;
             case 'I':
                 ++p;
-                if (p[0] == '6' && p[1] == '4') { p += 2; spec.length = Length::i64; }
-                else if (p[0] == '3' && p[1] == '2') { p += 2; spec.length = Length::i32; }
-                else spec.length = Length::i32;
+                if (p[0] == '6' && p[1] == '4') { p += 2; directive.length = Length::i64; }
+                else if (p[0] == '3' && p[1] == '2') { p += 2; directive.length = Length::i32; }
+                else directive.length = Length::i32;
                 break;
             default: break;
         }
-        spec.conv = *p;
+        directive.conv = *p;
         if (!*p) { ok = false; break; }
         ++p;
-        switch (spec.conv) {
+        switch (directive.conv) {
             case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': {
-                bool is_signed = spec.conv == 'd' || spec.conv == 'i';
-                switch (spec.length) {
+                bool is_signed = directive.conv == 'd' || directive.conv == 'i';
+                switch (directive.length) {
                     case Length::ll: case Length::i64: case Length::j: case Length::L:
-                        if (is_signed) append_number(out, number_format(spec, "ll"), va_arg(ap, long long));
-                        else append_number(out, number_format(spec, "ll"), va_arg(ap, unsigned long long));
+                        if (is_signed) append_number(out, number_format(directive, "ll"), va_arg(ap, long long));
+                        else append_number(out, number_format(directive, "ll"), va_arg(ap, unsigned long long));
                         break;
                     case Length::l: case Length::z: case Length::t:
-                        if (is_signed) append_number(out, number_format(spec, "l"), va_arg(ap, long));
-                        else append_number(out, number_format(spec, "l"), va_arg(ap, unsigned long));
+                        if (is_signed) append_number(out, number_format(directive, "l"), va_arg(ap, long));
+                        else append_number(out, number_format(directive, "l"), va_arg(ap, unsigned long));
                         break;
                     case Length::hh:
-                        if (is_signed) append_number(out, number_format(spec, "hh"), va_arg(ap, int));
-                        else append_number(out, number_format(spec, "hh"), va_arg(ap, unsigned));
+                        if (is_signed) append_number(out, number_format(directive, "hh"), va_arg(ap, int));
+                        else append_number(out, number_format(directive, "hh"), va_arg(ap, unsigned));
                         break;
                     case Length::h:
-                        if (is_signed) append_number(out, number_format(spec, "h"), va_arg(ap, int));
-                        else append_number(out, number_format(spec, "h"), va_arg(ap, unsigned));
+                        if (is_signed) append_number(out, number_format(directive, "h"), va_arg(ap, int));
+                        else append_number(out, number_format(directive, "h"), va_arg(ap, unsigned));
                         break;
                     default:
-                        if (is_signed) append_number(out, number_format(spec, ""), va_arg(ap, int));
-                        else append_number(out, number_format(spec, ""), va_arg(ap, unsigned));
+                        if (is_signed) append_number(out, number_format(directive, ""), va_arg(ap, int));
+                        else append_number(out, number_format(directive, ""), va_arg(ap, unsigned));
                         break;
                 }
                 break;
             }
             case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-                if (spec.length == Length::L)
-                    append_number(out, number_format(spec, "L"), va_arg(ap, long double));
+                if (directive.length == Length::L)
+                    append_number(out, number_format(directive, "L"), va_arg(ap, long double));
                 else
-                    append_number(out, number_format(spec, ""), va_arg(ap, double));
+                    append_number(out, number_format(directive, ""), va_arg(ap, double));
                 break;
             case 'p':
-                append_number(out, number_format(spec, ""), va_arg(ap, void*));
+                append_number(out, number_format(directive, ""), va_arg(ap, void*));
                 break;
             case 'c': case 'C': {
-                bool wide = spec.conv == 'C' || spec.length == Length::l || (wide_format && spec.length != Length::h);
+                bool wide = directive.conv == 'C' || directive.length == Length::l || (wide_format && directive.length != Length::h);
                 int ch = va_arg(ap, int);
                 std::string text;
                 if (wide) {
@@ -182,12 +182,12 @@ bool format_vtext(std::string& out, const char* fmt, va_list ap_in, bool wide_fo
                 } else {
                     text.push_back(static_cast<char>(ch));
                 }
-                append_padded(out, text, spec);
+                append_padded(out, text, directive);
                 break;
             }
             case 's': case 'S': {
-                bool wide = spec.conv == 'S' || spec.length == Length::l || (wide_format && spec.length != Length::h);
-                if (spec.conv == 'S' && spec.length == Length::h) wide = false;
+                bool wide = directive.conv == 'S' || directive.length == Length::l || (wide_format && directive.length != Length::h);
+                if (directive.conv == 'S' && directive.length == Length::h) wide = false;
                 std::string text;
                 if (wide) {
                     const char16_t* w = va_arg(ap, const char16_t*);
@@ -195,15 +195,15 @@ bool format_vtext(std::string& out, const char* fmt, va_list ap_in, bool wide_fo
                         text = "(null)";
                     } else {
                         size_t n = 0;
-                        while (w[n] && (spec.precision < 0 || n < static_cast<size_t>(spec.precision))) ++n;
+                        while (w[n] && (directive.precision < 0 || n < static_cast<size_t>(directive.precision))) ++n;
                         text = wide_to_utf8(w, n);
                     }
                 } else {
                     const char* s = va_arg(ap, const char*);
                     text = s ? std::string(s) : std::string("(null)");
-                    if (spec.precision >= 0) text = cut_code_points(text, spec.precision);
+                    if (directive.precision >= 0) text = cut_code_points(text, directive.precision);
                 }
-                append_padded(out, text, spec);
+                append_padded(out, text, directive);
                 break;
             }
             default:
