@@ -23,23 +23,28 @@ std::atomic<int> g_removed{0};
 
 void fake_forget(Layer*, object*) { ++g_forgotten; }
 void fake_remove(Layer*, object*) { ++g_removed; }
-void fake_class_finalizer(Layer*, object*) { ++g_class_finalizers; }
+// Counts only objects of the test that is looking (its marker type): the collector is conservative,
+// so garbage of earlier tests may be finalised at any later collection.
+std::atomic<int32_t> g_marker{0};
+void fake_class_finalizer(Layer*, object* obj) {
+    if (obj->type == g_marker) ++g_class_finalizers;
+}
 const char* fake_name(object* obj) { return obj->NAMEREF < 0 ? "(null)" : "named"; }
 
 Layer* const kFakeLayer = reinterpret_cast<Layer*>(0x5000);
 
-object* new_object(Layer* layer, int32_t size = 64) {
+object* new_object(Layer* layer, int32_t size = 64, int32_t type = 1) {
     auto* obj = reinterpret_cast<object*>(gcmalloc__Pc__i(size));
     obj->NAMEREF = 7;
     obj->LAYER = layer;
-    obj->type = 1;
+    obj->type = type;
     return obj;
 }
 
 // Allocates objects and forgets them, in a frame of its own so no pointer stays on the caller's stack.
-__attribute__((noinline)) void make_garbage(Layer* layer, int count, bool delete_them) {
+__attribute__((noinline)) void make_garbage(Layer* layer, int count, bool delete_them, int32_t type = 1) {
     for (int i = 0; i < count; ++i) {
-        char* obj = reinterpret_cast<char*>(new_object(layer));
+        char* obj = reinterpret_cast<char*>(new_object(layer, 64, type));
         if (delete_them) gcfree__v__PPc(&obj);
     }
 }
@@ -96,12 +101,14 @@ TEST_F(GcFront, AllocationAndDeletionMoveTheObjectCounters) {
 
 TEST_F(GcFront, ClassFinalizerRunsOnlyForObjectsOfALayer) {
     int32_t finalized = counters::NumFinalizedObjects->cur;
-    make_garbage(nullptr, 200, false);
+    g_marker = 0x0C1A55;
+    make_garbage(nullptr, 200, false, g_marker);
     collect_and_finalize();
     EXPECT_GT(counters::NumFinalizedObjects->cur, finalized);
     EXPECT_EQ(g_class_finalizers, 0);
 
-    make_garbage(kFakeLayer, 200, false);
+    g_marker = 0x0C1A56;
+    make_garbage(kFakeLayer, 200, false, g_marker);
     collect_and_finalize();
     EXPECT_GT(g_class_finalizers, 0);
 }
