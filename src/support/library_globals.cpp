@@ -1,13 +1,13 @@
 #include "support/library_globals.h"
 
-#include <new>
-#include <utility>
-
 #include "platform/thread_slots.h"
 #include "support/counters.h"
+#include "support/global_slot.h"
 #include "support/layers.h"
 #include "support/rt_gc.h"
 #include "support/stat_counters.h"
+#include "support/string_utils.h"
+#include "support/var_utils.h"
 
 namespace counters {
 StatCounter* NumAllocatedEvents;
@@ -35,23 +35,6 @@ namespace {
 
 LibraryGlobals g_globals;
 
-// Static storage for a global that holds collected pointers: it sits in the library's data, which the
-// collector scans, and is built and destroyed explicitly, never by static initialisation.
-template <class T>
-class GlobalSlot {
-public:
-    template <class... Args>
-    T* build(Args&&... args) { return ptr_ = new (bytes_) T(std::forward<Args>(args)...); }
-    void destroy() {
-        if (ptr_) ptr_->~T();
-        ptr_ = nullptr;
-    }
-
-private:
-    alignas(T) unsigned char bytes_[sizeof(T)];
-    T* ptr_ = nullptr;
-};
-
 GlobalSlot<Layers> g_layers;
 
 StatCounter* counter(const char16_t* name, const char16_t* description) { return stat_counter_lookup(name, description); }
@@ -77,7 +60,7 @@ void build_library_globals() {
     NumAllocatedStrings = counter(u"NumAllocatedStrings", u"Number of strings allocated");
     NumFinalizedStrings = counter(u"NumFinalizedStrings", u"Number of strings finalized");
     NumRecycledStrings = counter(u"NumRecycledStrings", u"Number of strings recycled from string pool");
-    // (the string pool and its lock are built here)
+    string_pool_build();
 
     NumAllocatedTweens = counter(u"NumAllocatedTweens", u"Number of tweens allocated");
     NumFreedTweens = counter(u"NumFreedTweens", u"Number of tweens freed");
@@ -87,7 +70,7 @@ void build_library_globals() {
     NumFreedVars = counter(u"NumFreedVars", u"Number of variants freed");
     NumFinalizedVars = counter(u"NumFinalizedVars", u"Number of variants finalized");
     NumRecycledVars = counter(u"NumRecycledVars", u"Number of variants recycled from variant pool");
-    // (the variant pool and its lock are built here)
+    var_pool_build();
 
     g_globals.current_layer_slot = thread_slot_allocate();
     g_globals.building_layer_slot = thread_slot_allocate();
@@ -97,6 +80,8 @@ void build_library_globals() {
 void destroy_library_globals() {
     g_layers.destroy();
     g_globals.layers = nullptr;
+    var_pool_destroy();
+    string_pool_destroy();
     gc_orphans_destroy();
     // Counters and the registry that holds them stay: finalisers may still update them while the
     // process exits.

@@ -92,9 +92,18 @@ void gc_add_roots(void* start, size_t length) {
     GC_add_roots(start, static_cast<char*>(start) + length);
 }
 
+namespace {
+GC_finalization_proc as_finalizer(void (*function)(void*)) {
+    return reinterpret_cast<GC_finalization_proc>(reinterpret_cast<void*>(function));
+}
+}  // namespace
+
 void gc_register_finalizer(void* block, void (*function)(void*)) {
-    GC_REGISTER_FINALIZER(block, reinterpret_cast<GC_finalization_proc>(reinterpret_cast<void*>(function)), nullptr,
-                          nullptr, nullptr);
+    GC_REGISTER_FINALIZER_IGNORE_SELF(block, as_finalizer(function), nullptr, nullptr, nullptr);
+}
+
+void gc_register_finalizer_no_order(void* block, void (*function)(void*)) {
+    GC_REGISTER_FINALIZER_NO_ORDER(block, as_finalizer(function), nullptr, nullptr, nullptr);
 }
 
 void gc_enable_collection() { GC_enable(); }
@@ -156,7 +165,9 @@ char* gcmalloc__Pc__i(int32_t size) {
     counters::NumAllocatedObjects->increment();
     counters::BytesAllocatedObjects->add(bytes);
     counters::BytesLeakedObjects->add(bytes);
-    GC_REGISTER_FINALIZER(block, object_finalizer, nullptr, nullptr, nullptr);
+    // Script objects refer to each other freely (owners, parents, handlers): cycles must not keep
+    // them from being finalised.
+    GC_REGISTER_FINALIZER_NO_ORDER(block, object_finalizer, nullptr, nullptr, nullptr);
     if (show_orphans()) {
         std::unique_lock<std::mutex> hold(g_orphans->lock);
         bool inserted = g_orphans->entries.emplace(reinterpret_cast<uintptr_t>(block), false).second;

@@ -28,7 +28,13 @@ void gc_collect_full(const char* file, int line);
 bool gc_collect_step();
 size_t gc_size(const void* block);
 void gc_add_roots(void* start, size_t length);
+// Registers the function to run when the block becomes unreachable. Pointers from the block into
+// itself (a string's inline buffer) do not keep it from being finalised; other finalisable blocks
+// it points to are finalised after it.
 void gc_register_finalizer(void* block, void (*function)(void* block));
+// The same without any ordering: for blocks that sit in cycles (a tree whose nodes point back to
+// its header, script objects that refer to each other), which ordered finalisation never reaches.
+void gc_register_finalizer_no_order(void* block, void (*function)(void* block));
 void gc_enable_collection();
 void gc_disable_collection();
 // Runs the finalisers the collector has queued; returns how many ran.

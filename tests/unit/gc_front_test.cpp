@@ -219,3 +219,36 @@ TEST_F(GcFront, ObjectsInCollectedContainersSurviveCollectionsUnderThreads) {
     }
     holder->~Map();
 }
+
+namespace {
+
+std::atomic<int> g_self_finalized{0};
+std::atomic<int> g_cycle_finalized{0};
+void count_self(void*) { ++g_self_finalized; }
+void count_cycle(void*) { ++g_cycle_finalized; }
+
+// Blocks that point into themselves (like a string's inline buffer) and pairs that point at each
+// other (like a tree and its nodes, or two script objects).
+__attribute__((noinline)) void make_self_and_cycles(int count) {
+    for (int i = 0; i < count; ++i) {
+        auto** self = static_cast<void**>(gc_alloc(32, __FILE__, __LINE__));
+        self[0] = &self[1];
+        gc_register_finalizer(self, count_self);
+        auto** a = static_cast<void**>(gc_alloc(32, __FILE__, __LINE__));
+        auto** b = static_cast<void**>(gc_alloc(32, __FILE__, __LINE__));
+        a[0] = b;
+        b[0] = a;
+        gc_register_finalizer_no_order(a, count_cycle);
+        gc_register_finalizer_no_order(b, count_cycle);
+    }
+}
+
+}  // namespace
+
+TEST_F(GcFront, FinalisersReachSelfReferencingBlocksAndCycles) {
+    g_self_finalized = g_cycle_finalized = 0;
+    make_self_and_cycles(500);
+    collect_and_finalize();
+    EXPECT_GT(g_self_finalized, 250);
+    EXPECT_GT(g_cycle_finalized, 500);
+}
