@@ -1,0 +1,126 @@
+// Implicit conversions and overload resolution: conversion costs, match scores, the choice among
+// overloads of one name, the common type of a binary operation and the signed promotion.
+#include <algorithm>
+
+#include "compiler/registry/types.h"
+#include "support/error_log.h"
+
+int32_t Types::conversion_cost(int32_t from, int32_t to) const {
+    if (from == to) return 0;
+    if (to == TYPE_CSTR) return -1;
+    if (from == TYPE_CSTR && to == TYPE_STRING) return 1;
+    if (uses_native_operators(from) || uses_native_operators(to)) return 3;
+    if (is_integer(to)) {
+        if (is_integer(from)) return 1;
+        if (is_real(from)) return 2;
+    }
+    if (is_real(to)) {
+        if (is_integer(from)) return 2;
+        if (is_real(from)) return 1;
+    }
+    if (!is_pointer(from) || !is_pointer(to)) return -1;
+    int32_t f = element_type(from, 0);
+    int32_t t = element_type(to, 0);
+    if (f == TYPE_UNKNOWN || t == TYPE_UNKNOWN) return -1;
+    if (!class_derives_from(f, t)) return -1;
+    return type_record(from)->symbol == type_record(to)->symbol ? 1 : 2;
+}
+
+int32_t Types::match_score(const TypeRecord* f, bool varargs_allowed, int32_t wanted_return,
+                           const std::vector<int32_t>& args) const {
+    if (!f || f->kind != KIND_FUNCTION) return -1;
+    if (f->varargs && !varargs_allowed) return -1;
+    size_t n = f->args.size();
+    size_t k = args.size();
+    if (f->varargs ? k < n : k != n) return -1;
+    int32_t score = f->varargs ? 1 : 0;
+    if (wanted_return == TYPE_ANY_BUT_VOID) {
+        if (f->return_type == TYPE_VOID) return -1;
+    } else if (wanted_return != TYPE_ANY_RETURN && wanted_return != f->return_type) {
+        int32_t cost = conversion_cost(wanted_return, f->return_type);
+        if (cost < 0) return -1;
+        score += cost;
+    }
+    for (size_t i = 0; i < k; ++i) {
+        // Extra arguments of a variadic function are scored against its last fixed parameter.
+        int32_t param = i < n ? f->args[i] : (n > 0 ? f->args[n - 1] : TYPE_UNKNOWN);
+        if (args[i] == TYPE_NONE) return -1;
+        int32_t cost = conversion_cost(args[i], param);
+        if (cost < 0) return -1;
+        score += cost;
+    }
+    return score;
+}
+
+int32_t Types::match_score_values(const TypeRecord* f, bool varargs_allowed, int32_t wanted_return,
+                                  const std::vector<ValueRecord*>& args) const {
+    std::vector<int32_t> types;
+    for (ValueRecord* v : args) types.push_back(v ? v->type : TYPE_NONE);
+    return match_score(f, varargs_allowed, wanted_return, types);
+}
+
+ValueRecord* Types::resolve_function(const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                                     const std::vector<int32_t>& args, bool report_missing) {
+    struct Candidate {
+        int32_t score;
+        TypeRecord* record;
+    };
+    std::vector<Candidate> candidates;
+    for (int32_t id : functions_named(name)) {
+        TypeRecord* f = type_record(id);
+        int32_t score = match_score(f, varargs_allowed, wanted_return, args);
+        if (score >= 0) candidates.push_back({score, f});
+    }
+    if (candidates.empty()) {
+        if (report_missing) report(LOG_ERROR, "method '%s' not found.", name.c_str());
+        return nullptr;
+    }
+    // Equal scores keep registration order.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    size_t best = 1;
+    while (best < candidates.size() && candidates[best].score == candidates[0].score) ++best;
+    if (best > 1) {
+        std::vector<int32_t> ids;
+        for (size_t i = 0; i < best; ++i) ids.push_back(candidates[i].record->id);
+        if (ValueRecord* visible = find_scope_value_of_types(ids)) return visible;
+        report(LOG_WARN, "method '%s' is ambiguous, using the first method.", name.c_str());
+    }
+    TypeRecord* chosen = candidates[0].record;
+    return make_value(chosen->id, reinterpret_cast<llvm::Value*>(chosen->function));
+}
+
+ValueRecord* Types::find_function(const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                                  const std::vector<ValueRecord*>& args, bool report_missing) {
+    std::vector<int32_t> types;
+    for (ValueRecord* v : args) types.push_back(v ? v->type : TYPE_NONE);
+    return resolve_function(name, varargs_allowed, wanted_return, types, report_missing);
+}
+
+int32_t Types::common_type(int32_t a, int32_t b) const {
+    if (a == b) return a;
+    for (int32_t vec : {TYPE_VEC4, TYPE_VEC3, TYPE_VEC2}) {
+        TypeRecord* r = type_record(vec);
+        int32_t ref = r && r->pointer ? r->pointer->id : TYPE_UNKNOWN;
+        if (ref != TYPE_UNKNOWN && (a == ref || b == ref)) return ref;
+    }
+    if (a == TYPE_VAR || b == TYPE_VAR) return TYPE_VAR;
+    if (a == TYPE_STRING || b == TYPE_STRING || a == TYPE_CSTR || b == TYPE_CSTR) return TYPE_STRING;
+    for (int32_t t : {TYPE_COLOR, TYPE_DATETIME, TYPE_TIME_UNIX})
+        if (a == t || b == t) return t;
+    if (is_real(a) || is_real(b)) return TYPE_REAL64;
+    if (!is_integer(a) || !is_integer(b)) return TYPE_UNKNOWN;
+    if (a == TYPE_INT64 || b == TYPE_INT64) return TYPE_INT64;
+    if (is_unsigned_int(a) && is_unsigned_int(b)) return TYPE_UINT32;
+    return TYPE_INT32;
+}
+
+int32_t Types::promote_unsigned(int32_t id) const {
+    switch (id) {
+    case TYPE_UINT8: return TYPE_INT16;
+    case TYPE_UINT16: return TYPE_INT32;
+    case TYPE_UINT32:
+    case TYPE_UINT64: return TYPE_INT64;
+    default: return id;
+    }
+}

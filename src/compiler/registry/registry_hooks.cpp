@@ -1,0 +1,41 @@
+// The registry behind the runtime's type queries and class finalisers.
+#include "compiler/registry/registry_hooks.h"
+
+#include "compiler/registry/types.h"
+#include "objects/object.h"
+
+namespace {
+
+// Layer has Types as its first base (see types.h).
+const Types* registry_of(Layer* layer) { return reinterpret_cast<const Types*>(layer); }
+
+bool type_name(Layer* layer, int32_t type_id, std::string* out) {
+    const Types* t = registry_of(layer);
+    const TypeRecord* r = t ? t->type_record(type_id) : nullptr;
+    if (!r) return false;
+    *out = r->name;
+    return true;
+}
+
+bool value_element_size(Layer* layer, int32_t type_id, int32_t* size) {
+    const Types* t = registry_of(layer);
+    const TypeRecord* r = t ? t->type_record(type_id) : nullptr;
+    if (!r || r->kind != KIND_POINTER || r->elements.empty() || r->elements[0]->kind != KIND_ARRAY) return false;
+    *size = static_cast<int32_t>(t->size_of(r->elements[0]->id));
+    return true;
+}
+
+}  // namespace
+
+TypeQueries registry_type_queries() { return {type_name, value_element_size}; }
+
+void* class_finalizer(const Types* registry, const object* obj) {
+    if (!registry || !obj) return nullptr;
+    for (const TypeRecord* r = registry->type_record(obj->type); r; r = r->base)
+        if (r->kind == KIND_CLASS && r->finalizer_native) return r->finalizer_native;
+    return nullptr;
+}
+
+void run_class_finalizer(Layer* layer, object* obj) {
+    if (void* native = class_finalizer(registry_of(layer), obj)) reinterpret_cast<void (*)(object*)>(native)(obj);
+}

@@ -1,0 +1,435 @@
+// Types: the type registry of one program, its symbol tables and its code-generation state.
+//
+// Invariants:
+// - Records are created with a fixed negative id or with the counter's next value (from 1), in
+//   creation order, and are never removed while the registry lives. A compiled program replays the
+//   compiler's creation order through the registration exports and so gets the same ids.
+// - Each type has at most one pointer type and one map type (cached in the target's record), and at
+//   most one fixed-array type per element count.
+// - After register_builtins the first own id is the counter's value at that moment; every record at
+//   or above it belongs to the program.
+// - The LLVM context, module and builder live behind an opaque state so that this header stays free
+//   of LLVM headers; pointers are opaque in LLVM, so the records are the only source of pointee types.
+// - Layer derives from Types with Types as its first base; Types has a virtual destructor so the
+//   Types subobject sits at offset 0 and a Layer* is usable as a Types* (building_types()).
+// - A registry is used by one thread at a time.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "compiler/registry/type_records.h"
+
+namespace llvm {
+class LLVMContext;
+class Module;
+}  // namespace llvm
+
+struct LlvmState;
+class CodeEngine;
+
+// The registry of the layer being built on the calling thread (the registration exports and the
+// code generators stored in records work on it); null when none is being built.
+Types* building_types();
+// The registry of the calling thread's current layer; null when none.
+Types* current_types();
+
+// The interned id of a name (QuorelContext::symbol_id); names are compared by these ids.
+int32_t intern_name(const std::string& name);
+
+// What a run-time call produced. ran is false when the function was not run. Integer results are
+// sign- or zero-extended by their type into i64 / bits, real32 results are in f32, real64 in f64.
+struct RunResult {
+    bool ran = false;
+    int32_t type = TYPE_VOID;
+    union {
+        uint64_t bits;
+        int64_t i64;
+        double f64;
+        float f32;
+        void* ptr;
+    } value{0};
+};
+
+// The value handed to declare_constant, read by the constant's type. raw() is the 8-byte value:
+// integers by the type's width and signedness, real64 as double bits, real32 as float bits in the low
+// word, string as the address of UTF-8 text, pointer types as a host address, bool as "not zero".
+// real() gives a number that is stored in the constant's own type.
+struct ConstantInput {
+    bool is_real = false;
+    uint64_t bits = 0;
+    double number = 0;
+
+    static ConstantInput raw(uint64_t bits) { return {false, bits, 0}; }
+    static ConstantInput integer(int64_t v) { return {false, static_cast<uint64_t>(v), 0}; }
+    static ConstantInput real(double v) { return {true, 0, v}; }
+    static ConstantInput text(const char* utf8) { return {false, reinterpret_cast<uintptr_t>(utf8), 0}; }
+    static ConstantInput address(const void* p) { return {false, reinterpret_cast<uintptr_t>(p), 0}; }
+};
+
+// A symbol table: names (interned ids) and values in definition order; the last definition wins.
+struct SymbolTable {
+    std::vector<int32_t> names;
+    std::vector<ValueRecord*> values;
+};
+
+class Types {
+public:
+    Types();
+    virtual ~Types();
+    Types(const Types&) = delete;
+    Types& operator=(const Types&) = delete;
+
+    // ---- Built-ins ----
+
+    // The built-in types, their members and natives, then every built-in declaration; fixes the
+    // first own id. Runs once per registry.
+    void register_builtins();
+    // -1 until register_builtins has finished, then the counter's value at that moment.
+    int32_t first_own_id() const { return first_own_id_; }
+    // The id the next counted record will take.
+    int32_t next_id() const { return counter_; }
+    // A number no other registry of this process has had (addresses may be reused).
+    uint64_t serial() const { return serial_; }
+
+    // ---- Making records ----
+
+    // A basic type record with a fixed id.
+    TypeRecord* new_type_record(const std::string& name, const std::string& mangled, int32_t id,
+                                llvm::Type* type);
+    // The pointer type record of a target (next id); prefer pointer_type_of, which caches.
+    TypeRecord* new_pointer_type(TypeRecord* target);
+    // A function record (next id), entered under its plain name in the function-name multimap.
+    TypeRecord* new_function_record(const std::string& name, bool varargs, int32_t return_type,
+                                    const std::vector<int32_t>& args, InlineGenerator generator);
+    int32_t new_function_id(const std::string& name, bool varargs, int32_t return_type,
+                            const std::vector<int32_t>& args, InlineGenerator generator);
+    // A class record with a fixed id / with the next id, its LLVM type a new opaque structure.
+    TypeRecord* new_class_record_with_id(int32_t id, const std::string& name, TypeRecord* base);
+    TypeRecord* new_class_record(const std::string& name, TypeRecord* base);
+    TypeRecord* declare_class(const std::string& name, TypeRecord* base) { return new_class_record(name, base); }
+    // The map / fixed-array record of an element (next id), without members; prefer map_type_of
+    // and array_type_of.
+    TypeRecord* new_map_type(TypeRecord* element);
+    TypeRecord* new_array_type(TypeRecord* element, int32_t count);
+
+    // ---- Finding records ----
+
+    // The record of an id; null for 0, -3, -4 and ids without record.
+    TypeRecord* type_record(int32_t id) const;
+    llvm::Type* llvm_type(int32_t id) const;
+    // The pointer type id of a record / id, made (next id) on first use and cached.
+    int32_t pointer_type_of_record(TypeRecord* record);
+    int32_t pointer_type_of(int32_t id);
+    int32_t pointer_to(int32_t id) { return pointer_type_of(id); }
+    // The map type of an element with its built-in members (eleven ids, or ten when the element
+    // already has a pointer type); cached.
+    int32_t map_type_of(int32_t element);
+    // The fixed-array type of an element and count, with its pointer type and its clear and length
+    // members (four ids); count 0 gives map_type_of. An existing array of that count is reused.
+    int32_t array_type_of(int32_t element, int32_t count);
+    // The id of the record's element at index; -4 for no record or an index out of range.
+    int32_t element_type(int32_t id, int32_t index) const;
+    // Classes by name (only classes are in the class-name map); -4 / null when unknown.
+    int32_t type_id_by_symbol(int32_t symbol) const;
+    int32_t type_id_by_name(const std::string& name) const;
+    TypeRecord* class_record_by_name(const std::string& name) const;
+    // Every record in increasing id order.
+    const std::map<int32_t, std::unique_ptr<TypeRecord>>& records() const { return records_; }
+    // The function ids entered under a plain name, in registration order.
+    std::vector<int32_t> functions_named(const std::string& name) const;
+
+    // ---- Type predicates ----
+
+    bool is_signed_int(int32_t id) const;    // int8, int16, int32, int64, datetime
+    bool is_unsigned_int(int32_t id) const;  // uint8, uint16, uint32, uint64, bool
+    bool is_integer(int32_t id) const;
+    bool is_real(int32_t id) const;          // real32, real64, angle32
+    bool is_map(int32_t id) const;
+    bool is_array(int32_t id) const;
+    bool is_not_array(int32_t id) const;
+    bool is_pointer(int32_t id) const;       // the void pointer or kind pointer
+    bool uses_native_operators(int32_t id) const;
+    // Whether the type is the class or derives from it; cached in the class's record.
+    bool is_kind_of(int32_t class_id, int32_t type_id);
+    bool class_derives_from(int32_t type_id, int32_t class_id) const;
+    bool record_derives_from(const TypeRecord* record, int32_t class_id) const;
+    bool is_animation_mixer(int32_t id) { return is_kind_of(-44, id); }
+    bool is_browser(int32_t id) { return is_kind_of(-54, id); }
+    bool is_layer(int32_t id) { return is_kind_of(-88, id); }
+    bool is_light(int32_t id) { return is_kind_of(-91, id); }
+    bool is_pass(int32_t id) { return is_kind_of(-117, id); }
+    bool is_technique(int32_t id) { return is_kind_of(-136, id); }
+    bool is_native_window(int32_t id) { return is_kind_of(-113, id); }
+    bool is_visobj_2d(int32_t id) { return is_kind_of(-172, id); }
+    bool is_visobj_3d(int32_t id) { return is_kind_of(-173, id); }
+    bool is_visobj_camera(int32_t id) { return is_kind_of(-174, id); }
+    bool is_visobj_camera_and_3d(int32_t id) { return is_kind_of(-175, id); }
+    bool is_uniform(int32_t id) { return is_kind_of(-155, id); }
+    bool is_uniform_texture(int32_t id) { return is_kind_of(-160, id); }
+
+    // ---- Sizes and layout ----
+
+    // LLVM allocation size in bytes of a type id (0 without record) / of an LLVM type.
+    int64_t size_of(int32_t id) const;
+    int64_t alloc_size_of_llvm_type(llvm::Type* type) const;
+    // Byte offset of a class's storage member (index among all fields, base first = field 0);
+    // -1 when the class is not laid out or the index is out of range.
+    int64_t field_offset(int32_t class_id, int32_t field) const;
+    // Resolves a class's opaque type to its structure: 0 when settled, -1 when it must wait.
+    int build_class_layout(TypeRecord* record, bool name_flag);
+    // Lays out every class until no class makes progress.
+    void build_all_class_layouts(bool name_flag);
+
+    // ---- Mangling ----
+
+    // "G__" + name + "__" + the code of the pointer type of the variable's type.
+    std::string mangle_global_name(const std::string& name, int32_t type);
+    // name + "__" + return code + "__" + argument codes ("v" without arguments, "z" appended
+    // when variadic).
+    std::string mangle_function_name(const std::string& name, bool varargs, int32_t return_type,
+                                     const std::vector<int32_t>& args) const;
+    // Argument ids as a 0-terminated list.
+    std::string mangle_function_name_varargs(const std::string& name, bool varargs, int32_t return_type, ...) const;
+
+    // ---- Declarations ----
+
+    // A built-in class with a fixed id; with upper_case the name is stored in upper case.
+    TypeRecord* declare_builtin_class(int32_t id, const std::string& name, int32_t base_id, bool upper_case);
+    TypeRecord* declare_script_class(const void* declaring_node, const std::string& name, TypeRecord* base);
+    MemberRecord* declare_member(const void* declared_type_node, TypeRecord* klass, const std::string& name);
+    MemberRecord* declare_pointer_member(TypeRecord* klass, const std::string& name, TypeRecord* target);
+    // A storage member; a non-null setter / getter is registered as the native on_set_<name> /
+    // on_get_<name> (void, one argument: the class reference).
+    MemberRecord* declare_property(TypeRecord* klass, const std::string& name, int32_t type,
+                                   void* setter, void* getter);
+    MemberRecord* declare_property_of_record(TypeRecord* klass, const std::string& name, TypeRecord* type,
+                                             void* setter, void* getter);
+    MemberRecord* declare_generated_member(TypeRecord* klass, const std::string& name, int32_t type,
+                                           MemberGenerator address_generator, MemberGenerator value_generator);
+    // An alias member with an index path into the class's own storage members.
+    MemberRecord* declare_member_with_types(TypeRecord* klass, const std::string& name, int32_t type,
+                                            const std::vector<int32_t>& path);
+    ConstantRecord* declare_constant_value(TypeRecord* klass, const std::string& name, int32_t type,
+                                           llvm::Value* value);
+    // A constant read by its type from the input; a type without constant form gets no value.
+    ConstantRecord* declare_constant(TypeRecord* klass, const std::string& name, int32_t type, ConstantInput input);
+    // The function record with its LLVM function; a non-null address is kept and mapped for the
+    // code engine. Returns make_value(function id, LLVM function).
+    ValueRecord* declare_function(const void* declaring_node, void* address, const std::string& name,
+                                  bool varargs, int32_t return_type, const std::vector<int32_t>& args,
+                                  InlineGenerator generator);
+    // A native function: argument ids up to a 0; -163 ends the list and makes it variadic.
+    ValueRecord* register_native(void* address, const char* name, int32_t return_type, ...);
+    ValueRecord* register_native_list(void* address, const std::string& name, int32_t return_type,
+                                      const std::vector<int32_t>& args_with_marker);
+    // A native method owned by a class. "C1" and "D1" become the constructor and destructor (a
+    // second declaration returns the first), "sF" and "cF" the focus handlers; any other name also
+    // adds a member of the function's pointer type.
+    ValueRecord* declare_class_native(TypeRecord* klass, void* address, const std::string& name,
+                                      int32_t return_type, const std::vector<int32_t>& args_with_marker);
+    ValueRecord* set_constructor(TypeRecord* klass, void* address);
+    ValueRecord* set_destructor(TypeRecord* klass, void* address);
+
+    // The (class, method tree) and (class, event tree) pairs the parser notes while it reads class
+    // bodies, in the order it meets them; the code generator compiles them later.
+    void note_method(TypeRecord* klass, const void* tree) { noted_methods_.emplace_back(klass, tree); }
+    void note_event(TypeRecord* klass, const void* tree) { noted_events_.emplace_back(klass, tree); }
+    const std::vector<std::pair<TypeRecord*, const void*>>& noted_methods() const { return noted_methods_; }
+    const std::vector<std::pair<TypeRecord*, const void*>>& noted_events() const { return noted_events_; }
+
+    // ---- Values and constants ----
+
+    ValueRecord* make_value(int32_t type, llvm::Value* value);
+    ValueRecord* clone_value(const ValueRecord* value);
+    ValueRecord* const_int32(int32_t v);
+    ValueRecord* const_int64(int64_t v);
+    ValueRecord* const_uint32(uint32_t v);
+    ValueRecord* const_uint64(uint64_t v);
+    ValueRecord* const_real32(float v);
+    ValueRecord* const_real64(double v);
+    ValueRecord* const_bool(bool v);
+    // An address as a constant of the given pointer type / as cstr.
+    ValueRecord* const_pointer(const void* address, int32_t type);
+    ValueRecord* const_cstr_pointer(const char* address);
+    // A live object's address typed as the pointer to the class in its header.
+    ValueRecord* const_object_pointer(const struct object* obj);
+    // A cstr constant of a text, one internal global per text and module.
+    ValueRecord* const_string(const std::string& text);
+    void remember_string_constant(const std::string& text, ValueRecord* value);
+    ValueRecord* find_string_constant(const std::string& text) const;
+    // The null (zero) value, the one value and an integer constant of a type, as LLVM constants.
+    llvm::Value* null_value(int32_t type);
+    llvm::Value* one_value(int32_t type);
+    llvm::Value* make_int_constant(int32_t type, int64_t v);
+    // The integer of a signed-type integer constant, cut to 32 bits; 0 otherwise.
+    int32_t const_int_value(const ValueRecord* value) const;
+    // The text of a constant value for the dumps.
+    std::string value_to_text(const ValueRecord* value) const;
+
+    // ---- Symbols and scopes ----
+
+    void define_symbol(const std::string& name, ValueRecord* value);
+    ValueRecord* find_defined_symbol(const std::string& name) const;
+    void undefine_symbol(const std::string& name);
+    void define_predefined_symbol(const std::string& name, ValueRecord* value);
+    ValueRecord* find_outer_symbol(const std::string& name) const;
+    // Binds a host object or variable (at address, or unbound when null) as a predefined symbol.
+    void declare_external_global(const std::string& name, int32_t type, void* address);
+    void push_scope();
+    void define_in_scope(const std::string& name, ValueRecord* value);
+    // Reports names still of unknown type in the innermost scope and drops it; returns 0.
+    int pop_scope();
+    ValueRecord* lookup_name(const std::string& name) const;
+    ValueRecord* find_in_scope(const std::string& name) const;
+    ValueRecord* find_scope_value_of_types(const std::vector<int32_t>& types) const;
+    // A module global (outside a method) of the type, zero-initialised; rooted for the collector
+    // when the builder has an insertion point and the type is string, var, a map or an array.
+    ValueRecord* declare_variable(int32_t type, const std::string& name);
+    const std::vector<SymbolTable>& scopes() const { return scopes_; }
+    int32_t scope_depth() const { return static_cast<int32_t>(scopes_.size()); }
+
+    // ---- Conversions and overloads ----
+
+    int32_t conversion_cost(int32_t from, int32_t to) const;
+    int32_t match_score(const TypeRecord* function, bool varargs_allowed, int32_t wanted_return,
+                        const std::vector<int32_t>& args) const;
+    int32_t match_score_values(const TypeRecord* function, bool varargs_allowed, int32_t wanted_return,
+                               const std::vector<ValueRecord*>& args) const;
+    ValueRecord* resolve_function(const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                                  const std::vector<int32_t>& args, bool report_missing);
+    ValueRecord* find_function(const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                               const std::vector<ValueRecord*>& args, bool report_missing);
+    int32_t common_type(int32_t a, int32_t b) const;
+    int32_t promote_unsigned(int32_t id) const;
+
+    // ---- Run-time calls ----
+
+    // Whether the class of target (or the module's globals without target) has a void handler
+    // named after the event kind that accepts the kind's arguments.
+    bool handles_event(const std::string& kind, const struct object* target);
+    bool has_callable(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                      const std::vector<ValueRecord*>& args);
+    bool has_matching_method(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed,
+                             int32_t wanted_return, const std::vector<int32_t>& arg_types);
+    // Runs every matching method of the class and its bases (derived first, last declared first),
+    // or without class every matching global function; returns how many ran.
+    int invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                       const std::vector<ValueRecord*>& args);
+    int invoke_matching_methods(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed,
+                                int32_t wanted_return, const std::vector<ValueRecord*>& args);
+    // Runs one function now with constant arguments, each converted to the record's parameter type
+    // and passed with its own width through libffi. Not run: no code, or an argument that cannot be
+    // passed ("Marshalling failure while executing '%s'").
+    RunResult call_at_run_time(ValueRecord* function, const std::vector<ValueRecord*>& args);
+    // The text "name(arg, ...)" that names a run-time call in logs and timers.
+    std::string call_text(const TypeRecord* function, const std::vector<ValueRecord*>& args) const;
+
+    // ---- Code engine ----
+
+    // The engine that runs generated code; not owned. Natives and host globals declared before
+    // and after attaching are mapped in it.
+    void attach_engine(CodeEngine* engine);
+    CodeEngine* engine() const { return engine_; }
+    // Takes the module to hand it to an engine and starts a fresh one. Function records keep
+    // working: each function of the old module is declared again in the new one (calls then reach
+    // the engine's code by name) and remembers whether it had a body. Values of other kinds taken
+    // from the old module must not be used afterwards.
+    std::unique_ptr<llvm::Module> detach_module();
+    // Binds a symbol name to a host address for generated code (natives, host globals, helpers the
+    // code generator calls by name).
+    void map_host_symbol(const std::string& name, void* address);
+    // Every (symbol name, host address) pair declared so far, in declaration order.
+    const std::vector<std::pair<std::string, void*>>& host_symbols() const { return host_symbols_; }
+
+    // ---- Diagnostics and dumps ----
+
+    // One log line "%ls(%d) : %s" with the current source file and line.
+    void report(int level, const char* format, ...);
+    void set_source_position(const std::u16string& file, int32_t line) { source_file_ = file; source_line_ = line; }
+    // The types dump to standard error (text, or a graph with use-dot).
+    void dump_types();
+    void dump_class(TypeRecord* klass);
+    // The global-variables dump at shutdown: every module global of the first scope with its value
+    // (maps and fixed arrays element by element), as level-0 log lines. Storage is read where the
+    // engine placed it; a global the engine does not know shows its initial (zero) value.
+    void dump_globals();
+    void dump_map_variable(TypeRecord* element, const std::string& path, const std::string& header, const void* map);
+    void dump_array_variable(TypeRecord* element, const std::string& path, const std::string& header,
+                             const void* storage, int32_t array_type);
+    void dump_map_contents(const std::string& path, const void* map);
+    void dump_array_contents(const std::string& path, const void* storage, int32_t array_type);
+    // Where the dumps write; standard error unless a test redirects it.
+    void set_dump_stream(std::FILE* stream) { dump_stream_ = stream; }
+
+    // ---- LLVM access for the code generators ----
+
+    llvm::LLVMContext& llvm_context() const;
+    llvm::Module* module() const;
+    LlvmState& llvm_state() const { return *llvm_; }
+
+    // The runtime functions register_builtins declares: main and typesInit (bodies generated per
+    // module), eval, and the collector natives gcroot, gcmalloc and gcfree.
+    ValueRecord* main_function() const { return main_; }
+    ValueRecord* types_init_function() const { return types_init_; }
+    ValueRecord* eval_function() const { return eval_; }
+    ValueRecord* gcroot_function() const { return gcroot_; }
+    ValueRecord* gcmalloc_function() const { return gcmalloc_; }
+    ValueRecord* gcfree_function() const { return gcfree_; }
+
+private:
+    friend struct RegistryBuiltins;
+
+    TypeRecord* add_record(std::unique_ptr<TypeRecord> record, bool fixed_id);
+    void emit_gcroot(llvm::Value* storage, int32_t type);
+    ValueRecord* declare_named_function(const std::string& name, int32_t return_type,
+                                        const std::vector<int32_t>& args);
+    void add_map_members(TypeRecord* map);
+    void add_array_members(TypeRecord* array);
+    RunResult run_function(TypeRecord* function, const std::vector<ValueRecord*>& args);
+    void collect_matching(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed, int32_t wanted_return,
+                          const std::vector<int32_t>& arg_types, std::vector<TypeRecord*>* out);
+
+    // Cached built-in records (the rest are found through the id map).
+    TypeRecord *angle32_ = nullptr, *bool_ = nullptr, *color_ = nullptr, *cstr_ = nullptr, *int16_ = nullptr,
+               *int32_ = nullptr, *int64_ = nullptr, *int8_ = nullptr, *map_ = nullptr, *mat3_ = nullptr,
+               *mat4_ = nullptr, *real32_ = nullptr, *real64_ = nullptr, *string_ = nullptr,
+               *time_unix_ = nullptr, *uint16_ = nullptr, *uint32_ = nullptr, *uint64_ = nullptr,
+               *uint8_ = nullptr, *var_ = nullptr, *vec2_ = nullptr, *vec3_track_ = nullptr, *vec3_ = nullptr,
+               *vec4_ = nullptr, *vertex_ = nullptr, *void_pointer_ = nullptr, *void_ = nullptr;
+
+    std::map<int32_t, std::unique_ptr<TypeRecord>> records_;  // owns the records, in id order
+    int32_t counter_ = 1;
+    uint64_t serial_ = 0;
+    std::unordered_map<int32_t, int32_t> class_names_;        // interned class name -> class id
+    std::multimap<int32_t, int32_t> function_names_;          // interned plain name -> function id
+    std::unique_ptr<LlvmState> llvm_;
+    CodeEngine* engine_ = nullptr;
+    std::vector<std::pair<std::string, void*>> host_symbols_;
+    // The runtime functions declared by register_builtins.
+    ValueRecord *gcroot_ = nullptr, *gcmalloc_ = nullptr, *gcfree_ = nullptr, *main_ = nullptr,
+                *types_init_ = nullptr, *eval_ = nullptr;
+    int32_t first_own_id_ = -1;
+    SymbolTable defined_symbols_;
+    SymbolTable predefined_symbols_;
+    std::vector<SymbolTable> scopes_;
+    std::unordered_map<int32_t, ValueRecord*> string_constants_;  // interned text -> cstr value
+    std::u16string source_file_;
+    int32_t source_line_ = 0;
+    std::multimap<llvm::Value*, ValueRecord*> values_;  // make_value's interning
+    std::vector<std::pair<TypeRecord*, const void*>> noted_methods_;
+    std::vector<std::pair<TypeRecord*, const void*>> noted_events_;
+    std::FILE* dump_stream_ = stderr;
+
+    // Stable storage for members, constants and value records.
+    std::deque<MemberRecord> member_store_;
+    std::deque<ConstantRecord> constant_store_;
+    std::deque<ValueRecord> value_store_;
+};

@@ -1,0 +1,41 @@
+// File-system helpers on UTF-16 paths.
+//
+// Paths may use '/' or '\' as separator; the helpers turn '\' into '/' before they ask the system.
+// They keep no state and may run on any thread. Failures answer false, -1 or the empty text; only
+// full_path logs ("conversion to a fullpath failed.", level 7).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One bit of the stat mode of the path (without one trailing '/'): a directory, a regular file, the
+// owner's execute, read or write permission. False for an empty path or when stat fails.
+bool path_is_directory(const std::u16string& path);
+bool path_is_regular_file(const std::u16string& path);
+bool path_is_executable(const std::u16string& path);
+bool path_is_readable(const std::u16string& path);
+bool path_is_writable(const std::u16string& path);
+
+// Creates every folder before each '/' of the path (not the last component). True when all of them
+// exist afterwards; false for an empty path or at the first folder that cannot be made.
+bool make_parent_directories(const std::u16string& path);
+// make_parent_directories, then the path itself as a folder (its own failure is not reported).
+bool make_directory_path(const std::u16string& path);
+
+// The absolute form of the path with "." and ".." resolved lexically, in forward slashes; the empty
+// text (after logging) when none can be formed.
+std::u16string full_path(const std::u16string& path);
+// The path unchanged: this platform has no short names.
+std::u16string short_path(const std::u16string& path);
+
+// Makes the path the working folder; 0 on success, -1 on failure.
+int set_current_directory(const std::u16string& path);
+
+// True when root (UTF-8) is a mount point that answers (the root of a mounted volume).
+bool volume_is_mounted(const char* root);
+
+// Ejects the drive named by a letter. Drives are mount points on this platform and have no letters:
+// a text that does not start with a letter, and every letter, give -1 without touching any device.
+int drive_eject(const char* drive);
+// The device instance of a removable storage interface with the number; 0 (none) on this platform.
+uint32_t removable_device_number_matches(uint32_t device_number, uint32_t drive_type, const char* dos_device_name);

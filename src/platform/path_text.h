@@ -1,0 +1,29 @@
+// Path texts: the questions about paths that need no file system.
+//
+// Inside the runtime a path is UTF-16 text with '/' as separator; a UNC path keeps its two leading
+// backslashes. These helpers keep no state and may run on any thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Every '\' turned into '/', except the first two characters when the path starts with two '\'.
+std::u16string path_to_forward_slashes(const std::u16string& path);
+// Every '/' turned into '\'.
+std::u16string path_to_backslashes(const std::u16string& path);
+// Position of the last '.' when no '/' follows it; npos otherwise and for an empty path.
+size_t path_extension(const std::u16string& path);
+// Forward-slash copy without one trailing '/'.
+std::u16string path_without_trailing_slash(const std::u16string& path);
+// The text before the last '/' when that '/' is past position 0; "." otherwise.
+std::u16string path_directory(const std::u16string& path);
+// The text after the last '/' when that '/' is past position 0; the whole path otherwise.
+std::u16string path_file_name(const std::u16string& path);
+// True when the text starts with "http://", "https://", "ftp://" or "file://" (exact case).
+bool is_url(const std::u16string& text);
+// Matches a file name against a pattern of the same folder: the folder parts must be equal; then
+// '*' matches any run (backtracking to the last star only), '?' any one character but '.', and any
+// other character itself ignoring case.
+bool wildcard_match(const std::u16string& pattern, const std::u16string& name);
+// Copy with 'A'..'Z' turned into 'a'..'z'; every other unit unchanged.
+std::u16string wstring_to_lower(const std::u16string& text);
