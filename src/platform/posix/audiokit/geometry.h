@@ -1,0 +1,46 @@
+// Geometry: polygons that occlude 3D sound, kept by the system with their position.
+//
+// The kit stores the polygons and the position for its callers but does not yet attenuate sound by
+// them: occlusion is not computed. Used on one thread.
+#pragma once
+
+#include <vector>
+
+#include "platform/posix/audiokit/types.h"
+
+namespace audiokit {
+
+class SystemCore;
+
+class Geometry {
+public:
+    // Adds a polygon of vertex_count vertices; ERR_INVALID_PARAM beyond the limits given at creation.
+    Result add_polygon(float direct_occlusion, float reverb_occlusion, bool double_sided, int vertex_count,
+                       const Vector3* vertices, int* polygon_index);
+    Result get_num_polygons(int* count) const;
+    Result set_position(const Vector3* position);
+    Result get_position(Vector3* position) const;
+    Result release();
+
+private:
+    friend class System;
+    friend class SystemCore;
+    struct Polygon {
+        float direct_occlusion;
+        float reverb_occlusion;
+        bool double_sided;
+        std::vector<Vector3> vertices;
+    };
+    Geometry(SystemCore* core, int max_polygons, int max_vertices)
+        : core_(core), max_polygons_(max_polygons), max_vertices_(max_vertices) {}
+    ~Geometry() = default;
+
+    SystemCore* core_;
+    int max_polygons_;
+    int max_vertices_;
+    int vertex_total_ = 0;
+    std::vector<Polygon> polygons_;
+    Vector3 position_;
+};
+
+}  // namespace audiokit
