@@ -1,5 +1,14 @@
 #include "host/quorel_context.h"
 
+#include "host/asset_caches.h"
+#include "objects/tuning_object.h"
+
+QuorelContext::QuorelContext() : asset_caches_(std::make_unique<AssetCaches>()) {
+    set_asset_loader_delays_handler(&apply_asset_loader_delays);
+}
+
+QuorelContext::~QuorelContext() = default;
+
 int32_t QuorelContext::symbol_id(const char* name) {
     std::string key = name ? name : "";
     auto it = symbol_table_.find(key);

@@ -3,18 +3,31 @@
 // It holds the runtime options as the option parser stores them and the intern table through which
 // names (of objects, handlers and members) are compared everywhere by 32-bit id. The intern table
 // only grows: an id, once given, names the same text until the process ends. Ids start at 1.
-// The table is not locked: names are interned on the main thread.
+// The table is not locked: names are interned on the main thread. The context also owns the five
+// asset caches for its whole life.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "support/singleton.h"
 
+struct AssetCaches;
+
 class QuorelContext : public Singleton<QuorelContext> {
 public:
+    // Makes the asset caches (their loader threads start with the first queued load) and routes the
+    // TUNING object's loader delays to the process-wide context's caches.
+    QuorelContext();
+    // Stops the caches' loader threads and drops the caches.
+    ~QuorelContext();
+
+    // The five asset caches (file, motion, model, texture, image); see host/asset_caches.h.
+    AssetCaches& asset_caches() { return *asset_caches_; }
+
     // The interned id of a name (case matters); a new name gets the next id.
     int32_t symbol_id(const char* name);
     // The text of an id; "" for 0, negative ids and ids beyond the last one given.
@@ -45,6 +58,7 @@ public:
     uint8_t debug_renderer = 0;
 
 private:
+    std::unique_ptr<AssetCaches> asset_caches_;
     std::unordered_map<std::string, int32_t> symbol_table_;
     std::vector<std::string> symbol_names_;  // entry i is the name of id i + 1
     int32_t last_symbol_id_ = 0;
