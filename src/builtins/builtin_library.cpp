@@ -8,10 +8,12 @@
 #include "builtins/class_table.h"
 #include "builtins/global_functions.h"
 #include "builtins/runtime_groups.h"
+#include "builtins/value_type_declarations.h"
 #include "compiler/registry/types.h"
 
 void declare_builtin_library(Types& registry) {
     declare_builtin_classes(registry);
+    install_color_constant_lookup();  // colour texts now read the registry's colour constants
     // The native groups of the audio globals, colours, datetimes, mat4 fields, materials, object
     // focus, time_unix, vectors and 2D mouse capture run here once their natives exist.
     declare_gc_functions(registry);

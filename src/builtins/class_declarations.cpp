@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "builtins/value_type_declarations.h"
+
 namespace {
 
 struct Kept {
@@ -28,8 +30,12 @@ std::vector<int32_t> index_path(const char* text) {
 }  // namespace
 
 const std::vector<ClassDeclaration>& class_declarations() {
-    // The declarations join as the natives of their classes arrive in the library.
-    static const std::vector<ClassDeclaration> declarations;
+    // The declarations join, family by family, as the natives of their classes arrive in the library.
+    static const std::vector<ClassDeclaration> declarations = [] {
+        std::vector<ClassDeclaration> all;
+        for (const ClassDeclaration& d : value_type_declarations()) all.push_back(d);
+        return all;
+    }();
     return declarations;
 }
 

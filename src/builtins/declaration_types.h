@@ -3,8 +3,8 @@
 //
 // A type notation is a script type name ("int32", "string", "var", "void*" for the void
 // pointer, a class name), optionally preceded by "&" (a reference: the pointer type of the type,
-// for a class its object reference) and followed by any number of "[]" (the array, i.e. map, type
-// of what precedes). An argument list is a space-separated list of notations and may end with
+// for a class its object reference; "&&" a reference to such a reference) and followed by any
+// number of "[]" (the array, i.e. map, type of what precedes). An argument list is a space-separated list of notations and may end with
 // "..." (a variadic tail).
 #pragma once
 

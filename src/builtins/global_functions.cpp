@@ -10,6 +10,9 @@
 #include "objects/map_support.h"
 #include "support/rt_convert.h"
 #include "support/rt_math.h"
+#include "support/rt_system_natives.h"
+#include "support/rt_system_natives_raise.h"
+#include "support/rt_system_natives_registry.h"
 #include "support/string_utils.h"
 #include "support/var_utils.h"
 
@@ -21,11 +24,11 @@ namespace {
 const std::vector<BuiltinFunction>& global_functions() {
     static const std::vector<BuiltinFunction> functions = {
         // Output and messages.
-        {"source", "void", "cstr int32", nullptr},
-        {"print", "void", "string", nullptr},
-        {"print", "void", "string ...", nullptr},
-        {"println", "void", "string ...", nullptr},
-        {"flushall", "void", "", nullptr},
+        {"source", "void", "cstr int32", N(source__v__PKci)},
+        {"print", "void", "string", N(print__v__PZ6string)},
+        {"print", "void", "string ...", N(print__v__PZ6stringz)},
+        {"println", "void", "string ...", N(println__v__PZ6stringz)},
+        {"flushall", "void", "", N(flushall__v__v)},
         {"send", "bool", "string", nullptr},
         // Conversions to text.
         {"to", "string", "bool", N(to__PZ6string__b)},
@@ -107,10 +110,10 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"md5", "string", "string", nullptr},
         {"crc32", "uint32", "string", nullptr},
         // Debugging and profiling.
-        {"debug", "void", "string", nullptr},
-        {"debugbreak", "void", "", nullptr},
-        {"profile_enter", "void", "cstr", nullptr},
-        {"profile_leave", "void", "cstr", nullptr},
+        {"debug", "void", "string", N(debug__v__PZ6string)},
+        {"debugbreak", "void", "", N(debugbreak__v__v)},
+        {"profile_enter", "void", "cstr", N(profile_enter__v__PKc)},
+        {"profile_leave", "void", "cstr", N(profile_leave__v__PKc)},
         // Files.
         {"save_as", "bool", "string string", nullptr},
         {"save_string", "bool", "string string", nullptr},
@@ -204,7 +207,7 @@ const std::vector<BuiltinFunction>& global_functions() {
         // Maths. The native mod__f__f takes two real32 while the declaration has one: left unbound
         // until the two agree.
         {"mod", "real32", "real32", nullptr},
-        {"raise", "var", "cstr var ...", nullptr},
+        {"raise", "var", "cstr var ...", N(raise__PZ3var__PKcPZ3varz)},
         {"ceil", "real64", "real64", N(ceil__d__d)},
         {"floor", "real64", "real64", N(floor__d__d)},
         {"is_infinity", "bool", "real64", nullptr},
@@ -236,8 +239,8 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"srand", "void", "uint32", N(srand__v__j)},
         {"rand", "real64", "", N(rand__d__v)},
         {"rand", "real64", "real64", N(rand__d__d)},
-        {"uptime", "uint32", "", nullptr},
-        {"fuptime", "real64", "", nullptr},
+        {"uptime", "uint32", "", N(uptime__j__v)},
+        {"fuptime", "real64", "", N(fuptime__d__v)},
         {"abs", "int64", "int64", N(abs__x__x)},
         {"sign", "int8", "int64", N(sign__c__x)},
         {"max", "real64", "real64 ...", N(max__d__dz)},
@@ -246,20 +249,20 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"to", "real32", "angle32", N(to__f__Z7angle32)},
         {"to", "angle32", "real32", N(to__Z7angle32__f)},
         // System and interaction.
-        {"is_online", "bool", "", nullptr},
-        {"registry_write", "bool", "string string", nullptr},
-        {"registry_write", "bool", "string int32", nullptr},
-        {"registry_read", "string", "string", nullptr},
-        {"registry_enum", "string[]", "string", nullptr},
-        {"message_box", "int32", "string string int32", nullptr},
-        {"to_clipboard", "void", "string", nullptr},
-        {"from_clipboard", "string", "", nullptr},
+        {"is_online", "bool", "", N(is_online__b__v)},
+        {"registry_write", "bool", "string string", N(registry_write__b__PZ6stringPZ6string)},
+        {"registry_write", "bool", "string int32", N(registry_write__b__PZ6stringi)},
+        {"registry_read", "string", "string", N(registry_read__PZ6string__PZ6string)},
+        {"registry_enum", "string[]", "string", N(registry_enum__PA_PZ6string__PZ6string)},
+        {"message_box", "int32", "string string int32", N(message_box__i__PZ6stringPZ6stringi)},
+        {"to_clipboard", "void", "string", N(to_clipboard__v__PZ6string)},
+        {"from_clipboard", "string", "", N(from_clipboard__PZ6string__v)},
         {"eval", "int32", "string", nullptr},
         {"drag_text", "int32", "string", nullptr},
-        {"sleep", "void", "uint32", nullptr},
+        {"sleep", "void", "uint32", N(sleep__v__j)},
         {"set_drag_image", "int32", "&image_source", nullptr},
         {"set_drag_description", "int32", "string", nullptr},
-        {"copyright_info", "string", "", nullptr},
+        {"copyright_info", "string", "", N(copyright_info__PZ6string__v)},
     };
     return functions;
 }

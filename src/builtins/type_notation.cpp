@@ -27,8 +27,11 @@ int32_t builtin_type_id(const std::string& name) {
 
 int32_t resolve_type_notation(Types& registry, const std::string& notation) {
     std::string name = notation;
-    bool reference = !name.empty() && name[0] == '&';
-    if (reference) name.erase(0, 1);
+    int references = 0;
+    while (!name.empty() && name[0] == '&') {
+        name.erase(0, 1);
+        ++references;
+    }
     int maps = 0;
     while (name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0) {
         name.resize(name.size() - 2);
@@ -36,7 +39,7 @@ int32_t resolve_type_notation(Types& registry, const std::string& notation) {
     }
     int32_t id = builtin_type_id(name);
     if (id == TYPE_UNKNOWN) return id;
-    if (reference) id = registry.pointer_type_of(id);
+    for (int i = 0; i < references; ++i) id = registry.pointer_type_of(id);
     for (int i = 0; i < maps; ++i) id = registry.map_type_of(id);
     return id;
 }
@@ -56,7 +59,7 @@ std::vector<int32_t> resolve_argument_notations(Types& registry, const std::stri
 }
 
 std::string printed_type_word(const std::string& notation) {
-    std::string word = notation[0] == '&' ? notation.substr(1) : notation;
+    std::string word = notation.substr(notation.find_first_not_of('&'));
     size_t brackets = word.find("[]");
     std::string base = word.substr(0, brackets);
     std::string suffix = brackets == std::string::npos ? "" : word.substr(brackets);

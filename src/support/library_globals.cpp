@@ -4,7 +4,10 @@
 #include "support/counters.h"
 #include "support/global_slot.h"
 #include "support/layers.h"
+#include "support/rt_codecs.h"
+#include "support/rt_locale.h"
 #include "support/rt_gc.h"
+#include "support/rt_system_natives.h"
 #include "support/stat_counters.h"
 #include "support/string_utils.h"
 #include "support/var_utils.h"
@@ -49,6 +52,10 @@ void build_library_globals() {
     NumFreedEvents = counter(u"NumFreedEvents", u"Number of events freed");
     NumLeakedEvents = counter(u"NumLeakedEvents", u"Number of events leaked");
 
+    // Locale names: the two maps between display names and locale identifiers, empty until the first
+    // lookup fills them.
+    locale_maps_build();
+
     NumAllocatedObjects = counter(u"NumAllocatedObjects", u"Number of objects allocated");
     NumFreedObjects = counter(u"NumFreedObjects", u"Number of objects marked for deletion");
     NumFinalizedObjects = counter(u"NumFinalizedObjects", u"Number of objects finalized");
@@ -56,6 +63,11 @@ void build_library_globals() {
     BytesFreedObjects = counter(u"BytesFreedObjects", u"Number of object bytes freed");
     BytesLeakedObjects = counter(u"BytesLeakedObjects", u"Number of object bytes leaked");
     gc_orphans_build();
+
+    profiler_build();  // the profiler's table of named timings and its stack of open sections
+
+    // The XML entity table of the XML text codecs.
+    xml_entity_table_build();
 
     NumAllocatedStrings = counter(u"NumAllocatedStrings", u"Number of strings allocated");
     NumFinalizedStrings = counter(u"NumFinalizedStrings", u"Number of strings finalized");
@@ -82,7 +94,10 @@ void destroy_library_globals() {
     g_globals.layers = nullptr;
     var_pool_destroy();
     string_pool_destroy();
+    xml_entity_table_destroy();  // XML entity table
+    profiler_destroy();  // profiler
     gc_orphans_destroy();
+    locale_maps_destroy();  // locale names
     // Counters and the registry that holds them stay: finalisers may still update them while the
     // process exits.
 }

@@ -108,13 +108,13 @@ TEST(BuiltinLibrary, ClassDeclarationRunsOncePerRegistry) {
 
 TEST(BuiltinLibrary, PrintedDeclarationsLeaveOutHiddenClasses) {
     std::string text = builtin_declarations_text();
-    EXPECT_EQ(text.rfind("define bone\nend\n\n", 0), 0u) << text.substr(0, 200);
+    EXPECT_EQ(text.rfind("define bone\n    property string name\n    end\n", 0), 0u) << text.substr(0, 200);
     EXPECT_NE(text.find("define database database_sqlite\nend\n\n"), std::string::npos);
     EXPECT_NE(text.find("define object animation\n"), std::string::npos);
     EXPECT_EQ(text.find("define database\n"), std::string::npos);
     EXPECT_EQ(text.find("define io\n"), std::string::npos);
     EXPECT_EQ(text.find("IO"), std::string::npos);
-    EXPECT_NE(text.find("define quat\nend\n\ndefine quat_track\nend\n\n"), std::string::npos);
+    EXPECT_NE(text.find("    method inverse()\n    end\nend\n\ndefine quat_track\n"), std::string::npos);
 }
 
 }  // namespace
