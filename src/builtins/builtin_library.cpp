@@ -10,15 +10,19 @@
 #include "builtins/runtime_groups.h"
 #include "builtins/value_type_declarations.h"
 #include "compiler/registry/types.h"
+#include "host/layer_natives.h"
+#include "objects/object_exports.h"
 
 void declare_builtin_library(Types& registry) {
     declare_builtin_classes(registry);
     install_color_constant_lookup();  // colour texts now read the registry's colour constants
-    // The native groups of the audio globals, colours, datetimes, mat4 fields, materials, object
-    // focus, time_unix, vectors and 2D mouse capture run here once their natives exist.
+    // The native groups of the audio globals, colours, datetimes, mat4 fields and materials run here
+    // once their natives exist.
+    register_object_focus_functions(registry);
+    // The native groups of time_unix, vectors and 2D mouse capture run here once their natives exist.
     declare_gc_functions(registry);
     declare_global_functions(registry);
-    // The tween functions run here once their natives exist.
+    declare_tween_functions(registry);
     declare_registration_natives(registry);
 }
 

@@ -44,7 +44,8 @@ TEST(BuiltinLibrary, EveryBoundExportIsTheLibrarysSymbolOfThatName) {
     }
     dlclose(lib);
     std::set<std::string> unique(names.begin(), names.end());
-    EXPECT_TRUE(unique.count("ge__b__PZ6stringPZ6string") == 0) << "not bound until the native exists";
+    EXPECT_TRUE(unique.count("ge__b__PZ6stringPZ6string"));
+    EXPECT_TRUE(unique.count("eval__i__PZ6string") == 0) << "not bound until the native exists";
     EXPECT_TRUE(unique.count("max__d__dz"));
     EXPECT_TRUE(unique.count("AddFunctor__v__iPKcbiiPiPv"));
     EXPECT_TRUE(unique.count("to__PZ3var__PZ6object"));
