@@ -57,6 +57,14 @@ public:
     uint8_t fsaa = 0;
     uint8_t debug_renderer = 0;
 
+    // The runtime's value options as given (see host/runtime_options.h); nothing here checks them.
+    std::string renderer_option = "auto";
+    std::string compile_option;  // empty: scripts run; else the file compiled bitcode goes to
+    std::string touch_option = "auto";
+    std::vector<std::string> output_options;  // every output value in order, each a log sink to add
+    // Arguments for LLVM's own option parser: "-info-output-file" and the value, per output value.
+    std::vector<std::string> llvm_arguments;
+
 private:
     std::unique_ptr<AssetCaches> asset_caches_;
     std::unordered_map<std::string, int32_t> symbol_table_;

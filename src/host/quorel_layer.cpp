@@ -20,8 +20,17 @@
 
 namespace {
 
-void forget_object_op(Layer* layer, object* obj) { layer->forget_object(obj); }
-void tree_remove_op(Layer* layer, object* obj) { layer->tree_remove(obj); }
+// An object may outlive its layer (the collector finalises it later): the operations leave a
+// layer that no longer exists alone.
+void forget_object_op(Layer* layer, object* obj) {
+    if (layer_is_live(layer)) layer->forget_object(obj);
+}
+void tree_remove_op(Layer* layer, object* obj) {
+    if (layer_is_live(layer)) layer->tree_remove(obj);
+}
+void class_finalizer_op(Layer* layer, object* obj) {
+    if (layer_is_live(layer)) run_class_finalizer(layer, obj);
+}
 
 const char* object_name_op(object* obj) {
     if (!obj || obj->NAMEREF < 0) return "(null)";
@@ -35,7 +44,7 @@ void post_receive_op(Layer* layer, const std::string& utf8) { layer->post_receiv
 void install_process_hooks() {
     static std::once_flag once;
     std::call_once(once, [] {
-        gc_set_layer_ops({forget_object_op, tree_remove_op, run_class_finalizer, object_name_op});
+        gc_set_layer_ops({forget_object_op, tree_remove_op, class_finalizer_op, object_name_op});
         set_type_queries(registry_type_queries());
         set_layer_receive_poster(post_receive_op);
     });

@@ -131,6 +131,8 @@ GcThreadScope::~GcThreadScope() {
 
 void gc_set_layer_ops(const GcLayerOps& ops) { g_layer_ops = ops; }
 
+GcLayerOps gc_layer_ops() { return g_layer_ops; }
+
 void gc_orphans_build() { g_orphans = new OrphanTable(); }
 
 void gc_orphans_destroy() {

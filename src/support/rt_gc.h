@@ -64,6 +64,7 @@ struct GcLayerOps {
     const char* (*object_name)(object* obj);               // the object's name, "(null)" when unnamed
 };
 void gc_set_layer_ops(const GcLayerOps& ops);
+GcLayerOps gc_layer_ops();
 
 // Number of entries of the orphan table (the "show-orphans" diagnostic), and whether one is marked.
 size_t gc_orphan_count();

@@ -65,14 +65,18 @@ void collect_and_finalize() {
 class GcFront : public testing::Test {
 protected:
     void SetUp() override {
+        saved_ops_ = gc_layer_ops();
         gc_set_layer_ops({fake_forget, fake_remove, fake_class_finalizer, fake_name});
         collect_and_finalize();  // what earlier tests left behind is finalised before counting
         g_class_finalizers = g_forgotten = g_removed = 0;
     }
     void TearDown() override {
         QuorelContext::instance()->show_orphans = 0;
-        gc_set_layer_ops({});
+        collect_and_finalize();  // finalise what can be while the fake layer's operations are in place
+        gc_set_layer_ops(saved_ops_);
     }
+
+    GcLayerOps saved_ops_{};
 };
 
 }  // namespace
