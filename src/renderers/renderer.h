@@ -1,0 +1,134 @@
+// Renderer: the one drawing interface of the runtime, and the device texture base.
+//
+// The process has at most one renderer (the active renderer below), made after the main window.
+// Colours are 0xRRGGBBAA; every int32 operation answers 0 on success and -1 when the renderer does
+// not support it or refused the input; nothing throws. The virtual operations keep this order (the
+// slot order device renderers rely on); this base answers the bare defaults, NullRenderer caches
+// state and the device renderers draw. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/vector_types.h"
+
+class WindowManager;
+struct LIGHT;
+struct material;
+struct mesh_component;
+struct TUNING;
+
+// A matrix as the renderer receives it: the script's mat4 (sixteen real32, then the identity flag).
+// Two are equal when both carry the identity flag or all sixteen values are equal (mat4_equals).
+using RenderMatrix = mat4;
+
+struct ViewportRect {
+    int32_t left, top, right, bottom;
+};
+
+// Texture kinds, shared with the image record and the texture manager.
+enum TextureKind : uint32_t { TEXTURE_ALPHA = 1, TEXTURE_RGB = 2, TEXTURE_BGR = 3, TEXTURE_RGBA = 4 };
+// Texture flags: bit 0 mipmaps, bit 1 render target; other bits are carried as given.
+constexpr uint32_t kTextureMipmaps = 0x1;
+constexpr uint32_t kTextureRenderTarget = 0x2;
+
+// A device texture; device renderers derive it to hold their device objects.
+class Texture {
+public:
+    // Stores kind, flags (without bit 0 when mipmapping is switched off, see set_texture_tuning),
+    // width and height; bytes per pixel 1 (alpha), 3 (RGB, BGR), 4 (RGBA), 0 for any other kind.
+    Texture(uint32_t kind, uint32_t flags, int32_t width, int32_t height);
+    // Clears every reference to this texture in the active renderer's cached material layers.
+    virtual ~Texture();
+
+    uint32_t kind;
+    uint32_t flags;
+    int32_t width;
+    int32_t height;
+    int32_t bytes_per_pixel;
+    int32_t byte_size;  // width × height × bytes per pixel
+    bool mipmaps;       // flags bit 0
+    std::u16string name;
+};
+
+// Bytes per pixel of a texture kind; 0 for an unknown kind.
+int32_t texture_bytes_per_pixel(uint32_t kind);
+
+// The TUNING object whose use_mipmapping the texture constructor reads; null (the start) means
+// mipmapping is allowed. The SYSTEM object installs its tuning member here.
+void set_texture_tuning(const TUNING* tuning);
+
+class Renderer {
+public:
+    virtual ~Renderer();
+    // True in this base.
+    virtual bool is_ready();
+    virtual int32_t begin_frame();
+    virtual int32_t end_frame();
+    // The colour in the device's vertex-colour byte order; unchanged here.
+    virtual uint32_t to_device_color(uint32_t color);
+    virtual int32_t set_clear_color(uint32_t color);
+    virtual int32_t set_ambient_light(uint32_t color);
+    virtual int32_t set_fog(bool enabled, uint32_t color, bool linear, float start, float end, float density,
+                            bool pixel_fog, bool range_fog);
+    virtual int32_t set_tint(uint32_t color);
+    // 0 none, 1-22 the blendmode constants.
+    virtual int32_t set_blend_mode(int32_t mode);
+    // set_viewport_rect (x, y, x + width, y + height) and its result.
+    virtual int32_t set_viewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    virtual int32_t set_viewport_rect(const ViewportRect& rect);
+    virtual int32_t set_view_matrix(const RenderMatrix& matrix);
+    virtual int32_t set_world_matrix(const RenderMatrix& matrix);
+    virtual int32_t set_projection_matrix(const RenderMatrix& matrix);
+    virtual int32_t set_material(const material& m);
+    // Projection, view, world, tint and blend mode through their setters, then draw_mesh_component;
+    // answers 0 whatever the draw answered.
+    virtual int32_t draw_mesh(const RenderMatrix& projection, const RenderMatrix& view, const RenderMatrix& world,
+                              uint32_t tint, int32_t blend_mode, mesh_component& component);
+    // Empty; called before presenting and before a depth clear.
+    virtual void flush();
+    virtual int32_t draw_mesh_component(mesh_component& component);
+    virtual int32_t release_mesh_buffers(mesh_component& component);
+    // A counted device texture with storage, or null (always null here).
+    virtual Texture* create_texture(uint32_t kind, uint32_t flags, int32_t width, int32_t height);
+    virtual int32_t realize_texture(Texture* texture);
+    // Deletes the device objects and uncounts the texture; the caller then destroys it.
+    virtual int32_t release_texture(Texture* texture);
+    // Uploads tightly packed rows of the texture's kind into the rectangle.
+    virtual int32_t update_texture(Texture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   const void* pixels);
+    virtual int32_t apply_lights(const std::vector<LIGHT*>& lights);
+    virtual int32_t clear_lights();
+    virtual int32_t add_light(LIGHT* light);
+    virtual int32_t clear_depth();
+    // No known use.
+    virtual int32_t reserved(uintptr_t word);
+    // Null: draw into the window again; a texture: draw into it until the next call.
+    virtual int32_t set_render_target(Texture* texture);
+    // Copies level-0 texels into destination in the renderer's own layout (see the device renderers).
+    virtual int32_t read_texture(Texture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                                 void* destination);
+    virtual bool prefers_dedicated_textures();
+    virtual bool supports_npot_textures();
+    virtual int32_t max_texture_size();
+    // Bits 0-3 write red, green, blue, alpha.
+    virtual int32_t set_color_mask(int32_t mask);
+    virtual int32_t set_stencil_mode(int32_t mode);
+
+    bool ready = false;             // set by the Direct3D renderers once their device exists
+    WindowManager* window;          // the window drawn into (read by the device renderers)
+    ViewportRect viewport;          // 0, 0, client width, client height at construction
+    bool has_stencil = false;       // layers clip with the stencil only when true
+    int32_t frame_count = 0;        // frames presented
+    vec3 eye_position{0, 0, 0};     // the 3D pass's camera eye ("eye_pos" in shaders)
+
+protected:
+    // The device renderer reads the client size from the window it is made for.
+    Renderer(WindowManager* window, int32_t client_width, int32_t client_height);
+};
+
+// The process's renderer, or null (none chosen, or the "null"/"none" choice). The runtime context
+// installs the renderer it owns and clears the slot before destroying it.
+Renderer* active_renderer();
+void set_active_renderer(Renderer* renderer);
