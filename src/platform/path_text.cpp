@@ -1,18 +1,14 @@
 #include "platform/path_text.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include "support/unicode_case.h"
 
 namespace {
 
-// Case folding for wildcard_match from the Unicode tables of the C.UTF-8 locale, so the user's
-// locale has no say.
+// Case folding for wildcard_match: the Unicode simple lower-casing, so the user's locale has no say.
+// Surrogates fold to themselves, unit by unit.
 char16_t fold_case(char16_t unit) {
-    static locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
     if (unit >= 0xD800 && unit <= 0xDFFF) return unit;
-    if (!unicode) return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : unit;
-    wint_t lowered = towlower_l(static_cast<wint_t>(unit), unicode);
-    return lowered <= 0xFFFF ? static_cast<char16_t>(lowered) : unit;
+    return static_cast<char16_t>(unicode_simple_lower(unit));
 }
 
 }  // namespace

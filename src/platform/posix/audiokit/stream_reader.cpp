@@ -7,7 +7,6 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,9 @@ extern "C" {
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+
+#include "platform/caseless_path.h"
+#include "support/text_codecs.h"
 
 namespace audiokit {
 
@@ -35,48 +37,9 @@ bool starts_with_caseless(const std::string& text, const char* prefix) {
     return true;
 }
 
-bool same_caseless(const std::string& a, const char* b) {
-    size_t n = strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 bool path_exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
-}
-
-// The existing path whose components match the name's without regard to ASCII case, or "".
-std::string match_path_caseless(const std::string& name) {
-    std::string resolved = name[0] == '/' ? "/" : "";
-    size_t start = name[0] == '/' ? 1 : 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        std::string part = name.substr(start, end - start);
-        start = end + 1;
-        if (part.empty()) continue;
-        std::string prefix = resolved.empty() ? "" : (resolved.back() == '/' ? resolved : resolved + "/");
-        std::string exact = prefix + part;
-        if (!path_exists(exact)) {
-            DIR* dir = opendir(resolved.empty() ? "." : resolved.c_str());
-            if (!dir) return "";
-            std::string found;
-            while (dirent* entry = readdir(dir)) {
-                if (same_caseless(part, entry->d_name)) {
-                    found = entry->d_name;
-                    break;
-                }
-            }
-            closedir(dir);
-            if (found.empty()) return "";
-            exact = prefix + found;
-        }
-        resolved = exact;
-    }
-    return resolved;
 }
 
 class FileSource : public StreamSource {
@@ -218,9 +181,9 @@ Result open_file_source(const std::string& utf8_name, std::unique_ptr<StreamSour
     std::string path = utf8_name;
     std::replace(path.begin(), path.end(), '\\', '/');
     if (!path_exists(path)) {
-        std::string matched = match_path_caseless(path);
+        std::u16string matched = find_path_ignoring_case(utf8_string_to_wide(path));
         if (matched.empty()) return ERR_FILE_NOTFOUND;
-        path = matched;
+        path = wide_to_utf8_string(matched);
     }
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ERR_FILE_NOTFOUND : ERR_FILE_BAD;
