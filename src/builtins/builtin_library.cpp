@@ -89,7 +89,15 @@ std::vector<std::string> builtin_export_names(const Types& registry) {
     std::vector<std::string> names;
     for (auto& [id, record] : registry.records()) {
         if (registry.first_own_id() >= 0 && id >= registry.first_own_id()) break;
-        if (record->kind == KIND_FUNCTION && record->native_address) names.push_back(record->mangled);
+        if (record->kind == KIND_FUNCTION && record->native_address)
+            names.push_back(builtin_export_name(record->mangled));
     }
     return names;
+}
+
+std::string builtin_export_name(const std::string& mangled) {
+    static const std::string kAssignDeclared = "OP_ASSIGN__";
+    if (mangled.compare(0, kAssignDeclared.size(), kAssignDeclared) == 0)
+        return "aS__" + mangled.substr(kAssignDeclared.size());
+    return mangled;
 }

@@ -22,3 +22,7 @@ std::string builtin_declarations_text();
 // The export name of every declared function bound to a native, in declaration order, taken from a
 // registry that ran register_builtins.
 std::vector<std::string> builtin_export_names(const Types& registry);
+
+// The name a bound native is exported under, from its declared mangled name: the same, except for
+// methods declared as OP_ASSIGN, whose native is the class's assignment "aS".
+std::string builtin_export_name(const std::string& mangled);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compiler/registry/constant_reading.h"
+#include "objects/mesh_records.h"
 #include "support/color_keywords.h"
 #include "support/rt_color.h"
 #include "support/rt_datetime.h"
@@ -85,9 +86,8 @@ const std::vector<BuiltinEntry>& bone_weight_entries() {
     return entries;
 }
 
-// The copy and the constructor need the material record of the scene code; until it exists they
-// are declared without an address. The copy is declared as OP_ASSIGN, a name no export has, so
-// only code compiled at run time can call it.
+// The copy is declared as OP_ASSIGN, a name no export has: it is bound to the native exported as
+// aS__v__PZ14mesh_componentPZ14mesh_component, so only code compiled at run time can call it.
 const std::vector<BuiltinEntry>& mesh_component_entries() {
     static const std::vector<BuiltinEntry> entries = {
         property("centre", "vec3"),
@@ -110,8 +110,8 @@ const std::vector<BuiltinEntry>& mesh_component_entries() {
         property("opc_mesh", "void*"),
         property("opc_temporal_cache", "int32"),
         method("typeof", "string", "", N(typeof__PZ6string__PZ14mesh_component)),
-        method("OP_ASSIGN", "void", "&mesh_component", nullptr),
-        constructor(nullptr),
+        method("OP_ASSIGN", "void", "&mesh_component", N(aS__v__PZ14mesh_componentPZ14mesh_component)),
+        constructor(N(C1__v__PZ14mesh_component)),
         destructor(N(D1__v__PZ14mesh_component)),
     };
     return entries;

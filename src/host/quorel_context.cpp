@@ -1,5 +1,6 @@
 #include "host/quorel_context.h"
 
+#include "compiler/registry/code_engine.h"
 #include "host/asset_caches.h"
 #include "objects/tuning_object.h"
 

@@ -139,14 +139,37 @@ const char* runtime_option_name(int index) {
     return index >= 0 && index < kRuntimeOptionCount ? kOptionNames[index] : nullptr;
 }
 
-RuntimeOptionsResult apply_runtime_options(QuorelContext& context, int argc, char* const* argv) {
-    int switches[kRuntimeOptionCount] = {};
-    LongOption table[kRuntimeOptionCount + 1] = {};
+namespace {
+
+// The runtime option table; each switch stores 1 in its entry of switches.
+void build_option_table(LongOption (&table)[kRuntimeOptionCount + 1], int (&switches)[kRuntimeOptionCount]) {
     for (int i = 0; i < kRuntimeOptionCount; ++i) {
         bool is_switch = i >= kFirstSwitch;
         table[i] = {kOptionNames[i], is_switch ? kNoArgument : kRequiredArgument,
                     is_switch ? &switches[i] : nullptr, is_switch ? 1 : 0};
     }
+    table[kRuntimeOptionCount] = {};
+}
+
+}  // namespace
+
+std::string peek_renderer_option(int argc, char* const* argv) {
+    int switches[kRuntimeOptionCount] = {};
+    LongOption table[kRuntimeOptionCount + 1];
+    build_option_table(table, switches);
+    OptionParser parser;
+    parser.set_print_errors(false);
+    std::string renderer = "auto";
+    int index = -1;
+    for (int result; (result = parser.parse_command_line_options(argc, argv, "", table, &index)) != -1;)
+        if (result == 0 && index == kRendererOption) renderer = parser.value();
+    return renderer;
+}
+
+RuntimeOptionsResult apply_runtime_options(QuorelContext& context, int argc, char* const* argv) {
+    int switches[kRuntimeOptionCount] = {};
+    LongOption table[kRuntimeOptionCount + 1];
+    build_option_table(table, switches);
 
     OptionParser parser;
     int index = -1;

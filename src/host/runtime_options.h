@@ -86,6 +86,10 @@ struct RuntimeOptionsResult {
 // context's bytes (a switch only ever sets its byte). Errors are reported and skipped.
 RuntimeOptionsResult apply_runtime_options(QuorelContext& context, int argc, char* const* argv);
 
+// The renderer value the runtime options at the front of argv give ("auto" when none), found
+// without reporting anything: start-up needs it before the options are applied.
+std::string peek_renderer_option(int argc, char* const* argv);
+
 // Whether an output value names the console rather than a file: its first six characters are
 // "stdout" in any case ("STDOUTX" is the console, "std" is a file).
 bool output_option_is_console(const std::string& value);

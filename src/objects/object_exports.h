@@ -80,4 +80,9 @@ MAP* siblings_if_typeof__PA_PZ6object__PZ6objectPZ6string(object* self, string* 
 // copy), the front-most first; null when none or without a current layer.
 MAP* hit__PA_PZ6object__Z4vec2(const vec2* point);
 MAP* hit__PA_PZ6object__ff(float x, float y);
+// The object's scalar members and aliases (bool, the integers, real32, real64, color, string) whose
+// names begin with a lower-case letter, each as a new variant holding a copy of its value, keyed by
+// name; the object's class first, then each base (a name found again in a base takes the base's
+// value). Null for a null object, one outside a live layer or one whose type is not a class.
+MAP* properties__PA_PZ3var__PZ6object(object* self);
 }

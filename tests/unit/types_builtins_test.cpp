@@ -40,7 +40,7 @@ TEST(BuiltinLibrary, EveryBoundExportIsTheLibrarysSymbolOfThatName) {
     ASSERT_NE(lib, nullptr) << dlerror();
     for (auto& [id, r] : types.records()) {
         if (r->kind != KIND_FUNCTION || !r->native_address || id >= types.first_own_id()) continue;
-        EXPECT_EQ(dlsym(lib, r->mangled.c_str()), r->native_address) << r->mangled;
+        EXPECT_EQ(dlsym(lib, builtin_export_name(r->mangled).c_str()), r->native_address) << r->mangled;
     }
     dlclose(lib);
     std::set<std::string> unique(names.begin(), names.end());

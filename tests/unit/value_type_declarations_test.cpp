@@ -48,7 +48,9 @@ TEST_F(ValueTypeDeclarations, MethodsAreBoundToTheirExports) {
 
 TEST_F(ValueTypeDeclarations, MeshComponentCopyIsForRunTimeCodeOnly) {
     EXPECT_TRUE(declared.count("OP_ASSIGN__v__PZ14mesh_componentPZ14mesh_component"));
-    EXPECT_FALSE(bound.count("OP_ASSIGN__v__PZ14mesh_componentPZ14mesh_component"));
+    EXPECT_FALSE(bound.count("OP_ASSIGN__v__PZ14mesh_componentPZ14mesh_component")) << "no export has that name";
+    EXPECT_TRUE(bound.count("aS__v__PZ14mesh_componentPZ14mesh_component")) << "the native it is bound to";
+    EXPECT_TRUE(bound.count("C1__v__PZ14mesh_component"));
     const MemberRecord* weights = member(TYPE_MESH_COMPONENT, "bone_weights");
     ASSERT_NE(weights, nullptr);
     const TypeRecord* r = types.type_record(weights->type);

@@ -1,0 +1,154 @@
+// Running a program and ending it: QuorelContext::startCompiledApp, startJittedApp, shutdownApp.
+//
+// Windowed programs need the main window, which this build cannot make yet: they stop with an error
+// before their main function. A "null" program runs like a windowed one without window and without
+// drawing: its layer is resumed and the frame timer drives its frames until the runtime's quit.
+// A "none" program delivers what its main function queued once and returns without event loop.
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "compiler/registry/jit_engine.h"
+#include "host/asset_caches.h"
+#include "host/frame_loop.h"
+#include "host/program_object.h"
+#include "host/quorel_context.h"
+#include "host/quorel_layer.h"
+#include "host/renderer_choice.h"
+#include "host/script_runner.h"
+#include "host/startup_hooks.h"
+#include "objects/service_manager_object.h"
+#include "platform/gui_application.h"
+#include "platform/service_manager.h"
+#include "support/audio_fmod.h"
+#include "support/error_log.h"
+#include "support/layers.h"
+#include "support/library_globals.h"
+#include "support/rt_gc.h"
+#include "support/text_codecs.h"
+
+namespace {
+
+// The program's layer; without memory for it the process ends with -1.
+Layer* new_program_layer() {
+    try {
+        return new Layer;
+    } catch (const std::bad_alloc&) {
+        std::exit(-1);
+    }
+}
+
+// The window, touch driver and renderer of a windowed program; false when there is no window.
+bool make_window(QuorelContext& context) {
+    context.create_window();
+    if (!context.main_window) return false;
+    context.choose_touch_driver();
+    context.choose_renderer();
+    return true;
+}
+
+// Every registered layer's queued events, once.
+int dispatch_once() {
+    for (Layer* layer : layers()->snapshot()) {
+        set_current_layer(layer);
+        layer->dispatch_events();
+    }
+    return 0;
+}
+
+// The frames of a running program: resumed at the program's frame rate, then the event loop.
+int run_frames(Layer* layer, bool windowed) {
+    layer->set_target_fps(system_target_fps());
+    layer->resume();
+    if (!windowed) start_windowless_frames(layer);
+    int code = gui_application_run();
+    stop_windowless_frames();
+    return code;
+}
+
+}  // namespace
+
+void QuorelContext::update_audio() { audio_fmod_update_all(); }
+
+int QuorelContext::startCompiledApp(void (*register_function)(), void (*initialise_function)(),
+                                    int32_t (*main_function)()) {
+    Layer* layer = new_program_layer();
+    set_building_layer(layer);
+
+    std::string error;
+    engine_ = JitEngine::create(&error);  // a failure leaves the compiled program without engine
+    if (engine_) layer->attach_engine(engine_.get());
+    layer->register_builtins();
+    if (register_function) register_function();
+
+    program_object_init(program, layer);
+    if (service_manager) {
+        C1__v__PZ15SERVICE_MANAGER(service_manager);
+        share_layer_service_manager(service_manager, layer->service_manager());
+    }
+    set_building_layer(nullptr);
+    set_current_layer(layer);
+    program_object_fill(program, exe_path, start_folder, arguments);
+    layers()->add(layer);
+
+    if (initialise_function) initialise_function();
+
+    bool windowless = renderer_is_windowless(renderer_option);
+    if (!windowless && !make_window(*this)) return -1;
+
+    if (main_function) main_function();
+
+    if (renderer_is_none(renderer_option)) return dispatch_once();
+    layer->service_manager()->ipc().set_delivery(true);
+    layer->post_load(nullptr);
+    return run_frames(layer, !windowless);
+}
+
+int QuorelContext::startJittedApp() {
+    Layer* layer = new_program_layer();
+    const ScriptRunner* runner = script_runner();
+    if (!runner) {
+        log_printf(LOG_ERROR, "Cannot load '%s': loading scripts from source is not available in this build",
+                   wide_to_utf8_string(start_script).c_str());
+        delete layer;
+        return -1;
+    }
+    if (!runner->load_script(layer, start_script)) std::exit(-1);
+    layers()->add(layer);
+    runner->run_on_init(layer);
+
+    bool windowless = renderer_is_windowless(renderer_option);
+    if (!windowless && !make_window(*this)) return -1;
+
+    runner->run_main(layer);
+
+    layer->service_manager()->ipc().set_delivery(true);
+    layer->post_load(nullptr);
+    if (renderer_is_none(renderer_option)) return dispatch_once();
+    return run_frames(layer, !windowless);
+}
+
+void QuorelContext::shutdownApp() {
+    GcVector<Layer*> all = layers()->snapshot();
+    if (show_globals && !all.empty()) all.front()->dump_globals();
+    if (show_scene_tree)
+        for (Layer* layer : all) {
+            layer->print_scene_tree(std::cerr);
+            std::cerr << std::endl;
+        }
+    if (show_types)
+        for (Layer* layer : all) layer->dump_types();
+
+    asset_caches().stop();
+    remove_startup_hooks();
+
+    // The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
+    // mailslot reader) ends with the layer.
+    if (service_manager) share_layer_service_manager(service_manager, nullptr);
+    layers()->remove_all();
+    set_current_layer(nullptr);
+    set_building_layer(nullptr);
+    for (Layer* layer : all) delete layer;
+    engine_.reset();
+    gc_run_finalizers();  // what the last frames left to finalise runs on this thread, as in a frame
+}

@@ -1,0 +1,114 @@
+// The start-up exports: thin forwards to the runtime context, and the system objects' sizes.
+//
+// The sizes follow the records' layout on x86-64: every member at its natural alignment, pointers
+// (strings, maps, references) 8 bytes, an embedded class record whole with its header, each record
+// padded to its strictest member. The records are spelled out here only to be measured.
+#include "host/startup_exports.h"
+
+#include <cstddef>
+
+#include "host/quorel_context.h"
+#include "objects/object.h"
+#include "objects/service_manager_object.h"
+#include "objects/tuning_object.h"
+
+namespace {
+
+struct Vec2Layout {
+    float x, y;
+};
+
+struct LocaleInfoLayout {
+    object base;
+    int32_t LCID;
+    void* friendly_name;
+    bool is_metric;
+    int32_t GEOID;
+    float latitude, longitude;
+    void* iso2;
+    void* iso3;
+    void* location;
+};
+
+struct StateLayout {
+    object base;
+    int32_t battery_life_percent, battery_life_time, battery_full_life_time;
+    bool is_battery_charging, is_on_battery;
+};
+
+struct SystemLayout {
+    object base;
+    Vec2Layout positions[13];  // progress bar .. touch offset
+    uint32_t debug_color;
+    void* locale;
+    LocaleInfoLayout locale_info;
+    TUNING tuning;
+    StateLayout state;
+    void* paths_to_version[23];  // path .. version
+    void* desktop_device;
+    int32_t cursor, target_fps, background_fps, drop_frames;
+    void* proxy;
+    int32_t proxy_port;
+    void* proxy_texts[4];  // proxy_user, proxy_password, PROXY_AUTH, PROXY_AUTH_USER_PASSWORD
+    bool switches[22];     // show_frames_per_second .. show_overdraw
+    void* user;
+    void* sid;
+};
+
+struct GeometryLayout {
+    object base;
+    int32_t limits[12];  // drag, resize and minimum-size limits
+};
+
+struct WindowDeclaredLayout {
+    object base;
+    Vec2Layout position, size, scale;
+    void* title;
+    uint32_t color;
+    int32_t state, type, decorations;
+    GeometryLayout geometry;
+    uint32_t top_color, bottom_color, resize_color;
+    bool tablet_mode;
+    void* renderer;
+    bool frameless, transparent, stay_on_top;
+};
+
+// The window object keeps four native words behind its declared members.
+struct WindowLayout {
+    WindowDeclaredLayout declared;
+    void* native_words[4];
+};
+
+struct ProgramLayout {
+    object base;
+    void* exe;
+    void* working_directory;
+    void* args;
+    void* manifest;
+};
+
+static_assert(offsetof(SystemLayout, sid) + sizeof(void*) == sizeof(SystemLayout), "sid ends the system record");
+
+}  // namespace
+
+extern "C" {
+
+void registerGlobals(Globals& globals) { QuorelContext::instance()->register_globals(globals); }
+
+void initApp(int argc, char** argv) { QuorelContext::instance()->initApp(argc, argv); }
+
+int32_t startCompiledApp(void (*register_function)(), void (*initialise_function)(), int32_t (*main_function)()) {
+    return QuorelContext::instance()->startCompiledApp(register_function, initialise_function, main_function);
+}
+
+int32_t startJittedApp() { return QuorelContext::instance()->startJittedApp(); }
+
+void shutdownApp() { QuorelContext::instance()->shutdownApp(); }
+
+int32_t sizeOfSYSTEM() { return static_cast<int32_t>(sizeof(SystemLayout)); }
+int32_t sizeOfIO() { return static_cast<int32_t>(sizeof(object)); }
+int32_t sizeOfWINDOW() { return static_cast<int32_t>(sizeof(WindowLayout)); }
+int32_t sizeOfSERVICEMANAGER() { return static_cast<int32_t>(sizeof(SERVICE_MANAGER)); }
+int32_t sizeOfPROGRAM() { return static_cast<int32_t>(sizeof(ProgramLayout)); }
+
+}

@@ -1,0 +1,37 @@
+// The process's GUI application object, its event loop and the frame timer that drives windowless
+// programs.
+//
+// At most one application object exists; it is made on the main thread, which thereby becomes the
+// GUI thread, and lives until the process ends. Everything here runs on that thread except
+// gui_application_exit, which any thread may call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Chooses the platform plug-in before the application object exists: "offscreen" when the program
+// runs without a window, or when no display is reachable ($DISPLAY and $WAYLAND_DISPLAY empty).
+// A platform the user named in $QT_QPA_PLATFORM is kept. Returns the platform set here, or "" when
+// the environment was left alone.
+std::string choose_gui_platform(bool windowless);
+
+// Makes the application object once (later calls do nothing). The toolkit may take its own
+// arguments out of argv and lower *argc, which must live as long as the process. Afterwards numbers
+// are formatted with the "C" rules again (the toolkit sets LC_NUMERIC from the environment).
+void gui_application_create(int* argc, char** argv);
+bool gui_application_exists();
+
+// Runs the event loop until it is asked to end; its exit code (-1 without application object).
+int gui_application_run();
+// Ends the event loop at its next turn with code 0 (a zero-time timer); the caller goes on running
+// until it returns to the loop. Asking twice still ends the loop once.
+void gui_application_quit_soon();
+// From any thread: the main thread leaves its event loop with the code at its next turn.
+void gui_application_exit(int exit_code);
+
+// Calls tick every interval_ms (at least 1) on the main thread while the event loop runs. Starting
+// again replaces the call and the interval.
+void gui_frame_timer_start(uint32_t interval_ms, void (*tick)());
+// A new interval for the running timer; nothing when it does not run or the interval is unchanged.
+void gui_frame_timer_set_interval(uint32_t interval_ms);
+void gui_frame_timer_stop();
