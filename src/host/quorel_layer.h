@@ -54,6 +54,16 @@ struct VisualHitTest {
 // Installs the visual objects' answers; until then no object is a visual object and nothing is hit.
 void set_visual_hit_test(const VisualHitTest& test);
 
+// Render pass (layer_render.cpp): how the pass shows, moves and hides the native child windows of
+// the objects that derive from native_window. The window layer installs them; without them the pass
+// only keeps the list of drawn native windows.
+struct NativeWindowHooks {
+    void (*hide)(object* obj);
+    // Moves the window to the rectangle (layer units) and shows it.
+    void (*show_at)(object* obj, int32_t x, int32_t y, int32_t width, int32_t height);
+};
+void set_native_window_hooks(const NativeWindowHooks& hooks);
+
 // Whether the address is a layer that has been constructed and not yet destroyed.
 bool layer_is_live(const Layer* layer);
 
@@ -284,6 +294,19 @@ public:
     bool post_web_request(object* target, object* request);
     bool post_path_changed(object* target, const std::string& path);
     bool post_file_changed(object* target, const std::string& path);
+
+    // ---- Render pass (layer_render.cpp) ----
+
+    // The 2D pass over the start object's subtree (null: the whole tree) through the active
+    // renderer: matrices, calculated tint, visibility and effect, bounds and culling of every 2D
+    // visual object, clipping, mesh components drawn, camera views rendered and, in a pass over the
+    // whole tree (start null), native windows placed or hidden. start_is_root makes the start
+    // object a root (identity local matrix, no visual parent). With render false (or no renderer)
+    // nothing reaches the renderer but matrices and bounds are updated.
+    void draw_frame(object* start, bool render, bool start_is_root);
+    // The 3D pass of one camera object: its scene (its world, or itself when it has its own 3D
+    // transform) drawn over the whole viewport with the camera's frustum and viewing matrix.
+    void render_camera_view(object* camera, bool render);
 
     // ---- Clock and pause ----
 

@@ -1,0 +1,115 @@
+// OpenGLRenderer: the renderer over OpenGL's fixed-function pipeline, drawing into a GL context
+// that the window layer owns and hands over through a GlSurface.
+//
+// Invariants:
+// - Device state is changed only through the caches below (active unit, textures bound per unit,
+//   client arrays, matrix mode); code that changes it directly forgets the caches.
+// - Only dirty state of the NullRenderer cache is applied when drawing; applying clears the flag.
+// - A renderer whose construction failed holds no context (is_ready false) and makes no GL call.
+// - The GL header of this class stays out of Qt's translation units: it names no GL type.
+// Main thread only, with the surface's context current from construction on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "renderers/gl_surface.h"
+#include "renderers/null_renderer.h"
+
+// The four channels of a 0xRRGGBBAA colour as device fractions (channel / 255).
+void colour_to_floats(uint32_t colour, float out[4]);
+
+// A device texture of this renderer.
+class OpenGLTexture : public Texture {
+public:
+    OpenGLTexture(uint32_t kind, uint32_t flags, int32_t width, int32_t height) : Texture(kind, flags, width, height) {}
+
+    uint32_t texture_name = 0;
+    uint32_t pixel_format = 0;
+    uint32_t internal_format = 0;
+    uint32_t frame_buffer = 0;   // 0 when absent
+    uint32_t render_buffer = 0;  // depth attachment of the frame buffer, 0 when absent
+    bool hardware_mipmaps = false;  // the driver generates the mipmap levels
+};
+
+class OpenGLRenderer : public NullRenderer {
+public:
+    // Makes the surface's context current, initialises GLEW and the fixed device state and builds
+    // the description ("OpenGL " + the GL version up to its first blank + " " + renderer + vendor).
+    // Failures are logged and leave a renderer that is not ready. The surface must outlive it.
+    OpenGLRenderer(WindowManager* window, GlSurface* surface);
+    // Deletes the white texture and leaves the context (when one was made current).
+    ~OpenGLRenderer() override;
+
+    // True while construction succeeded and the context is current.
+    bool is_ready() override;
+    int32_t begin_frame() override;
+    // Presents (swap) and counts the frame unless a render target is bound.
+    int32_t end_frame() override;
+    // Byte swap: the colour's bytes lie R, G, B, A in memory.
+    uint32_t to_device_color(uint32_t color) override;
+    int32_t draw_mesh_component(mesh_component& component) override;
+    // Deletes the buffer object held in the component's buffer cell and zeroes the cell; 0.
+    int32_t release_mesh_buffers(mesh_component& component) override;
+    Texture* create_texture(uint32_t kind, uint32_t flags, int32_t width, int32_t height) override;
+    int32_t realize_texture(Texture* texture) override;
+    int32_t release_texture(Texture* texture) override;
+    int32_t update_texture(Texture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                           const void* pixels) override;
+    int32_t clear_depth() override;
+    int32_t set_render_target(Texture* texture) override;
+    // The whole level 0 in the texture's own pixel format, rows as stored (the rectangle is unused).
+    int32_t read_texture(Texture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                         void* destination) override;
+    bool supports_npot_textures() override;
+    int32_t max_texture_size() override;
+    int32_t set_color_mask(int32_t mask) override;
+    int32_t set_stencil_mode(int32_t mode) override;
+
+    // begin_frame then end_frame; 0.
+    int32_t render_refresh();
+    // Applies the dirty state: matrices, tint, blend mode, fog and the material.
+    void apply_state();
+
+    // Client arrays, each enabled once through its cached flag.
+    void disable_vertex_array();
+    void set_vertex_array(int32_t stride, const void* pointer);
+    void disable_normal_array();
+    void set_normal_array(int32_t stride, const void* pointer);
+    void disable_texcoord_array(int unit);
+    void set_texcoord_array(int unit, int32_t stride, const void* pointer);
+    void disable_color_array();
+    void set_color_array(int32_t stride, const void* pointer);
+
+    std::string description;  // "OpenGL <version> <renderer><vendor>"
+    Texture* render_target = nullptr;
+
+private:
+    void select_unit(int unit);
+    void bind_texture_on(int unit, uint32_t name);
+    void set_matrix_mode(uint32_t mode);
+    void forget_device_caches();
+    void apply_blend_mode();
+    void apply_fog();
+    void apply_material();
+    void apply_texture_layer(int layer);
+    void software_mipmaps(OpenGLTexture& texture);
+    void attach_frame_buffer(OpenGLTexture& texture);
+    // Binds unit 0's cached texture again after a texture operation bound another one.
+    void restore_unit0_binding(uint32_t used_name);
+
+    GlSurface* surface_;
+    bool context_ok_ = false;
+    bool multitexture_ = false;
+    bool framebuffer_objects_ = false;
+    bool buffer_objects_ = false;
+    bool generate_mipmap_ = false;
+    bool blend_equation_ = false;
+    uint32_t white_texture_ = 0;
+    int32_t max_texture_size_ = 0;
+    int32_t active_unit_ = -1;
+    int64_t bound_texture_[4] = {-1, -1, -1, -1};
+    bool vertex_array_on_ = false, normal_array_on_ = false, color_array_on_ = false;
+    bool texcoord_array_on_[4] = {false, false, false, false};
+    uint32_t matrix_mode_ = 0;
+};

@@ -1,0 +1,316 @@
+// The OpenGL renderer on a real context: clearing, quads where the projection puts them, the
+// layer's pass drawing visual objects with tint and stencil clipping, blending, textures and render
+// targets. Pixels are read back with glReadPixels (origin bottom-left) and compared.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gl_test_context.h"
+#include "host/layer_projection.h"
+#include "layer_fixture.h"
+#include "objects/visual_matrix.h"
+#include "objects/visual_objects.h"
+#include "renderers/opengl/opengl_renderer.h"
+
+namespace {
+
+constexpr int kSize = 64;
+
+// A quad from (x0, y0) to (x1, y1) in one colour, drawn without lighting or depth test.
+void fill_quad(mesh_component& c, Renderer& renderer, float x0, float y0, float x1, float y1, uint32_t colour) {
+    const vec3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        c.vertices[i] = vertex{};
+        c.vertices[i].position = corners[i];
+        c.vertices[i].normal = {0, 0, 1};
+        c.vertices[i].color = renderer.to_device_color(colour);
+    }
+    const vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) c.vertices[i].uv = uvs[i];
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    std::copy(indices, indices + 6, c.indices);
+    c.material.lighting = false;
+    c.material.zbuffer = false;
+    c.material.diffuse = 0xFFFFFFFF;
+}
+
+// The draw step of the test's visual objects: one white quad over the object's size.
+int32_t quad_step(object* obj) {
+    auto* v = reinterpret_cast<visobj_2d*>(obj);
+    if (!visobj_set_single_mesh_component(&v->base, kPrimitiveTriangleList, 4, 6)) return -1;
+    fill_quad(*v->base.mesh_components[0], *active_renderer(), 0, 0, v->size.x, v->size.y, 0xFFFFFFFF);
+    return 0;
+}
+
+class GlRenderer : public LayerFixture {
+protected:
+    void SetUp() override {
+        LayerFixture::SetUp();
+        std::string reason;
+        context = TestGlContext::create(kSize, kSize, &reason);
+        if (!context) GTEST_SKIP() << reason;
+        renderer = std::make_unique<OpenGLRenderer>(nullptr, context.get());
+        ASSERT_TRUE(renderer->is_ready());
+        set_active_renderer(renderer.get());
+        install_visual_object_hooks();
+        set_display_scale(1, 1);
+        projection_orthographic(&projection, 0, kSize, kSize, 0, 0, 1000);
+        renderer->set_clear_color(0x0000FFFF);
+    }
+    void TearDown() override {
+        set_active_renderer(nullptr);
+        renderer.reset();
+        context.reset();
+        LayerFixture::TearDown();
+    }
+
+    // The colour at (x, y) counted from the top-left pixel, as 0xRRGGBB.
+    static uint32_t rgb_at(int x, int y) {
+        uint8_t p[4] = {};
+        glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+
+    mesh_component make_quad(float x0, float y0, float x1, float y1, uint32_t colour) {
+        mesh_component c;
+        EXPECT_TRUE(mesh_component_construct(&c, kPrimitiveTriangleList, 4, 6));
+        fill_quad(c, *renderer, x0, y0, x1, y1, colour);
+        quads.push_back(c);
+        return c;
+    }
+
+    // One component through the frame's projection with identity view and world.
+    void draw(uint32_t tint, int32_t blend_mode, mesh_component& c) {
+        renderer->draw_mesh(projection, identity, identity, tint, blend_mode, c);
+    }
+
+    visobj_2d* make_visual(object* parent, float x, float y, float w, float h) {
+        auto* v = reinterpret_cast<visobj_2d*>(make_object(kVisobj2dTypeId, nullptr, sizeof(visobj_2d)));
+        C1__v__PZ9visobj_2d(v);
+        v->base.base.type = kVisobj2dTypeId;
+        v->position = {x, y};
+        v->size = {w, h};
+        v->base.RENDER_CALLBACK = quad_step;
+        layer->tree_add(parent, &v->base.base);
+        return v;
+    }
+
+    std::unique_ptr<TestGlContext> context;
+    std::unique_ptr<OpenGLRenderer> renderer;
+    mat4 projection;
+    std::vector<mesh_component> quads;
+    const mat4 identity = mat4_identity();
+};
+
+TEST_F(GlRenderer, DescribesItsGlVersionAndReportsTheDevice) {
+    EXPECT_EQ(renderer->description.rfind("OpenGL ", 0), 0u) << renderer->description;
+    EXPECT_NE(renderer->description.find_first_of("0123456789"), std::string::npos) << "names the version";
+    EXPECT_GT(renderer->max_texture_size(), 0);
+    EXPECT_TRUE(renderer->has_stencil);
+    EXPECT_EQ(renderer->to_device_color(0x11223344), 0x44332211u);
+    int32_t presented = renderer->frame_count;
+    EXPECT_EQ(renderer->render_refresh(), 0);
+    EXPECT_EQ(renderer->frame_count, presented + 1);
+}
+
+TEST_F(GlRenderer, ClearsAndDrawsAQuadWhereTheProjectionPutsIt) {
+    mesh_component red = make_quad(8, 8, 24, 24, 0xFF0000FF);
+    ASSERT_EQ(renderer->begin_frame(), 0);
+    draw(0xFFFFFFFF, 1, red);
+    glFinish();
+    EXPECT_EQ(rgb_at(16, 16), 0xFF0000u) << "the quad lies in the top-left quarter (y grows downwards)";
+    EXPECT_EQ(rgb_at(8, 8), 0xFF0000u);
+    EXPECT_EQ(rgb_at(40, 40), 0x0000FFu) << "the clear colour elsewhere";
+    EXPECT_EQ(rgb_at(16, 48), 0x0000FFu);
+    EXPECT_EQ(renderer->primitive_count, 2);
+    EXPECT_EQ(renderer->end_frame(), 0);
+}
+
+TEST_F(GlRenderer, TintAndBlendModesCombineWithTheFrame) {
+    mesh_component white = make_quad(0, 0, 32, 64, 0xFFFFFFFF);
+    mesh_component half_red = make_quad(32, 0, 64, 64, 0xFF000080);
+    renderer->begin_frame();
+    draw(0x00FF00FF, 1, white);
+    draw(0xFFFFFFFF, 1, half_red);
+    glFinish();
+    EXPECT_EQ(rgb_at(10, 10), 0x00FF00u) << "the tint colours a white quad";
+    uint32_t mixed = rgb_at(50, 10);
+    EXPECT_NEAR(int(mixed >> 16), 128, 2) << "normal blending mixes by the source alpha";
+    EXPECT_EQ((mixed >> 8) & 0xFF, 0u);
+    EXPECT_NEAR(int(mixed & 0xFF), 127, 2);
+    renderer->end_frame();
+}
+
+TEST_F(GlRenderer, AWireframeComponentDoesNotTurnTheNextOneIntoLines) {
+    mesh_component lines = make_quad(0, 0, 32, 32, 0xFF0000FF);
+    lines.material.render_mode = RENDER_MODE_WIREFRAME;
+    mesh_component filled = make_quad(32, 32, 64, 64, 0x00FF00FF);
+    renderer->begin_frame();
+    draw(0xFFFFFFFF, 1, lines);
+    draw(0xFFFFFFFF, 1, filled);
+    glFinish();
+    EXPECT_EQ(rgb_at(12, 20), 0x0000FFu) << "the wireframe quad leaves its inside clear";
+    EXPECT_EQ(rgb_at(52, 40), 0x00FF00u) << "the following component is filled (off its diagonal)";
+    renderer->end_frame();
+}
+
+TEST_F(GlRenderer, ABufferCellIsUploadedOnceAndClientMemoryDrawsStillWorkAfterIt) {
+    uint32_t cell = 0;
+    mesh_component buffered = make_quad(0, 0, 32, 32, 0xFF0000FF);
+    buffered.VBO = &cell;
+    mesh_component plain = make_quad(32, 32, 64, 64, 0x00FF00FF);
+    renderer->begin_frame();
+    draw(0xFFFFFFFF, 1, buffered);
+    EXPECT_NE(cell, 0u);
+    for (int i = 0; i < 4; ++i) buffered.vertices[i].color = renderer->to_device_color(0xFFFFFFFF);
+    draw(0xFFFFFFFF, 1, buffered);
+    draw(0xFFFFFFFF, 1, plain);
+    glFinish();
+    EXPECT_EQ(rgb_at(10, 20), 0xFF0000u) << "the vertices were uploaded once, at the first draw";
+    EXPECT_EQ(rgb_at(52, 40), 0x00FF00u) << "a component without a cell draws from its own memory";
+    renderer->end_frame();
+    EXPECT_EQ(renderer->release_mesh_buffers(buffered), 0);
+    EXPECT_EQ(cell, 0u);
+}
+
+TEST_F(GlRenderer, TheAlphaTestKeepsOnlyFragmentsAboveHalfWhateverTheReference) {
+    struct Case {
+        float reference;
+        uint32_t alpha;
+        bool drawn;
+    };
+    const Case cases[] = {{0.9f, 0x70, false}, {0.1f, 0x70, false}, {0.1f, 0x90, true}, {1.0f, 0x70, true}};
+    for (const Case& c : cases) {
+        mesh_component quad = make_quad(0, 0, 64, 64, 0xFF000000 | c.alpha);
+        quad.material.transparent_alpha_ref = c.reference;
+        renderer->begin_frame();
+        draw(0xFFFFFFFF, 0, quad);  // no blending
+        glFinish();
+        EXPECT_EQ(rgb_at(30, 30), c.drawn ? 0xFF0000u : 0x0000FFu) << c.reference << " " << c.alpha;
+        renderer->end_frame();
+    }
+}
+
+TEST_F(GlRenderer, ALayerZeroTextureIsSampledAcrossTheQuad) {
+    Texture* t = renderer->create_texture(TEXTURE_RGBA, 0, 2, 1);
+    ASSERT_NE(t, nullptr);
+    const uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};  // red, then green
+    ASSERT_EQ(renderer->update_texture(t, 0, 0, 2, 1, texels), 0);
+    mesh_component textured = make_quad(0, 0, 64, 32, 0xFFFFFFFF);
+    textured.material.texture0.TEXTURE = t;
+    mesh_component plain = make_quad(0, 32, 64, 64, 0xFFFFFFFF);
+    renderer->begin_frame();
+    draw(0xFFFFFFFF, 1, textured);
+    draw(0xFFFFFFFF, 1, plain);
+    glFinish();
+    EXPECT_EQ(rgb_at(5, 10), 0xFF0000u);
+    EXPECT_EQ(rgb_at(58, 10), 0x00FF00u);
+    EXPECT_EQ(rgb_at(30, 50), 0xFFFFFFu) << "without a texture the white texture keeps the colour";
+    renderer->end_frame();
+    renderer->release_texture(t);
+    delete t;
+}
+
+TEST_F(GlRenderer, TheLayerDrawsVisualObjectsWithTheirCalculatedTint) {
+    visobj_2d* group = make_visual(nullptr, 8, 8, 0, 0);
+    group->base.tint = 0x00FFFFFF;  // no red below
+    visobj_2d* child = make_visual(&group->base.base, 8, 8, 16, 16);  // at (16, 16) on screen
+    child->base.tint = 0xFFFF00FF;
+    renderer->begin_frame();
+    layer->draw_frame(nullptr, true, true);
+    glFinish();
+    EXPECT_EQ(rgb_at(20, 20), 0x00FF00u) << "yellow under a tint without red is green";
+    EXPECT_EQ(rgb_at(12, 12), 0x0000FFu);
+    EXPECT_EQ(rgb_at(33, 33), 0x0000FFu);
+    EXPECT_EQ(layer->hit(20, 20).size(), 2u) << "group (size 0, bounds grown by its child) and child";
+    renderer->end_frame();
+}
+
+TEST_F(GlRenderer, StencilClippingKeepsDrawingInsideTheClipShape) {
+    auto* clip = reinterpret_cast<visobj_2d*>(make_object(kVisobj2dTypeId, nullptr, sizeof(visobj_2d)));
+    C1__v__PZ9visobj_2d(clip);
+    clip->base.base.type = kVisobj2dTypeId;
+    clip->size = {16, 16};
+    clip->position = {4, 4};
+    clip->base.RENDER_CALLBACK = quad_step;
+    visobj_2d* clipped = make_visual(nullptr, 0, 0, 64, 64);
+    clipped->base.tint = 0xFF0000FF;
+    clipped->clip_object = &clip->base.base;
+    visobj_2d* after = make_visual(nullptr, 40, 40, 8, 8);
+    after->base.tint = 0x00FF00FF;
+    renderer->begin_frame();
+    layer->draw_frame(nullptr, true, true);
+    glFinish();
+    EXPECT_EQ(rgb_at(10, 10), 0xFF0000u) << "inside the clip shape";
+    EXPECT_EQ(rgb_at(30, 30), 0x0000FFu) << "outside it nothing was drawn";
+    EXPECT_EQ(rgb_at(2, 2), 0x0000FFu);
+    EXPECT_EQ(rgb_at(44, 44), 0x00FF00u) << "stencil is off again for what follows";
+    renderer->end_frame();
+}
+
+TEST_F(GlRenderer, TexturesRoundTripAndSubRectanglesUpdateInPlace) {
+    Texture* t = renderer->create_texture(TEXTURE_RGBA, 0, 4, 4);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(renderer->texture_count, 1);
+    std::vector<uint8_t> pixels(4 * 4 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 3);
+    ASSERT_EQ(renderer->update_texture(t, 0, 0, 4, 4, pixels.data()), 0);
+    const uint8_t one[4] = {1, 2, 3, 4};
+    ASSERT_EQ(renderer->update_texture(t, 1, 2, 1, 1, one), 0);
+    std::copy(one, one + 4, &pixels[(2 * 4 + 1) * 4]);
+    std::vector<uint8_t> back(pixels.size());
+    ASSERT_EQ(renderer->read_texture(t, 0, 0, 4, 4, back.data()), 0);
+    EXPECT_EQ(back, pixels);
+    EXPECT_EQ(renderer->update_texture(t, 3, 3, 2, 2, one), -1) << "a rectangle beyond the texture is refused";
+    EXPECT_EQ(renderer->create_texture(5, 0, 4, 4), nullptr) << "an unknown kind is refused";
+    EXPECT_EQ(renderer->release_texture(t), 0);
+    EXPECT_EQ(renderer->texture_count, 0);
+    delete t;
+}
+
+TEST_F(GlRenderer, AMipmappedTextureHasEveryLevelDownToOnePixel) {
+    auto* t = static_cast<OpenGLTexture*>(renderer->create_texture(TEXTURE_RGBA, kTextureMipmaps, 256, 64));
+    ASSERT_NE(t, nullptr);
+    std::vector<uint8_t> pixels(256 * 64 * 4, 200);
+    ASSERT_EQ(renderer->update_texture(t, 0, 0, 256, 64, pixels.data()), 0);
+    glBindTexture(GL_TEXTURE_2D, t->texture_name);
+    const int expected[][2] = {{128, 32}, {64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}};
+    for (int level = 1; level <= 8; ++level) {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        EXPECT_EQ(w, expected[level - 1][0]) << "level " << level;
+        EXPECT_EQ(h, expected[level - 1][1]) << "level " << level;
+    }
+    renderer->release_texture(t);
+    delete t;
+}
+
+TEST_F(GlRenderer, ARenderTargetCatchesTheDrawingAndIsNotPresented) {
+    Texture* target = renderer->create_texture(TEXTURE_RGBA, 0, 16, 16);
+    ASSERT_NE(target, nullptr);
+    mesh_component red = make_quad(0, 0, 64, 32, 0xFF0000FF);
+    ASSERT_EQ(renderer->set_render_target(target), 0);
+    EXPECT_TRUE(target->flags & kTextureRenderTarget);
+    int32_t presented = renderer->frame_count;
+    renderer->set_viewport(0, 0, 16, 16);
+    renderer->begin_frame();
+    draw(0xFFFFFFFF, 1, red);
+    renderer->end_frame();
+    EXPECT_EQ(renderer->frame_count, presented) << "a frame drawn into a target is not presented";
+    ASSERT_EQ(renderer->set_render_target(nullptr), 0);
+    std::vector<uint8_t> texels(16 * 16 * 4);
+    ASSERT_EQ(renderer->read_texture(target, 0, 0, 16, 16, texels.data()), 0);
+    // Rows are stored bottom first: the upper half of the picture is the second half of the rows.
+    EXPECT_EQ(texels[(12 * 16 + 8) * 4 + 0], 255);
+    EXPECT_EQ(texels[(12 * 16 + 8) * 4 + 2], 0);
+    EXPECT_EQ(texels[(3 * 16 + 8) * 4 + 0], 0);
+    EXPECT_EQ(texels[(3 * 16 + 8) * 4 + 2], 255) << "the clear colour below";
+    renderer->release_texture(target);
+    delete target;
+}
+
+}  // namespace
