@@ -46,6 +46,7 @@ void Types::report(int level, const char* format, ...) {
     format_vtext(message, format, ap, false);
     va_end(ap);
     cut_utf8(message, kReportBuffer - 1);
+    if (level >= LOG_ERROR) ++error_count_;
     log_printf(level, "%ls(%d) : %s", source_file_.c_str(), source_line_, message.c_str());
 }
 

@@ -13,6 +13,10 @@
 // - Layer derives from Types with Types as its first base; Types has a virtual destructor so the
 //   Types subobject sits at offset 0 and a Layer* is usable as a Types* (building_types()).
 // - A registry is used by one thread at a time.
+// - Code generation keeps its state here (function, "self", alloca points, statement temporaries,
+//   pending setters, flags); a body generated inside another (a method in a class body) saves the
+//   enclosing state on entry and restores it on exit, so the stack of saved bodies is empty
+//   between statements of the module's main function.
 #pragma once
 
 #include <cstdarg>
@@ -28,9 +32,16 @@
 #include "compiler/registry/type_records.h"
 
 namespace llvm {
+class BasicBlock;
+class Function;
+class Instruction;
 class LLVMContext;
 class Module;
 }  // namespace llvm
+
+// A node of the parser's syntax tree (the parser runtime's base tree; see compiler/syntax_tree.h).
+struct ANTLR3_BASE_TREE_struct;
+using AstNode = ANTLR3_BASE_TREE_struct*;
 
 struct LlvmState;
 class CodeEngine;
@@ -384,6 +395,180 @@ public:
     ValueRecord* gcmalloc_function() const { return gcmalloc_; }
     ValueRecord* gcfree_function() const { return gcfree_; }
 
+    // ==== Code generation: syntax trees to LLVM IR ====
+    //
+    // Every operation below works at the builder's insertion point of the registry's module and
+    // reports failures through report(); none throws. A failed expression yields null, and the
+    // statement that needed it skips what depends on it.
+
+    // -- Reading tree nodes (each read of a node's type moves the source position to its line) --
+
+    // The node's token type; updates the current line (and file, when the node comes from another
+    // input stream than the last one seen).
+    int node_type(AstNode node);
+    int child_count(AstNode node) const;
+    // Child index of node, or null; an existing child updates the source position.
+    AstNode child(AstNode node, int index);
+    // The node's text lower-cased: every identifier the compiler looks up goes through here.
+    std::string node_name(AstNode node) const;
+    // The node's text as written.
+    std::string node_text(AstNode node) const;
+
+    // -- Expressions --
+
+    // The value of an expression subtree; null for no node or a failed expression.
+    ValueRecord* compile_expression(AstNode node);
+    // Both children compared with the operator ("eq", "ne", "lt", "le", "gt", "ge"); a bool value.
+    ValueRecord* compile_comparison(AstNode node, int op);
+    // The bool value of comparing two values with a comparison operator code; null without a
+    // common type or for another operator.
+    ValueRecord* compile_compare_values(ValueRecord* left, ValueRecord* right, int op);
+    // A uint64 constant: the type of every integer literal.
+    ValueRecord* const_from_integer(uint64_t n);
+    // The UTF-8 text of a string literal as written (opening quote first), escapes resolved.
+    static std::string unescape_string(const std::string& literal);
+    // A string literal as a pooled cstr constant.
+    ValueRecord* compile_string_literal(AstNode node);
+    // The value itself, or the loaded value when it is a reference to a scalar (colour references
+    // and references to aggregates stay references).
+    ValueRecord* dereference(ValueRecord* value);
+    // The logical operators "aa", "oo", "ee" (both operands always evaluated).
+    ValueRecord* compile_logical(AstNode node, int op);
+    // The arithmetic and bitwise operators on the node's two children / on two values.
+    ValueRecord* compile_arithmetic(AstNode node, int op);
+    ValueRecord* arithmetic_values(ValueRecord* left, ValueRecord* right, int op);
+    // The unary operators "nt", "co", "ng" on the node's child.
+    ValueRecord* compile_unary(AstNode node, int op);
+    // The operation named by op on values of a type whose operators are natives: a call of the
+    // native named by the operator code; null (after "method '%s' not found.") when none fits.
+    ValueRecord* native_operator(int op, int32_t wanted_return, const std::vector<ValueRecord*>& args);
+
+    // -- Names, members, indexing and calls --
+
+    // The value (or, with want_address, the address) that a name, member access, index or call
+    // node denotes, looked up in context when given; null after a diagnostic.
+    ValueRecord* compile_name(AstNode node, ValueRecord* context, bool want_address);
+    // The values (or addresses) of a list node, or of one expression, appended in order to out.
+    void compile_expression_list(AstNode node, std::vector<ValueRecord*>& out, bool as_addresses);
+    // A call node: arguments evaluated (object first when given), resolved by name and emitted.
+    ValueRecord* compile_call(AstNode node, bool result_wanted, ValueRecord* object);
+    // The address of a data member or alias named name (interned) of the object's class and bases;
+    // with want_setter a member's setter is queued in the pending setters. Null when none.
+    ValueRecord* member_address(int32_t name, ValueRecord* object, bool want_setter);
+    ValueRecord* member_address_by_name(const std::string& name, ValueRecord* object, bool want_setter);
+    // The same over event members only.
+    ValueRecord* event_member_address(int32_t name, ValueRecord* object);
+    ValueRecord* event_member_address_by_name(const std::string& name, ValueRecord* object);
+    // The search behind both: klass's own members (last declared first; only event members, or
+    // only the others), then its aliases, then its base, appending element indexes to indices
+    // (which starts as {0}); the address of what was found in object, or null.
+    ValueRecord* member_address_in(TypeRecord* klass, int32_t name, ValueRecord* object, std::vector<int32_t>& indices,
+                                   bool want_setter, bool events_only);
+    // The address of member number index (counted among klass's own members) of object, whose
+    // static class is top and derives from klass.
+    ValueRecord* member_address_at(TypeRecord* top, TypeRecord* klass, size_t index, ValueRecord* object);
+    // A stack slot of a type at the current method's alloca point, zero-initialised there.
+    llvm::Value* stack_slot(int32_t type, const std::string& name);
+    // The address of the member a property declaration node made in the class of object.
+    ValueRecord* member_address_of_node(const void* declaring_node, ValueRecord* object);
+    // A constant of the class of base (not of its bases) named name; null when none.
+    ValueRecord* find_constant(int32_t name, ValueRecord* base);
+    ValueRecord* find_constant_by_name(const std::string& name, ValueRecord* base);
+    // The address of the event member of klass (or its nearest base) that has exactly the given
+    // signature after the object argument; null when none.
+    ValueRecord* find_event_handler(TypeRecord* klass, ValueRecord* object, int32_t name, bool varargs,
+                                    int32_t return_type, const std::vector<int32_t>& arg_types);
+    // The event member of klass (or its nearest base that has one of that name) whose signature
+    // accepts the arguments best; the member's function record through *function. Null when none.
+    MemberRecord* find_event_handlers(TypeRecord* klass, int32_t name, bool varargs_allowed, int32_t wanted_return,
+                                      const std::vector<ValueRecord*>& args, TypeRecord** function,
+                                      TypeRecord** owner);
+    MemberRecord* find_event_handlers_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed,
+                                              int32_t wanted_return, const std::vector<ValueRecord*>& args,
+                                              TypeRecord** function, TypeRecord** owner);
+
+    // -- Conversions and calls --
+
+    // The value converted to the target type; the value unchanged after "needs cast."; null after
+    // "casting to unknown type.".
+    ValueRecord* convert_value(ValueRecord* value, int32_t target);
+    // Emits a call of a function value (a function id, or a pointer to a function type) with the
+    // arguments converted to its parameters; the result as a value of its return type.
+    ValueRecord* emit_call(ValueRecord* callee, const std::vector<ValueRecord*>& args);
+    // Resolves name among the declared functions and natives, then emit_call; null when none fits.
+    ValueRecord* emit_call_by_name(const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                                   const std::vector<ValueRecord*>& args);
+    // Emits D1 on every statement temporary in recording order and forgets them.
+    void release_temporaries();
+    // Gives a parameter a stack slot holding its value; the parameter's record becomes a reference
+    // to the slot and every earlier read of the parameter reads the slot.
+    void copy_parameter_locally(ValueRecord* parameter);
+    // Whether a value is a method parameter still read straight from its argument.
+    bool is_parameter(const ValueRecord* value) const;
+    // The type id a type node denotes (a class name denotes the class's pointer type; dimensions
+    // make fixed arrays or maps); -4 when unknown.
+    int32_t type_from_ast(AstNode node);
+    // Settles the type of a member the parser declared: the pointer to the function type of a
+    // method or event node (an event also gets the event flag), else type_from_ast of the declared
+    // type; "Unknown type" (level 7) when it cannot be resolved.
+    void resolve_member_type(MemberRecord* member);
+    // The structure element of a class's first own member (1 after the base part, else 0).
+    static int32_t first_member_field(const TypeRecord* klass) { return klass && klass->base ? 1 : 0; }
+
+    // -- Statements and methods --
+
+    void compile_statement(AstNode node);
+    // The increments the parser lifted out of an expression (a statement list), generated without
+    // line markers of their own.
+    void compile_hoisted_statements(AstNode list);
+    // Declares a method's (or event's) function before any body is generated.
+    void declare_method(TypeRecord* klass, AstNode method);
+    // Generates a method's body into the function declare_method made for it.
+    void compile_method(AstNode method);
+    // The function value declare_method made for a method or event node; null before.
+    ValueRecord* method_value(AstNode method) const;
+    void compile_hash_define(AstNode node);
+    void compile_hash_undefine(AstNode node);
+
+    // -- Classes, objects, properties and constants --
+
+    void compile_define(AstNode node);
+    void compile_instance(AstNode node);
+    void compile_property(AstNode node);
+    void compile_constant_statement(AstNode node);
+
+    // -- Driving one module --
+
+    // Makes function the current one with a fresh "entry" block and no method state.
+    void begin_function_body(llvm::Function* function);
+    // Closes the current body: when its block is open, releases temporaries and returns zero.
+    void finish_function_body();
+    // Gives every script-declared function that still has no body one that returns zero, so that a
+    // module whose events were declared but never defined links.
+    void define_missing_bodies();
+    // Runs the function passes on a function (when the optimise flag is set).
+    void run_function_passes(llvm::Function* function);
+    // The statement temporaries taken out of / put back in front of the list; one forgotten (a
+    // returned value belongs to the caller).
+    std::vector<ValueRecord*> take_temporaries();
+    void restore_temporaries(const std::vector<ValueRecord*>& list);
+    void forget_temporary(const ValueRecord* value);
+    // The pending property-setter calls of the assignment being generated.
+    void clear_pending_setters() { pending_setters_.clear(); }
+    std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters() const { return pending_setters_; }
+    // An #IF condition: unknown names are 0; the result converted to bool.
+    ValueRecord* compile_constant_condition(AstNode node);
+    llvm::Function* current_function() const { return current_function_; }
+    int32_t current_return_type() const { return return_type_; }
+    // Opens the body of function f nested in the code being generated: saves the insertion point,
+    // the function, "self", the variable mode, the result type and the statement temporaries, then
+    // starts f's "entry" block and alloca point with self and the result type in force. The close
+    // restores them and runs the function passes on f.
+    void enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type);
+    void leave_nested_body(llvm::Function* f);
+    // Errors (level 8) reported through report() since the registry was made.
+    int error_count() const { return error_count_; }
+
 private:
     friend struct RegistryBuiltins;
 
@@ -427,6 +612,32 @@ private:
     std::vector<std::pair<TypeRecord*, const void*>> noted_methods_;
     std::vector<std::pair<TypeRecord*, const void*>> noted_events_;
     std::FILE* dump_stream_ = stderr;
+
+    // Code-generation state.
+    llvm::Function* current_function_ = nullptr;     // the function being generated
+    ValueRecord* self_ = nullptr;                    // "self" of the class body or method, or null
+    TypeRecord* current_class_ = nullptr;            // the class whose body is being generated
+    int32_t return_type_ = TYPE_INT32;               // the result type of the function being generated
+    bool inside_method_ = false;                     // variables become stack slots
+    bool constant_mode_ = false;                     // an #IF condition: unknown names are 0
+    bool line_markers_ = false;                      // emit source__v__PKci before each statement
+    bool optimise_ = true;                           // run the function passes after each method
+    int error_count_ = 0;
+    const void* last_stream_ = nullptr;              // the input stream of the last node read
+    std::vector<llvm::Instruction*> alloca_points_;  // one per method being generated
+    std::vector<ValueRecord*> temporaries_;          // strings and variants of the running statement
+    std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters_;  // (setter, object)
+    std::unordered_map<const void*, ValueRecord*> method_values_;          // method node -> function
+    struct SavedBody {
+        llvm::BasicBlock* block;
+        llvm::Instruction* before;  // null: the end of block
+        llvm::Function* function;
+        ValueRecord* self;
+        bool inside_method;
+        int32_t return_type;
+        std::vector<ValueRecord*> temporaries;
+    };
+    std::vector<SavedBody> nested_bodies_;  // the enclosing bodies of the one being generated
 
     // Stable storage for members, constants and value records.
     std::deque<MemberRecord> member_store_;

@@ -228,12 +228,13 @@ int Types::build_class_layout(TypeRecord* record, bool name_flag) {
         fields.push_back(base_type);
     }
     for (MemberRecord* m : record->members) {
-        // Members declared by the parser resolve their declared-type node here; that walk belongs
-        // to the tree walker. A member still of unknown type is reported and takes no storage.
+        // Members declared by the parser resolve their declared-type node here (reported there
+        // when unknown). A member still of unknown type takes a placeholder byte.
+        if (m->type == TYPE_UNKNOWN && m->declared_type_node) resolve_member_type(m);
         llvm::Type* t = llvm_type(m->type);
         if (m->type == TYPE_UNKNOWN || !t) {
             // A placeholder byte keeps the field numbers equal to the member numbers.
-            log_printf(LOG_WARN, "Unknown type");
+            if (!m->declared_type_node) log_printf(LOG_WARN, "Unknown type");
             fields.push_back(llvm_->i8);
             continue;
         }

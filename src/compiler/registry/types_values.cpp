@@ -270,6 +270,9 @@ void Types::emit_gcroot(llvm::Value* storage, int32_t type) {
 
 ValueRecord* Types::declare_variable(int32_t type, const std::string& name) {
     int32_t ref = pointer_type_of(type);
+    // Inside a method a variable is a stack slot, zeroed at method entry wherever it is declared;
+    // stacks are scanned by the collector, so it needs no root.
+    if (inside_method_ && !alloca_points_.empty()) return make_value(ref, stack_slot(type, name));
     ValueRecord* v = nullptr;
     ValueRecord* known = find_outer_symbol(name);
     if (known && known->type == TYPE_UNKNOWN) {

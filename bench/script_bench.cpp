@@ -1,0 +1,104 @@
+// Times scripts run through the compile-and-run path against the same algorithms written in C++:
+// recursive fib, a numeric loop, building a string by repeated concatenation and a string-keyed
+// map. Prints each script's time from handing its module to the engine to the end of main (parse
+// and IR generation excluded, machine-code generation included), the C++ time and their ratio;
+// run by hand.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "compiler/codegen/script_compile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile int64_t g_sink;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The run time of main of a compiled script; negative when it did not compile or run.
+double time_script(const char* name, const std::string& text) {
+    ScriptCompilation compilation(text, name, u"");
+    if (!compilation.compiled()) return -1;
+    int result = 0;
+    auto start = Clock::now();
+    if (!compilation.run(&result)) return -1;
+    return seconds_since(start);
+}
+
+template <class Body>
+double time_native(Body body) {
+    auto start = Clock::now();
+    body();
+    return seconds_since(start);
+}
+
+int64_t fib(int32_t n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
+
+void report(const char* name, double script, double native) {
+    if (script < 0) {
+        std::printf("%-24s script did not run\n", name);
+        return;
+    }
+    std::printf("%-24s script %9.4f s   C++ %9.4f s   ratio %7.2f\n", name, script, native,
+                native > 0 ? script / native : 0.0);
+}
+
+}  // namespace
+
+int main() {
+    report("fib(27)",
+           time_script("fib.u", "method fib(int n) returns int\n  if n < 2\n    return n\n  end\n"
+                                "  return fib(n - 1) + fib(n - 2)\nend\nint r = fib(27)\n"),
+           time_native([] { g_sink = fib(27); }));
+
+    report("numeric loop 10M",
+           time_script("loop.u", "method run() returns int64\n  int64 total = 0\n  int i = 0\n"
+                                 "  loop i < 10000000\n    total += i % 7\n    i++\n  end\n  return total\nend\n"
+                                 "int64 r = run()\n"),
+           time_native([] {
+               int64_t total = 0;
+               for (int32_t i = 0; i < 10000000; ++i) total += i % 7;
+               g_sink = total;
+           }));
+
+    report("string build 20000",
+           time_script("build.u", "method run() returns int\n  string s = \"\"\n  int i = 0\n"
+                                  "  loop i < 20000\n    s = s + \"x\"\n    i++\n  end\n  return length(s)\nend\n"
+                                  "int r = run()\n"),
+           time_native([] {
+               // The same algorithm: every step makes a new text one longer than the last.
+               char* s = static_cast<char*>(std::calloc(1, 1));
+               for (int i = 0; i < 20000; ++i) {
+                   size_t n = std::strlen(s);
+                   char* next = static_cast<char*>(std::malloc(n + 2));
+                   std::memcpy(next, s, n);
+                   next[n] = 'x';
+                   next[n + 1] = 0;
+                   std::free(s);
+                   s = next;
+               }
+               g_sink = static_cast<int64_t>(std::strlen(s));
+               std::free(s);
+           }));
+
+    report("string-keyed map 100000",
+           time_script("map.u", "method run() returns int64\n  int m[]\n  int i = 0\n"
+                                "  loop i < 100000\n    m[\"k\" + i] = i\n    i++\n  end\n"
+                                "  int64 total = 0\n  i = 0\n  loop i < 100000\n    total += m[\"k\" + i]\n    i++\n  end\n"
+                                "  return total\nend\nint64 r = run()\n"),
+           time_native([] {
+               std::map<std::string, int32_t> m;
+               for (int32_t i = 0; i < 100000; ++i) m["k" + std::to_string(i)] = i;
+               int64_t total = 0;
+               for (int32_t i = 0; i < 100000; ++i) total += m["k" + std::to_string(i)];
+               g_sink = total;
+           }));
+    return 0;
+}

@@ -1,0 +1,62 @@
+// What the code generator's sources share: the operator-code table, the builder of a registry and
+// small helpers over values and blocks.
+//
+// Only the code generator's own sources include this header; it pulls in LLVM and the token
+// numbers of the generated parser.
+#pragma once
+
+#include <llvm/IR/BasicBlock.h>
+#include <llvm/IR/Constants.h>
+#include <llvm/IR/Function.h>
+#include <llvm/IR/IRBuilder.h>
+
+#include <string>
+
+#include "compiler/registry/llvm_state.h"
+#include "compiler/registry/types.h"
+#include "compiler/script_tokens.h"
+#include "compiler/syntax_tree.h"
+
+// Operator codes: indexes into the table of native names (kOperatorNames).
+enum OperatorCode : int {
+    OP_PL = 0, OP_AN, OP_AS, OP_PL_ASSIGN, OP_AN_ASSIGN, OP_OR_ASSIGN, OP_DV_ASSIGN, OP_ML_ASSIGN, OP_MI_ASSIGN,
+    OP_CO, OP_DV, OP_EQ, OP_IX, OP_AA, OP_OO, OP_EE, OP_LT, OP_LE, OP_GT, OP_GE, OP_RM, OP_ML, OP_NE, OP_NG,
+    OP_NT, OP_OR, OP_LS, OP_RS, OP_MI, OP_TO, OP_EO, OP_C1, OP_D1, OP_SF, OP_CF,
+    OP_COUNT
+};
+
+// The native name of each operator code ("pl", "an", "aS", ...).
+extern const char* const kOperatorNames[OP_COUNT];
+
+inline llvm::IRBuilder<>& builder_of(Types& t) { return *t.llvm_state().builder; }
+
+// Whether the builder's current block already ends in a terminator (or there is none).
+inline bool block_is_closed(Types& t) {
+    llvm::BasicBlock* block = builder_of(t).GetInsertBlock();
+    return !block || block->getTerminator() != nullptr;
+}
+
+// A new block "l" appended to the current function.
+inline llvm::BasicBlock* new_block(Types& t) {
+    llvm::Function* f = builder_of(t).GetInsertBlock()->getParent();
+    return llvm::BasicBlock::Create(t.llvm_context(), "l", f);
+}
+
+// Branches to target unless the current block is already closed.
+inline void branch_if_open(Types& t, llvm::BasicBlock* target) {
+    if (!block_is_closed(t)) builder_of(t).CreateBr(target);
+}
+
+// Returns the zero of f's result type (nothing for void) from the current block.
+inline void return_zero(Types& t, llvm::Function* f) {
+    llvm::Type* r = f->getReturnType();
+    if (r->isVoidTy()) builder_of(t).CreateRetVoid();
+    else builder_of(t).CreateRet(llvm::Constant::getNullValue(r));
+}
+
+// Whether a value is an LLVM constant (literals, folded expressions, globals' addresses).
+inline bool is_constant_value(const ValueRecord* v) { return v && v->value && llvm::isa<llvm::Constant>(v->value); }
+
+// The text of a constant value for constant folding of "pl" with text: cstr text, signed and
+// unsigned integers, real32 with 7 and real64 with 15 significant digits; empty for the rest.
+std::string constant_fold_text(Types& t, const ValueRecord* v);

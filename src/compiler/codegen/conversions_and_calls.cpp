@@ -1,0 +1,229 @@
+// Conversions between value types, call emission, statement temporaries and the local copies of
+// parameters.
+//
+// A call's arguments are converted to the callee's parameter types; a variadic callee gets the
+// number of arguments first and its tail promoted as C promotes it. Strings and variants returned
+// by natives belong to the statement that made them and are released at its end.
+#include <llvm/IR/Instructions.h>
+
+#include <cassert>
+
+#include "compiler/codegen/codegen_support.h"
+#include "host/quorel_context.h"
+#include "support/error_log.h"
+
+// ---- Conversions ----
+
+ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
+    if (target == TYPE_UNKNOWN) {
+        report(LOG_ERROR, "casting to unknown type.");
+        return nullptr;
+    }
+    llvm::Type* to = llvm_type(target);
+    if (!value || !value->value) {
+        if (!to || to->isVoidTy() || to->isFunctionTy()) return nullptr;
+        return make_value(target, llvm::UndefValue::get(to));
+    }
+    int32_t from = value->type;
+    if (from == target || (from == TYPE_STRING && target == TYPE_CSTR)) return value;
+    if (is_constant_value(value) && !is_pointer(from)) {
+        if (target == TYPE_BOOL && is_real(from)) {
+            auto* c = llvm::dyn_cast<llvm::ConstantFP>(value->value);
+            if (c) return const_bool(!c->isZero());
+        }
+        if (target == TYPE_CSTR) return const_string(constant_fold_text(*this, value));
+        if (target == TYPE_STRING && from == TYPE_CSTR) return native_operator(OP_TO, TYPE_STRING, {value});
+        if (target == TYPE_STRING)
+            return native_operator(OP_TO, TYPE_STRING, {const_string(constant_fold_text(*this, value))});
+    }
+    if (uses_native_operators(from) || uses_native_operators(target))
+        return native_operator(OP_TO, target, {value});
+
+    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::Value* v = value->value;
+    llvm::Type* vt = v->getType();
+    bool from_int = vt->isIntegerTy(), from_real = vt->isFloatingPointTy();
+    if (target == TYPE_BOOL) {
+        if (from_real) return make_value(target, b.CreateFCmpUNE(v, llvm::ConstantFP::get(vt, 0.0)));
+        if (vt->isPointerTy()) return make_value(target, b.CreateIsNotNull(v));
+        if (from_int) return make_value(target, b.CreateICmpNE(v, llvm::ConstantInt::get(vt, 0)));
+    } else if (is_signed_int(target) && to) {
+        if (from_int && is_signed_int(from)) return make_value(target, b.CreateSExtOrTrunc(v, to));
+        if (from_int) return make_value(target, b.CreateZExtOrTrunc(v, to));
+        if (from_real) return make_value(target, b.CreateFPToSI(v, to));
+    } else if (is_unsigned_int(target) && to) {
+        if (from_int) return make_value(target, b.CreateZExtOrTrunc(v, to));
+        if (from_real) return make_value(target, b.CreateFPToUI(v, to));
+    } else if (is_real(target) && to) {
+        if (from_int && is_signed_int(from)) return make_value(target, b.CreateSIToFP(v, to));
+        if (from_int) return make_value(target, b.CreateUIToFP(v, to));
+        if (from_real) return make_value(target, b.CreateFPCast(v, to));
+    } else if (is_pointer(target)) {
+        if (vt->isPointerTy()) return make_value(target, v);
+        if (auto* c = llvm::dyn_cast<llvm::ConstantInt>(v); c && c->isZero())
+            return make_value(target, llvm::ConstantPointerNull::get(llvm_->ptr));
+    } else if (is_map(target) && from == TYPE_MAP) {
+        return make_value(target, v);
+    }
+    report(LOG_INFO, "needs cast.");
+    return value;
+}
+
+// ---- Calls ----
+
+namespace {
+
+// The function record a callee value names: a function id, or a pointer to a function type.
+TypeRecord* callee_record(Types& t, const ValueRecord* callee, bool* indirect) {
+    TypeRecord* r = t.type_record(callee->type);
+    *indirect = false;
+    if (r && r->kind == KIND_POINTER && !r->elements.empty()) {
+        r = r->elements[0];
+        *indirect = true;
+    }
+    return r && r->kind == KIND_FUNCTION ? r : nullptr;
+}
+
+bool is_aggregate(llvm::Type* t) { return t && (t->isStructTy() || t->isArrayTy()); }
+
+}  // namespace
+
+llvm::Value* Types::stack_slot(int32_t type, const std::string& name) {
+    llvm::Type* t = llvm_type(type);
+    if (!t || !t->isSized()) t = llvm_->i8;
+    assert(!alloca_points_.empty() && "a function body is being generated");
+    llvm::Instruction* point = alloca_points_.back();
+    auto* slot = new llvm::AllocaInst(t, 0, name, point->getIterator());
+    new llvm::StoreInst(llvm::Constant::getNullValue(t), slot, point->getIterator());
+    return slot;
+}
+
+ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord*>& args) {
+    if (!callee) return nullptr;
+    bool indirect = false;
+    TypeRecord* f = callee_record(*this, callee, &indirect);
+    if (!f) return nullptr;
+    if (f->inline_generator && !indirect) return f->inline_generator(args);
+    llvm::IRBuilder<>& b = *llvm_->builder;
+    bool timing = QuorelContext::instance()->show_timing && f->name != "profile_enter" && f->name != "profile_leave";
+    if (timing) emit_call_by_name("profile_enter", false, TYPE_VOID, {const_string(f->mangled)});
+
+    auto* fn_type = llvm::cast<llvm::FunctionType>(f->llvm_type);
+    std::vector<llvm::Value*> call_args;
+    llvm::Value* result_slot = nullptr;
+    llvm::Type* declared_result = llvm_type(f->return_type);
+    if (fn_type->getReturnType()->isVoidTy() && f->return_type != TYPE_VOID && declared_result &&
+        declared_result->isSized()) {
+        result_slot = stack_slot(f->return_type, "result");  // a large record comes back through memory
+        call_args.push_back(result_slot);
+    }
+    if (f->varargs) call_args.push_back(b.getInt32(static_cast<uint32_t>(args.size())));
+    size_t fixed = f->args.size();
+    for (size_t i = 0; i < args.size(); ++i) {
+        ValueRecord* a = args[i];
+        int32_t param = i < fixed ? f->args[i] : (fixed > 0 ? f->args[fixed - 1] : TYPE_NONE);
+        llvm::Value* v = nullptr;
+        if (a && param != TYPE_NONE && is_aggregate(llvm_type(param)) && a->type == pointer_type_of(param)) {
+            // A record passed by value travels as a pointer to a copy of its own.
+            v = stack_slot(param, "arg");
+            b.CreateMemCpy(v, llvm::MaybeAlign(), a->value, llvm::MaybeAlign(), static_cast<uint64_t>(size_of(param)));
+        } else {
+            if (param != TYPE_NONE) a = convert_value(a, param);
+            if (!a || !a->value) return nullptr;
+            v = a->value;
+            if (is_aggregate(v->getType())) {
+                llvm::Value* copy = stack_slot(a->type, "arg");
+                b.CreateStore(v, copy);
+                v = copy;
+            }
+        }
+        if (i >= fixed) {
+            // The variadic tail is promoted as C does.
+            llvm::Type* vt = v->getType();
+            if (vt->isFloatTy()) v = b.CreateFPExt(v, llvm_->f64);
+            else if (vt->isIntegerTy() && vt->getIntegerBitWidth() < 32)
+                v = is_signed_int(a->type) ? b.CreateSExt(v, llvm_->i32) : b.CreateZExt(v, llvm_->i32);
+        }
+        if (call_args.size() < fn_type->getNumParams() &&
+            fn_type->getParamType(static_cast<unsigned>(call_args.size())) != v->getType()) {
+            // A value the conversion left unchanged ("needs cast."): no call rather than bad code.
+            return nullptr;
+        }
+        call_args.push_back(v);
+    }
+    if (call_args.size() < fn_type->getNumParams()) return nullptr;
+    llvm::Value* target = indirect ? callee->value : static_cast<llvm::Value*>(f->function);
+    if (!target) return nullptr;
+    llvm::CallInst* call = b.CreateCall(fn_type, target, call_args);
+    call->setDoesNotThrow();
+    ValueRecord* result;
+    if (result_slot) {
+        result = make_value(pointer_type_of(f->return_type), result_slot);
+    } else if (declared_result && is_aggregate(declared_result)) {
+        // A small record comes back in registers: keep it in a slot and hand out a reference.
+        llvm::Value* slot = stack_slot(f->return_type, "result");
+        b.CreateStore(call, slot);
+        result = make_value(pointer_type_of(f->return_type), slot);
+    } else {
+        result = make_value(f->return_type, call);
+    }
+    if (f->native_address && (f->return_type == TYPE_STRING || f->return_type == TYPE_VAR))
+        temporaries_.push_back(result);
+    if (timing) emit_call_by_name("profile_leave", false, TYPE_VOID, {const_string(f->mangled)});
+    return result;
+}
+
+ValueRecord* Types::emit_call_by_name(const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                                      const std::vector<ValueRecord*>& args) {
+    for (ValueRecord* a : args)
+        if (!a) return nullptr;  // a failed argument was reported where it failed
+    ValueRecord* fn = find_function(name, varargs_allowed, wanted_return, args, true);
+    if (!fn) return nullptr;
+    return emit_call(fn, args);
+}
+
+void Types::release_temporaries() {
+    std::vector<ValueRecord*> list;
+    list.swap(temporaries_);
+    if (block_is_closed(*this)) return;
+    for (ValueRecord* t : list) emit_call_by_name(kOperatorNames[OP_D1], false, TYPE_VOID, {t});
+    temporaries_.clear();
+}
+
+// ---- Parameters ----
+
+bool Types::is_parameter(const ValueRecord* value) const {
+    return value && value->value && llvm::isa<llvm::Argument>(value->value) && !is_pointer(value->type);
+}
+
+void Types::copy_parameter_locally(ValueRecord* parameter) {
+    if (!is_parameter(parameter) || alloca_points_.empty()) return;
+    auto* arg = llvm::cast<llvm::Argument>(parameter->value);
+    int32_t type = parameter->type;
+    llvm::Type* t = llvm_type(type);
+    if (!t || t != arg->getType()) return;  // records passed by pointer are not copied
+    llvm::Instruction* point = alloca_points_.back();
+    auto* slot = new llvm::AllocaInst(t, 0, arg->getName() + ".copy", point->getIterator());
+    std::vector<llvm::Use*> uses;
+    for (llvm::Use& u : arg->uses()) uses.push_back(&u);
+    llvm::Instruction* copy_in = nullptr;
+    if (uses_native_operators(type)) {
+        new llvm::StoreInst(llvm::Constant::getNullValue(t), slot, point->getIterator());
+        llvm::IRBuilder<>& b = *llvm_->builder;
+        llvm::IRBuilderBase::InsertPointGuard keep(b);
+        b.SetInsertPoint(point);
+        ValueRecord* done = native_operator(OP_AS, TYPE_VOID, {make_value(pointer_type_of(type), slot), clone_value(parameter)});
+        copy_in = done ? llvm::dyn_cast_or_null<llvm::Instruction>(done->value) : nullptr;
+    } else {
+        copy_in = new llvm::StoreInst(arg, slot, point->getIterator());
+    }
+    // Every earlier read of the parameter reads the slot instead.
+    for (llvm::Use* u : uses) {
+        auto* user = llvm::dyn_cast<llvm::Instruction>(u->getUser());
+        if (!user || user == copy_in) continue;
+        auto* load = new llvm::LoadInst(t, slot, arg->getName(), user->getIterator());
+        u->set(load);
+    }
+    parameter->type = pointer_type_of(type);
+    parameter->value = slot;
+}

@@ -1,0 +1,402 @@
+// Method bodies, class constructors, named instances, properties, constants, and what drives one
+// function body (main, the function passes, bodies for functions declared but never defined).
+//
+// A method is a global function named after it whose first parameter is the class's reference when
+// it belongs to a class. Generating a body saves the enclosing function, insertion point, "self"
+// and variable mode and restores them afterwards, so bodies nest inside class and instance
+// definitions. A method whose signature matches an event member of the class in force is stored
+// into that member of "self" where it is defined, which is how constructors wire event handlers.
+#include <llvm/IR/CFG.h>
+#include <llvm/IR/Instructions.h>
+#include <llvm/Passes/PassBuilder.h>
+#include <llvm/Transforms/InstCombine/InstCombine.h>
+#include <llvm/Transforms/Scalar/DCE.h>
+#include <llvm/Transforms/Scalar/DeadStoreElimination.h>
+#include <llvm/Transforms/Scalar/Reassociate.h>
+#include <llvm/Transforms/Scalar/SimplifyCFG.h>
+#include <llvm/Transforms/Utils/Mem2Reg.h>
+
+#include "compiler/codegen/codegen_support.h"
+#include "host/quorel_context.h"
+#include "support/error_log.h"
+
+namespace {
+
+// The "entry" block of a function with its alloca point: a no-op cast before which stack slots go.
+llvm::Instruction* open_entry(Types& t, llvm::Function* f) {
+    llvm::LLVMContext& c = t.llvm_context();
+    llvm::BasicBlock* entry = llvm::BasicBlock::Create(c, "entry", f);
+    llvm::Type* i32 = llvm::Type::getInt32Ty(c);
+    auto* point = new llvm::BitCastInst(llvm::UndefValue::get(i32), i32, "alloca point", entry);
+    builder_of(t).SetInsertPoint(entry);
+    return point;
+}
+
+// Runs the constructor of the nearest base of klass that has one on the base part of self. A
+// class made for a named instance has no constructor of its own, so a class derived from it
+// reaches past it to the constructors below.
+void construct_base(Types& t, TypeRecord* klass, ValueRecord* self) {
+    llvm::IRBuilder<>& b = builder_of(t);
+    std::vector<llvm::Value*> at{b.getInt32(0)};
+    for (TypeRecord* level = klass->base; level; level = level->base) {
+        at.push_back(b.getInt32(0));
+        if (!level->constructor) continue;
+        llvm::Value* part = b.CreateGEP(klass->llvm_type, self->value, at);
+        t.emit_call(level->constructor, {t.make_value(t.pointer_type_of_record(level), part)});
+        return;
+    }
+}
+
+}  // namespace
+
+// ---- Methods ----
+
+void Types::declare_method(TypeRecord* klass, AstNode method) {
+    std::string name = node_name(child(method, 0));
+    std::vector<int32_t> args;
+    if (klass) args.push_back(pointer_type_of_record(klass));
+    AstNode params = child(method, 1);
+    for (int i = 0; i < child_count(params); ++i) {
+        AstNode item = child(params, i);
+        AstNode type_node = child(item, 0);
+        int32_t type = type_from_ast(type_node);
+        if (type == TYPE_UNKNOWN) {
+            report(LOG_ERROR, "'%s' not defined.", node_name(type_node).c_str());
+            type = TYPE_VOID_POINTER;
+        }
+        args.push_back(is_array(type) ? pointer_type_of(type) : type);
+    }
+    int32_t result = TYPE_VOID;
+    AstNode results = child(method, 2);
+    if (child_count(results) > 0) {
+        result = type_from_ast(child(results, 0));
+        if (result == TYPE_UNKNOWN) {
+            report(LOG_ERROR, "'%s' not defined.", node_name(child(results, 0)).c_str());
+            result = TYPE_VOID;
+        }
+    }
+    // Classes made for named instances share their type's name, so a method of such a class can
+    // mangle like one of another class; it then gets an LLVM function of its own (its name made
+    // unique by the module). A method and an event of one class share theirs on purpose.
+    llvm::Function* existing = module()->getFunction(mangle_function_name(name, false, result, args));
+    bool clash = false;
+    for (auto& [id, r] : records_)
+        if (existing && r->kind == KIND_FUNCTION && r->function == existing && r->owner != klass) clash = true;
+    ValueRecord* fn = declare_function(method, nullptr, name, false, result, args, nullptr);
+    TypeRecord* record = type_record(fn->type);
+    record->owner = klass;
+    if (clash) {
+        llvm::Function* own = llvm::Function::Create(existing->getFunctionType(), llvm::GlobalValue::ExternalLinkage,
+                                                     existing->getName(), module());
+        own->setAttributes(existing->getAttributes());
+        record->function = own;
+        fn = make_value(record->id, own);
+    }
+    method_values_[method] = fn;
+}
+
+ValueRecord* Types::method_value(AstNode method) const {
+    auto it = method_values_.find(method);
+    return it == method_values_.end() ? nullptr : it->second;
+}
+
+void Types::resolve_member_type(MemberRecord* member) {
+    auto node = static_cast<AstNode>(const_cast<void*>(member->declared_type_node));
+    int token = node_type(node);
+    if (token == TOK_METHOD || token == TOK_EVENT) {
+        if (ValueRecord* fn = method_value(node)) member->type = pointer_type_of(fn->type);
+        member->event = token == TOK_EVENT;
+    } else {
+        member->type = type_from_ast(child(node, 0));
+    }
+    if (member->type == TYPE_UNKNOWN) log_printf(LOG_WARN, "Unknown type");
+}
+
+void Types::compile_method(AstNode method) {
+    ValueRecord* fn = method_value(method);
+    TypeRecord* record = fn ? type_record(fn->type) : nullptr;
+    if (!record || !record->function || !record->function->empty()) return;  // a second body of one signature
+    llvm::Function* f = record->function;
+    TypeRecord* klass = record->owner;
+    std::string name = node_name(child(method, 0));
+
+    push_scope();
+    AstNode params = child(method, 1);
+    std::vector<std::pair<llvm::Argument*, std::string>> named;
+    size_t first = klass ? 1 : 0;
+    ValueRecord* self = nullptr;
+    if (klass) {
+        llvm::Argument* a = f->getArg(0);
+        a->setName("self");
+        self = make_value(record->args[0], a);
+        define_in_scope("self", self);
+    }
+    for (size_t i = first; i < record->args.size(); ++i) {
+        llvm::Argument* a = f->getArg(static_cast<unsigned>(i));
+        std::string param = node_name(child(params, static_cast<int>(i - first)));
+        a->setName(param);
+        // Each parameter gets a record of its own: a local copy later turns it into a reference.
+        ValueRecord* v = clone_value(make_value(record->args[i], a));
+        define_in_scope(param, v);
+        named.emplace_back(a, param);
+    }
+    enter_nested_body(f, self, record->return_type);
+
+    compile_statement(child(method, 3));
+    if (!block_is_closed(*this)) {
+        // An end block nothing branches to (after an if whose parts all return) is no way out.
+        llvm::BasicBlock* last = llvm_->builder->GetInsertBlock();
+        bool reachable = last == &f->getEntryBlock() || !llvm::pred_empty(last);
+        if (record->return_type != TYPE_VOID && reachable) {
+            node_type(child(method, 4));  // the warning carries the line of the method's end
+            report(LOG_WARN, "no return at end of method.");
+        }
+        release_temporaries();
+        return_zero(*this, f);
+    }
+    for (auto& [a, param] : named) {
+        if (!a->use_empty()) continue;
+        a->setName(param + "_unused");
+        if (QuorelContext::instance()->all_warnings) report(LOG_WARN, "'%s' unused in method.", param.c_str());
+    }
+
+    leave_nested_body(f);
+    pop_scope();
+    define_in_scope(name, fn);
+
+    // Defined inside a class or instance body: become the handler of a matching event of "self".
+    if (self_ && self_->value && !block_is_closed(*this)) {
+        TypeRecord* owner = type_record(element_type(self_->type, 0));
+        if (owner && owner->kind == KIND_CLASS) {
+            ValueRecord* slot = find_event_handler(owner, self_, intern_name(name), record->varargs,
+                                                   record->return_type, record->args);
+            if (slot) llvm_->builder->CreateStore(f, slot->value);
+        }
+    }
+}
+
+// ---- Classes and objects ----
+
+void Types::compile_define(AstNode node) {
+    auto* klass = static_cast<TypeRecord*>(node->u);
+    if (!klass) return;
+    ValueRecord* constructor = klass->constructor;
+    if (!constructor)
+        constructor = declare_class_native(klass, nullptr, "C1", TYPE_VOID, {pointer_type_of_record(klass), 0});
+    TypeRecord* record = type_record(constructor->type);
+    llvm::Function* f = record ? record->function : nullptr;
+    if (!f || !f->empty()) return;
+
+    TypeRecord* saved_class = current_class_;
+    current_class_ = klass;
+    push_scope();
+    llvm::Argument* a = f->getArg(0);
+    a->setName("self");
+    ValueRecord* self = make_value(pointer_type_of_record(klass), a);
+    define_in_scope("self", self);
+    enter_nested_body(f, self, TYPE_VOID);
+
+    llvm::IRBuilder<>& b = *llvm_->builder;
+    construct_base(*this, klass, self);
+    emit_call_by_name("set_ty", false, TYPE_VOID, {self, const_int32(klass->id)});
+    compile_statement(child(node, 2));
+    if (!block_is_closed(*this)) {
+        release_temporaries();
+        b.CreateRetVoid();
+    }
+
+    leave_nested_body(f);
+    pop_scope();
+    current_class_ = saved_class;
+}
+
+void Types::compile_instance(AstNode node) {
+    auto* klass = static_cast<TypeRecord*>(node->u);
+    if (!klass) return;
+    if (!klass->base) {
+        report(LOG_WARN, "object type '%s' not defined.", klass->name.c_str());
+        return;
+    }
+    klass->constructor = nullptr;  // the body runs here, not in a constructor
+    AstNode name_node = child(node, 1);
+    std::string name = node_name(name_node);
+    int32_t reference = pointer_type_of_record(klass);
+    llvm::IRBuilder<>& b = *llvm_->builder;
+
+    ValueRecord* variable = nullptr;
+    if (self_ && self_->value) variable = member_address_by_name(name, self_, false);
+    if (!variable) variable = declare_variable(reference, name);
+    ValueRecord* block = emit_call(gcmalloc_, {const_int32(static_cast<int32_t>(size_of(klass->id)))});
+    if (!block) return;
+    ValueRecord* object = make_value(reference, block->value);
+    ValueRecord* owner = self_ && self_->value ? self_ : make_value(pointer_type_of(TYPE_OBJECT), llvm::ConstantPointerNull::get(llvm_->ptr));
+    emit_call_by_name("Attach", false, TYPE_VOID, {owner, object});
+    b.CreateStore(object->value, variable->value);
+    define_in_scope(name, variable);
+
+    ValueRecord* saved_self = self_;
+    TypeRecord* saved_class = current_class_;
+    push_scope();
+    ValueRecord* self = make_value(reference, b.CreateLoad(llvm_->ptr, variable->value));
+    define_in_scope("self", self);
+    self_ = self;
+    current_class_ = klass;
+    construct_base(*this, klass, self);
+    emit_call_by_name("rename", false, TYPE_VOID, {self, const_string(node_text(name_node))});
+    emit_call_by_name("set_ty", false, TYPE_VOID, {self, const_int32(klass->id)});
+    release_temporaries();
+    compile_statement(child(node, 2));
+    pop_scope();
+    self_ = saved_self;
+    current_class_ = saved_class;
+}
+
+void Types::compile_property(AstNode node) {
+    AstNode defs = child(node, 0);
+    AstNode second = child(node, 1);
+    if (!self_ || !self_->value) return;
+    std::vector<ValueRecord*> members;
+    for (int i = 0; i < child_count(defs); ++i) members.push_back(member_address_of_node(child(defs, i), self_));
+    std::vector<ValueRecord*> values;
+    bool has_values = second && node_type(second) == TOK_EXPRS;
+    if (has_values) compile_expression_list(second, values, false);
+    if (values.size() > members.size()) report(LOG_WARN, "one or more values on RHS discarded.");
+    llvm::IRBuilder<>& b = *llvm_->builder;
+    for (size_t i = 0; i < members.size(); ++i) {
+        ValueRecord* address = members[i];
+        if (!address) continue;
+        int32_t type = element_type(address->type, 0);
+        if (values.empty()) {
+            if (is_pointer(type) || type == TYPE_STRING) b.CreateStore(llvm::ConstantPointerNull::get(llvm_->ptr), address->value);
+            continue;
+        }
+        ValueRecord* value = values[i < values.size() ? i : values.size() - 1];
+        if (!value) continue;
+        if (uses_native_operators(type)) {
+            native_operator(OP_AS, TYPE_VOID, {address, convert_value(value, type)});
+        } else if (ValueRecord* v = convert_value(value, type); v && v->value && v->value->getType() == llvm_type(type)) {
+            b.CreateStore(v->value, address->value);
+        }
+    }
+    if (second && !has_values) compile_statement(second);
+}
+
+void Types::compile_constant_statement(AstNode node) {
+    AstNode defs = child(node, 0);
+    std::vector<ValueRecord*> values;
+    compile_expression_list(child(node, 1), values, false);
+    int n = child_count(defs);
+    if (values.size() > static_cast<size_t>(n)) report(LOG_WARN, "one or more values on RHS discarded.");
+    for (int i = 0; i < n; ++i) {
+        AstNode item = child(defs, i);
+        std::string name = node_name(item);
+        int32_t type = type_from_ast(child(item, 0));
+        ValueRecord* value = values.empty() ? nullptr : values[static_cast<size_t>(i) < values.size() ? static_cast<size_t>(i) : values.size() - 1];
+        ValueRecord* constant = nullptr;
+        if (!value) {
+            llvm::Value* zero = null_value(type);
+            constant = zero ? make_value(type, zero) : nullptr;
+        } else if (type == TYPE_STRING && value->type == TYPE_CSTR && is_constant_value(value)) {
+            // Text stays a pooled literal: made into a string where it is used, as any literal.
+            constant = value;
+        } else {
+            constant = convert_value(value, type);
+        }
+        if (!constant || !is_constant_value(constant)) {
+            report(LOG_ERROR, "non constant value on RHS.");
+            continue;
+        }
+        if (find_in_scope(name)) {
+            report(LOG_WARN, "constant '%s' redefinition, ignored.", name.c_str());
+            continue;
+        }
+        define_in_scope(name, constant);
+    }
+}
+
+// ---- Driving one module ----
+
+void Types::enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type) {
+    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::BasicBlock* block = b.GetInsertBlock();
+    llvm::Instruction* before = block && b.GetInsertPoint() != block->end() ? &*b.GetInsertPoint() : nullptr;
+    nested_bodies_.push_back({block, before, current_function_, self_, inside_method_, return_type_, take_temporaries()});
+    alloca_points_.push_back(open_entry(*this, f));
+    current_function_ = f;
+    self_ = self;
+    inside_method_ = true;
+    return_type_ = return_type;
+}
+
+void Types::leave_nested_body(llvm::Function* f) {
+    assert(!nested_bodies_.empty() && "every close matches an open");
+    SavedBody saved = std::move(nested_bodies_.back());
+    nested_bodies_.pop_back();
+    alloca_points_.pop_back();
+    current_function_ = saved.function;
+    self_ = saved.self;
+    inside_method_ = saved.inside_method;
+    return_type_ = saved.return_type;
+    temporaries_ = std::move(saved.temporaries);
+    llvm::IRBuilder<>& b = *llvm_->builder;
+    if (saved.before) b.SetInsertPoint(saved.before);
+    else if (saved.block) b.SetInsertPoint(saved.block);
+    else b.ClearInsertionPoint();
+    run_function_passes(f);
+}
+
+void Types::begin_function_body(llvm::Function* function) {
+    current_function_ = function;
+    self_ = nullptr;
+    inside_method_ = false;
+    temporaries_.clear();
+    pending_setters_.clear();
+    alloca_points_.clear();
+    alloca_points_.push_back(open_entry(*this, function));
+    return_type_ = TYPE_INT32;
+}
+
+void Types::finish_function_body() {
+    if (!block_is_closed(*this)) {
+        release_temporaries();
+        return_zero(*this, current_function_);
+    }
+    alloca_points_.clear();
+    llvm_->builder->ClearInsertionPoint();
+}
+
+void Types::define_missing_bodies() {
+    for (auto& [id, r] : records_) {
+        if (r->kind != KIND_FUNCTION || !r->function || r->native_address || r->inline_generator) continue;
+        if (first_own_id_ >= 0 && id < first_own_id_) continue;  // the runtime's functions
+        if (!r->function->isDeclaration() || r->function->getParent() != llvm_->module.get()) continue;
+        llvm::BasicBlock* entry = llvm::BasicBlock::Create(llvm_->ctx(), "entry", r->function);
+        llvm_->builder->SetInsertPoint(entry);
+        return_zero(*this, r->function);
+    }
+    llvm_->builder->ClearInsertionPoint();
+}
+
+void Types::run_function_passes(llvm::Function* function) {
+    if (!optimise_ || !function || function->empty()) return;
+    llvm::LoopAnalysisManager loops;
+    llvm::FunctionAnalysisManager functions;
+    llvm::CGSCCAnalysisManager cgscc;
+    llvm::ModuleAnalysisManager modules;
+    llvm::PassBuilder pb;
+    pb.registerModuleAnalyses(modules);
+    pb.registerCGSCCAnalyses(cgscc);
+    pb.registerFunctionAnalyses(functions);
+    pb.registerLoopAnalyses(loops);
+    pb.crossRegisterProxies(loops, functions, cgscc, modules);
+    llvm::FunctionPassManager passes;
+    passes.addPass(llvm::SimplifyCFGPass());
+    passes.addPass(llvm::PromotePass());
+    passes.addPass(llvm::InstCombinePass());
+    passes.addPass(llvm::DCEPass());
+    passes.addPass(llvm::DSEPass());
+    passes.addPass(llvm::PromotePass());
+    passes.addPass(llvm::ReassociatePass());
+    passes.addPass(llvm::SimplifyCFGPass());
+    passes.run(*function, functions);
+}
