@@ -1,10 +1,11 @@
-// The frames of a program that runs without window (renderer "null"), and the runtime's quit.
+// The frames of a running program, with and without main window, and the runtime's quit.
 //
-// A windowless frame is the main window's frame without drawing: on_tick for every running layer,
-// the audio step, then the update pass of every running layer (clock, tweens, 3D motion, queued
-// events, due timers), the caches' eviction and the collector's finalisers. The frame timer runs at
-// the program layer's frame interval and follows it when a script changes the frame rate. All of it
-// runs on the main thread inside the event loop.
+// Every frame runs the same update pass over a snapshot of the registry of layers: the audio step,
+// then for each running layer (not paused, active) its clock, tweens, 3D motion, queued events and
+// due timers, then the caches' eviction. A windowless frame (renderer "null") first posts on_tick to
+// every running visible layer; a window frame first draws: the renderer's frame with the background
+// gradient and each running visible layer's render pass, each followed by its on_tick. The frame
+// timer follows the program's frame rate. All of it runs on the main thread inside the event loop.
 #pragma once
 
 #include <cstdint>
@@ -12,16 +13,23 @@
 class Layer;
 
 // The frame rate the program asked for (the SYSTEM object's target rate; its default, 90, until
-// that object exists).
+// that object exists), and the rate while the window is in the background (the same default).
 int32_t system_target_fps();
+int32_t system_background_fps();
 
 // One windowless frame over a snapshot of the registry of layers.
 void run_windowless_frame();
 
 // Starts the frame timer at the layer's frame interval; the layer's interval steers it from then on.
 void start_windowless_frames(Layer* program_layer);
-// Stops the frame timer and forgets the layer.
+// Stops the frame timer and forgets the layer (window frames too).
 void stop_windowless_frames();
+
+// One frame of the main window: drawn (unless dropped, see the window's drop frames), then the
+// update pass; the frame timer follows the foreground or background rate. Nothing without window.
+void run_window_frame();
+// Starts the frame timer of the main window at 40 ms; the first window frame sets the program's rate.
+void start_window_frames();
 
 // The runtime's quit: posts on_quit to every layer (paused or not), delivers each layer's queued
 // events at once, so the on_quit handlers have run when it returns, then ends the event loop at its

@@ -1,15 +1,67 @@
 // The main window, touch driver and renderer of a windowed program, and the choices behind them.
 //
-// The window and the device renderers are not part of this build yet: create_window leaves the
-// program without main window (start-up then stops with an error), and the choices below record
-// that no touch driver and no renderer exist.
+// The main window is made from the program's WINDOW object (type, frame, stacking, then its stored
+// title, geometry, margins, bands and minimum size) with the fullscreen, vsync and fsaa options.
+// The OpenGL renderer draws into it; there is no Direct3D and no touch driver on this platform.
+// Once the renderer is chosen the window's frames are started and the window is shown when the
+// event loop first turns.
 #include "host/renderer_choice.h"
 
 #include <strings.h>
 
+#include "host/frame_loop.h"
 #include "host/quorel_context.h"
+#include "objects/object_exports.h"
+#include "objects/visual_objects.h"
+#include "objects/window_object.h"
+#include "platform/gui_application.h"
+#include "platform/window_manager.h"
+#include "renderers/opengl/opengl_renderer.h"
 #include "renderers/renderer.h"
 #include "support/error_log.h"
+
+namespace {
+
+WINDOW* window_object() { return reinterpret_cast<WINDOW*>(QuorelContext::instance()->window); }
+
+WindowManager* current_main_window() { return QuorelContext::instance()->main_window; }
+
+// What the visual objects and the focus functions reach the main window through.
+void install_window_hooks(WindowManager& window) {
+    const float scale = window.device_pixel_ratio();
+    set_display_scale(scale, scale);
+    set_mouse_capture_hooks({[] {
+                                 if (WindowManager* w = current_main_window()) w->capture_mouse();
+                             },
+                             [] {
+                                 if (WindowManager* w = current_main_window()) w->release_mouse();
+                             }});
+    set_main_window_focus([] {
+        if (WindowManager* w = current_main_window()) w->to_front();
+    });
+}
+
+// The OpenGL renderer over the main window, or null when it cannot draw.
+Renderer* make_opengl_renderer(WindowManager* window) {
+    GlSurface* surface = window ? window->gl_surface() : nullptr;
+    if (!surface) {
+        log_printf(LOG_ERROR, "unable to activate OpenGL rendering context.");
+        return nullptr;
+    }
+    auto* made = new OpenGLRenderer(window, surface);
+    if (!made->is_ready()) {
+        delete made;
+        return nullptr;
+    }
+    if (WINDOW* w = window_object()) {
+        string_release(w->renderer);
+        w->renderer = string_from_std_string(made->description);
+        made->set_clear_color(w->color);
+    }
+    return made;
+}
+
+}  // namespace
 
 RendererBackend renderer_backend_for(const std::string& option) {
     const char* name = option.c_str();
@@ -26,9 +78,30 @@ bool renderer_is_windowless(const std::string& option) {
 }
 
 void QuorelContext::create_window() {
-    log_printf(LOG_ERROR, "No main window can be created for renderer '%s': windows are not available in this "
-                          "build (use --renderer null or --renderer none)",
-               renderer_option.c_str());
+    if (main_window) return;
+    // A program whose WINDOW was never constructed gets the window of a freshly constructed one.
+    WINDOW defaults;
+    const auto* w = reinterpret_cast<const WINDOW*>(window);
+    if (!w || w->base.type != kWindowTypeId) {
+        C1__v__PZ6WINDOW(&defaults);
+        w = &defaults;
+    }
+    WindowOptions options;
+    window_object_options(w, &options);
+    options.fullscreen = fullscreen != 0;
+    options.vsync = vsync != 0;
+    options.fsaa = fsaa != 0;
+    auto* made = new WindowManager(options.type);
+    std::string reason;
+    if (!made->create_native(options, &reason)) {
+        delete made;
+        // Start-up then fails with -1 instead of ending the process here, so the caller can report.
+        log_printf(LOG_ERROR, "couldn't create window. (%s)", reason.c_str());
+        return;
+    }
+    main_window = made;
+    apply_window_object(w, *made);
+    install_window_hooks(*made);
 }
 
 void QuorelContext::choose_touch_driver() {
@@ -42,9 +115,8 @@ void QuorelContext::choose_renderer() {
     renderer = nullptr;
     switch (renderer_backend_for(renderer_option)) {
     case RendererBackend::OPENGL:
-        // The OpenGL renderer sets the flag when it exists; it cannot be made in this build.
-        log_printf(LOG_ERROR, "The OpenGL renderer is not available in this build.");
-        set_flag(FLAG_OPENGL, false);
+        renderer = make_opengl_renderer(main_window);
+        set_flag(FLAG_OPENGL, renderer != nullptr);
         break;
     case RendererBackend::DIRECTX9:
         log_printf(LOG_ERROR, "Unfinished code path, something failed during DX9 creation.");
@@ -58,4 +130,9 @@ void QuorelContext::choose_renderer() {
         break;
     }
     set_active_renderer(renderer);
+    if (!main_window) return;
+    start_window_frames();
+    gui_run_soon([] {
+        if (WindowManager* w = current_main_window()) w->show();
+    });
 }

@@ -2,7 +2,8 @@
 //
 // The sizes follow the records' layout on x86-64: every member at its natural alignment, pointers
 // (strings, maps, references) 8 bytes, an embedded class record whole with its header, each record
-// padded to its strictest member. The records are spelled out here only to be measured.
+// padded to its strictest member. The records without a native class of their own are spelled out
+// here only to be measured; the window is measured by its real record.
 #include "host/startup_exports.h"
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "objects/object.h"
 #include "objects/service_manager_object.h"
 #include "objects/tuning_object.h"
+#include "objects/window_object.h"
 
 namespace {
 
@@ -55,30 +57,6 @@ struct SystemLayout {
     void* sid;
 };
 
-struct GeometryLayout {
-    object base;
-    int32_t limits[12];  // drag, resize and minimum-size limits
-};
-
-struct WindowDeclaredLayout {
-    object base;
-    Vec2Layout position, size, scale;
-    void* title;
-    uint32_t color;
-    int32_t state, type, decorations;
-    GeometryLayout geometry;
-    uint32_t top_color, bottom_color, resize_color;
-    bool tablet_mode;
-    void* renderer;
-    bool frameless, transparent, stay_on_top;
-};
-
-// The window object keeps four native words behind its declared members.
-struct WindowLayout {
-    WindowDeclaredLayout declared;
-    void* native_words[4];
-};
-
 struct ProgramLayout {
     object base;
     void* exe;
@@ -107,7 +85,7 @@ void shutdownApp() { QuorelContext::instance()->shutdownApp(); }
 
 int32_t sizeOfSYSTEM() { return static_cast<int32_t>(sizeof(SystemLayout)); }
 int32_t sizeOfIO() { return static_cast<int32_t>(sizeof(object)); }
-int32_t sizeOfWINDOW() { return static_cast<int32_t>(sizeof(WindowLayout)); }
+int32_t sizeOfWINDOW() { return static_cast<int32_t>(sizeof(WINDOW)); }
 int32_t sizeOfSERVICEMANAGER() { return static_cast<int32_t>(sizeof(SERVICE_MANAGER)); }
 int32_t sizeOfPROGRAM() { return static_cast<int32_t>(sizeof(ProgramLayout)); }
 

@@ -29,6 +29,9 @@ void gui_application_quit_soon();
 // From any thread: the main thread leaves its event loop with the code at its next turn.
 void gui_application_exit(int exit_code);
 
+// Calls call once on the main thread when the event loop next turns (nothing without application).
+void gui_run_soon(void (*call)());
+
 // Calls tick every interval_ms (at least 1) on the main thread while the event loop runs. Starting
 // again replaces the call and the interval.
 void gui_frame_timer_start(uint32_t interval_ms, void (*tick)());

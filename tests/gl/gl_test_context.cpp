@@ -1,6 +1,8 @@
 // The test GL context over Qt: a small window (Xvfb shows it) and a compatibility-profile context.
 #include "gl_test_context.h"
 
+#include "platform/posix/gl_surface_format.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <QOpenGLContext>
@@ -33,12 +35,7 @@ struct TestGlContext::Parts {
 
 std::unique_ptr<TestGlContext> TestGlContext::create(int width, int height, std::string* reason) {
     if (!application(reason)) return nullptr;
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setAlphaBufferSize(8);
+    QSurfaceFormat format = renderer_surface_format(false, false);
     std::unique_ptr<TestGlContext> made(new TestGlContext);
     made->parts_ = std::make_unique<Parts>();
     made->width_ = width;

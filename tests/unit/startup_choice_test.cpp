@@ -90,7 +90,7 @@ TEST_F(ContextFlags, NoBackEndStartsHereAndEachFailureClearsItsFlagAndSaysWhy) {
         const char* option;
         const char* message;  // null: nothing logged
     };
-    for (Row row : {Row{"auto", "ERROR\tThe OpenGL renderer is not available in this build."},
+    for (Row row : {Row{"auto", "ERROR\tunable to activate OpenGL rendering context."},
                     Row{"dx9", "ERROR\tUnfinished code path, something failed during DX9 creation."},
                     Row{"DX10", "ERROR\tDirectX10 Failed to load"}, Row{"bogus", nullptr}}) {
         for (uint8_t& b : bytes) b = 1;
@@ -117,11 +117,11 @@ TEST_F(ContextFlags, WithoutTouchDriverExactlyTouchNoneIsSet) {
 }
 
 TEST(StartupSizes, SystemObjectsHaveTheirRecordSizesOnThisPlatform) {
-    // Declared members at natural alignment with 8-byte pointers; the window keeps four native
-    // pointers behind its 176-byte declared record, the service manager its shared reference.
+    // Declared members at natural alignment with 8-byte pointers; the window keeps its four int32
+    // glass margins behind its 176-byte declared record, the service manager its shared reference.
     EXPECT_EQ(sizeOfSYSTEM(), 616);
     EXPECT_EQ(sizeOfIO(), 24);
-    EXPECT_EQ(sizeOfWINDOW(), 176 + 4 * 8);
+    EXPECT_EQ(sizeOfWINDOW(), 176 + 4 * 4);
     EXPECT_EQ(sizeOfSERVICEMANAGER(), 40);
     EXPECT_EQ(sizeOfPROGRAM(), 56);
 }

@@ -53,6 +53,11 @@ void gui_application_exit(int exit_code) {
     QMetaObject::invokeMethod(g_application, [exit_code] { QCoreApplication::exit(exit_code); }, Qt::QueuedConnection);
 }
 
+void gui_run_soon(void (*call)()) {
+    if (!g_application || !call) return;
+    QTimer::singleShot(0, g_application, call);
+}
+
 void gui_frame_timer_start(uint32_t interval_ms, void (*tick)()) {
     if (!g_application) return;
     g_frame_tick = tick;

@@ -1,0 +1,298 @@
+// The program's main window on a real desktop: the context makes the window from WINDOW and the
+// OpenGL renderer over it, window frames draw the window colour and the layer's visual objects
+// (read back from what the X server shows), input sent to the window reaches the layer's targets with
+// key codes and local positions, and the window manager's state changes come back as WINDOW.state
+// and events.
+#include <gtest/gtest.h>
+
+#include <QtCore/qnamespace.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/frame_loop.h"
+#include "host/quorel_context.h"
+#include "layer_fixture.h"
+#include "objects/object_exports.h"
+#include "objects/visual_objects.h"
+#include "objects/window_object.h"
+#include "platform/window_keys.h"
+#include "platform/window_manager.h"
+#include "renderers/opengl/opengl_renderer.h"
+#include "support/layers.h"
+#include "window_test_desktop.h"
+
+namespace {
+
+struct Call {
+    std::string what;
+    std::vector<int32_t> ints;
+};
+std::vector<Call> g_calls;
+
+extern "C" void mw_key_down(int32_t key, int32_t flags) { g_calls.push_back({"key", {key, flags}}); }
+extern "C" void mw_tick() { g_calls.push_back({"tick", {}}); }
+extern "C" void mw_maximize() { g_calls.push_back({"maximize", {}}); }
+extern "C" void mw_restore() { g_calls.push_back({"restore", {}}); }
+extern "C" void mw_quit() { g_calls.push_back({"quit", {}}); }
+extern "C" void mw_progress(int32_t done, int32_t) { g_calls.push_back({"progress", {done}}); }
+extern "C" void mw_dwell(int32_t x, int32_t y, int32_t) { g_calls.push_back({"dwell", {x, y}}); }
+extern "C" void mw_mouse_down(object*, int32_t x, int32_t y, int32_t flags) {
+    g_calls.push_back({"down", {x, y, flags}});
+}
+
+// The draw step of the test's visual objects: one red quad over the object's size.
+int32_t red_quad(object* obj) {
+    auto* v = reinterpret_cast<visobj_2d*>(obj);
+    if (!visobj_set_single_mesh_component(&v->base, kPrimitiveTriangleList, 4, 6)) return -1;
+    mesh_component& c = *v->base.mesh_components[0];
+    const vec3 corners[4] = {{0, 0, 0}, {v->size.x, 0, 0}, {v->size.x, v->size.y, 0}, {0, v->size.y, 0}};
+    for (int i = 0; i < 4; ++i) {
+        c.vertices[i] = vertex{};
+        c.vertices[i].position = corners[i];
+        c.vertices[i].color = active_renderer()->to_device_color(0xFF0000FF);
+    }
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) c.indices[i] = indices[i];
+    c.material.lighting = false;
+    c.material.zbuffer = false;
+    c.material.diffuse = 0xFFFFFFFF;
+    return 0;
+}
+
+WINDOW* g_window = nullptr;
+
+// Runs window frames until the X server shows, at the window point, a colour the test accepts; the
+// number of frames run, 0 when it never did within 100 frames.
+int frames_until_shown(int x, int y, bool (*accept)(uint32_t rgb)) {
+    for (int frames = 1; frames <= 100; ++frames) {
+        run_window_frame();
+        process_events_for(20);
+        if (accept(shown_rgb_at(x, y))) return frames;
+    }
+    return 0;
+}
+
+bool is_red(uint32_t rgb) { return rgb == 0xFF0000; }
+bool mostly_red(uint32_t rgb) { return rgb >> 16 >= 0xF0 && (rgb & 0xFFFF) <= 0x1010; }
+
+size_t count(const char* what) {
+    size_t n = 0;
+    for (const Call& c : g_calls) n += c.what == what;
+    return n;
+}
+
+class MainWindow : public LayerFixture {
+protected:
+    void SetUp() override {
+        LayerFixture::SetUp();
+        g_calls.clear();
+        if (!desktop_available()) GTEST_SKIP() << "no X display (run the window tests under xvfb-run)";
+        install_visual_object_hooks();
+        layers()->add(layer);
+        window = reinterpret_cast<WINDOW*>(make_object(kWindowTypeId, nullptr, sizeof(WINDOW)));
+        C1__v__PZ6WINDOW(window);
+        layer->tree_add(nullptr, &window->base);  // keeps the record's strings reachable
+        window->size = {128, 96};
+        window->position = {40, 40};
+        window->color = 0x0000FFFF;
+        QuorelContext& context = *QuorelContext::instance();
+        context.window = &window->base;
+        context.flags[FLAG_OPENGL] = &opengl_flag;
+        context.renderer_option = "auto";
+        context.create_window();
+        ASSERT_NE(context.main_window, nullptr);
+        context.choose_renderer();
+        ASSERT_NE(context.renderer, nullptr);
+        context.main_window->show();
+        ASSERT_TRUE(process_events_until(window_exposed));
+        stop_windowless_frames();  // the tests run the frames themselves
+        g_window = window;
+    }
+
+    void TearDown() override {
+        QuorelContext& context = *QuorelContext::instance();
+        stop_windowless_frames();
+        set_active_renderer(nullptr);
+        delete context.renderer;
+        context.renderer = nullptr;
+        delete context.main_window;
+        context.main_window = nullptr;
+        context.window = nullptr;
+        context.flags[FLAG_OPENGL] = nullptr;
+        set_mouse_capture_hooks({});
+        set_main_window_focus(nullptr);
+        layers()->remove_all();
+        LayerFixture::TearDown();
+    }
+
+    visobj_2d* make_visual(int32_t type, float x, float y, float w, float h) {
+        auto* v = reinterpret_cast<visobj_2d*>(make_object(type, nullptr, sizeof(visobj_2d)));
+        C1__v__PZ9visobj_2d(v);
+        v->base.base.type = type;
+        v->position = {x, y};
+        v->size = {w, h};
+        v->base.RENDER_CALLBACK = red_quad;
+        layer->tree_add(nullptr, &v->base.base);
+        return v;
+    }
+
+    WINDOW* window = nullptr;
+    uint8_t opengl_flag = 0;
+};
+
+TEST_F(MainWindow, FramesDrawTheWindowColourAndTheLayersObjectsThroughOpenGL) {
+    add_global("on_tick", reinterpret_cast<void*>(&mw_tick), {});
+    make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
+    const int frames = frames_until_shown(40, 32, is_red);
+    ASSERT_GT(frames, 0) << "the object was never shown";
+    auto* renderer = static_cast<OpenGLRenderer*>(QuorelContext::instance()->renderer);
+    EXPECT_EQ(renderer->description.rfind("OpenGL ", 0), 0u) << renderer->description;
+    EXPECT_EQ(string_to_wstring(window->renderer), std::u16string(renderer->description.begin(), renderer->description.end()));
+    EXPECT_EQ(opengl_flag, 1);
+    EXPECT_EQ(count("tick"), size_t(frames)) << "one on_tick per drawn frame, delivered in the same frame";
+    EXPECT_EQ(shown_rgb_at(4, 4), 0x0000FFu) << "the window colour";
+    EXPECT_EQ(shown_rgb_at(40, 32), 0xFF0000u) << "the object where it was placed";
+    EXPECT_EQ(shown_rgb_at(60, 32), 0x0000FFu) << "nothing right of the object";
+}
+
+TEST_F(MainWindow, TopAndBottomColoursDrawAGradientBehindTheObjects) {
+    window->top_color = 0xFF0000FF;
+    window->bottom_color = 0x00FF00FF;
+    make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
+    // The renderer clears depth only after depth was written, so the very first frame may lack
+    // the gradient: wait for it.
+    ASSERT_GT(frames_until_shown(100, 0, mostly_red), 0) << "the gradient's top was never shown";
+    const uint32_t bottom = shown_rgb_at(100, 95), object = shown_rgb_at(40, 32);
+    EXPECT_GE((bottom >> 8) & 0xFF, 0xF0u) << std::hex << bottom;
+    EXPECT_LE(bottom >> 16, 0x10u) << std::hex << bottom;
+    EXPECT_EQ(object, 0xFF0000u) << "the object is drawn over the gradient";
+}
+
+TEST_F(MainWindow, DroppedFramesDrawNothingButStillRunTheLayers) {
+    add_global("on_tick", reinterpret_cast<void*>(&mw_tick), {});
+    QuorelContext::instance()->main_window->drop_frames = 2;
+    const int32_t presented = QuorelContext::instance()->renderer->frame_count;
+    for (int i = 0; i < 6; ++i) run_window_frame();
+    EXPECT_EQ(QuorelContext::instance()->renderer->frame_count - presented, 2) << "frames 3 and 6 draw";
+    EXPECT_EQ(count("tick"), 2u);
+}
+
+TEST_F(MainWindow, AnInvisibleLayerIsNotDrawnAndGetsNoTickButStillDeliversItsEvents) {
+    add_global("on_tick", reinterpret_cast<void*>(&mw_tick), {});
+    add_global("on_progress", reinterpret_cast<void*>(&mw_progress), {TYPE_INT32, TYPE_INT32});
+    layer->visible = 0;
+    layer->post_progress(nullptr, 7, 10);
+    run_window_frame();
+    run_window_frame();
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].what, "progress");
+}
+
+TEST_F(MainWindow, ClosingTheWindowRunsTheQuitHandlersBeforeItCloses) {
+    add_global("on_quit", reinterpret_cast<void*>(&mw_quit), {});
+    close_window();
+    EXPECT_EQ(count("quit"), 1u) << "delivered while the window was closing";
+    EXPECT_FALSE(window_exposed());
+}
+
+TEST_F(MainWindow, InputSentToTheWindowReachesTargetsWithKeyCodesAndLocalPositions) {
+    TypeRecord* button = make_class("button", kVisobj2dTypeId);
+    add_method(button, "on_mouse_down", reinterpret_cast<void*>(&mw_mouse_down), {TYPE_INT32, TYPE_INT32, TYPE_INT32});
+    add_global("on_key_down", reinterpret_cast<void*>(&mw_key_down), {TYPE_INT32, TYPE_INT32});
+    make_visual(button->id, 24, 16, 32, 32);
+    run_window_frame();  // the object is hittable once drawn
+    g_calls.clear();
+
+    send_click(30, 20);
+    send_key(Qt::Key_Return, u"\r", 0xff0d);
+    send_key(Qt::Key_Up, nullptr, 0xff52);
+    send_key(Qt::Key_F1, nullptr, 0xffbe);
+    send_key(Qt::Key_Shift, nullptr, 0xffe1);
+    send_key(Qt::Key_Control, nullptr, 0xffe4);  // the right-hand Ctrl
+    send_key(Qt::Key_A, u"a", 'a');
+    layer->dispatch_events();
+
+    ASSERT_GE(g_calls.size(), 7u);
+    EXPECT_EQ(g_calls[0].what, "down");
+    EXPECT_EQ(g_calls[0].ints, (std::vector<int32_t>{6, 4, 1})) << "local to the object at (24, 16)";
+    const std::vector<std::vector<int32_t>> keys = {{13, 0}, {273, 0}, {282, 0}, {303, 0x8}, {304, 0x40}, {97, 0}};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(g_calls[1 + i].what, "key") << i;
+        EXPECT_EQ(g_calls[1 + i].ints, keys[i]) << i;
+    }
+}
+
+TEST_F(MainWindow, APointerRestingOverTheWindowDwells) {
+    add_global("on_mouse_dwell", reinterpret_cast<void*>(&mw_dwell), {TYPE_INT32, TYPE_INT32, TYPE_INT32});
+    send_move(50, 40);
+    ASSERT_TRUE(process_events_until([] {
+        layers()->snapshot().front()->dispatch_events();
+        return count("dwell") > 0;
+    }));
+    EXPECT_EQ(g_calls.back().ints, (std::vector<int32_t>{50, 40}));
+}
+
+TEST_F(MainWindow, AWindowObjectNeverConstructedGivesTheDefaultWindow) {
+    QuorelContext& context = *QuorelContext::instance();
+    set_active_renderer(nullptr);
+    delete context.renderer;
+    context.renderer = nullptr;
+    delete context.main_window;
+    context.main_window = nullptr;
+    std::memset(static_cast<void*>(window), 0, sizeof(WINDOW));  // storage as a program reserves it
+    context.create_window();
+    ASSERT_NE(context.main_window, nullptr);
+    EXPECT_EQ(context.main_window->client_width, 800);
+    EXPECT_EQ(context.main_window->client_height, 600);
+    EXPECT_EQ(context.main_window->title, u"Quorel Viewer");
+}
+
+TEST_F(MainWindow, ToolkitKeysGoThroughTheirVirtualKeys) {
+    struct Case {
+        int key;
+        bool keypad;
+        uint32_t keysym;
+        int32_t vk;
+        bool extended;
+    };
+    const Case cases[] = {
+            {Qt::Key_Return, false, 0xff0d, 13, false}, {Qt::Key_Enter, true, 0xff8d, 13, false},
+            {Qt::Key_5, true, 0xffb5, 101, false},      {Qt::Key_5, false, '5', 53, false},
+            {Qt::Key_Plus, true, 0xffab, 107, false},   {Qt::Key_Plus, false, '+', 187, false},
+            {Qt::Key_Q, false, 'q', 81, false},         {Qt::Key_F12, false, 0xffc9, 123, false},
+            {Qt::Key_Control, false, 0xffe3, 17, false}, {Qt::Key_Control, false, 0xffe4, 17, true},
+            {Qt::Key_Alt, false, 0xffea, 18, true},     {Qt::Key_Meta, false, 0xffec, 92, false},
+            {Qt::Key_Exclam, false, '!', 49, false},    {Qt::Key_Question, false, '?', 191, false},
+            {Qt::Key_unknown, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        bool extended = !c.extended;
+        EXPECT_EQ(toolkit_key_to_vk(c.key, c.keypad, c.keysym, &extended), c.vk) << std::hex << c.key;
+        EXPECT_EQ(extended, c.extended) << std::hex << c.key;
+    }
+    EXPECT_EQ(appcommand_to_key_code(toolkit_key_to_appcommand(Qt::Key_MediaTogglePlayPause)), 335);
+}
+
+TEST_F(MainWindow, MaximizeAndRestoreComeBackAsStateAndEvents) {
+    add_global("on_maximize", reinterpret_cast<void*>(&mw_maximize), {});
+    add_global("on_restore", reinterpret_cast<void*>(&mw_restore), {});
+    maximize__v__PZ6WINDOW(window);
+    EXPECT_EQ(window->state, STATE_MAXIMIZED);
+    ASSERT_TRUE(process_events_until([] {
+        layers()->snapshot().front()->dispatch_events();
+        return count("maximize") > 0 && g_window->size.x > 128;
+    })) << "the window manager maximised the window and its new size came back into WINDOW.size";
+    EXPECT_EQ(window->state, STATE_MAXIMIZED);
+
+    restore__v__PZ6WINDOW(window);
+    EXPECT_EQ(window->state, STATE_NORMAL);
+    ASSERT_TRUE(process_events_until([] {
+        layers()->snapshot().front()->dispatch_events();
+        return count("restore") > 0;
+    }));
+    EXPECT_EQ(window->state, STATE_NORMAL);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#!/bin/sh
+# Runs the window test binary under a virtual X server with Qt on GLX and openbox managing the
+# windows (maximise, minimise and full screen need a window manager). Without xvfb-run the binary
+# runs without a display and its tests skip.
+if [ "$1" = "--inside" ]; then
+    shift
+    wm_pid=""
+    if command -v openbox >/dev/null 2>&1; then
+        openbox >/dev/null 2>&1 &
+        wm_pid=$!
+        sleep 1
+    fi
+    "$@"
+    status=$?
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    exit $status
+fi
+if command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1; then
+    QT_XCB_GL_INTEGRATION=xcb_glx QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$@"
+fi
+unset DISPLAY
+exec "$@"

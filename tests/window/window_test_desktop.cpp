@@ -1,0 +1,95 @@
+// The toolkit side of the window tests (see window_test_desktop.h).
+#include "window_test_desktop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include <cstdlib>
+
+#include "platform/gui_application.h"
+
+namespace {
+
+QWindow* program_window() {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->surfaceType() == QSurface::OpenGLSurface) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+bool desktop_available() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    static int argc = 1;
+    static char name[] = "quorel_window_tests";
+    static char* argv[] = {name, nullptr};
+    gui_application_create(&argc, argv);
+    return gui_application_exists();
+}
+
+bool process_events_until(bool (*condition)()) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 5000) QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+void process_events_for(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool window_exposed() {
+    QWindow* w = program_window();
+    return w && w->isExposed();
+}
+
+uint32_t shown_rgb_at(int x, int y) {
+    QWindow* w = program_window();
+    if (!w || !w->screen()) return 0xFFFFFFFF;
+    const QImage image = w->screen()->grabWindow(w->winId()).toImage();
+    if (x >= image.width() || y >= image.height()) return 0xFFFFFFFF;
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+void send_click(int x, int y) {
+    QWindow* w = program_window();
+    if (!w) return;
+    const QPointF local(x, y);
+    const QPointF global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void close_window() {
+    if (QWindow* w = program_window()) w->close();
+}
+
+void send_move(int x, int y) {
+    QWindow* w = program_window();
+    if (!w) return;
+    const QPointF local(x, y);
+    QMouseEvent move(QEvent::MouseMove, local, w->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+void send_key(int key, const char16_t* text, uint32_t keysym) {
+    QWindow* w = program_window();
+    if (!w) return;
+    const QString t = text ? QString::fromUtf16(text) : QString();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 0, keysym, 0, t);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, 0, keysym, 0, t);
+    QCoreApplication::sendEvent(w, &release);
+}

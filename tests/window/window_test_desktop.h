@@ -1,0 +1,25 @@
+// What the window tests need of the toolkit, kept out of the GL test sources: the application
+// object, turning the event loop, and input sent to the program's window as the toolkit delivers it.
+#pragma once
+
+#include <cstdint>
+
+// Makes the runtime's application object once; false (the tests skip) without X display.
+bool desktop_available();
+// Turns the event loop until the condition holds or about five seconds passed; its last answer.
+bool process_events_until(bool (*condition)());
+// Turns the event loop for about the given time.
+void process_events_for(int milliseconds);
+// Whether the program's window is shown on the screen.
+bool window_exposed();
+// The colour (0xRRGGBB) at (x, y) of the program's window as the X server shows it, or 0xFFFFFFFF
+// when the window cannot be grabbed.
+uint32_t shown_rgb_at(int x, int y);
+// A press and release of the left button at the window position, sent to the program's window.
+void send_click(int x, int y);
+// Asks the program's window to close, as its close button does.
+void close_window();
+// The pointer moved to the window position, sent to the program's window.
+void send_move(int x, int y);
+// A key press and release (Qt::Key value, text, X keysym), sent to the program's window.
+void send_key(int key, const char16_t* text, uint32_t keysym);
