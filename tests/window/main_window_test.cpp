@@ -161,8 +161,7 @@ TEST_F(MainWindow, TopAndBottomColoursDrawAGradientBehindTheObjects) {
     window->top_color = 0xFF0000FF;
     window->bottom_color = 0x00FF00FF;
     make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
-    // The renderer clears depth only after depth was written, so the very first frame may lack
-    // the gradient: wait for it.
+    // The window may be shown a few frames after the first one is drawn: wait for the gradient.
     ASSERT_GT(frames_until_shown(100, 0, mostly_red), 0) << "the gradient's top was never shown";
     const uint32_t bottom = shown_rgb_at(100, 95), object = shown_rgb_at(40, 32);
     EXPECT_GE((bottom >> 8) & 0xFF, 0xF0u) << std::hex << bottom;

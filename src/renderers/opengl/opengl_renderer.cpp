@@ -59,6 +59,8 @@ OpenGLRenderer::OpenGLRenderer(WindowManager* window_, GlSurface* surface)
     glGetError();  // GLEW's probing may leave an error behind
     log_printf(LOG_INFO, "GLEW %s", reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
     context_ok_ = true;
+    // A new surface's depth buffer holds whatever was there: the first frame clears it.
+    depth_clear_pending = true;
     multitexture_ = GLEW_ARB_multitexture && glActiveTextureARB && glClientActiveTextureARB;
     framebuffer_objects_ = GLEW_EXT_framebuffer_object != 0;
     buffer_objects_ = GLEW_ARB_vertex_buffer_object != 0;
