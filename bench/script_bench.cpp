@@ -1,7 +1,7 @@
-// Times scripts run through the compile-and-run path against the same algorithms written in C++:
+// Times scripts run through the script loader against the same algorithms written in C++:
 // recursive fib, a numeric loop, building a string by repeated concatenation and a string-keyed
-// map. Prints each script's time from handing its module to the engine to the end of main (parse
-// and IR generation excluded, machine-code generation included), the C++ time and their ratio;
+// map. Prints each script's time from the start to the end of main (parse and IR generation
+// excluded, machine-code generation included), the C++ time and their ratio;
 // run by hand.
 #include <chrono>
 #include <cstdint>
@@ -10,7 +10,9 @@
 #include <map>
 #include <string>
 
-#include "compiler/codegen/script_compile.h"
+#include "host/quorel_layer.h"
+#include "host/script_loading.h"
+#include "support/library_globals.h"
 
 namespace {
 
@@ -24,12 +26,17 @@ double seconds_since(Clock::time_point start) {
 
 // The run time of main of a compiled script; negative when it did not compile or run.
 double time_script(const char* name, const std::string& text) {
-    ScriptCompilation compilation(text, name, u"");
-    if (!compilation.compiled()) return -1;
-    int result = 0;
-    auto start = Clock::now();
-    if (!compilation.run(&result)) return -1;
-    return seconds_since(start);
+    Layer* layer = new Layer;
+    double time = -1;
+    if (load_script_text(*layer, text, name, u"") == ScriptLoad::LOADED) {
+        auto start = Clock::now();
+        run_main(*layer);
+        time = seconds_since(start);
+    }
+    set_current_layer(nullptr);
+    delete layer;
+    forget_loaded_script(layer);
+    return time;
 }
 
 template <class Body>

@@ -24,6 +24,7 @@ void declare_builtin_library(Types& registry) {
     declare_global_functions(registry);
     declare_tween_functions(registry);
     declare_registration_natives(registry);
+    declare_object_natives(registry);
 }
 
 namespace {

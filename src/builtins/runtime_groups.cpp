@@ -1,9 +1,11 @@
-// The native groups the runtime core and the host give every registry: the collector functions and
-// the natives behind the registration exports.
+// The native groups the runtime core and the host give every registry: the collector functions,
+// the natives behind the registration exports and the object natives of generated code.
 #include "builtins/runtime_groups.h"
 
 #include "builtins/declaration_types.h"
+#include "compiler/registry/types.h"
 #include "host/registration_exports.h"
+#include "objects/object_exports.h"
 #include "support/rt_gc.h"
 
 #define N(function) native_address(function)
@@ -34,4 +36,24 @@ void declare_registration_natives(Types& registry) {
         {"AddMockProperty", "void", "int32 cstr int32 &int32", N(AddMockProperty__v__iPKciPi)},
     };
     declare_function_group(registry, functions);
+}
+
+void declare_object_header(Types& t) {
+    TypeRecord* object = t.type_record(TYPE_OBJECT);
+    if (!object->members.empty()) return;
+    t.declare_property(object, "NAMEREF", TYPE_INT32, nullptr, nullptr);
+    t.declare_property(object, "LAYER", TYPE_VOID_POINTER, nullptr, nullptr);
+    t.declare_property(object, "type", TYPE_INT32, nullptr, nullptr);
+}
+
+void declare_object_natives(Types& t) {
+    TypeRecord* object = t.type_record(TYPE_OBJECT);
+    if (!object->constructor) t.set_constructor(object, N(C1__v__PZ6object));
+    int32_t ref = t.pointer_type_of(TYPE_OBJECT);
+    t.register_native(N(set_ty__v__PZ6objecti), "set_ty", TYPE_VOID, ref, TYPE_INT32, 0);
+    t.register_native(N(Attach__v__PZ6objectPZ6object), "Attach", TYPE_VOID, ref, ref, 0);
+    t.register_native(N(rename__v__PZ6objectPKc), "rename", TYPE_VOID, ref, TYPE_CSTR, 0);
+    t.register_native(N(rename__v__PZ6objectPZ6string), "rename", TYPE_VOID, ref, TYPE_STRING, 0);
+    t.register_native(N(nameof__PZ6string__PZ6object), "nameof", TYPE_STRING, ref, 0);
+    t.register_native(N(typeof__PZ6string__PZ6object), "typeof", TYPE_STRING, ref, 0);
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "compiler/script_input.h"
+#include "platform/path_text.h"
 #include "support/error_log.h"
 #include "support/text_codecs.h"
 
@@ -30,7 +31,7 @@ std::u16string IncludeContext::resolve(const std::u16string& name) const {
     std::u16string path = name;
     for (char16_t& c : path)
         if (c == u'\\') c = u'/';
-    if (base_folder_.empty() || (!path.empty() && path[0] == u'/')) return path;
+    if (base_folder_.empty() || (!path.empty() && path[0] == u'/') || is_url(path)) return path;
     std::u16string joined = base_folder_;
     if (joined.back() != u'/' && joined.back() != u'\\') joined += u'/';
     return joined + path;

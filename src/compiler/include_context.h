@@ -37,7 +37,7 @@ public:
     void set_reader(FileReader reader) { reader_ = std::move(reader); }
 
     // The path a name is opened under: backslashes become slashes, and a relative name is taken
-    // inside the base folder.
+    // inside the base folder (a URL is kept as it is: the reader decides about it).
     std::u16string resolve(const std::u16string& name) const;
     bool read(const std::u16string& path, std::string& bytes) const { return reader_(path, bytes); }
 

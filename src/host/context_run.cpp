@@ -1,13 +1,16 @@
 // Running a program and ending it: QuorelContext::startCompiledApp, startJittedApp, shutdownApp.
 //
-// Windowed programs need the main window, which this build cannot make yet: they stop with an error
-// before their main function. A "null" program runs like a windowed one without window and without
+// Windowed programs create the main window and its renderer before their main function and then run
+// the window's frames in the event loop (a window that cannot be made stops start-up). A "null" program runs like a windowed one without window and without
 // drawing: its layer is resumed and the frame timer drives its frames until the runtime's quit.
 // A "none" program delivers what its main function queued once and returns without event loop.
+// With the compile option a jitted start only writes the program: it ends with 0 when the file was
+// written, and, like any start whose script cannot be loaded, ends the process with -1 otherwise.
 #include <cstdlib>
 #include <iostream>
 #include <new>
 
+#include "builtins/runtime_groups.h"
 #include "compiler/registry/jit_engine.h"
 #include "host/asset_caches.h"
 #include "host/frame_loop.h"
@@ -79,6 +82,7 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
     engine_ = JitEngine::create(&error);  // a failure leaves the compiled program without engine
     if (engine_) layer->attach_engine(engine_.get());
     layer->register_builtins();
+    declare_object_header(*layer);
     if (register_function) register_function();
 
     program_object_init(program, layer);
@@ -113,7 +117,13 @@ int QuorelContext::startJittedApp() {
         delete layer;
         return -1;
     }
-    if (!runner->load_script(layer, start_script)) std::exit(-1);
+    if (!runner->load_script(layer, start_script)) {
+        // Compiling a program ahead of time loads nothing to run: success when the file was written.
+        if (!runner->wrote_compiled_program || !runner->wrote_compiled_program()) std::exit(-1);
+        delete layer;
+        if (runner->forget_layer) runner->forget_layer(layer);
+        return 0;
+    }
     layers()->add(layer);
     runner->run_on_init(layer);
 
@@ -149,6 +159,8 @@ void QuorelContext::shutdownApp() {
     set_current_layer(nullptr);
     set_building_layer(nullptr);
     for (Layer* layer : all) delete layer;
+    if (const ScriptRunner* runner = script_runner(); runner && runner->forget_layer)
+        for (Layer* layer : all) runner->forget_layer(layer);
     engine_.reset();
     gc_run_finalizers();  // what the last frames left to finalise runs on this thread, as in a frame
 }

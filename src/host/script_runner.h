@@ -16,9 +16,14 @@ struct ScriptRunner {
     void (*run_on_init)(Layer* layer);
     // The module's main__i__v; its result.
     int32_t (*run_main)(Layer* layer);
+    // Optional: whether the last load_script, instead of loading, wrote the compiled program the
+    // compile option asked for (the start then ends successfully without running anything).
+    bool (*wrote_compiled_program)() = nullptr;
+    // Optional: drops what the loader keeps for a layer; called after the layer was destroyed.
+    void (*forget_layer)(Layer* layer) = nullptr;
 };
 
-// Installs the loader's operations; a runner with any member null removes them.
+// Installs the loader's operations; a runner with any of the first three members null removes them.
 void set_script_runner(const ScriptRunner& runner);
 // The installed operations; null when none are.
 const ScriptRunner* script_runner();

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/codegen/script_compile.h"
 #include "host/quorel_layer.h"
+#include "host/script_loading.h"
 #include "objects/object.h"
 #include "support/log_capture.h"
+#include "support/script_layer.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ int count(const std::string& text, const std::string& what) {
 }
 
 std::string compiled_module(const std::string& script) {
-    ScriptCompilation c(script, "test.u", u"");
-    EXPECT_TRUE(c.compiled()) << script;
-    return c.module_text();
+    std::string module = ScriptLayer::module_text(script);
+    EXPECT_FALSE(module.empty()) << script;
+    return module;
 }
 
 TEST(CodegenModule, StringTemporariesAreReleasedAtTheEndOfTheirStatementButNotWhenReturned) {
@@ -82,16 +83,14 @@ TEST(CodegenModule, VariadicCalleesGetTheArgumentCountFirst) {
 }
 
 TEST(CodegenModule, TimedChangesPassStartAndDurationAndChainSets) {
-    ScriptCompilation c("real64 v = 0\nv = 10 in 1000\nint w = 0\nw = {100, 200} in {500, 250} tween ease_in\n",
-                        "tween.u", u"");
-    ASSERT_TRUE(c.compiled());
+    ScriptLayer c("real64 v = 0\nv = 10 in 1000\nint w = 0\nw = {100, 200} in {500, 250} tween ease_in\n");
+    ASSERT_TRUE(c.loaded());
     static double now = 0;
     now = 1.0;  // main runs at 1000 ms
     c.layer().clock.source = [] { return now; };
     c.layer().resume();
     c.layer().advance_clock();
-    int result = -1;
-    ASSERT_TRUE(c.run(&result));
+    run_main(c.layer());
     EXPECT_EQ(c.layer().tweens().size(), 3u);
     // The chain of w ends at 1000 + 500 + 250: had the end times been passed as durations, it
     // would run until 3250.
@@ -100,8 +99,8 @@ TEST(CodegenModule, TimedChangesPassStartAndDurationAndChainSets) {
         c.layer().advance_clock();
         c.layer().run_tweens();
     }
-    auto* w = static_cast<int32_t*>(c.engine_address("w"));
-    auto* v = static_cast<double*>(c.engine_address("v"));
+    auto* w = static_cast<int32_t*>(loaded_symbol(c.layer(), "w"));
+    auto* v = static_cast<double*>(loaded_symbol(c.layer(), "v"));
     ASSERT_NE(w, nullptr);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(*w, 200);
@@ -134,11 +133,9 @@ TEST(CodegenModule, AssigningAPropertyWithASetterCallsItAfterTheStore) {
         TypeRecord* gadget = layer.new_class_record("gadget", layer.type_record(TYPE_OBJECT));
         layer.declare_property(gadget, "level", TYPE_INT32, reinterpret_cast<void*>(&codegen_test_on_set_level), nullptr);
     };
-    ScriptCompilation c("instance gadget g\nend\ng.level = 5\ng.level += 1\nint plain = g.level\n", "setter.u", u"",
-                        prepare);
-    ASSERT_TRUE(c.compiled());
-    int result = -1;
-    ASSERT_TRUE(c.run(&result));
+    ScriptLayer c("instance gadget g\nend\ng.level = 5\ng.level += 1\nint plain = g.level\n", prepare);
+    ASSERT_TRUE(c.loaded());
+    run_main(c.layer());
     ASSERT_EQ(g_setter_calls.levels, (std::vector<int32_t>{5, 6})) << "once per assignment, reading does not call it";
     EXPECT_EQ(g_setter_calls.objects[0], g_setter_calls.objects[1]);
 }

@@ -368,6 +368,7 @@ void Types::finish_function_body() {
 void Types::define_missing_bodies() {
     for (auto& [id, r] : records_) {
         if (r->kind != KIND_FUNCTION || !r->function || r->native_address || r->inline_generator) continue;
+        if (r->has_generated_code) continue;  // its body went to the engine with an earlier module
         if (first_own_id_ >= 0 && id < first_own_id_) continue;  // the runtime's functions
         if (!r->function->isDeclaration() || r->function->getParent() != llvm_->module.get()) continue;
         llvm::BasicBlock* entry = llvm::BasicBlock::Create(llvm_->ctx(), "entry", r->function);

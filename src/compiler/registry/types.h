@@ -255,6 +255,11 @@ public:
     void note_event(TypeRecord* klass, const void* tree) { noted_events_.emplace_back(klass, tree); }
     const std::vector<std::pair<TypeRecord*, const void*>>& noted_methods() const { return noted_methods_; }
     const std::vector<std::pair<TypeRecord*, const void*>>& noted_events() const { return noted_events_; }
+    // Forgets both lists (before an evaluation notes its own).
+    void clear_noted() {
+        noted_methods_.clear();
+        noted_events_.clear();
+    }
 
     // ---- Values and constants ----
 
@@ -351,8 +356,9 @@ public:
     CodeEngine* engine() const { return engine_; }
     // Takes the module to hand it to an engine and starts a fresh one. Function records keep
     // working: each function of the old module is declared again in the new one (calls then reach
-    // the engine's code by name) and remembers whether it had a body. Values of other kinds taken
-    // from the old module must not be used afterwards.
+    // the engine's code by name) and remembers whether it had a body; values naming a global
+    // variable with a name visible outside the module (script and host globals) are declared again
+    // the same way. Values of other kinds taken from the old module must not be used afterwards.
     std::unique_ptr<llvm::Module> detach_module();
     // Binds a symbol name to a host address for generated code (natives, host globals, helpers the
     // code generator calls by name).
@@ -546,6 +552,26 @@ public:
     // Gives every script-declared function that still has no body one that returns zero, so that a
     // module whose events were declared but never defined links.
     void define_missing_bodies();
+    // -- The registration function of a compiled program --
+
+    // Fills the body of typesInit: one registration call per own record in increasing id order
+    // (pointer, array, map, function without inline generator, class), then, class by class, the
+    // members (AddProperty, AddPropertyOnSet) and aliases (AddMockProperty). Called once per module
+    // after every method, main included, has its body.
+    void emit_registration();
+    // The registration call of one record, chosen by its kind (nothing for other kinds).
+    void emit_type_registration(TypeRecord* record);
+    void emit_add_pointer(TypeRecord* record);
+    void emit_add_array(TypeRecord* record);
+    void emit_add_map(TypeRecord* record);
+    void emit_add_functor(TypeRecord* record);
+    void emit_add_object(TypeRecord* record);
+    // The member registrations of one class.
+    void emit_class_members(TypeRecord* klass);
+    void emit_add_property(TypeRecord* klass, MemberRecord* member);
+    void emit_add_mock_property(TypeRecord* klass, MemberRecord* alias);
+    // An internal constant array ".arr" of int32 values; its address typed as pointer to int32.
+    ValueRecord* const_int32_array(const std::vector<int32_t>& values);
     // Runs the function passes on a function (when the optimise flag is set).
     void run_function_passes(llvm::Function* function);
     // The statement temporaries taken out of / put back in front of the list; one forgotten (a

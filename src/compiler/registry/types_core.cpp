@@ -300,11 +300,23 @@ std::unique_ptr<llvm::Module> Types::detach_module() {
         moved[before] = after;
         r->function = after;
     }
-    // Values naming a moved function follow it; every other value of the old module is dropped.
+    // Values naming a moved function follow it, and so do values naming a global variable that is
+    // reachable by name (script globals, host globals): the fresh module declares it again, without
+    // initialiser, so later code binds to the storage the engine already placed. Every other value
+    // of the old module (instructions, private constants) is dropped.
     values_.clear();
     for (ValueRecord& v : value_store_) {
         if (!v.value) continue;
         auto hit = moved.find(v.value);
+        if (hit == moved.end())
+            if (auto* g = llvm::dyn_cast<llvm::GlobalVariable>(v.value);
+                g && g->getParent() == old.get() && !g->hasLocalLinkage() && g->hasName()) {
+                llvm::GlobalVariable* after = fresh.getGlobalVariable(g->getName(), true);
+                if (!after)
+                    after = new llvm::GlobalVariable(fresh, g->getValueType(), g->isConstant(),
+                                                     llvm::GlobalValue::ExternalLinkage, nullptr, g->getName());
+                hit = moved.emplace(g, after).first;
+            }
         if (hit != moved.end()) {
             v.value = hit->second;
         } else if (auto* inst = llvm::dyn_cast<llvm::Instruction>(v.value); inst) {

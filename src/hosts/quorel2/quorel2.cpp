@@ -2,7 +2,9 @@
 // start-up exports a compiled program uses, and offers the front end's dumps:
 //   quorel2 [runtime options] [FILE.u|FILE.qrl|FILE.qrb] [program arguments]
 //   --show-std-lib            prints the built-in declarations and ends;
-//   --only-ast / --show-ast   print the syntax tree of the start script (through the log) and end.
+//   --only-ast / --show-ast   print the syntax tree of the start script (through the log) and end;
+//   --compile FILE            writes the program as bitcode instead of running it (tools/quorelc).
+// It installs the script loader before the start-up.
 // Its system objects live in scanned memory that is never freed, sized by the runtime's exports.
 #include <cstdint>
 #include <string>
@@ -10,6 +12,7 @@
 #include "compiler/include_context.h"
 #include "compiler/script_load_parse.h"
 #include "host/quorel_context.h"
+#include "host/script_loading.h"
 #include "host/startup_exports.h"
 #include "support/rt_gc.h"
 
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < PREDEFINED_FLAG_COUNT; ++i) globals.flags[i] = &g_flags[i];
 
     registerGlobals(globals);
+    install_script_loader();
     initApp(argc, argv);
     const QuorelContext& context = *QuorelContext::instance();
     int result = 0;
