@@ -1,8 +1,7 @@
 // Times scripts run through the script loader against the same algorithms written in C++:
 // recursive fib, a numeric loop, building a string by repeated concatenation and a string-keyed
-// map. Prints each script's time from the start to the end of main (parse and IR generation
-// excluded, machine-code generation included), the C++ time and their ratio;
-// run by hand.
+// map. Main runs twice: the first run pays for machine-code generation, the second is timed, so the
+// ratio compares generated code with compiled C++. Prints both times and their ratio; run by hand.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,11 +23,13 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The run time of main of a compiled script; negative when it did not compile or run.
+// The run time of main of a compiled script once its machine code exists; negative when it did not
+// compile or run.
 double time_script(const char* name, const std::string& text) {
     Layer* layer = new Layer;
     double time = -1;
     if (load_script_text(*layer, text, name, u"") == ScriptLoad::LOADED) {
+        run_main(*layer);
         auto start = Clock::now();
         run_main(*layer);
         time = seconds_since(start);
