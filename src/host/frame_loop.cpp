@@ -23,13 +23,11 @@ constexpr uint32_t kFirstWindowIntervalMs = 40;
 
 Layer* g_program_layer = nullptr;
 
-bool running(const Layer* layer) { return !layer->paused() && layer->active; }
-
 // on_tick to every running visible layer, each made current; with draw, each first draws its tree.
 void draw_and_tick(const GcVector<Layer*>& all, bool draw) {
     for (Layer* layer : all) {
         set_current_layer(layer);
-        if (!running(layer) || !layer->visible) continue;
+        if (!layer_is_running(layer) || !layer->visible) continue;
         if (draw) layer->draw_frame(nullptr, true, true);
         layer->post_tick();
     }
@@ -41,7 +39,7 @@ void update_pass(const GcVector<Layer*>& all, int32_t fps) {
     QuorelContext::instance()->update_audio();
     for (Layer* layer : all) {
         set_current_layer(layer);
-        if (!running(layer)) continue;
+        if (!layer_is_running(layer)) continue;
         layer->advance_clock();
         layer->run_tweens();
         layer->update_3d_objects(nullptr);
@@ -79,6 +77,8 @@ void draw_background(Renderer& renderer, const WINDOW& window) {
 
 }  // namespace
 
+bool layer_is_running(const Layer* layer) { return !layer->paused() && layer->active; }
+
 int32_t system_target_fps() { return kDefaultTargetFps; }
 int32_t system_background_fps() { return kDefaultTargetFps; }
 
@@ -112,7 +112,7 @@ void run_window_frame() {
         ++window->frames_skipped;
     } else if (renderer) {
         renderer->begin_frame();
-        const auto* w = reinterpret_cast<const WINDOW*>(context.window);
+        const WINDOW* w = program_window();
         if (w && (w->top_color || w->bottom_color)) draw_background(*renderer, *w);
         draw_and_tick(all, true);
         if (renderer->end_frame() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // busy device

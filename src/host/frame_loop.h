@@ -12,6 +12,10 @@
 
 class Layer;
 
+// Whether the layer runs: neither paused nor inactive. Only running layers are updated each frame
+// and receive keyboard and pointer input.
+bool layer_is_running(const Layer* layer);
+
 // The frame rate the program asked for (the SYSTEM object's target rate; its default, 90, until
 // that object exists), and the rate while the window is in the background (the same default).
 int32_t system_target_fps();

@@ -19,6 +19,8 @@ struct ProgramRecord {
 
 }  // namespace
 
+int32_t program_object_size() { return static_cast<int32_t>(sizeof(ProgramRecord)); }
+
 void program_object_init(object* program, Layer* layer) {
     if (!program) return;
     auto* record = reinterpret_cast<ProgramRecord*>(program);

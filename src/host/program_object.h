@@ -4,11 +4,15 @@
 // (string), args (array of strings keyed 0 to n-1) and manifest (array of strings, left alone).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct object;
 class Layer;
+
+// The bytes a program reserves for the object: the header and the four pointers.
+int32_t program_object_size();
 
 // Gives the object its header (unnamed, owned by the layer, type program) and empty members.
 void program_object_init(object* program, Layer* layer);

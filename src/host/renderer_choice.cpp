@@ -22,8 +22,6 @@
 
 namespace {
 
-WINDOW* window_object() { return reinterpret_cast<WINDOW*>(QuorelContext::instance()->window); }
-
 WindowManager* current_main_window() { return QuorelContext::instance()->main_window; }
 
 // What the visual objects and the focus functions reach the main window through.
@@ -53,7 +51,7 @@ Renderer* make_opengl_renderer(WindowManager* window) {
         delete made;
         return nullptr;
     }
-    if (WINDOW* w = window_object()) {
+    if (WINDOW* w = program_window()) {
         string_release(w->renderer);
         w->renderer = string_from_std_string(made->description);
         made->set_clear_color(w->color);
@@ -81,7 +79,7 @@ void QuorelContext::create_window() {
     if (main_window) return;
     // A program whose WINDOW was never constructed gets the window of a freshly constructed one.
     WINDOW defaults;
-    const auto* w = reinterpret_cast<const WINDOW*>(window);
+    const WINDOW* w = program_window();
     if (!w || w->base.type != kWindowTypeId) {
         C1__v__PZ6WINDOW(&defaults);
         w = &defaults;

@@ -3,11 +3,12 @@
 // The sizes follow the records' layout on x86-64: every member at its natural alignment, pointers
 // (strings, maps, references) 8 bytes, an embedded class record whole with its header, each record
 // padded to its strictest member. The records without a native class of their own are spelled out
-// here only to be measured; the window is measured by its real record.
+// here only to be measured; the window and the program are measured by their real records.
 #include "host/startup_exports.h"
 
 #include <cstddef>
 
+#include "host/program_object.h"
 #include "host/quorel_context.h"
 #include "objects/object.h"
 #include "objects/service_manager_object.h"
@@ -57,14 +58,6 @@ struct SystemLayout {
     void* sid;
 };
 
-struct ProgramLayout {
-    object base;
-    void* exe;
-    void* working_directory;
-    void* args;
-    void* manifest;
-};
-
 static_assert(offsetof(SystemLayout, sid) + sizeof(void*) == sizeof(SystemLayout), "sid ends the system record");
 
 }  // namespace
@@ -87,6 +80,6 @@ int32_t sizeOfSYSTEM() { return static_cast<int32_t>(sizeof(SystemLayout)); }
 int32_t sizeOfIO() { return static_cast<int32_t>(sizeof(object)); }
 int32_t sizeOfWINDOW() { return static_cast<int32_t>(sizeof(WINDOW)); }
 int32_t sizeOfSERVICEMANAGER() { return static_cast<int32_t>(sizeof(SERVICE_MANAGER)); }
-int32_t sizeOfPROGRAM() { return static_cast<int32_t>(sizeof(ProgramLayout)); }
+int32_t sizeOfPROGRAM() { return program_object_size(); }
 
 }

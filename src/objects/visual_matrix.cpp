@@ -6,6 +6,7 @@
 
 #include "support/rt_matrix.h"
 #include "support/rt_quat.h"
+#include "support/rt_vector.h"
 
 namespace {
 
@@ -17,19 +18,18 @@ mat4 zero_matrix() {
     return m;
 }
 
-vec3 cross(const vec3& a, const vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-vec3 normalised(const vec3& v) {
-    float length = std::sqrt(dot(v, v));
-    if (length == 0) return v;
-    return {v.x / length, v.y / length, v.z / length};
+vec3 normalised(vec3 v) {
+    vec3_normalize(&v);
+    return v;
 }
 
 }  // namespace
+
+vec3 vec3_cross(const vec3& a, const vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+float vec3_dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 mat4 mat4_identity() {
     mat4 m = zero_matrix();
@@ -187,15 +187,15 @@ bool mat4_inverse_general(const mat4* m, mat4* out) {
 
 mat4 mat4_look_at(const vec3& eye, const vec3& target, const vec3& up) {
     vec3 f = normalised({eye.x - target.x, eye.y - target.y, eye.z - target.z});
-    vec3 s = normalised(cross(up, f));
-    vec3 u = cross(f, s);
+    vec3 s = normalised(vec3_cross(up, f));
+    vec3 u = vec3_cross(f, s);
     mat4 m = mat4_identity();
     const vec3 axes[3] = {s, u, f};
     for (int c = 0; c < 3; ++c) {
         m.m[c] = axes[c].x;
         m.m[4 + c] = axes[c].y;
         m.m[8 + c] = axes[c].z;
-        m.m[12 + c] = -dot(axes[c], eye);
+        m.m[12 + c] = -vec3_dot(axes[c], eye);
     }
     m.identity = 0;
     return m;

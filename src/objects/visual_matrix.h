@@ -8,6 +8,10 @@
 
 #include "support/vector_types.h"
 
+// The cross product a × b and the dot product a · b, in single precision.
+vec3 vec3_cross(const vec3& a, const vec3& b);
+float vec3_dot(const vec3& a, const vec3& b);
+
 // The identity, flagged.
 mat4 mat4_identity();
 // A translation by (x, y, z).

@@ -14,10 +14,6 @@
 namespace {
 
 vec3 sub(const vec3& a, const vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-vec3 cross(const vec3& a, const vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float dot(const vec3& a, const vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The window point (x, y, z) mapped back through the inverse clip matrix; false when w is 0.
 bool unproject(const mat4& inverse, float x, float y, float z, float w_size, float h_size, vec3* out) {
@@ -32,17 +28,17 @@ bool unproject(const mat4& inverse, float x, float y, float z, float w_size, flo
 bool ray_triangle(const vec3& origin, const vec3& dir, const vec3& a, const vec3& b, const vec3& c, float* t) {
     const float eps = 1e-7f;
     vec3 e1 = sub(b, a), e2 = sub(c, a);
-    vec3 p = cross(dir, e2);
-    float det = dot(e1, p);
+    vec3 p = vec3_cross(dir, e2);
+    float det = vec3_dot(e1, p);
     if (std::fabs(det) < eps) return false;
     float inv = 1 / det;
     vec3 s = sub(origin, a);
-    float u = dot(s, p) * inv;
+    float u = vec3_dot(s, p) * inv;
     if (u < 0 || u > 1) return false;
-    vec3 q = cross(s, e1);
-    float v = dot(dir, q) * inv;
+    vec3 q = vec3_cross(s, e1);
+    float v = vec3_dot(dir, q) * inv;
     if (v < 0 || u + v > 1) return false;
-    float d = dot(e2, q) * inv;
+    float d = vec3_dot(e2, q) * inv;
     if (d < 0) return false;
     *t = d;
     return true;
@@ -94,7 +90,7 @@ bool visobj_3d_ray_hit(visobj* self, float x, float y, const mat4& projection, c
     if (!unproject(inverse, x, h - y, 0, w, h, &near_point) || !unproject(inverse, x, h - y, 1, w, h, &far_point))
         return false;
     vec3 dir = sub(far_point, near_point);
-    float length = std::sqrt(dot(dir, dir));
+    float length = std::sqrt(vec3_dot(dir, dir));
     if (length == 0) return false;
     dir = {dir.x / length, dir.y / length, dir.z / length};
     for (int32_t i = 0; i < self->mesh_component_count; ++i) {

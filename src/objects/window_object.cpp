@@ -38,6 +38,8 @@ void apply_bands(const GEOMETRY& g, WindowManager& w) {
 
 }  // namespace
 
+WINDOW* program_window() { return reinterpret_cast<WINDOW*>(context().window); }
+
 void set_available_area_query(AvailableAreaQuery query) { g_area_query.store(query); }
 
 void window_object_options(const WINDOW* window, WindowOptions* options) {

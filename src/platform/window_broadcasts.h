@@ -22,7 +22,9 @@
 // locale/display/composition change, drive mount/unmount with the path as text, desktop
 // connect/disconnect, session lock/unlock, state change, quit).
 void broadcast_system(EventKind kind, const std::string& text = std::string());
-// The window was resized: the renderer's viewport and WINDOW.size follow, then on_resize.
+// The window was resized to width × height toolkit units: WINDOW.size follows, the renderer's
+// viewport covers the drawable (the size times the display scale, in window pixels, as the
+// renderer's first viewport does), then on_resize.
 void broadcast_resize(int32_t width, int32_t height);
 // The window moved: WINDOW.position follows, then on_move.
 void broadcast_move(int32_t x, int32_t y);

@@ -103,7 +103,9 @@ public:
     void lower();
     void activate();
     // 0 hides the cursor, 1 arrow, 2 wait, 3 size-all, 4 hand: 0; any other code -1, nothing changed.
+    // The cursor is the window's own: it shows again wherever the pointer leaves the window.
     int32_t set_cursor(int32_t code);
+    // Hides the cursor over the window or shows it again in its last shape.
     void show_cursor(bool show);
     // Grab and release the pointer for the window; 0.
     int32_t capture_mouse();
@@ -170,7 +172,7 @@ public:
     FrameBands bands;
     int32_t drop_frames = 0, frames_skipped = 0;
     uint8_t pressed_keys[kKeyCount] = {};
-    bool pointer_inside = false, cursor_visible = true, allow_auto_play = true;
+    bool pointer_inside = false, allow_auto_play = true;
     int32_t glass_left = 0, glass_right = 0, glass_top = 0, glass_bottom = 0;
     bool frame_button_held = false;  // the left button went down on the own frame's bands
     // Which synthesised mouse events are dropped (SYSTEM's settings; both off by default).

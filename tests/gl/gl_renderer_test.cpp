@@ -271,6 +271,15 @@ TEST_F(GlRenderer, TexturesRoundTripAndSubRectanglesUpdateInPlace) {
     delete t;
 }
 
+TEST_F(GlRenderer, AnErrorLeftByEarlierGlCallsDoesNotFailTheNextTexture) {
+    glEnable(GL_INVALID_ENUM);  // not a capability: leaves GL_INVALID_ENUM in the error flags
+    Texture* t = renderer->create_texture(TEXTURE_RGB, 0, 8, 8);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(renderer->texture_count, 1);
+    EXPECT_EQ(renderer->release_texture(t), 0);
+    delete t;
+}
+
 TEST_F(GlRenderer, AMipmappedTextureHasEveryLevelDownToOnePixel) {
     auto* t = static_cast<OpenGLTexture*>(renderer->create_texture(TEXTURE_RGBA, kTextureMipmaps, 256, 64));
     ASSERT_NE(t, nullptr);

@@ -12,8 +12,12 @@ CASES = [
     (["--renderer", "none", "--output", "stdout", "game.u"], 0,
      ["INFO\tquorel2 version unknown\n", "USER\tgame 1\n"]),
     (["--only-ast", "--output", "stdout", "game.u"], 0, ["DEBUG1\t; TOK_STATEMENTS\n", "DEBUG1\t;          1\n"]),
-    (["--show-ast", "--output", "stdout", "missing.u"], 1, ["ERROR\tfile 'missing.u' not found.\n"]),
-    (["--show-ast", "--output", "stdout", "bad.u"], 1, ["error(s) detected, can't execute\n"]),
+    (["--only-ast", "--output", "stdout", "missing.u"], 1, ["ERROR\tfile 'missing.u' not found.\n"]),
+    # show-ast prints the tree and goes on: the program runs, or its load fails as without it.
+    (["--show-ast", "--renderer", "none", "--output", "stdout", "game.u"], 0,
+     ["DEBUG1\t; TOK_STATEMENTS\n", "USER\tgame 1\n"]),
+    (["--show-ast", "--output", "stdout", "missing.u"], None, ["ERROR\tfile 'missing.u' not found.\n"]),
+    (["--show-ast", "--output", "stdout", "bad.u"], None, ["error(s) detected, can't execute\n"]),
     # Compile mode ends successfully when the bitcode was written, and not when nothing could be.
     (["--renderer", "none", "--output", "stdout", "--compile", "game.bc", "game.u"], 0, []),
     (["--renderer", "none", "--output", "stdout", "--compile", "bad.bc", "bad.u"], None,

@@ -11,6 +11,7 @@
 #include "objects/window_object.h"
 #include "platform/window_broadcasts.h"
 #include "platform/window_manager.h"
+#include "renderers/null_renderer.h"
 #include "support/layers.h"
 
 namespace {
@@ -53,6 +54,8 @@ protected:
     }
     void TearDown() override {
         layers()->remove_all();
+        set_active_renderer(nullptr);
+        set_display_scale(1, 1);
         QuorelContext::instance()->window = nullptr;
         LayerFixture::TearDown();
     }
@@ -197,6 +200,34 @@ TEST_F(WindowInput, PointerPositionsAreDividedByTheWindowScaleAndTruncated) {
     ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[0].ints, (std::vector<int32_t>{50, 10, 1}));
     EXPECT_EQ(g_calls[1].ints, (std::vector<int32_t>{101, -21, 1})) << "a zero scale divides by 1";
+}
+
+// A renderer that only keeps its state, over a drawable of 10 × 10 pixels.
+class StateRenderer : public NullRenderer {
+public:
+    StateRenderer() : NullRenderer(nullptr, 10, 10) {}
+};
+
+TEST_F(WindowInput, AResizeSizesTheWindowObjectInUnitsAndTheViewportInPixels) {
+    WINDOW w;
+    C1__v__PZ6WINDOW(&w);
+    QuorelContext::instance()->window = &w.base;
+    StateRenderer renderer;
+    set_active_renderer(&renderer);
+    struct Row {
+        vec2 scale;
+        int32_t pixels_wide, pixels_high;
+    };
+    for (const Row& row : {Row{{1, 1}, 300, 200}, Row{{2, 2}, 600, 400}, Row{{1.5f, 1.25f}, 450, 250}}) {
+        set_display_scale(row.scale.x, row.scale.y);
+        window.resized(300, 200);
+        EXPECT_EQ(w.size.x, 300);
+        EXPECT_EQ(w.size.y, 200);
+        const ViewportRect vp = renderer.viewport;
+        EXPECT_EQ((std::vector<int32_t>{vp.left, vp.top, vp.right, vp.bottom}),
+                  (std::vector<int32_t>{0, 0, row.pixels_wide, row.pixels_high}))
+                << "display scale " << row.scale.x << " x " << row.scale.y;
+    }
 }
 
 TEST_F(WindowInput, SynthesisedMouseEventsAreDroppedOnlyForTheIgnoredSource) {

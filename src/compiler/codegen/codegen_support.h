@@ -11,6 +11,7 @@
 #include <llvm/IR/IRBuilder.h>
 
 #include <string>
+#include <vector>
 
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
@@ -52,6 +53,23 @@ inline void return_zero(Types& t, llvm::Function* f) {
     llvm::Type* r = f->getReturnType();
     if (r->isVoidTy()) builder_of(t).CreateRetVoid();
     else builder_of(t).CreateRet(llvm::Constant::getNullValue(r));
+}
+
+// Whether a value lives in a function other than the one being generated: a variable, value or
+// block of the body around a nested method, which the method's code cannot reach.
+inline bool is_foreign_local(const Types& t, const llvm::Value* v) {
+    const llvm::Function* owner = nullptr;
+    if (auto* i = llvm::dyn_cast_or_null<llvm::Instruction>(v)) owner = i->getFunction();
+    else if (auto* a = llvm::dyn_cast_or_null<llvm::Argument>(v)) owner = a->getParent();
+    else if (auto* b = llvm::dyn_cast_or_null<llvm::BasicBlock>(v)) owner = b->getParent();
+    return owner && owner != t.current_function();
+}
+
+// The value at position i of a list that reuses its last value for the positions past its end
+// (an assignment's right side shorter than its left); null for an empty list.
+inline ValueRecord* value_at(const std::vector<ValueRecord*>& values, size_t i) {
+    if (values.empty()) return nullptr;
+    return values[i < values.size() ? i : values.size() - 1];
 }
 
 // Whether a value is an LLVM constant (literals, folded expressions, globals' addresses).

@@ -270,7 +270,7 @@ void Types::compile_property(AstNode node) {
             if (is_pointer(type) || type == TYPE_STRING) b.CreateStore(llvm::ConstantPointerNull::get(llvm_->ptr), address->value);
             continue;
         }
-        ValueRecord* value = values[i < values.size() ? i : values.size() - 1];
+        ValueRecord* value = value_at(values, i);
         if (!value) continue;
         if (uses_native_operators(type)) {
             native_operator(OP_AS, TYPE_VOID, {address, convert_value(value, type)});
@@ -291,7 +291,7 @@ void Types::compile_constant_statement(AstNode node) {
         AstNode item = child(defs, i);
         std::string name = node_name(item);
         int32_t type = type_from_ast(child(item, 0));
-        ValueRecord* value = values.empty() ? nullptr : values[static_cast<size_t>(i) < values.size() ? static_cast<size_t>(i) : values.size() - 1];
+        ValueRecord* value = value_at(values, static_cast<size_t>(i));
         ValueRecord* constant = nullptr;
         if (!value) {
             llvm::Value* zero = null_value(type);

@@ -322,6 +322,8 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         return nullptr;
     }
     ValueRecord* v = lookup_name(name);
+    // A nested method sees the names of the body around it, but not that body's locals.
+    if (v && is_foreign_local(*this, v->value)) v = nullptr;
     if (!v) {
         if (constant_mode_) return const_from_integer(0);
         int32_t klass = type_id_by_name(name);

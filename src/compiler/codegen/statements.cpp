@@ -58,12 +58,6 @@ void store_value(Types& t, ValueRecord* address, ValueRecord* value, int op) {
     b.CreateStore(result, address->value);
 }
 
-// The value at position i of a list that reuses its last value for the positions past its end.
-ValueRecord* value_at(const std::vector<ValueRecord*>& values, size_t i) {
-    if (values.empty()) return nullptr;
-    return values[i < values.size() ? i : values.size() - 1];
-}
-
 int assignment_code(int token) {
     switch (token) {
     case TOK_ASSIGN_MUL: return OP_ML_ASSIGN;
@@ -222,12 +216,15 @@ struct StatementCompiler {
 
     void exit_loop() {
         ValueRecord* exit = t.lookup_name(kLoopExit);
-        if (!exit || exit->type != TYPE_LABEL || !exit->value) {
+        // A method defined inside a loop sees the loop's scope, but not its blocks: those belong
+        // to the enclosing function.
+        auto* block = exit && exit->type == TYPE_LABEL ? llvm::dyn_cast_or_null<llvm::BasicBlock>(exit->value) : nullptr;
+        if (!block || is_foreign_local(t, block)) {
             t.report(LOG_WARN, "not inside loop, ignoring.");
             return;
         }
         t.release_temporaries();
-        b().CreateBr(llvm::cast<llvm::BasicBlock>(exit->value));
+        b().CreateBr(block);
     }
 
     struct Case {
@@ -273,20 +270,23 @@ struct StatementCompiler {
         }
         if (!default_block) default_block = open_block(nullptr);
         b().SetInsertPoint(dispatch);
-        if (!selector) {
+        bool all_integers = true;
+        int32_t common = selector && t.is_integer(selector->type) ? selector->type : TYPE_INT64;
+        for (Case& c : cases)
+            for (ValueRecord* v : c.values) {
+                if (!v || !t.is_integer(v->type) || !llvm::isa<llvm::ConstantInt>(v->value)) all_integers = false;
+                else if (selector && t.is_integer(selector->type)) common = t.common_type(common, v->type);
+            }
+        // A selector the integer conversion leaves unchanged ("needs cast.", on the selector's line:
+        // an object, say) is a failed value like any other: no case is chosen.
+        t.node_type(t.child(node, 0));
+        ValueRecord* s = selector && all_integers ? t.convert_value(selector, common) : selector;
+        if (!s || !s->value || (all_integers && !s->value->getType()->isIntegerTy())) {
             b().CreateBr(default_block);
             b().SetInsertPoint(end);
             return;
         }
-        bool all_integers = true;
-        int32_t common = t.is_integer(selector->type) ? selector->type : TYPE_INT64;
-        for (Case& c : cases)
-            for (ValueRecord* v : c.values) {
-                if (!v || !t.is_integer(v->type) || !llvm::isa<llvm::ConstantInt>(v->value)) all_integers = false;
-                else if (t.is_integer(selector->type)) common = t.common_type(common, v->type);
-            }
         if (all_integers) {
-            ValueRecord* s = t.convert_value(selector, common);
             llvm::SwitchInst* sw = b().CreateSwitch(s->value, default_block);
             for (Case& c : cases)
                 for (ValueRecord* v : c.values) {

@@ -2,7 +2,8 @@
 // start-up exports a compiled program uses, and offers the front end's dumps:
 //   quorel2 [runtime options] [FILE.u|FILE.qrl|FILE.qrb] [program arguments]
 //   --show-std-lib            prints the built-in declarations and ends;
-//   --only-ast / --show-ast   print the syntax tree of the start script (through the log) and end;
+//   --only-ast                prints the syntax tree of the start script (through the log) and ends;
+//   --show-ast                prints the tree of every compiled text and runs the program as usual;
 //   --compile FILE            writes the program as bitcode instead of running it (tools/quorelc).
 // It installs the script loader before the start-up.
 // Its system objects live in scanned memory that is never freed, sized by the runtime's exports.
@@ -22,14 +23,13 @@ uint8_t g_flags[PREDEFINED_FLAG_COUNT];
 
 object* system_object(int32_t size) { return static_cast<object*>(gc_alloc_uncollectable(size, __FILE__, __LINE__)); }
 
-// Prints the start script's tree; 0 when the script could be read (and, unless only the tree was
-// asked for, parsed without errors).
+// Prints the start script's tree (only-ast); 0 when the script could be read.
 int print_syntax_tree(const QuorelContext& context) {
     IncludeContext includes;
     std::string bytes;
     bool readable = includes.read(context.start_script, bytes);
-    bool parsed = parse_file_for_compile(context.start_script, includes) != nullptr;
-    return readable && (parsed || context.only_ast) ? 0 : 1;
+    parse_file_for_compile(context.start_script, includes);  // the tree, or that the file is missing
+    return readable ? 0 : 1;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     int result = 0;
     if (context.std_lib_shown)
         result = 0;
-    else if (context.only_ast || context.show_ast)
+    else if (context.only_ast)
         result = print_syntax_tree(context);
     else
         result = startJittedApp();

@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <cassert>
 
-#include "host/quorel_context.h"
+#include "host/frame_loop.h"
 #include "host/quorel_layer.h"
+#include "objects/visual_objects.h"
 #include "objects/window_object.h"
 #include "renderers/renderer.h"
 #include "support/layers.h"
 #include "support/library_globals.h"
 
 namespace {
-
-bool running(const Layer* layer) { return !layer->paused() && layer->active; }
 
 bool handles(Layer* layer, EventKind kind, object* target) {
     return layer->handles_event(event_handler_name(kind), target);
@@ -90,14 +89,12 @@ bool second_post_to_trap(EventKind kind) {
     }
 }
 
-WINDOW* window_object() { return reinterpret_cast<WINDOW*>(QuorelContext::instance()->window); }
-
 // Walks the layers that run, each made current while it is handled.
 template <typename Fn>
 void for_running_layers(Fn fn) {
     Layer* caller = current_layer();
     for (Layer* layer : layers()->snapshot()) {
-        if (!running(layer)) continue;
+        if (!layer_is_running(layer)) continue;
         set_current_layer(layer);
         fn(layer);
     }
@@ -111,13 +108,16 @@ void broadcast_system(EventKind kind, const std::string& text) {
 }
 
 void broadcast_resize(int32_t width, int32_t height) {
-    if (Renderer* renderer = active_renderer()) renderer->set_viewport(0, 0, width, height);
-    if (WINDOW* window = window_object()) window->size = {static_cast<float>(width), static_cast<float>(height)};
+    if (Renderer* renderer = active_renderer()) {
+        const vec2 scale = display_scale();
+        renderer->set_viewport(0, 0, static_cast<int32_t>(width * scale.x), static_cast<int32_t>(height * scale.y));
+    }
+    if (WINDOW* window = program_window()) window->size = {static_cast<float>(width), static_cast<float>(height)};
     broadcast_system(EV_RESIZE);
 }
 
 void broadcast_move(int32_t x, int32_t y) {
-    if (WINDOW* window = window_object()) window->position = {static_cast<float>(x), static_cast<float>(y)};
+    if (WINDOW* window = program_window()) window->position = {static_cast<float>(x), static_cast<float>(y)};
     broadcast_system(EV_MOVE);
 }
 

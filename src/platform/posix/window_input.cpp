@@ -5,7 +5,6 @@
 #include <cassert>
 
 #include "host/frame_loop.h"
-#include "host/quorel_context.h"
 #include "objects/window_object.h"
 #include "platform/window_broadcasts.h"
 #include "platform/window_keys.h"
@@ -13,8 +12,6 @@
 #include "support/error_log.h"
 
 namespace {
-
-WINDOW* window_object() { return reinterpret_cast<WINDOW*>(QuorelContext::instance()->window); }
 
 // Truncation toward zero, as the pointer position is defined.
 int32_t trunc_i(float value) { return static_cast<int32_t>(value); }
@@ -30,7 +27,7 @@ bool WindowManager::is_synthesised_mouse(PointerSource source) const {
 void WindowManager::take_point(float x, float y) {
     // A zero scale (a WINDOW never constructed, or set so by a script) divides by 1.
     float scale_x = 1, scale_y = 1;
-    if (const WINDOW* w = window_object()) {
+    if (const WINDOW* w = program_window()) {
         if (w->scale.x != 0) scale_x = w->scale.x;
         if (w->scale.y != 0) scale_y = w->scale.y;
     }
@@ -43,7 +40,6 @@ void WindowManager::pointer_moved(float x, float y, PointerSource source) {
     take_point(x, y);
     const int32_t flags = static_cast<int32_t>(pointer_flags & kPointerFlagsMask);
     if (!pointer_inside) {
-        if (!cursor_visible) show_cursor(false);
         broadcast_enter(EV_MOUSE_ENTER, pointer_x, pointer_y, flags);
         pointer_inside = true;
     }
@@ -83,7 +79,6 @@ void WindowManager::pointer_left() {
     if (!pointer_inside) return;
     pointer_inside = false;
     stop_hover_timer();
-    if (!cursor_visible) show_cursor(true);
     broadcast_hover_leave(false);
 }
 
@@ -168,7 +163,7 @@ void WindowManager::moved(int32_t x, int32_t y) {
 void WindowManager::activation_changed(bool active) { broadcast_system(active ? EV_ACTIVATE : EV_DEACTIVATE); }
 
 void WindowManager::state_changed(int32_t state) {
-    if (WINDOW* w = window_object()) w->state = state;
+    if (WINDOW* w = program_window()) w->state = state;
     static const EventKind kinds[] = {EV_RESTORE, EV_MINIMIZE, EV_MAXIMIZE, EV_FULLSCREEN};
     broadcast_system(kinds[state >= 0 && state <= 3 ? state : 0]);
 }

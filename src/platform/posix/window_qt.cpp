@@ -396,13 +396,7 @@ void WindowManager::set_focus(bool take) {
     native_->window.requestActivate();
 }
 
-void WindowManager::to_front() {
-    set_focus(true);
-    if (native_) {
-        native_->window.requestActivate();
-        native_->window.raise();
-    }
-}
+void WindowManager::to_front() { set_focus(true); }
 
 void WindowManager::show() {
     if (!native_) return;
@@ -438,7 +432,7 @@ int32_t WindowManager::set_cursor(int32_t code) {
     static const Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::WaitCursor, Qt::SizeAllCursor,
                                              Qt::PointingHandCursor};
     if (code == 0) {
-        if (cursor_visible) show_cursor(false);
+        show_cursor(false);
         return 0;
     }
     if (code < 1 || code > 4) return -1;

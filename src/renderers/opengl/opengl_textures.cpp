@@ -82,6 +82,10 @@ int32_t OpenGLRenderer::realize_texture(Texture* texture) {
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     Formats formats;
     if (!context_ok_ || !t || !formats_of(t->kind, &formats)) return -1;
+    // The result below is read from the error flags: errors that earlier calls left in them are not
+    // this texture's (a driver may hold several flags; a lost context would report forever).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     select_unit(0);
     glBindTexture(GL_TEXTURE_2D, t->texture_name);
     t->hardware_mipmaps = t->mipmaps && generate_mipmap_;
