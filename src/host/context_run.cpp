@@ -73,6 +73,14 @@ int run_frames(Layer* layer, bool windowed) {
 
 void QuorelContext::update_audio() { audio_fmod_update_all(); }
 
+void QuorelContext::attach_program_objects(Layer* layer) {
+    program_object_init(program, layer);
+    if (service_manager) {
+        C1__v__PZ15SERVICE_MANAGER(service_manager);
+        share_layer_service_manager(service_manager, layer->service_manager());
+    }
+}
+
 int QuorelContext::startCompiledApp(void (*register_function)(), void (*initialise_function)(),
                                     int32_t (*main_function)()) {
     Layer* layer = new_program_layer();
@@ -85,11 +93,7 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
     declare_object_header(*layer);
     if (register_function) register_function();
 
-    program_object_init(program, layer);
-    if (service_manager) {
-        C1__v__PZ15SERVICE_MANAGER(service_manager);
-        share_layer_service_manager(service_manager, layer->service_manager());
-    }
+    attach_program_objects(layer);
     set_building_layer(nullptr);
     set_current_layer(layer);
     program_object_fill(program, exe_path, start_folder, arguments);

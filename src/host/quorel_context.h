@@ -24,6 +24,7 @@ class Renderer;
 class WindowManager;
 class TouchManager;
 class CodeEngine;
+class Layer;
 
 // The predefined-symbol flags a program hands over, in Globals order (entries 5 to 25).
 enum PredefinedFlag : int {
@@ -74,6 +75,10 @@ public:
     int startJittedApp();
     // Reports, stops the caches, destroys the layers and clears the thread's layer slots.
     void shutdownApp();
+
+    // Gives the PROGRAM object its header in the layer and binds the SERVICE_MANAGER object to the
+    // layer's service manager; either object may be absent (null).
+    void attach_program_objects(Layer* layer);
 
     // The main window, touch driver and renderer, each once, in this order (host/renderer_choice.cpp).
     void create_window();

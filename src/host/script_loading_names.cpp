@@ -5,11 +5,9 @@
 
 #include "builtins/runtime_groups.h"
 #include "host/file_cache_entry.h"
-#include "host/program_object.h"
 #include "host/quorel_context.h"
 #include "host/quorel_layer.h"
 #include "host/script_runner.h"
-#include "objects/service_manager_object.h"
 #include "platform/path_text.h"
 #include "support/error_log.h"
 #include "support/library_globals.h"
@@ -47,11 +45,7 @@ void declare_predefined_names(Layer& layer) {
     layer.declare_external_global("system", kSystemType, context.system);
     layer.declare_external_global("io", kIoType, context.io);
     layer.declare_external_global("window", kWindowType, context.window);
-    if (context.program) program_object_init(context.program, &layer);
-    if (context.service_manager) {
-        C1__v__PZ15SERVICE_MANAGER(context.service_manager);
-        share_layer_service_manager(context.service_manager, layer.service_manager());
-    }
+    context.attach_program_objects(&layer);
     layer.declare_external_global("program", kProgramType, context.program);
     layer.declare_external_global("servicemanager", kServiceManagerType, context.service_manager);
     layer.define_predefined_symbol("pi", layer.const_real64(3.141592653589793));
