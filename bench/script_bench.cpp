@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "host/quorel_layer.h"
-#include "host/script_loading.h"
-#include "support/library_globals.h"
+#include "host/layer/quorel_layer.h"
+#include "host/loading/script_loading.h"
+#include "support/core/library_globals.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/rt_convert.h"
-#include "support/rt_gc.h"
-#include "support/string_utils.h"
+#include "support/values/convert.h"
+#include "support/core/gc.h"
+#include "support/values/string_utils.h"
 
 namespace {
 

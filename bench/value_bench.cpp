@@ -12,10 +12,10 @@
 #include <variant>
 #include <vector>
 
-#include "objects/map_support.h"
-#include "support/rt_gc.h"
-#include "support/type_queries.h"
-#include "support/var_utils.h"
+#include "support/values/map_support.h"
+#include "support/core/gc.h"
+#include "support/core/type_queries.h"
+#include "support/values/var_utils.h"
 
 namespace {
 

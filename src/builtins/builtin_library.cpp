@@ -10,8 +10,8 @@
 #include "builtins/runtime_groups.h"
 #include "builtins/value_type_declarations.h"
 #include "compiler/registry/types.h"
-#include "host/layer_natives.h"
-#include "objects/object_exports.h"
+#include "host/layer/layer_natives.h"
+#include "objects/core/object_exports.h"
 
 void declare_builtin_library(Types& registry) {
     declare_builtin_classes(registry);

@@ -4,9 +4,9 @@
 
 #include "builtins/declaration_types.h"
 #include "compiler/registry/types.h"
-#include "host/registration_exports.h"
-#include "objects/object_exports.h"
-#include "support/rt_gc.h"
+#include "host/loading/registration_exports.h"
+#include "objects/core/object_exports.h"
+#include "support/core/gc.h"
 
 #define N(function) native_address(function)
 

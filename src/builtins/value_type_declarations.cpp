@@ -4,15 +4,15 @@
 #include <string>
 
 #include "compiler/registry/constant_reading.h"
-#include "objects/mesh_records.h"
-#include "support/color_keywords.h"
-#include "support/rt_color.h"
-#include "support/rt_datetime.h"
-#include "support/rt_matrix.h"
-#include "support/rt_quat.h"
-#include "support/rt_record_lifecycle.h"
-#include "support/rt_records.h"
-#include "support/rt_vector.h"
+#include "objects/visual/mesh_records.h"
+#include "support/geometry/color_keywords.h"
+#include "support/geometry/color.h"
+#include "support/time/datetime.h"
+#include "support/geometry/matrix.h"
+#include "support/geometry/quat.h"
+#include "support/geometry/record_lifecycle.h"
+#include "support/geometry/records.h"
+#include "support/geometry/vector.h"
 
 #define N(function) native_address(function)
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "support/error_log.h"
-#include "support/rt_matrix.h"
+#include "support/core/error_log.h"
+#include "support/geometry/matrix.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The bare defaults of the renderer interface, the device texture base and the active renderer.
 #include "renderers/renderer.h"
 
-#include "objects/tuning_object.h"
+#include "objects/system/tuning_object.h"
 #include "renderers/null_renderer.h"
 
 namespace {

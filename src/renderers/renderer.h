@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/vector_types.h"
+#include "support/geometry/vector_types.h"
 
 class WindowManager;
 struct LIGHT;

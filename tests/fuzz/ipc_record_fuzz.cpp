@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ipc_record.h"
-#include "platform/service_protocol.h"
+#include "platform/ipc/ipc_record.h"
+#include "platform/ipc/service_protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MailslotMessage message;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "objects/map_support.h"
-#include "support/rt_csv.h"
-#include "support/rt_json.h"
+#include "support/values/map_support.h"
+#include "support/text/csv.h"
+#include "support/text/json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     string* text = string_from_std_string(std::string(reinterpret_cast<const char*>(data), size));

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/ast_dump.h"
-#include "compiler/parser_callbacks.h"
-#include "compiler/script_lexer.h"
-#include "compiler/script_parse.h"
+#include "compiler/front/ast_dump.h"
+#include "compiler/front/parser_callbacks.h"
+#include "compiler/front/script_lexer.h"
+#include "compiler/front/script_parse.h"
 
 namespace {
 

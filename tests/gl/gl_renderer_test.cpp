@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "gl_test_context.h"
-#include "host/layer_projection.h"
-#include "layer_fixture.h"
-#include "objects/visual_matrix.h"
-#include "objects/visual_objects.h"
+#include "host/layer/layer_projection.h"
+#include "helpers/layer_fixture.h"
+#include "support/geometry/visual_matrix.h"
+#include "objects/visual/visual_objects.h"
 #include "renderers/opengl/opengl_renderer.h"
 
 namespace {

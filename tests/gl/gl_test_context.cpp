@@ -1,7 +1,7 @@
 // The test GL context over Qt: a small window (Xvfb shows it) and a compatibility-profile context.
 #include "gl_test_context.h"
 
-#include "platform/posix/gl_surface_format.h"
+#include "platform/posix/window/gl_surface_format.h"
 
 #include <QGuiApplication>
 #include <QWindow>

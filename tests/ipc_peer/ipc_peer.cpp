@@ -24,10 +24,10 @@
 #include <string>
 
 #include "ipc_peer/peer_texts.h"
-#include "platform/ipc.h"
-#include "platform/process_exit.h"
-#include "platform/service_manager.h"
-#include "support/text_codecs.h"
+#include "platform/ipc/ipc.h"
+#include "platform/system/process_exit.h"
+#include "platform/ipc/service_manager.h"
+#include "support/core/text_codecs.h"
 
 namespace {
 

@@ -16,20 +16,20 @@
 #include <string>
 #include <thread>
 
-#include "host/frame_loop.h"
-#include "host/program_object.h"
-#include "host/quorel_context.h"
-#include "host/quorel_layer.h"
-#include "host/registration_exports.h"
-#include "host/runtime_options.h"
-#include "host/startup_exports.h"
-#include "objects/object_exports.h"
-#include "objects/service_manager_object.h"
-#include "objects/timer_object.h"
-#include "platform/process_exit.h"
-#include "support/layers.h"
-#include "support/library_globals.h"
-#include "support/rt_gc.h"
+#include "host/startup/frame_loop.h"
+#include "objects/system/program_object.h"
+#include "host/startup/quorel_context.h"
+#include "host/layer/quorel_layer.h"
+#include "host/loading/registration_exports.h"
+#include "host/startup/runtime_options.h"
+#include "host/startup/startup_exports.h"
+#include "objects/core/object_exports.h"
+#include "objects/system/service_manager_object.h"
+#include "objects/system/timer_object.h"
+#include "platform/system/process_exit.h"
+#include "support/core/layers.h"
+#include "support/core/library_globals.h"
+#include "support/core/gc.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_loop.h"
-#include "host/quorel_context.h"
-#include "layer_fixture.h"
-#include "objects/object_exports.h"
-#include "objects/visual_objects.h"
-#include "objects/window_object.h"
-#include "platform/window_keys.h"
-#include "platform/window_manager.h"
+#include "host/startup/frame_loop.h"
+#include "host/startup/quorel_context.h"
+#include "helpers/layer_fixture.h"
+#include "objects/core/object_exports.h"
+#include "objects/visual/visual_objects.h"
+#include "objects/system/window_object.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_manager.h"
 #include "renderers/opengl/opengl_renderer.h"
-#include "support/layers.h"
+#include "support/core/layers.h"
 #include "window_test_desktop.h"
 
 namespace {

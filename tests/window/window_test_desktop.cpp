@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-#include "platform/gui_application.h"
+#include "platform/window/gui_application.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
-#include "compiler/script_tokens.h"
-#include "compiler/syntax_tree.h"
+#include "compiler/front/script_tokens.h"
+#include "compiler/front/syntax_tree.h"
 
 // Operator codes: indexes into the table of native names (kOperatorNames).
 enum OperatorCode : int {

@@ -9,8 +9,8 @@
 #include <cassert>
 
 #include "compiler/codegen/codegen_support.h"
-#include "host/quorel_context.h"
-#include "support/error_log.h"
+#include "host/startup/quorel_context.h"
+#include "support/core/error_log.h"
 
 // ---- Conversions ----
 

@@ -9,9 +9,9 @@
 
 #include "compiler/codegen/codegen_support.h"
 #include "compiler/registry/constant_reading.h"
-#include "support/error_log.h"
-#include "support/text_codecs.h"
-#include "support/text_format.h"
+#include "support/core/error_log.h"
+#include "support/core/text_codecs.h"
+#include "support/core/text_format.h"
 
 const char* const kOperatorNames[OP_COUNT] = {
     "pl", "an", "aS", "pL", "aN", "oR", "dV", "mL", "mI", "co", "dv", "eq", "ix", "aa", "oo", "ee", "lt", "le",

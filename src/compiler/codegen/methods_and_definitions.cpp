@@ -17,8 +17,8 @@
 #include <llvm/Transforms/Utils/Mem2Reg.h>
 
 #include "compiler/codegen/codegen_support.h"
-#include "host/quorel_context.h"
-#include "support/error_log.h"
+#include "host/startup/quorel_context.h"
+#include "support/core/error_log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // aliases and then its bases; the element indexes collected on the way become one address
 // computation from the object.
 #include "compiler/codegen/codegen_support.h"
-#include "host/quorel_context.h"
-#include "support/error_log.h"
+#include "host/startup/quorel_context.h"
+#include "support/core/error_log.h"
 
 // ---- Members ----
 

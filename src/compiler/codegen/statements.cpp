@@ -8,8 +8,8 @@
 #include <llvm/IR/Instructions.h>
 
 #include "compiler/codegen/codegen_support.h"
-#include "support/error_log.h"
-#include "support/text_codecs.h"
+#include "support/core/error_log.h"
+#include "support/core/text_codecs.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/member_generators.h"
 #include "compiler/registry/types.h"
-#include "objects/map_support.h"
-#include "support/rt_gc.h"
+#include "support/values/map_support.h"
+#include "support/core/gc.h"
 
 void Types::register_builtins() {
     assert(first_own_id_ == -1 && "register_builtins runs once per registry");

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "compiler/registry/types.h"
-#include "host/quorel_context.h"
+#include "host/startup/quorel_context.h"
 
 namespace {
 

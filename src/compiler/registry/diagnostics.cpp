@@ -2,9 +2,9 @@
 #include <cctype>
 
 #include "compiler/registry/types.h"
-#include "host/quorel_context.h"
-#include "support/error_log.h"
-#include "support/text_format.h"
+#include "host/startup/quorel_context.h"
+#include "support/core/error_log.h"
+#include "support/core/text_format.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "compiler/registry/code_engine.h"
 #include "compiler/registry/types.h"
-#include "host/quorel_context.h"
-#include "objects/map_support.h"
-#include "support/error_log.h"
-#include "support/text_format.h"
-#include "support/var_utils.h"
+#include "host/startup/quorel_context.h"
+#include "support/values/map_support.h"
+#include "support/core/error_log.h"
+#include "support/core/text_format.h"
+#include "support/values/var_utils.h"
 
 namespace {
 

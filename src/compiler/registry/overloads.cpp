@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "compiler/registry/types.h"
-#include "support/error_log.h"
+#include "support/core/error_log.h"
 
 int32_t Types::conversion_cost(int32_t from, int32_t to) const {
     if (from == to) return 0;

@@ -2,7 +2,7 @@
 #include "compiler/registry/registry_hooks.h"
 
 #include "compiler/registry/types.h"
-#include "objects/object.h"
+#include "support/values/object.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // gc_set_layer_ops); each takes the layer whose registry answers (Types is its first base).
 #pragma once
 
-#include "support/type_queries.h"
+#include "support/core/type_queries.h"
 
 struct object;
 class Types;

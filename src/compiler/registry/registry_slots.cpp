@@ -1,6 +1,6 @@
 // The registries of the calling thread's layer slots.
 #include "compiler/registry/types.h"
-#include "support/library_globals.h"
+#include "support/core/library_globals.h"
 
 // Layer has Types as its first base and Types is polymorphic, so the Types subobject sits at
 // offset 0 of every Layer and the slot's pointer is the registry's address.

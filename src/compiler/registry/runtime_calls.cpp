@@ -10,12 +10,12 @@
 #include "compiler/registry/constant_reading.h"
 #include "compiler/registry/event_arguments.h"
 #include "compiler/registry/types.h"
-#include "host/quorel_context.h"
-#include "objects/object.h"
-#include "support/error_log.h"
-#include "support/frame_clock.h"
-#include "support/string_utils.h"
-#include "support/text_format.h"
+#include "host/startup/quorel_context.h"
+#include "support/values/object.h"
+#include "support/core/error_log.h"
+#include "support/core/frame_clock.h"
+#include "support/values/string_utils.h"
+#include "support/core/text_format.h"
 
 namespace {
 

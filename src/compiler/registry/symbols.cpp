@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "compiler/registry/types.h"
-#include "host/quorel_context.h"
-#include "support/error_log.h"
+#include "host/startup/quorel_context.h"
+#include "support/core/error_log.h"
 
 namespace {
 

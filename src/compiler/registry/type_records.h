@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/type_queries.h"
+#include "support/core/type_queries.h"
 
 namespace llvm {
 class Type;

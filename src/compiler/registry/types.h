@@ -39,7 +39,7 @@ class LLVMContext;
 class Module;
 }  // namespace llvm
 
-// A node of the parser's syntax tree (the parser runtime's base tree; see compiler/syntax_tree.h).
+// A node of the parser's syntax tree (the parser runtime's base tree; see compiler/front/syntax_tree.h).
 struct ANTLR3_BASE_TREE_struct;
 using AstNode = ANTLR3_BASE_TREE_struct*;
 

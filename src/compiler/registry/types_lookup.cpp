@@ -2,7 +2,7 @@
 // predicates.
 #include "compiler/registry/member_generators.h"
 #include "compiler/registry/types.h"
-#include "host/quorel_context.h"
+#include "host/startup/quorel_context.h"
 
 int32_t intern_name(const std::string& name) { return QuorelContext::instance()->symbol_id(name.c_str()); }
 

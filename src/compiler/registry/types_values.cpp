@@ -10,9 +10,9 @@
 #include "compiler/registry/constant_reading.h"
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
-#include "host/quorel_context.h"
-#include "objects/object.h"
-#include "support/text_format.h"
+#include "host/startup/quorel_context.h"
+#include "support/values/object.h"
+#include "support/core/text_format.h"
 
 ValueRecord* Types::make_value(int32_t type, llvm::Value* value) {
     auto range = values_.equal_range(value);

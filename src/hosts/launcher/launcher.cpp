@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host/quorel_context.h"
-#include "host/startup_exports.h"
+#include "host/startup/quorel_context.h"
+#include "host/startup/startup_exports.h"
 
 namespace {
 

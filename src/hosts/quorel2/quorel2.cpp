@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/include_context.h"
-#include "compiler/script_load_parse.h"
-#include "host/quorel_context.h"
-#include "host/script_loading.h"
-#include "host/startup_exports.h"
-#include "support/rt_gc.h"
+#include "compiler/front/include_context.h"
+#include "compiler/front/script_load_parse.h"
+#include "host/startup/quorel_context.h"
+#include "host/loading/script_loading.h"
+#include "host/startup/startup_exports.h"
+#include "support/core/gc.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "support/error_log.h"
-#include "support/frame_clock.h"
+#include "support/core/error_log.h"
+#include "support/core/frame_clock.h"
 
 namespace {
 

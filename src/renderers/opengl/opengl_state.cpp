@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "objects/visual_matrix.h"
+#include "support/geometry/visual_matrix.h"
 #include "renderers/opengl/opengl_renderer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "renderers/opengl/opengl_renderer.h"
-#include "support/error_log.h"
+#include "support/core/error_log.h"
 
 namespace {
 

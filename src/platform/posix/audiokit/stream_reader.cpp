@@ -16,8 +16,8 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 
-#include "platform/caseless_path.h"
-#include "support/text_codecs.h"
+#include "platform/files/caseless_path.h"
+#include "support/core/text_codecs.h"
 
 namespace audiokit {
 

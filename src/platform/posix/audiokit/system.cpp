@@ -10,7 +10,7 @@ extern "C" {
 
 #include "platform/posix/audiokit/sound_stream.h"
 #include "platform/posix/audiokit/system_core.h"
-#include "support/text_codecs.h"
+#include "support/core/text_codecs.h"
 
 namespace audiokit {
 

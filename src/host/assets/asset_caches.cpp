@@ -1,0 +1,42 @@
+#include "host/assets/asset_caches.h"
+
+#include "host/startup/quorel_context.h"
+
+void AssetCaches::set_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms) {
+    file_cache.set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
+    motion_cache.set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
+    model_cache.set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
+    texture_cache.set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
+    image_cache.set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
+}
+
+void AssetCaches::purge(int32_t max_age) {
+    file_cache.purge(max_age);
+    model_cache.purge(max_age);
+    motion_cache.purge(max_age);
+    image_cache.purge(max_age);
+    texture_cache.purge(max_age);
+}
+
+bool AssetCaches::remove(const std::u16string& name) {
+    // Every cache is asked, whatever the earlier ones answered.
+    bool removed = file_cache.remove(name);
+    removed = model_cache.remove(name) || removed;
+    removed = motion_cache.remove(name) || removed;
+    removed = texture_cache.remove(name) || removed;
+    removed = image_cache.remove(name) || removed;
+    return removed;
+}
+
+bool AssetCaches::stop() {
+    bool stopped = file_cache.stop();
+    stopped = motion_cache.stop() && stopped;
+    stopped = model_cache.stop() && stopped;
+    stopped = texture_cache.stop() && stopped;
+    stopped = image_cache.stop() && stopped;
+    return stopped;
+}
+
+void apply_asset_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms) {
+    QuorelContext::instance()->asset_caches().set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
+}

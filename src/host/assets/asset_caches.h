@@ -1,0 +1,34 @@
+// AssetCaches: the runtime's five asset caches, one per kind of asset, owned by the runtime context.
+//
+// File, motion and model caches key by file name without regard to case; the texture and image
+// caches do too and keep several variants of one file. The group operations below act on all five.
+// Motions and models are held as base entries until their entry classes exist.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/assets/asset_cache.h"
+#include "host/assets/file_cache_entry.h"
+
+struct AssetCaches {
+    CaselessAssetCache<FileCacheEntry> file_cache;
+    CaselessAssetCache<AssetCacheBase::Entry> motion_cache;
+    CaselessAssetCache<AssetCacheBase::Entry> model_cache;
+    TextureCache texture_cache;
+    ImageCache image_cache;
+
+    // Copies the two loader delays into every cache's loader thread.
+    void set_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms);
+    // The per-frame eviction: purges the file, model, motion, image and texture caches with max_age.
+    void purge(int32_t max_age);
+    // Removes the name from the file, model, motion, texture and image caches (every variant from the
+    // last two); true when any of them held it.
+    bool remove(const std::u16string& name);
+    // Stops every cache's loader thread (at shutdown); true when all stopped.
+    bool stop();
+};
+
+// The handler the TUNING object calls when a script assigns a loader delay: applies both values to
+// the runtime context's caches.
+void apply_asset_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms);

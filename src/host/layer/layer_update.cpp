@@ -1,0 +1,87 @@
+// The layer's update steps: tweens and timers.
+#include <algorithm>
+#include <atomic>
+
+#include "host/layer/quorel_layer.h"
+#include "support/values/object.h"
+#include "objects/system/timer_object.h"
+#include "support/core/gc.h"
+
+namespace {
+
+std::atomic<Visobj3dIntegrator> g_integrator{nullptr};
+
+}  // namespace
+
+void set_visobj_3d_integrator(Visobj3dIntegrator integrator) { g_integrator.store(integrator); }
+
+void Layer::update_3d_objects(object* obj) {
+    Visobj3dIntegrator integrate = g_integrator.load();
+    if (!integrate) return;
+    GcVector<object*> walk;
+    if (obj) {
+        if (!in_tree(obj)) return;
+        walk.push_back(obj);
+    }
+    GcVector<object*> below = children(obj);
+    walk.insert(walk.end(), below.begin(), below.end());
+    for (object* o : walk)
+        if (is_visobj_3d(o->type)) integrate(o, clock.delta);
+}
+
+void Layer::add_tween(Tween* tween) {
+    if (tween) tweens_.add(tween);
+}
+
+void Layer::forget_object(object* obj) {
+    if (obj) tweens_.forget_range(obj, gc_size(obj));
+}
+
+void Layer::run_tweens() { tweens_.run(ticks_ms()); }
+
+void Layer::add_timer(TIMER* timer) {
+    if (!timer) return;
+    WriteLockGuard hold(timer_lock_, kLockTimeoutMs);
+    if (!hold.held()) return;  // the timer stays unlisted; starting it again retries
+    if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) timers_.push_back(timer);
+}
+
+void Layer::remove_timer(TIMER* timer) {
+    WriteLockGuard hold(timer_lock_, kLockTimeoutMs);
+    if (!hold.held()) return;  // the next pass skips it: a stopped timer does not fire
+    auto it = std::find(timers_.begin(), timers_.end(), timer);
+    if (it != timers_.end()) timers_.erase(it);
+}
+
+void Layer::run_timers() {
+    WriteLockGuard hold(timer_lock_, kLockTimeoutMs);
+    if (!hold.held()) return;  // the due timers fire on the next pass
+    uint32_t now = ticks_ms();
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        TIMER* timer = *it;
+        if (!in_tree(&timer->base)) {
+            it = timers_.erase(it);
+            continue;
+        }
+        if (timer->state == TIMER_STARTED && timer->trigger_time <= now) {
+            post_timer(&timer->base);
+            if (timer->TIMER_TYPE == TIMER_ONESHOT) {
+                timer->state = TIMER_STOPPED;
+                it = timers_.erase(it);
+                continue;
+            }
+            if (timer->TIMER_TYPE == TIMER_PERIODIC) timer->trigger_time = now + timer->interval;
+        }
+        ++it;
+    }
+}
+
+bool Layer::has_timer(const TIMER* timer) {
+    ReadLockGuard hold(timer_lock_, kLockTimeoutMs);
+    return hold.held() && std::find(timers_.begin(), timers_.end(), timer) != timers_.end();
+}
+
+size_t Layer::timer_count() {
+    ReadLockGuard hold(timer_lock_, kLockTimeoutMs);
+    return hold.held() ? timers_.size() : 0;
+}

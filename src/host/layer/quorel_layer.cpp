@@ -1,0 +1,173 @@
+// The layer's life: storage, construction with the process-wide hooks, the event queue and its
+// delivery, the clock and the inter-process listener.
+#include "host/layer/quorel_layer.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+#include "compiler/registry/registry_hooks.h"
+#include "host/startup/quorel_context.h"
+#include "support/values/object.h"
+#include "objects/system/service_manager_object.h"
+#include "platform/system/critical_section.h"
+#include "host/layer/quorel_event.h"
+#include "platform/ipc/service_manager.h"
+#include "support/core/error_log.h"
+#include "support/core/gc.h"
+#include "support/core/type_queries.h"
+
+namespace {
+
+// An object may outlive its layer (the collector finalises it later): the operations leave a
+// layer that no longer exists alone.
+void forget_object_op(Layer* layer, object* obj) {
+    if (layer_is_live(layer)) layer->forget_object(obj);
+}
+void tree_remove_op(Layer* layer, object* obj) {
+    if (layer_is_live(layer)) layer->tree_remove(obj);
+}
+void class_finalizer_op(Layer* layer, object* obj) {
+    if (layer_is_live(layer)) run_class_finalizer(layer, obj);
+}
+
+const char* object_name_op(object* obj) {
+    if (!obj || obj->NAMEREF < 0) return "(null)";
+    return QuorelContext::instance()->symbol_name(obj->NAMEREF).c_str();
+}
+
+void post_receive_op(Layer* layer, const std::string& utf8) { layer->post_receive(nullptr, utf8); }
+
+// The collector's layer operations, the registry's type queries and the poster of the global send,
+// installed when the first layer is made.
+void install_process_hooks() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gc_set_layer_ops({forget_object_op, tree_remove_op, class_finalizer_op, object_name_op});
+        set_type_queries(registry_type_queries());
+        set_layer_receive_poster(post_receive_op);
+    });
+}
+
+// Every layer between its construction and its destruction.
+std::mutex g_live_lock;
+std::unordered_set<const Layer*>& live_layers() {
+    static auto* live = new std::unordered_set<const Layer*>();
+    return *live;
+}
+
+}  // namespace
+
+bool layer_is_live(const Layer* layer) {
+    std::lock_guard<std::mutex> hold(g_live_lock);
+    return live_layers().count(layer) != 0;
+}
+
+void* Layer::operator new(size_t size) {
+    void* block = gc_alloc_uncollectable(size, __FILE__, __LINE__);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+void Layer::operator delete(void* block) { gc_release(block, __FILE__, __LINE__); }
+
+Layer::Layer() {
+    install_process_hooks();
+    clock.init();
+    clock.paused = 1;
+    critical_section_create(&events_section_);
+    begin_ = new_node(nullptr);
+    end_ = new_node(nullptr);
+    append_child(&root_, begin_);
+    append_child(&root_, end_);
+    service_manager_ = std::make_shared<ServiceManager>();
+    layer_add_ipc_listener(service_manager_.get(), this);
+    std::lock_guard<std::mutex> hold(g_live_lock);
+    live_layers().insert(this);
+}
+
+Layer::~Layer() {
+    {
+        std::lock_guard<std::mutex> hold(g_live_lock);
+        live_layers().erase(this);
+    }
+    // After removal returns the reader thread no longer calls receive().
+    layer_remove_ipc_listener(service_manager_.get(), this);
+    service_manager_.reset();
+    for (QuorelEvent* event : events_) delete event;
+    events_.clear();
+    critical_section_destroy(events_section_);
+}
+
+void Layer::receive(const std::string& text) { post_receive(nullptr, text); }
+
+bool Layer::post_event(QuorelEvent* event) {
+    if (!event) return false;
+    WriteLockGuard hold(keep_alive_lock_, kLockTimeoutMs);
+    if (!hold.held()) {
+        // Without the lock the target could not be kept reachable while the event waits.
+        delete event;
+        return false;
+    }
+    if (event->target && event->target->LAYER) event_targets_.push_back(event->target);
+    if (object* extra = event->extra_reference(); extra && extra->LAYER) event_targets_.push_back(extra);
+    critical_section_enter(events_section_);
+    events_.push_back(event);
+    critical_section_leave(events_section_);
+    return true;
+}
+
+void Layer::keep_alive_remove(QuorelEvent* event) {
+    auto drop_one = [this](object* obj) {
+        auto it = std::find(event_targets_.begin(), event_targets_.end(), obj);
+        if (it != event_targets_.end()) event_targets_.erase(it);
+    };
+    bool has_target = event->target && event->target->LAYER;
+    object* extra = event->extra_reference();
+    bool has_extra = extra && extra->LAYER;
+    if (!has_target && !has_extra) return;
+    WriteLockGuard hold(keep_alive_lock_, kLockTimeoutMs);
+    if (!hold.held()) return;  // the entries stay: the objects live a little longer, nothing breaks
+    if (has_target) drop_one(event->target);
+    if (has_extra) drop_one(extra);
+}
+
+void Layer::dispatch_events() {
+    for (;;) {
+        critical_section_enter(events_section_);
+        if (events_.empty()) {
+            critical_section_leave(events_section_);
+            return;
+        }
+        QuorelEvent* event = events_.front();
+        events_.pop_front();
+        critical_section_leave(events_section_);
+        event->deliver(*this);
+        keep_alive_remove(event);
+        delete event;
+    }
+}
+
+size_t Layer::queued_events() {
+    critical_section_enter(events_section_);
+    size_t n = events_.size();
+    critical_section_leave(events_section_);
+    return n;
+}
+
+size_t Layer::keep_alive_count(const object* obj) {
+    ReadLockGuard hold(keep_alive_lock_, kLockTimeoutMs);
+    if (!hold.held()) return 0;
+    return static_cast<size_t>(std::count(event_targets_.begin(), event_targets_.end(), obj));
+}
+
+void Layer::set_target_fps(int32_t fps) {
+    clock.free_running = 1;
+    clock.fixed_step = 0;
+    if (fps > 0) frame_interval_ms_ = static_cast<uint32_t>(1000 / fps);
+}
+
+uint32_t Layer::ticks_ms() const {
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(clock.time * 1000.0)));
+}

@@ -1,0 +1,170 @@
+// Running a program and ending it: QuorelContext::startCompiledApp, startJittedApp, shutdownApp.
+//
+// Windowed programs create the main window and its renderer before their main function and then run
+// the window's frames in the event loop (a window that cannot be made stops start-up). A "null" program runs like a windowed one without window and without
+// drawing: its layer is resumed and the frame timer drives its frames until the runtime's quit.
+// A "none" program delivers what its main function queued once and returns without event loop.
+// With the compile option a jitted start only writes the program: it ends with 0 when the file was
+// written, and, like any start whose script cannot be loaded, ends the process with -1 otherwise.
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "builtins/runtime_groups.h"
+#include "compiler/registry/jit_engine.h"
+#include "host/assets/asset_caches.h"
+#include "host/startup/frame_loop.h"
+#include "objects/system/program_object.h"
+#include "host/startup/quorel_context.h"
+#include "host/layer/quorel_layer.h"
+#include "host/startup/renderer_choice.h"
+#include "host/loading/script_runner.h"
+#include "host/startup/startup_hooks.h"
+#include "objects/system/service_manager_object.h"
+#include "platform/window/gui_application.h"
+#include "platform/ipc/service_manager.h"
+#include "support/audio/audio_fmod.h"
+#include "support/core/error_log.h"
+#include "support/core/layers.h"
+#include "support/core/library_globals.h"
+#include "support/core/gc.h"
+#include "support/core/text_codecs.h"
+
+namespace {
+
+// The program's layer; without memory for it the process ends with -1.
+Layer* new_program_layer() {
+    try {
+        return new Layer;
+    } catch (const std::bad_alloc&) {
+        std::exit(-1);
+    }
+}
+
+// The window, touch driver and renderer of a windowed program; false when there is no window.
+bool make_window(QuorelContext& context) {
+    context.create_window();
+    if (!context.main_window) return false;
+    context.choose_touch_driver();
+    context.choose_renderer();
+    return true;
+}
+
+// Every registered layer's queued events, once.
+int dispatch_once() {
+    for (Layer* layer : layers()->snapshot()) {
+        set_current_layer(layer);
+        layer->dispatch_events();
+    }
+    return 0;
+}
+
+// The frames of a running program: resumed at the program's frame rate, then the event loop.
+int run_frames(Layer* layer, bool windowed) {
+    layer->set_target_fps(system_target_fps());
+    layer->resume();
+    if (!windowed) start_windowless_frames(layer);
+    int code = gui_application_run();
+    stop_windowless_frames();
+    return code;
+}
+
+}  // namespace
+
+void QuorelContext::update_audio() { audio_fmod_update_all(); }
+
+void QuorelContext::attach_program_objects(Layer* layer) {
+    program_object_init(program, layer);
+    if (service_manager) {
+        C1__v__PZ15SERVICE_MANAGER(service_manager);
+        share_layer_service_manager(service_manager, layer->service_manager());
+    }
+}
+
+int QuorelContext::startCompiledApp(void (*register_function)(), void (*initialise_function)(),
+                                    int32_t (*main_function)()) {
+    Layer* layer = new_program_layer();
+    set_building_layer(layer);
+
+    std::string error;
+    engine_ = JitEngine::create(&error);  // a failure leaves the compiled program without engine
+    if (engine_) layer->attach_engine(engine_.get());
+    layer->register_builtins();
+    declare_object_header(*layer);
+    if (register_function) register_function();
+
+    attach_program_objects(layer);
+    set_building_layer(nullptr);
+    set_current_layer(layer);
+    program_object_fill(program, exe_path, start_folder, arguments);
+    layers()->add(layer);
+
+    if (initialise_function) initialise_function();
+
+    bool windowless = renderer_is_windowless(renderer_option);
+    if (!windowless && !make_window(*this)) return -1;
+
+    if (main_function) main_function();
+
+    if (renderer_is_none(renderer_option)) return dispatch_once();
+    layer->service_manager()->ipc().set_delivery(true);
+    layer->post_load(nullptr);
+    return run_frames(layer, !windowless);
+}
+
+int QuorelContext::startJittedApp() {
+    Layer* layer = new_program_layer();
+    const ScriptRunner* runner = script_runner();
+    if (!runner) {
+        log_printf(LOG_ERROR, "Cannot load '%s': loading scripts from source is not available in this build",
+                   wide_to_utf8_string(start_script).c_str());
+        delete layer;
+        return -1;
+    }
+    if (!runner->load_script(layer, start_script)) {
+        // Compiling a program ahead of time loads nothing to run: success when the file was written.
+        if (!runner->wrote_compiled_program || !runner->wrote_compiled_program()) std::exit(-1);
+        delete layer;
+        if (runner->forget_layer) runner->forget_layer(layer);
+        return 0;
+    }
+    layers()->add(layer);
+    runner->run_on_init(layer);
+
+    bool windowless = renderer_is_windowless(renderer_option);
+    if (!windowless && !make_window(*this)) return -1;
+
+    runner->run_main(layer);
+
+    layer->service_manager()->ipc().set_delivery(true);
+    layer->post_load(nullptr);
+    if (renderer_is_none(renderer_option)) return dispatch_once();
+    return run_frames(layer, !windowless);
+}
+
+void QuorelContext::shutdownApp() {
+    GcVector<Layer*> all = layers()->snapshot();
+    if (show_globals && !all.empty()) all.front()->dump_globals();
+    if (show_scene_tree)
+        for (Layer* layer : all) {
+            layer->print_scene_tree(std::cerr);
+            std::cerr << std::endl;
+        }
+    if (show_types)
+        for (Layer* layer : all) layer->dump_types();
+
+    asset_caches().stop();
+    remove_startup_hooks();
+
+    // The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
+    // mailslot reader) ends with the layer.
+    if (service_manager) share_layer_service_manager(service_manager, nullptr);
+    layers()->remove_all();
+    set_current_layer(nullptr);
+    set_building_layer(nullptr);
+    for (Layer* layer : all) delete layer;
+    if (const ScriptRunner* runner = script_runner(); runner && runner->forget_layer)
+        for (Layer* layer : all) runner->forget_layer(layer);
+    engine_.reset();
+    gc_run_finalizers();  // what the last frames left to finalise runs on this thread, as in a frame
+}

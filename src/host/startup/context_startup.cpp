@@ -1,0 +1,114 @@
+// Start-up before the program's own code runs: the program's globals and QuorelContext::initApp.
+//
+// The platform profile is the one the programs were written for: a 32-bit process on Windows 7
+// (`_win32`, `_windows_7`), without desktop composition (`_aero` clear).
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "builtins/builtin_library.h"
+#include "host/startup/llvm_options.h"
+#include "host/startup/quorel_context.h"
+#include "host/startup/renderer_choice.h"
+#include "host/startup/runtime_options.h"
+#include "host/startup/start_script.h"
+#include "host/startup/startup_hooks.h"
+#include "platform/window/gui_application.h"
+#include "platform/ipc/ipc_log_transport.h"
+#include "support/text/path_text.h"
+#include "support/core/error_log.h"
+#include "support/core/text_codecs.h"
+#include "support/text/version_text.h"
+
+namespace {
+
+// The working folder with slashes; at most 2048 characters (of up to four UTF-8 bytes each).
+std::u16string working_folder() {
+    char buffer[2048 * 4];
+    if (!getcwd(buffer, sizeof(buffer))) return {};
+    return path_to_forward_slashes(utf8_cstr_to_wide(buffer));
+}
+
+}  // namespace
+
+void QuorelContext::register_globals(const Globals& globals) {
+    system = globals.system;
+    io = globals.io;
+    window = globals.window;
+    program = globals.program;
+    service_manager = globals.service_manager;
+    for (int i = 0; i < PREDEFINED_FLAG_COUNT; ++i) flags[i] = globals.flags[i];
+}
+
+void QuorelContext::set_flag(PredefinedFlag which, bool value) {
+    if (which >= 0 && which < PREDEFINED_FLAG_COUNT && flags[which]) *flags[which] = value ? 1 : 0;
+}
+
+bool QuorelContext::flag(PredefinedFlag which) const {
+    return which >= 0 && which < PREDEFINED_FLAG_COUNT && flags[which] && *flags[which] != 0;
+}
+
+void QuorelContext::initApp(int argc, char** argv) {
+    // The command line as given, before the toolkit takes its own arguments out of argv.
+    arguments.clear();
+    for (int i = 0; i < argc; ++i) arguments.push_back(utf8_cstr_to_wide(argv[i]));
+    exe_path = arguments.empty() ? std::u16string() : path_to_forward_slashes(arguments[0]);
+
+    // The application object; a windowless program (or one without display) gets the offscreen
+    // platform, which must be chosen before the object exists.
+    choose_gui_platform(renderer_is_windowless(peek_renderer_option(argc, argv)));
+    qt_argc_ = argc;
+    gui_application_create(&qt_argc_, argv);
+    argc = qt_argc_;
+    install_startup_hooks();
+
+    ErrorLog::instance()->add_sink(std::make_shared<IPCOutputLogSink>(make_ipc_log_transport()));
+
+    // The SYSTEM, IO and WINDOW objects are given their initial state here once their classes exist.
+
+    set_flag(FLAG_WIN32, true);
+    set_flag(FLAG_WINDOWS_7, true);
+
+    std::vector<std::string> llvm_args{argc > 0 ? argv[0] : "quorel"};
+    llvm_arguments.clear();
+    output_options.clear();
+    RuntimeOptionsResult options = apply_runtime_options(*this, argc, argv);
+    for (const std::string& output : output_options) {
+        if (output_option_is_console(output))
+            ErrorLog::instance()->add_sink(std::make_shared<ConsoleOutputLogSink>());
+        else
+            ErrorLog::instance()->add_sink(std::make_shared<FileOutputLogSink>(output.c_str()));
+    }
+    llvm_args.insert(llvm_args.end(), llvm_arguments.begin(), llvm_arguments.end());
+
+    if (options.show_std_lib) {
+        std::string text = builtin_declarations_text();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        std_lib_shown = true;
+        return;
+    }
+    if (show_timing) {
+        ErrorLog::instance()->add_decorator(std::make_shared<TimingDecorator>());
+        llvm_args.emplace_back("-time-passes");
+    }
+    if (options.show_memory) ErrorLog::instance()->add_decorator(std::make_shared<MemUsageDecorator>());
+    if (llvm_args.size() > 1) parse_llvm_arguments(llvm_args, "quorel2 llvm modular optimizer\n");
+
+    int index = options.first_argument;
+    start_script = start_script_from_arguments(argc, argv, &index);
+    start_folder = working_folder();
+    version = module_file_version();
+    log_printf(LOG_INFO, "%s version %s", "quorel2", wide_to_utf8_string(version).c_str());
+
+    if (start_script.empty()) start_script = default_start_script();
+    start_script = enter_start_script_folder(start_script);
+    // The splash screen is shown here once the window classes exist.
+
+    if (has_extension(start_script, {u".qrl", u".qrb"})) {
+        log_printf(LOG_WARN, "Resource package '%s' cannot be opened: packages are not supported yet",
+                   wide_to_utf8_string(start_script).c_str());
+        start_script = u"start.u";
+    }
+}

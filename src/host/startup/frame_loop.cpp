@@ -1,0 +1,145 @@
+#include "host/startup/frame_loop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "host/assets/asset_caches.h"
+#include "host/startup/quorel_context.h"
+#include "host/layer/quorel_layer.h"
+#include "objects/visual/mesh_records.h"
+#include "objects/system/window_object.h"
+#include "platform/window/gui_application.h"
+#include "platform/window/window_manager.h"
+#include "renderers/renderer.h"
+#include "support/core/layers.h"
+#include "support/core/library_globals.h"
+#include "support/core/gc.h"
+
+namespace {
+
+constexpr int32_t kDefaultTargetFps = 90;
+constexpr int32_t kDefaultReclaimInFrames = 250;
+constexpr uint32_t kFirstWindowIntervalMs = 40;
+
+Layer* g_program_layer = nullptr;
+
+// on_tick to every running visible layer, each made current; with draw, each first draws its tree.
+void draw_and_tick(const GcVector<Layer*>& all, bool draw) {
+    for (Layer* layer : all) {
+        set_current_layer(layer);
+        if (!layer_is_running(layer) || !layer->visible) continue;
+        if (draw) layer->draw_frame(nullptr, true, true);
+        layer->post_tick();
+    }
+}
+
+// The update pass shared by both kinds of frame: audio, each running layer's clock, tweens, 3D
+// motion, events and timers at the frame rate, then the caches' eviction.
+void update_pass(const GcVector<Layer*>& all, int32_t fps) {
+    QuorelContext::instance()->update_audio();
+    for (Layer* layer : all) {
+        set_current_layer(layer);
+        if (!layer_is_running(layer)) continue;
+        layer->advance_clock();
+        layer->run_tweens();
+        layer->update_3d_objects(nullptr);
+        layer->dispatch_events();
+        layer->run_timers();
+        layer->set_target_fps(fps);
+    }
+    QuorelContext::instance()->asset_caches().purge(kDefaultReclaimInFrames);
+}
+
+// The background gradient: a quad over the whole viewport at depth 0.9, top vertices in the top
+// colour, bottom ones in the bottom colour. Made on first use and kept for the process's life.
+void draw_background(Renderer& renderer, const WINDOW& window) {
+    static mesh_component* quad = nullptr;
+    if (!quad) {
+        quad = new mesh_component();
+        if (!mesh_component_construct(quad, kPrimitiveTriangleList, 4, 6)) {
+            delete quad;
+            quad = nullptr;
+            return;
+        }
+        const vec3 corners[4] = {{-1, 1, 0.9f}, {-1, -1, 0.9f}, {1, -1, 0.9f}, {1, 1, 0.9f}};
+        for (int i = 0; i < 4; ++i) quad->vertices[i].position = corners[i];
+        const uint16_t indices[6] = {0, 2, 1, 0, 3, 2};
+        for (int i = 0; i < 6; ++i) quad->indices[i] = indices[i];
+        quad->material.diffuse = 0xFFFFFFFF;
+        quad->material.lighting = false;
+        quad->material.additive_color = false;
+    }
+    quad->vertices[0].color = quad->vertices[3].color = renderer.to_device_color(window.top_color);
+    quad->vertices[1].color = quad->vertices[2].color = renderer.to_device_color(window.bottom_color);
+    mat4 identity{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 1};
+    renderer.draw_mesh(identity, identity, identity, 0xFFFFFFFF, 1, *quad);
+}
+
+}  // namespace
+
+bool layer_is_running(const Layer* layer) { return !layer->paused() && layer->active; }
+
+int32_t system_target_fps() { return kDefaultTargetFps; }
+int32_t system_background_fps() { return kDefaultTargetFps; }
+
+void run_windowless_frame() {
+    GcVector<Layer*> all = layers()->snapshot();
+    draw_and_tick(all, false);
+    update_pass(all, system_target_fps());
+    gc_run_finalizers();
+    if (g_program_layer && layer_is_live(g_program_layer))
+        gui_frame_timer_set_interval(g_program_layer->frame_interval_ms());
+}
+
+void start_windowless_frames(Layer* program_layer) {
+    g_program_layer = program_layer;
+    gui_frame_timer_start(program_layer ? program_layer->frame_interval_ms() : 1000 / kDefaultTargetFps,
+                          run_windowless_frame);
+}
+
+void stop_windowless_frames() {
+    gui_frame_timer_stop();
+    g_program_layer = nullptr;
+}
+
+void run_window_frame() {
+    QuorelContext& context = *QuorelContext::instance();
+    WindowManager* window = context.main_window;
+    if (!window) return;
+    GcVector<Layer*> all = layers()->snapshot();
+    Renderer* renderer = context.renderer;
+    if (window->frames_skipped < window->drop_frames) {
+        ++window->frames_skipped;
+    } else if (renderer) {
+        renderer->begin_frame();
+        const WINDOW* w = program_window();
+        if (w && (w->top_color || w->bottom_color)) draw_background(*renderer, *w);
+        draw_and_tick(all, true);
+        if (renderer->end_frame() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // busy device
+        window->frames_skipped = 0;
+    }
+    const int32_t fps = window->is_foreground() ? system_target_fps() : system_background_fps();
+    update_pass(all, fps);
+    // The collector is switched on once, at the first window frame; a script that switches it off
+    // later keeps it off.
+    static bool gc_switched_on = false;
+    if (!gc_switched_on) {
+        gc_switched_on = true;
+        gc_enable__v__v();
+    }
+    gc_run_finalizers();
+    gui_frame_timer_set_interval(static_cast<uint32_t>(1000 / fps));
+}
+
+void start_window_frames() { gui_frame_timer_start(kFirstWindowIntervalMs, run_window_frame); }
+
+void quit_application() {
+    for (Layer* layer : layers()->snapshot()) layer->post_quit();
+    Layer* caller = current_layer();
+    for (Layer* layer : layers()->snapshot()) {
+        set_current_layer(layer);
+        layer->dispatch_events();
+    }
+    set_current_layer(caller);
+    gui_application_quit_soon();
+}

@@ -1,0 +1,136 @@
+// The main window, touch driver and renderer of a windowed program, and the choices behind them.
+//
+// The main window is made from the program's WINDOW object (type, frame, stacking, then its stored
+// title, geometry, margins, bands and minimum size) with the fullscreen, vsync and fsaa options.
+// The OpenGL renderer draws into it; there is no Direct3D and no touch driver on this platform.
+// Once the renderer is chosen the window's frames are started and the window is shown when the
+// event loop first turns.
+#include "host/startup/renderer_choice.h"
+
+#include <strings.h>
+
+#include "host/startup/frame_loop.h"
+#include "host/startup/quorel_context.h"
+#include "objects/core/object_exports.h"
+#include "objects/visual/visual_objects.h"
+#include "objects/system/window_object.h"
+#include "platform/window/gui_application.h"
+#include "platform/window/window_manager.h"
+#include "renderers/opengl/opengl_renderer.h"
+#include "renderers/renderer.h"
+#include "support/core/error_log.h"
+
+namespace {
+
+WindowManager* current_main_window() { return QuorelContext::instance()->main_window; }
+
+// What the visual objects and the focus functions reach the main window through.
+void install_window_hooks(WindowManager& window) {
+    const float scale = window.device_pixel_ratio();
+    set_display_scale(scale, scale);
+    set_mouse_capture_hooks({[] {
+                                 if (WindowManager* w = current_main_window()) w->capture_mouse();
+                             },
+                             [] {
+                                 if (WindowManager* w = current_main_window()) w->release_mouse();
+                             }});
+    set_main_window_focus([] {
+        if (WindowManager* w = current_main_window()) w->to_front();
+    });
+}
+
+// The OpenGL renderer over the main window, or null when it cannot draw.
+Renderer* make_opengl_renderer(WindowManager* window) {
+    GlSurface* surface = window ? window->gl_surface() : nullptr;
+    if (!surface) {
+        log_printf(LOG_ERROR, "unable to activate OpenGL rendering context.");
+        return nullptr;
+    }
+    auto* made = new OpenGLRenderer(window, surface);
+    if (!made->is_ready()) {
+        delete made;
+        return nullptr;
+    }
+    if (WINDOW* w = program_window()) {
+        string_release(w->renderer);
+        w->renderer = string_from_std_string(made->description);
+        made->set_clear_color(w->color);
+    }
+    return made;
+}
+
+}  // namespace
+
+RendererBackend renderer_backend_for(const std::string& option) {
+    const char* name = option.c_str();
+    if (strcasecmp(name, "auto") == 0 || strcasecmp(name, "opengl") == 0) return RendererBackend::OPENGL;
+    if (strcasecmp(name, "dx9") == 0 || strcasecmp(name, "directx9") == 0) return RendererBackend::DIRECTX9;
+    if (strcasecmp(name, "dx10") == 0 || strcasecmp(name, "directx10") == 0) return RendererBackend::DIRECTX10;
+    return RendererBackend::NONE;
+}
+
+bool renderer_is_none(const std::string& option) { return strcasecmp(option.c_str(), "none") == 0; }
+
+bool renderer_is_windowless(const std::string& option) {
+    return renderer_is_none(option) || strcasecmp(option.c_str(), "null") == 0;
+}
+
+void QuorelContext::create_window() {
+    if (main_window) return;
+    // A program whose WINDOW was never constructed gets the window of a freshly constructed one.
+    WINDOW defaults;
+    const WINDOW* w = program_window();
+    if (!w || w->base.type != kWindowTypeId) {
+        C1__v__PZ6WINDOW(&defaults);
+        w = &defaults;
+    }
+    WindowOptions options;
+    window_object_options(w, &options);
+    options.fullscreen = fullscreen != 0;
+    options.vsync = vsync != 0;
+    options.fsaa = fsaa != 0;
+    auto* made = new WindowManager(options.type);
+    std::string reason;
+    if (!made->create_native(options, &reason)) {
+        delete made;
+        // Start-up then fails with -1 instead of ending the process here, so the caller can report.
+        log_printf(LOG_ERROR, "couldn't create window. (%s)", reason.c_str());
+        return;
+    }
+    main_window = made;
+    apply_window_object(w, *made);
+    install_window_hooks(*made);
+}
+
+void QuorelContext::choose_touch_driver() {
+    // No touch driver can be made here yet: every option ends with "no driver".
+    touch_manager = nullptr;
+    for (int f = FLAG_TOUCH_AVAGO_HID; f < FLAG_TOUCH_NONE; ++f) set_flag(static_cast<PredefinedFlag>(f), false);
+    set_flag(FLAG_TOUCH_NONE, true);
+}
+
+void QuorelContext::choose_renderer() {
+    renderer = nullptr;
+    switch (renderer_backend_for(renderer_option)) {
+    case RendererBackend::OPENGL:
+        renderer = make_opengl_renderer(main_window);
+        set_flag(FLAG_OPENGL, renderer != nullptr);
+        break;
+    case RendererBackend::DIRECTX9:
+        log_printf(LOG_ERROR, "Unfinished code path, something failed during DX9 creation.");
+        set_flag(FLAG_DIRECTX9, false);
+        break;
+    case RendererBackend::DIRECTX10:
+        log_printf(LOG_ERROR, "DirectX10 Failed to load");
+        set_flag(FLAG_DIRECTX10, false);
+        break;
+    case RendererBackend::NONE:
+        break;
+    }
+    set_active_renderer(renderer);
+    if (!main_window) return;
+    start_window_frames();
+    gui_run_soon([] {
+        if (WindowManager* w = current_main_window()) w->show();
+    });
+}

@@ -1,0 +1,88 @@
+// The exports of the script class `object`: construction and identity, names, the object's place in
+// its layer's tree, the keyboard focus and the tree queries.
+//
+// Invariant: an object only ever meets the tree of the layer in its header; objects of different
+// layers are never linked (add, set_parent and remove(child) refuse with a warning). Every export
+// accepts null objects and objects without a layer and then does nothing or answers null, "(null)"
+// or a null array. All of it runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "support/values/map_support.h"
+#include "support/values/object.h"
+#include "support/values/string_utils.h"
+#include "support/geometry/vector_types.h"
+
+class Types;
+
+// The header every built-in constructor begins with: unnamed, the calling thread's current layer,
+// type unknown (-4).
+void object_construct(object* obj);
+// The object's name text; "(null)" for a null object or an unnamed one.
+std::string object_name_text(const object* obj);
+// "<type name> <name>", or "unknown <name>" when the object's layer has no record of its type.
+void object_print_type_and_name(std::ostream& out, const object* obj);
+
+// Gives the main window the foreground and the keyboard focus; installed by the window manager.
+// Without one (no main window) the global grab_focus, clear_focus and lose_focus leave the window
+// alone.
+using MainWindowFocus = void (*)();
+void set_main_window_focus(MainWindowFocus focus);
+
+// Declares the global grab_focus(), focus(), clear_focus(), lose_focus(), hit(vec2) and
+// hit(real32, real32).
+void register_object_focus_functions(Types& registry);
+
+extern "C" {
+void C1__v__PZ6object(object* self);
+void set_ty__v__PZ6objecti(object* self, int32_t type);
+string* typeof__PZ6string__PZ6object(object* self);
+void rename__v__PZ6objectPZ6string(object* self, string* name);
+void rename__v__PZ6objectPKc(object* self, const char* name);
+string* nameof__PZ6string__PZ6object(object* self);
+void delete__v__PZ6object(object* self);
+
+void Attach__v__PZ6objectPZ6object(object* parent, object* child);
+void add__v__PZ6objectPZ6object(object* self, object* child);
+void set_parent__v__PZ6objectPZ6object(object* self, object* parent);
+void remove__v__PZ6objectPZ6object(object* self, object* child);
+void remove__v__PZ6object(object* self);
+
+object* parent__PZ6object__PZ6object(object* self);
+object* child_first__PZ6object__PZ6object(object* self);
+object* child_last__PZ6object__PZ6object(object* self);
+object* sibling_first__PZ6object__PZ6object(object* self);
+object* sibling_last__PZ6object__PZ6object(object* self);
+object* sibling_next__PZ6object__PZ6object(object* self);
+object* sibling_previous__PZ6object__PZ6object(object* self);
+
+void bring_forward__v__PZ6object(object* self);
+void send_backward__v__PZ6object(object* self);
+void bring_to_front__v__PZ6object(object* self);
+void send_to_back__v__PZ6object(object* self);
+
+void grab_focus__v__PZ6object(object* self);
+void grab_focus__v__v();
+object* focus__PZ6object__v();
+void clear_focus__v__v();
+void lose_focus__v__v();
+
+MAP* children__PA_PZ6object__PZ6object(object* self);
+MAP* children_if_nameof__PA_PZ6object__PZ6objectPZ6string(object* self, string* name);
+MAP* children_if_typeof__PA_PZ6object__PZ6objectPZ6string(object* self, string* type_name);
+MAP* siblings__PA_PZ6object__PZ6object(object* self);
+MAP* siblings_if_nameof__PA_PZ6object__PZ6objectPZ6string(object* self, string* name);
+MAP* siblings_if_typeof__PA_PZ6object__PZ6objectPZ6string(object* self, string* type_name);
+// The objects of the current layer under the point (a vec2 travels as a pointer to the caller's
+// copy), the front-most first; null when none or without a current layer.
+MAP* hit__PA_PZ6object__Z4vec2(const vec2* point);
+MAP* hit__PA_PZ6object__ff(float x, float y);
+// The object's scalar members and aliases (bool, the integers, real32, real64, color, string) whose
+// names begin with a lower-case letter, each as a new variant holding a copy of its value, keyed by
+// name; the object's class first, then each base (a name found again in a base takes the base's
+// value). Null for a null object, one outside a live layer or one whose type is not a class.
+MAP* properties__PA_PZ3var__PZ6object(object* self);
+}

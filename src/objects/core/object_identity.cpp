@@ -1,0 +1,66 @@
+// object: the header, the type id, the name and deletion.
+#include "host/startup/quorel_context.h"
+#include "host/layer/quorel_layer.h"
+#include "objects/core/object_exports.h"
+#include "support/core/library_globals.h"
+#include "support/core/gc.h"
+
+void object_construct(object* obj) {
+    obj->NAMEREF = -1;
+    obj->LAYER = current_layer();
+    obj->type = TYPE_UNKNOWN;
+}
+
+std::string object_name_text(const object* obj) {
+    if (!obj || obj->NAMEREF < 0) return "(null)";
+    return QuorelContext::instance()->symbol_name(obj->NAMEREF);
+}
+
+void object_print_type_and_name(std::ostream& out, const object* obj) {
+    const Types* registry = obj ? reinterpret_cast<const Types*>(obj->LAYER) : nullptr;
+    const TypeRecord* r = registry ? registry->type_record(obj->type) : nullptr;
+    if (r) out << r->name << " ";
+    else out << "unknown ";
+    out << object_name_text(obj);
+}
+
+extern "C" {
+
+void C1__v__PZ6object(object* self) {
+    if (self) object_construct(self);
+}
+
+void set_ty__v__PZ6objecti(object* self, int32_t type) {
+    if (self) self->type = type;
+}
+
+string* typeof__PZ6string__PZ6object(object* self) {
+    if (!self) return string_from_utf8("(null)");
+    // A header whose layer is no layer cannot be looked up: the reference is not a valid object.
+    if (self->LAYER && !layer_is_live(self->LAYER)) return string_from_utf8("(garbage)");
+    const Types* registry = reinterpret_cast<const Types*>(self->LAYER);
+    const TypeRecord* r = registry ? registry->type_record(self->type) : nullptr;
+    return string_from_utf8(r ? r->name.c_str() : "(unknown)");
+}
+
+void rename__v__PZ6objectPZ6string(object* self, string* name) {
+    if (self) self->NAMEREF = QuorelContext::instance()->symbol_id(string_to_utf8(name).c_str());
+}
+
+void rename__v__PZ6objectPKc(object* self, const char* name) {
+    if (self) self->NAMEREF = QuorelContext::instance()->symbol_id(name ? name : "");
+}
+
+string* nameof__PZ6string__PZ6object(object* self) {
+    if (!self || self->NAMEREF < 0) return string_from_utf8("(null)");
+    const std::string& text = QuorelContext::instance()->symbol_name(self->NAMEREF);
+    return text.empty() ? nullptr : string_from_utf8(text.c_str());
+}
+
+void delete__v__PZ6object(object* self) {
+    // A reference of its own: the script's variable keeps its value.
+    char* reference = reinterpret_cast<char*>(self);
+    gcfree__v__PPc(&reference);
+}
+
+}  // extern "C"

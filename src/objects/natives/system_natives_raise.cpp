@@ -1,0 +1,90 @@
+// raise: variants become argument constants of the registry, which runs the matching methods.
+#include "objects/natives/system_natives_raise.h"
+
+#include <cstdarg>
+#include <vector>
+
+#include "compiler/registry/types.h"
+#include "support/values/object.h"
+#include "support/core/error_log.h"
+#include "support/core/library_globals.h"
+
+namespace {
+
+// Layer has Types as its first base (see types.h).
+Types* registry_of(Layer* layer) { return reinterpret_cast<Types*>(layer); }
+
+// Whether the variant holds an object: a variant holds a scalar, a string or an object, so every type
+// but those (and void and unknown) is an object's class.
+bool holds_object(const VAR* v) {
+    switch (v->type) {
+    case TYPE_BOOL: case TYPE_UINT8: case TYPE_UINT16: case TYPE_INT8: case TYPE_INT16: case TYPE_INT32:
+    case TYPE_UINT32: case TYPE_COLOR: case TYPE_UINT64: case TYPE_INT64: case TYPE_DATETIME:
+    case TYPE_TIME_UNIX: case TYPE_REAL32: case TYPE_REAL64: case TYPE_STRING: case TYPE_VOID:
+    case TYPE_UNKNOWN: return false;
+    default: return true;
+    }
+}
+
+// The argument constant of a variant; null (a null argument) for void, unknown and a null variant.
+ValueRecord* argument_constant(Types& registry, const VAR* v) {
+    if (!v) return nullptr;
+    switch (v->type) {
+    case TYPE_BOOL: return registry.const_int32(v->payload.b ? 1 : 0);
+    case TYPE_UINT8: return registry.const_int32(v->payload.u8);
+    case TYPE_UINT16: return registry.const_int32(v->payload.u16);
+    case TYPE_INT8: return registry.const_int32(v->payload.i8);
+    case TYPE_INT16: return registry.const_int32(v->payload.i16);
+    case TYPE_INT32: return registry.const_int32(v->payload.i32);
+    case TYPE_UINT32:
+    case TYPE_COLOR: return registry.const_uint32(v->payload.u32);
+    case TYPE_UINT64: return registry.const_uint64(v->payload.u64);
+    case TYPE_INT64:
+    case TYPE_DATETIME:
+    case TYPE_TIME_UNIX: return registry.const_int64(v->payload.i64);
+    case TYPE_REAL32: return registry.const_real32(v->payload.f32);
+    case TYPE_REAL64: return registry.const_real64(v->payload.f64);
+    case TYPE_STRING: return registry.const_string(string_to_utf8(v->payload.str));
+    case TYPE_VOID:
+    case TYPE_UNKNOWN: return nullptr;
+    default: return registry.const_object_pointer(v->payload.obj);
+    }
+}
+
+// The class a target argument points to; null when it is not a reference to a class.
+TypeRecord* target_class(Types& registry, const ValueRecord* target) {
+    const TypeRecord* r = target ? registry.type_record(target->type) : nullptr;
+    if (!r || r->kind != KIND_POINTER || r->elements.empty()) return nullptr;
+    TypeRecord* klass = r->elements[0];
+    return klass && klass->kind == KIND_CLASS ? klass : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+VAR* raise__PZ3var__PKcPZ3varz(int32_t count, const char* name, ...) {
+    std::vector<const VAR*> values;
+    va_list list;
+    va_start(list, name);
+    for (int32_t i = 1; i < count; ++i) values.push_back(va_arg(list, const VAR*));
+    va_end(list);
+
+    Types* registry = registry_of(current_layer());
+    const VAR* target = values.empty() ? nullptr : values[0];
+    if (target && holds_object(target) && target->payload.obj && target->payload.obj->LAYER)
+        registry = registry_of(target->payload.obj->LAYER);
+    if (!registry || !name) return nullptr;
+
+    std::vector<ValueRecord*> args;
+    for (const VAR* v : values) args.push_back(argument_constant(*registry, v));
+    TypeRecord* klass = target_class(*registry, args.empty() ? nullptr : args[0]);
+    if (!klass) {
+        registry->report(LOG_ERROR, "can only raise object methods.");
+        return nullptr;
+    }
+    registry->invoke_by_name(klass, name, false, TYPE_ANY_RETURN, args);
+    return nullptr;
+}
+
+}  // extern "C"

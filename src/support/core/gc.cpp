@@ -1,0 +1,250 @@
+#include "support/core/gc.h"
+
+#include <gc/gc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "host/startup/quorel_context.h"
+#include "support/values/object.h"
+#include "support/core/counters.h"
+#include "support/core/error_log.h"
+#include "support/core/stat_counters.h"
+
+namespace {
+
+GcLayerOps g_layer_ops{};
+
+// The orphan table of the "show-orphans" diagnostic: object address -> marked for deletion.
+// Plain memory keyed by address: it must not keep the objects alive.
+struct OrphanTable {
+    std::mutex lock;
+    std::map<uintptr_t, bool> entries;
+};
+OrphanTable* g_orphans = nullptr;
+
+void silent_warning(char*, GC_word) {}
+
+const char* name_of(object* obj) {
+    if (g_layer_ops.object_name) return g_layer_ops.object_name(obj);
+    return "(null)";
+}
+
+bool show_orphans() { return QuorelContext::instance()->show_orphans != 0; }
+
+void object_finalizer(void* block, void*) {
+    if (!block) return;
+    auto* obj = static_cast<object*>(block);
+    counters::NumFinalizedObjects->increment();
+    counters::BytesLeakedObjects->subtract(static_cast<int32_t>(GC_size(block)));
+    if (show_orphans()) {
+        if (!obj->LAYER) return;
+        std::lock_guard<std::mutex> hold(g_orphans->lock);
+        auto it = g_orphans->entries.find(reinterpret_cast<uintptr_t>(block));
+        if (it != g_orphans->entries.end()) {
+            log_printf(LOG_DEBUG2, "Collected %p '%s'.", block, name_of(obj));
+            g_orphans->entries.erase(it);
+        }
+    }
+    if (obj->LAYER && g_layer_ops.run_class_finalizer) g_layer_ops.run_class_finalizer(obj->LAYER, obj);
+}
+
+// Reads one "Key: value kB" line of a /proc file; 0 when absent.
+int64_t proc_kib(const char* path, const char* key) {
+    FILE* f = fopen(path, "r");
+    if (!f) return 0;
+    char line[256];
+    size_t key_len = strlen(key);
+    int64_t value = 0;
+    while (fgets(line, sizeof line, f)) {
+        if (strncmp(line, key, key_len) == 0 && line[key_len] == ':') {
+            value = strtoll(line + key_len + 1, nullptr, 10);
+            break;
+        }
+    }
+    fclose(f);
+    return value;
+}
+
+}  // namespace
+
+void* tracked_malloc(size_t size, const char*, int) { return malloc(size); }
+void* tracked_calloc(size_t count, size_t size, const char*, int) { return calloc(count, size); }
+void* tracked_realloc(void* block, size_t size, const char*, int) { return realloc(block, size); }
+void tracked_free(void* block, const char*) { free(block); }
+
+void* gc_alloc(size_t size, const char*, int) { return GC_MALLOC(size); }
+void* gc_alloc_uncollectable(size_t size, const char*, int) { return GC_MALLOC_UNCOLLECTABLE(size); }
+void gc_release(void* block, const char*, int) { GC_FREE(block); }
+
+void gc_collect_full(const char*, int) { GC_gcollect(); }
+
+bool gc_collect_step() { return GC_collect_a_little() != 0; }
+
+size_t gc_size(const void* block) { return block ? GC_size(block) : 0; }
+
+void gc_add_roots(void* start, size_t length) {
+    if (!GC_is_init_called()) GC_INIT();
+    GC_add_roots(start, static_cast<char*>(start) + length);
+}
+
+namespace {
+GC_finalization_proc as_finalizer(void (*function)(void*)) {
+    return reinterpret_cast<GC_finalization_proc>(reinterpret_cast<void*>(function));
+}
+}  // namespace
+
+void gc_register_finalizer(void* block, void (*function)(void*)) {
+    GC_REGISTER_FINALIZER_IGNORE_SELF(block, as_finalizer(function), nullptr, nullptr, nullptr);
+}
+
+void gc_register_finalizer_no_order(void* block, void (*function)(void*)) {
+    GC_REGISTER_FINALIZER_NO_ORDER(block, as_finalizer(function), nullptr, nullptr, nullptr);
+}
+
+void gc_enable_collection() { GC_enable(); }
+void gc_disable_collection() { GC_disable(); }
+
+int gc_run_finalizers() { return GC_invoke_finalizers(); }
+
+void gc_startup() {
+    GC_set_dont_expand(1);
+    GC_set_finalize_on_demand(1);
+    GC_INIT();
+    GC_allow_register_threads();
+    GC_set_warn_proc(silent_warning);
+}
+
+GcThreadScope::GcThreadScope() {
+    if (GC_thread_is_registered()) return;
+    GC_stack_base base;
+    if (GC_get_stack_base(&base) == GC_SUCCESS && GC_register_my_thread(&base) == GC_SUCCESS) registered_ = true;
+}
+
+GcThreadScope::~GcThreadScope() {
+    if (registered_) GC_unregister_my_thread();
+}
+
+void gc_set_layer_ops(const GcLayerOps& ops) { g_layer_ops = ops; }
+
+GcLayerOps gc_layer_ops() { return g_layer_ops; }
+
+void gc_orphans_build() { g_orphans = new OrphanTable(); }
+
+void gc_orphans_destroy() {
+    delete g_orphans;
+    g_orphans = nullptr;
+}
+
+size_t gc_orphan_count() {
+    std::lock_guard<std::mutex> hold(g_orphans->lock);
+    return g_orphans->entries.size();
+}
+
+bool gc_orphan_known(const void* obj, bool* marked) {
+    std::lock_guard<std::mutex> hold(g_orphans->lock);
+    auto it = g_orphans->entries.find(reinterpret_cast<uintptr_t>(obj));
+    if (it == g_orphans->entries.end()) return false;
+    if (marked) *marked = it->second;
+    return true;
+}
+
+extern "C" {
+
+void gcroot__v__Pci(char* address, int32_t length) {
+    if (address && length > 0) gc_add_roots(address, static_cast<size_t>(length));
+}
+
+char* gcmalloc__Pc__i(int32_t size) {
+    if (QuorelContext::instance()->stress_gc) gc_collect_full(__FILE__, __LINE__);
+    void* block = gc_alloc(size > 0 ? static_cast<size_t>(size) : 1, __FILE__, __LINE__);
+    if (!block) return nullptr;
+    auto bytes = static_cast<int32_t>(gc_size(block));
+    counters::NumAllocatedObjects->increment();
+    counters::BytesAllocatedObjects->add(bytes);
+    counters::BytesLeakedObjects->add(bytes);
+    // Script objects refer to each other freely (owners, parents, handlers): cycles must not keep
+    // them from being finalised.
+    GC_REGISTER_FINALIZER_NO_ORDER(block, object_finalizer, nullptr, nullptr, nullptr);
+    if (show_orphans()) {
+        std::unique_lock<std::mutex> hold(g_orphans->lock);
+        bool inserted = g_orphans->entries.emplace(reinterpret_cast<uintptr_t>(block), false).second;
+        hold.unlock();
+        if (inserted)
+            log_printf(LOG_DEBUG2, "Allocated %p.", block);
+        else
+            log_printf(LOG_DEBUG1, "Object %p has somehow already been allocated.", block);
+    }
+    return static_cast<char*>(block);
+}
+
+void gcfree__v__PPc(char** reference) {
+    if (!reference || !*reference) return;
+    auto* obj = reinterpret_cast<object*>(*reference);
+    auto bytes = static_cast<int32_t>(gc_size(obj));
+    counters::NumFreedObjects->increment();
+    counters::BytesFreedObjects->add(bytes);
+    if (obj->LAYER) {
+        if (g_layer_ops.forget_object) g_layer_ops.forget_object(obj->LAYER, obj);
+        if (g_layer_ops.tree_remove) g_layer_ops.tree_remove(obj->LAYER, obj);
+    }
+    if (show_orphans()) {
+        std::unique_lock<std::mutex> hold(g_orphans->lock);
+        auto it = g_orphans->entries.find(reinterpret_cast<uintptr_t>(obj));
+        if (it == g_orphans->entries.end()) {
+            hold.unlock();
+            log_printf(LOG_DEBUG2, "Trying to delete an invalid object %p.", static_cast<void*>(obj));
+        } else if (it->second) {
+            hold.unlock();
+            log_printf(LOG_DEBUG2, "Have already marked %p '%s' for deletion.", static_cast<void*>(obj), name_of(obj));
+        } else {
+            it->second = true;
+            hold.unlock();
+            log_printf(LOG_DEBUG2, "Marked %p '%s' for deletion.", static_cast<void*>(obj), name_of(obj));
+        }
+    }
+    *reference = nullptr;
+}
+
+void gc_collect__v__v() {
+    log_printf(LOG_DEBUG2, "collect.");
+    gc_collect_full(__FILE__, __LINE__);
+}
+
+void gc_collect_a_little__v__v() {
+    log_printf(LOG_DEBUG2, "collect a little.");
+    gc_collect_step();
+}
+
+// Both test the collector's disable count first, so script calls keep it at 0 or 1.
+void gc_enable__v__v() {
+    if (!GC_is_disabled()) return;
+    log_printf(LOG_DEBUG2, "gc enabled.");
+    gc_enable_collection();
+}
+
+void gc_disable__v__v() {
+    if (GC_is_disabled()) return;
+    log_printf(LOG_DEBUG2, "gc disabled.");
+    gc_disable_collection();
+}
+
+int64_t gc_bytes__x__v() { return static_cast<uint32_t>(GC_get_total_bytes()); }
+
+int64_t private_bytes__x__v() {
+    // Private usage: the process's anonymous resident memory plus what of it is swapped out.
+    int64_t kib = proc_kib("/proc/self/status", "RssAnon") + proc_kib("/proc/self/status", "VmSwap");
+    return static_cast<uint32_t>(kib * 1024);
+}
+
+int64_t pagefile_usage_bytes__x__v() {
+    // The system's commit total: committed address space, as a 64-bit product (not wrapped).
+    int64_t pages = proc_kib("/proc/meminfo", "Committed_AS") * 1024 / sysconf(_SC_PAGESIZE);
+    return pages * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+}
+
+}  // extern "C"

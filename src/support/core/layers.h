@@ -1,0 +1,63 @@
+// Layers: the registry of the process's layers, in order of arrival.
+//
+// Every broadcast to all layers works on a snapshot taken under the registry's read lock, so
+// posting to layers never happens with the registry locked. A layer added while the registry is busy
+// (its write lock not had within 1 ms) waits in the pending list and moves to the active list, in
+// arrival order, at the next add or remove_all. Only the main thread adds layers.
+#pragma once
+
+#include <memory>
+
+#include "support/core/gc_containers.h"
+#include "support/core/rw_lock.h"
+
+class Layer;
+
+class Layers {
+public:
+    // The registry's lock, behind a small interface.
+    class PrivateImpl {
+    public:
+        virtual ~PrivateImpl() = default;
+        virtual bool try_read_lock() = 0;   // 1 ms
+        virtual bool read_lock() = 0;       // 10,000 ms
+        virtual bool try_write_lock() = 0;  // 1 ms
+        virtual bool write_lock() = 0;      // 10,000 ms
+        virtual void read_unlock() = 0;
+        virtual void write_unlock() = 0;
+    };
+
+    Layers();
+    ~Layers();
+
+    GcVector<Layer*> snapshot();
+    void add(Layer* layer);
+    void remove_all();
+
+    // The registry's lock, for tests that hold it from another thread.
+    PrivateImpl& lock() { return *lock_; }
+
+private:
+    void merge_pending();
+
+    GcVector<Layer*> active_;
+    GcVector<Layer*> pending_;
+    std::unique_ptr<PrivateImpl> lock_;
+};
+
+// The lock of the registry, on the runtime's ReaderWriterLock.
+class Layers_PrivateImpl_Posix : public Layers::PrivateImpl {
+public:
+    bool try_read_lock() override { return lock_.read_lock(1); }
+    bool read_lock() override { return lock_.read_lock(kLockTimeoutMs); }
+    bool try_write_lock() override { return lock_.write_lock(1); }
+    bool write_lock() override { return lock_.write_lock(kLockTimeoutMs); }
+    void read_unlock() override { lock_.read_unlock(); }
+    void write_unlock() override { lock_.write_unlock(); }
+
+private:
+    ReaderWriterLock lock_;
+};
+
+// The process's registry, built at library load.
+Layers* layers();

@@ -1,0 +1,59 @@
+#include "support/text/csv.h"
+
+#include <string>
+
+#include "compiler/registry/types.h"
+#include "support/core/frame_clock.h"
+#include "support/core/type_queries.h"
+
+namespace {
+
+// The element type of the outer array: the current registry's pointer type of map (the map type
+// itself when the thread runs no layer, as in tools and tests).
+int32_t row_element_type() {
+    Types* registry = current_types();
+    return registry ? registry->pointer_type_of(TYPE_MAP) : TYPE_MAP;
+}
+
+// The field's string: the buffer, or with trimming the buffer without surrounding white space.
+string* field_string(const std::u16string& buffer, bool trim) {
+    string* field = string_from_wstring(buffer);
+    if (!trim) return field;
+    string* trimmed = string_trim_copy(field);
+    string_release(field);
+    return trimmed;
+}
+
+}  // namespace
+
+extern "C" {
+
+MAP* csv__PA_PA_PZ6string__PZ6stringb(const string* text, bool trim) {
+    ScopeTimer timer("CSV");
+    if (string_is_empty(text) || text->find_first_of(u",\n") == string::npos) return nullptr;
+
+    const int32_t row_type = row_element_type();
+    MAP* rows = nullptr;
+    MAP** open_row = nullptr;  // the slot of the row being filled, null between rows
+    int32_t row_count = 0;
+    int32_t field_count = 0;
+    std::u16string buffer;
+    for (char16_t unit : *text) {
+        if (unit == u'\r') continue;
+        if (unit != u',' && unit != u'\n') {
+            buffer += unit;
+            continue;
+        }
+        if (!open_row) {
+            open_row = static_cast<MAP**>(i32_ix_create__Pv__PPZ3mapii(&rows, row_type, row_count++));
+            field_count = 0;
+        }
+        auto* slot = static_cast<string**>(i32_ix_create__Pv__PPZ3mapii(open_row, TYPE_STRING, field_count++));
+        *slot = field_string(buffer, trim);
+        buffer.clear();
+        if (unit == u'\n') open_row = nullptr;
+    }
+    return rows;
+}
+
+}  // extern "C"

@@ -1,0 +1,16 @@
+// Script native that parses JSON text and flattens it into one map from path strings to variants.
+//
+// Paths: "" for the root, "[i]" appended for array elements, "." and the member name for object
+// members (the name alone at the root). Nothing the parser throws ever leaves the native.
+#pragma once
+
+#include "support/values/map_support.h"
+
+extern "C" {
+// (JSON text) -> map (element type var) from each scalar's path to a new variant: null as the empty
+// string, integers as int32, uint32 or int64/uint64 by range, reals as real64, strings, booleans.
+// Empty arrays and objects give no entry; a later value with the same path replaces the earlier.
+// Null for an empty text, a text with no scalar, and (after the warning "failed to parse json str:
+// %s" with the parser's messages) a text that does not parse.
+MAP* json__PA_PZ3var__PZ6string(const string* text);
+}

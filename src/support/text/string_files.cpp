@@ -1,0 +1,87 @@
+#include "support/text/string_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "host/assets/asset_caches.h"
+#include "host/startup/quorel_context.h"
+#include "support/text/path_text.h"
+#include "support/text/base64.h"
+#include "support/core/text_codecs.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const { fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+File open_file(const string* file_name, const char* mode) {
+    std::string name = wide_to_utf8_string(path_to_forward_slashes(string_to_wstring(file_name)));
+    return File(fopen(name.c_str(), mode));
+}
+
+// The whole file, read afresh through the file cache (which also finds a name written in another
+// letter case): the name's cached entry is dropped first so a changed file is never served stale.
+// False when the name is empty or the file cannot be found or read.
+bool read_whole_file(const string* file_name, std::string* bytes) {
+    if (string_is_empty(file_name)) return false;
+    std::u16string name = string_to_wstring(file_name);
+    QuorelContext::instance()->asset_caches().file_cache.remove(name);
+    std::shared_ptr<FileCacheEntry> entry = file_cache_acquire(name);
+    if (!entry || !entry->load()) return false;
+    if (entry->size() > 0) bytes->assign(reinterpret_cast<const char*>(entry->data()), entry->size());
+    return true;
+}
+
+// Creates or truncates the file and writes the bytes in one call.
+bool write_whole_file(const string* file_name, const void* bytes, size_t count) {
+    if (string_is_empty(file_name)) return false;
+    File f = open_file(file_name, "wb");
+    if (!f) return false;
+    if (count > 0 && fwrite(bytes, 1, count, f.get()) != count) return false;
+    return fclose(f.release()) == 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+string* load__PZ6string__PZ6string(const string* file_name) {
+    std::string bytes;
+    if (!read_whole_file(file_name, &bytes)) return nullptr;
+    return string_from_wstring(utf8_chars_to_wide(bytes.data(), bytes.size()));
+}
+
+string* load_string__PZ6string__PZ6string(const string* file_name) { return load__PZ6string__PZ6string(file_name); }
+
+string* load_unicode_string__PZ6string__PZ6string(const string* file_name) {
+    std::string bytes;
+    if (!read_whole_file(file_name, &bytes)) return nullptr;
+    std::u16string units(bytes.size() / 2, u'\0');
+    if (!units.empty()) memcpy(units.data(), bytes.data(), units.size() * 2);
+    return string_from_wstring(utf16_with_bom_to_wide(units.data(), units.size()));
+}
+
+bool save_as__b__PZ6stringPZ6string(const string* text, const string* file_name) {
+    std::string bytes = string_to_utf8(text);
+    return write_whole_file(file_name, bytes.data(), bytes.size());
+}
+
+bool save_string__b__PZ6stringPZ6string(const string* text, const string* file_name) {
+    return save_as__b__PZ6stringPZ6string(text, file_name);
+}
+
+bool save_unicode_string__b__PZ6stringPZ6string(const string* text, const string* file_name) {
+    size_t count = static_cast<size_t>(string_length(text));
+    return write_whole_file(file_name, count ? text->data() : nullptr, count * sizeof(char16_t));
+}
+
+bool save_binary_string__b__PZ6stringPZ6string(const string* text, const string* file_name) {
+    std::string bytes;
+    base64_decode_text(string_to_utf8(text), &bytes);
+    return write_whole_file(file_name, bytes.data(), bytes.size());
+}
+
+}  // extern "C"

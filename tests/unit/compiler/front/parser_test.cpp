@@ -1,0 +1,533 @@
+// The script parser: trees of the golden table, node types, syntax errors and their reports, the
+// registry call-backs, the loader's parse steps and one parse at a time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "compiler/front/ast_dump.h"
+#include "compiler/front/include_context.h"
+#include "compiler/front/parse_errors.h"
+#include "compiler/front/parser_callbacks.h"
+#include "compiler/front/script_input.h"
+#include "compiler/front/script_load_parse.h"
+#include "compiler/front/script_parse.h"
+#include "compiler/front/script_tokens.h"
+#include "compiler/front/syntax_tree.h"
+#include "host/startup/quorel_context.h"
+#include "support/core/error_log.h"
+
+#include "Quorel1Lexer.h"
+
+namespace {
+
+std::unique_ptr<ScriptParse> parse(const std::string& text) { return ScriptParse::run(text, "test.u", nullptr); }
+
+std::vector<std::string> dump(pANTLR3_BASE_TREE tree) {
+    std::vector<std::string> lines;
+    dump_ast_lines(tree, 0, lines);
+    return lines;
+}
+
+// The node reached from root by child indexes.
+pANTLR3_BASE_TREE at(pANTLR3_BASE_TREE root, std::initializer_list<int> path) {
+    for (int i : path) root = ast_child(root, i);
+    return root;
+}
+
+// --- The golden table -------------------------------------------------------------------------------
+
+struct GoldenCase {
+    std::string title;
+    std::string source;
+    std::vector<std::string> tree;
+};
+
+std::vector<GoldenCase> read_golden_table(const std::string& path) {
+    std::vector<GoldenCase> cases;
+    std::ifstream in(path);
+    enum { kHeader, kSource, kTree } part = kHeader;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("=== ", 0) == 0) {
+            cases.push_back({line.substr(4), "", {}});
+            part = kSource;
+        } else if (part == kSource && line == "---") {
+            part = kTree;
+        } else if (part == kSource) {
+            cases.back().source += line + "\n";
+        } else if (part == kTree && !line.empty()) {
+            cases.back().tree.push_back(line);
+        }
+    }
+    return cases;
+}
+
+TEST(ParserTrees, GoldenTableOfSourcesAndTrees) {
+    std::vector<GoldenCase> cases = read_golden_table(QUOREL_TEST_DATA_DIR "/parser/trees.txt");
+    ASSERT_GT(cases.size(), 50u);
+    for (const GoldenCase& c : cases) {
+        auto result = parse(c.source);
+        ASSERT_NE(result, nullptr) << c.title;
+        EXPECT_EQ(result->error_count(), 0) << c.title;
+        EXPECT_EQ(result->lexer_error_count(), 0) << c.title;
+        EXPECT_EQ(dump(result->tree()), c.tree) << c.title << "\n" << c.source;
+    }
+}
+
+// --- Node types and texts the dump does not show ----------------------------------------------------
+
+TEST(ParserTrees, NodesCarryTheirTypesTextsAndPositions) {
+    auto result = parse(
+        "double d\n"
+        "const int k = 1\n"
+        "#undef u\n"
+        "x = obj.end in 1 tween linear\n"
+        "y = z++\n"
+        "if a\nelseif b\nend\n");
+    ASSERT_EQ(result->error_count(), 0);
+    pANTLR3_BASE_TREE root = result->tree();
+    EXPECT_EQ(ast_type(root), TOK_STATEMENTS);
+
+    // Synonyms become imaginary nodes of the canonical type, with no position.
+    pANTLR3_BASE_TREE real64 = at(root, {0, 0, 0, 0});
+    EXPECT_EQ(ast_type(real64), TOK_REAL64);
+    EXPECT_EQ(ast_text(real64), "TOK_REAL64");
+    EXPECT_EQ(ast_line(real64), 0);
+
+    // CONST gives a TOK_CONSTANT node that keeps the keyword as written and its line.
+    pANTLR3_BASE_TREE constant = at(root, {1});
+    EXPECT_EQ(ast_type(constant), TOK_CONSTANT);
+    EXPECT_EQ(ast_text(constant), "const");
+    EXPECT_EQ(ast_line(constant), 2);
+    EXPECT_EQ(ast_type(at(constant, {0, 0, 0})), TOK_INT32);
+
+    pANTLR3_BASE_TREE undefine = at(root, {2});
+    EXPECT_EQ(ast_type(undefine), TOK_HASH_UNDEFINE);
+    EXPECT_EQ(ast_text(undefine), "#undef");
+
+    // A keyword after "." is an identifier; LINEAR is UNIFORM.
+    pANTLR3_BASE_TREE in = at(root, {3});
+    EXPECT_EQ(ast_type(in), TOK_IN);
+    EXPECT_EQ(ast_type(at(in, {1, 0})), TOK_UNIFORM);
+    pANTLR3_BASE_TREE member = at(in, {2, 1, 0, 1});
+    EXPECT_EQ(ast_type(member), IDENTIFIER);
+    EXPECT_EQ(ast_text(member), "END");
+
+    // Hoisted increments.
+    pANTLR3_BASE_TREE wrapper = at(root, {4});
+    EXPECT_EQ(ast_type(wrapper), TOK_PREFIX_POSTFIX);
+    pANTLR3_BASE_TREE postfix = at(wrapper, {1});
+    EXPECT_EQ(ast_type(postfix), TOK_STATEMENTS);
+    EXPECT_EQ(ast_text(postfix), "POSTFIX_STATEMENTS");
+    EXPECT_EQ(ast_type(at(postfix, {0})), TOK_INC);
+
+    // The elseif branch is an imaginary TOK_IF; the written IF keeps its line. A node without a
+    // position of its own answers the line of its first child.
+    pANTLR3_BASE_TREE if_node = at(root, {5});
+    EXPECT_EQ(ast_line(if_node), 6);
+    pANTLR3_BASE_TREE elseif = at(if_node, {2});
+    EXPECT_EQ(ast_type(elseif), TOK_IF);
+    EXPECT_EQ(ast_text(elseif), "TOK_IF");
+    EXPECT_EQ(ast_line(elseif), 7);
+}
+
+// --- Syntax errors ----------------------------------------------------------------------------------
+
+TEST(ParserErrors, ScriptsWithSyntaxErrorsAreCounted) {
+    const char* const sources[] = {
+        "if a\n  print 1\nelse x\nend\n",       // ELSE followed by neither IF nor a line end
+        "exitloop x\n",                         // EXITLOOP stands alone on its line
+        "x = NOT NOT a\n",                      // a second NOT right after NOT
+        "x = {}\n",                             // empty braces
+        "x = self\n",                           // SELF only after "."
+        "x = . 5\n",                            // "." then something that names no member
+        "x = a b\n",                            // two identifiers in a row in an expression
+        "a + 1\n",                              // an expression is not a statement
+        "print\n",                              // PRINT needs values
+        "switch x\nend\n",                      // a switch needs a case part
+        "property int x 5\n",                   // neither "=" nor a line end after the names
+        "method f(+)\nend\n",                   // a parameter list starting with an operator
+        "#if a\n#else x\n#end\n",               // #ELSE followed by neither IF nor a line end
+        "if a\n",                               // unclosed block
+        "include\n",                            // INCLUDE without a name
+        "x = 1\nend\ny = 2\n",                  // a stray END does not end the script silently
+        "x = (1\n",                             // missing ")"
+    };
+    for (const char* source : sources) {
+        auto result = parse(source);
+        ASSERT_NE(result, nullptr);
+        EXPECT_GT(result->error_count(), 0) << source;
+    }
+}
+
+// Records what the parser hands to the host: reports and registry calls.
+struct HostRecord {
+    struct Report {
+        int level;
+        std::u16string file;
+        int line;
+        std::string message;
+    };
+    std::vector<Report> reports;
+    std::vector<std::string> calls;
+    int next_class = 0;
+    char classes[16] = {};  // class records are the addresses of these bytes
+};
+HostRecord* g_host = nullptr;
+
+TypeRecord* record_at(int i) { return reinterpret_cast<TypeRecord*>(&g_host->classes[i]); }
+std::string record_name(TypeRecord* record) {
+    if (record == nullptr) return "null";
+    return "#" + std::to_string(reinterpret_cast<char*>(record) - g_host->classes);
+}
+
+struct FakeHost {
+    static TypeRecord* find_class(const char* name) {
+        g_host->calls.push_back(std::string("find ") + name);
+        return std::strcmp(name, "object") == 0 || std::strcmp(name, "button") == 0 ? record_at(15) : nullptr;
+    }
+    static TypeRecord* declare_class(const char* name, TypeRecord* base) {
+        TypeRecord* record = record_at(g_host->next_class++);
+        g_host->calls.push_back("class " + std::string(name) + " : " + record_name(base) + " = " + record_name(record));
+        return record;
+    }
+    static int32_t declare_pointer_member(TypeRecord* owner, const char* name, TypeRecord* target) {
+        g_host->calls.push_back("pointer " + record_name(owner) + "." + name + " -> " + record_name(target));
+        return 0;
+    }
+    static int32_t declare_member(pANTLR3_BASE_TREE declaration, TypeRecord* cls, const char* name) {
+        g_host->calls.push_back("member " + record_name(cls) + "." + name + " (" + ast_text(declaration) + ")");
+        return 0;
+    }
+    static void note_method(pANTLR3_BASE_TREE definition, TypeRecord* cls) {
+        g_host->calls.push_back("method " + ast_text(ast_child(definition, 0)) + " of " + record_name(cls));
+    }
+    static void note_event(pANTLR3_BASE_TREE definition, TypeRecord* cls) {
+        g_host->calls.push_back("event " + ast_text(ast_child(definition, 0)) + " of " + record_name(cls));
+    }
+    static void report(int level, const std::u16string& file, int line, const char* message) {
+        g_host->reports.push_back({level, file, line, message});
+    }
+};
+
+class ParserHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_host = &record_;
+        parser_set_host_ops({FakeHost::find_class, FakeHost::declare_class, FakeHost::declare_pointer_member,
+                             FakeHost::declare_member, FakeHost::note_method, FakeHost::note_event,
+                             FakeHost::report});
+    }
+    void TearDown() override {
+        parser_set_host_ops(parser_default_host_ops());
+        g_host = nullptr;
+    }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const auto& r : record_.reports) out.push_back(r.message);
+        return out;
+    }
+
+    HostRecord record_;
+};
+
+TEST_F(ParserHost, ErrorsAreReportedWithPositionAndKindAndCountedOnce) {
+    auto result = ScriptParse::run("x = 1\nprint\nx = a b\n", "errors.u", nullptr);
+    EXPECT_EQ(result->error_count(), 2);
+    ASSERT_EQ(record_.reports.size(), 4u);
+    EXPECT_EQ(messages(), (std::vector<std::string>{", at offset 5", "ANTLR3_NO_VIABLE_ALT_EXCEPTION",
+                                                    ", at offset 4", "ANTLR3_NO_VIABLE_ALT_EXCEPTION"}));
+    EXPECT_EQ(record_.reports[0].level, LOG_ERROR);
+    EXPECT_EQ(record_.reports[0].file, u"errors.u");
+    EXPECT_EQ(record_.reports[0].line, 2);
+    EXPECT_EQ(record_.reports[2].line, 3);
+}
+
+TEST_F(ParserHost, AnErrorAtTheEndNamesTheEndOfInputAndItsLine) {
+    auto result = ScriptParse::run("x = 1\nif a\n  x = 2\n", "end.u", nullptr);
+    EXPECT_EQ(result->error_count(), 1);
+    ASSERT_EQ(record_.reports.size(), 2u);
+    EXPECT_EQ(record_.reports[0].message, ", at <EOF>");
+    EXPECT_EQ(record_.reports[0].file, u"end.u");
+    EXPECT_EQ(record_.reports[0].line, 4);
+    EXPECT_EQ(record_.reports[1].message, "ANTLR3_NO_VIABLE_ALT_EXCEPTION");
+}
+
+TEST_F(ParserHost, TrailingTextIsReportedAsExpectingTheEnd) {
+    auto result = ScriptParse::run("x = 1\nend\n", "t.u", nullptr);
+    EXPECT_EQ(result->error_count(), 1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Unexpected token, at offset 0",
+                                                    "ANTLR3_MISMATCHED_TOKEN_EXCEPTION expected <EOF>"}));
+    // The statements before it are still the tree (for show-ast).
+    EXPECT_EQ(ast_child_count(result->tree()), 1);
+}
+
+TEST_F(ParserHost, ASwitchWithoutCasesIsAnOtherException) {
+    auto result = ScriptParse::run("switch x\nend\n", "s.u", nullptr);
+    EXPECT_EQ(result->error_count(), 1);
+    ASSERT_EQ(record_.reports.size(), 2u);
+    EXPECT_EQ(record_.reports[1].message, "OTHER_EXCEPTION");
+}
+
+TEST_F(ParserHost, NestingBeyondTheStackBudgetIsAnErrorNotACrash) {
+    const int depth = 20000;
+    const std::string sources[] = {
+        "x = " + std::string(depth, '(') + "1" + std::string(depth, ')') + "\n",
+        "x = " + std::string(depth, '-') + "1\n",
+        [] { std::string s; for (int i = 0; i < depth; ++i) s += "if a\n"; return s; }(),
+        "if a\n" + [] { std::string s; for (int i = 0; i < depth; ++i) s += "elseif b\n"; return s; }() + "end\n",
+        "x = 1 in 2 tween " + std::string(depth, '{') + "linear" + std::string(depth, '}') + "\n",
+    };
+    for (const std::string& source : sources) {
+        record_.reports.clear();
+        auto result = ScriptParse::run(source, "deep.u", nullptr);
+        EXPECT_EQ(result->error_count(), 1);
+        ASSERT_FALSE(record_.reports.empty());
+        EXPECT_EQ(record_.reports[0].message.rfind("Nesting too deep, at offset ", 0), 0u);
+    }
+    // Ordinary nesting is far inside the budget.
+    auto nested = ScriptParse::run("x = " + std::string(100, '(') + "1" + std::string(100, ')') + "\n", "n.u", nullptr);
+    EXPECT_EQ(nested->error_count(), 0);
+}
+
+// The display routine on exceptions made by hand: the kinds the grammar rarely raises.
+class ParseErrorDisplay : public ParserHost {
+protected:
+    void SetUp() override {
+        ParserHost::SetUp();
+        state_.exception = &exception_;
+        recognizer_.state = &state_;
+        recognizer_.type = ANTLR3_TYPE_LEXER;  // no position line, no parser to ask for a file
+        exception_.line = 7;
+    }
+    std::string kind_line(ANTLR3_UINT32 type, ANTLR3_UINT32 expecting, pANTLR3_UINT8* names) {
+        record_.reports.clear();
+        exception_.type = type;
+        exception_.expecting = expecting;
+        show_parse_error(&recognizer_, names);
+        EXPECT_EQ(record_.reports.size(), 1u);
+        return record_.reports.empty() ? "" : record_.reports.back().message;
+    }
+
+    ANTLR3_BASE_RECOGNIZER recognizer_{};
+    ANTLR3_RECOGNIZER_SHARED_STATE state_{};
+    ANTLR3_EXCEPTION exception_{};
+};
+
+TEST_F(ParseErrorDisplay, KindLinesNameTheException) {
+    pANTLR3_UINT8* names = Quorel1ParserTokenNames;
+    EXPECT_EQ(kind_line(ANTLR3_RECOGNITION_EXCEPTION, 0, names), "ANTLR3_RECOGNITION_EXCEPTION");
+    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, TOK_RPAREN, names),
+              "ANTLR3_MISMATCHED_TOKEN_EXCEPTION expected TOK_RPAREN");
+    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, TOK_RPAREN, nullptr), "ANTLR3_MISMATCHED_TOKEN_EXCEPTION");
+    // The end of input and numbers outside the table never index the table.
+    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF), names),
+              "ANTLR3_MISMATCHED_TOKEN_EXCEPTION expected <EOF>");
+    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, 5000, names), "ANTLR3_MISMATCHED_TOKEN_EXCEPTION");
+    EXPECT_EQ(kind_line(ANTLR3_NO_VIABLE_ALT_EXCEPTION, 0, names), "ANTLR3_NO_VIABLE_ALT_EXCEPTION");
+    EXPECT_EQ(kind_line(ANTLR3_EARLY_EXIT_EXCEPTION, 0, names), "ANTLR3_EARLY_EXIT_EXCEPTION");
+    EXPECT_EQ(kind_line(ANTLR3_UNWANTED_TOKEN_EXCEPTION, 0, names), "ANTLR3_UNWANTED_TOKEN_EXCEPTION");
+    EXPECT_EQ(kind_line(ANTLR3_MISSING_TOKEN_EXCEPTION, 0, names), "ANTLR3_MISSING_TOKEN_EXCEPTION");
+    EXPECT_EQ(kind_line(ANTLR3_FAILED_PREDICATE_EXCEPTION, 0, names), "OTHER_EXCEPTION");
+    EXPECT_EQ(kind_line(ANTLR3_REWRITE_EARLY_EXCEPTION, 0, names), "OTHER_EXCEPTION");
+    EXPECT_EQ(record_.reports.back().line, 7);
+}
+
+TEST_F(ParseErrorDisplay, AMismatchedSetListsAtMostEightExpectedTokens) {
+    // Members 1, 2, 3 and 40 to 49: three unnamed-looking reserved types and ten operators.
+    ANTLR3_BITWORD words[1] = {0};
+    for (int type : {1, 2, 3, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}) words[0] |= ANTLR3_BITWORD(1) << type;
+    ANTLR3_BITSET_LIST set{words, 1};
+    exception_.expectingSet = &set;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_SET_EXCEPTION, 0, Quorel1ParserTokenNames), "ANTLR3_MISMATCHED_SET_EXCEPTION");
+    std::string listing = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(listing,
+              " : unexpected input...\n  expected one of : <EOR>, <DOWN>, <UP>, TOK_BITWISE_AND, TOK_EQ, TOK_NE, "
+              "TOK_LT, TOK_LE\n");
+
+    exception_.expectingSet = nullptr;
+    testing::internal::CaptureStderr();
+    kind_line(ANTLR3_MISMATCHED_SET_EXCEPTION, 0, Quorel1ParserTokenNames);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              " : unexpected input...\n  expected one of : Didn't seem to be expecting anything here\n");
+}
+
+TEST_F(ParserHost, ALexerUsingTheDisplayReportsOnlyTheKindLine) {
+    const char text[] = "a ? b\n";
+    pANTLR3_INPUT_STREAM input = script_input_open(text, sizeof text - 1, "lexed.u");
+    pQuorel1Lexer lexer = Quorel1LexerNew(input);
+    lexer->pLexer->rec->displayRecognitionError = show_parse_error;
+    pANTLR3_TOKEN_SOURCE source = TOKENSOURCE(lexer);
+    for (pANTLR3_COMMON_TOKEN t = source->nextToken(source); t->getType(t) != ANTLR3_TOKEN_EOF;
+         t = source->nextToken(source)) {
+    }
+    lexer->free(lexer);
+    input->close(input);
+    ASSERT_EQ(record_.reports.size(), 1u);
+    EXPECT_EQ(record_.reports[0].message, "ANTLR3_NO_VIABLE_ALT_EXCEPTION");
+    EXPECT_EQ(record_.reports[0].file, u"lexed.u");
+}
+
+// --- Registry call-backs ----------------------------------------------------------------------------
+
+TEST_F(ParserHost, AClassDefinitionDeclaresItsClassInLowerCaseAndKeepsItInTheTree) {
+    auto result = ScriptParse::run("define Object MyThing\n  method Draw()\n  end\nend define\n", "c.u", nullptr);
+    ASSERT_EQ(result->error_count(), 0);
+    EXPECT_EQ(record_.calls, (std::vector<std::string>{
+                                 "find object",
+                                 "class mything : #15 = #0",
+                                 "member #0.draw (method)",
+                                 "method Draw of #0",
+                             }));
+    pANTLR3_BASE_TREE definition = ast_child(result->tree(), 0);
+    EXPECT_EQ(definition->u, record_at(0));
+    EXPECT_EQ(ast_text(ast_child(definition, 1)), "MyThing");
+}
+
+TEST_F(ParserHost, InstancesDeclareTheirClassesAndAMemberOnlyInsideAClass) {
+    auto result = ScriptParse::run(
+        "instance button Top\nend\n"
+        "define object panel\n  instance Button Ok\n  end\nend\n", "i.u", nullptr);
+    ASSERT_EQ(result->error_count(), 0);
+    EXPECT_EQ(record_.calls, (std::vector<std::string>{
+                                 "find button",
+                                 "class button : #15 = #0",
+                                 "class Top : #0 = #1",
+                                 "find object",
+                                 "class panel : #15 = #2",
+                                 "find button",
+                                 "class button : #15 = #3",
+                                 "class Ok : #3 = #4",
+                                 "pointer #2.ok -> #3",
+                             }));
+    EXPECT_EQ(ast_child(result->tree(), 0)->u, record_at(0));
+    pANTLR3_BASE_TREE inner = at(result->tree(), {1, 2, 0});
+    EXPECT_EQ(inner->u, record_at(3));
+}
+
+TEST_F(ParserHost, PropertiesDeclareEveryNameTheyDefine) {
+    auto result = ScriptParse::run(
+        "define object box\n"
+        "  property int Width, height = 1, 2\n"
+        "  property string Label\n    int Inner\n  end\n"
+        "  int local_only\n"
+        "  event On_Hit(int x)\n"
+        "end\n"
+        "method free()\nend\n", "p.u", nullptr);
+    ASSERT_EQ(result->error_count(), 0);
+    EXPECT_EQ(record_.calls, (std::vector<std::string>{
+                                 "find object",
+                                 "class box : #15 = #0",
+                                 "member #0.width (Width)",
+                                 "member #0.height (height)",
+                                 "member #0.label (Label)",
+                                 "member #0.inner (Inner)",
+                                 "member #0.on_hit (event)",
+                                 "event On_Hit of #0",
+                                 "method free of null",
+                             }));
+}
+
+// --- The loader's parse steps -----------------------------------------------------------------------
+
+class CapturedLog : public ErrorLog::LogSink {
+public:
+    void write(int, const std::u16string& line) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(line);
+    }
+    bool contains(const std::u16string& text) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& line : lines_)
+            if (line.find(text) != std::u16string::npos) return true;
+        return false;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::u16string> lines_;
+};
+
+CapturedLog& captured_log() {
+    static std::shared_ptr<CapturedLog> sink = [] {
+        auto s = std::make_shared<CapturedLog>();
+        ErrorLog::instance()->add_sink(s);
+        return s;
+    }();
+    return *sink;
+}
+
+class LoaderParseSteps : public ::testing::Test {
+protected:
+    void SetUp() override { captured_log().clear(); }
+    void TearDown() override {
+        QuorelContext::instance()->show_ast = 0;
+        QuorelContext::instance()->only_ast = 0;
+    }
+    IncludeContext includes_;
+};
+
+TEST_F(LoaderParseSteps, AScriptWithSyntaxErrorsIsRefused) {
+    EXPECT_EQ(parse_for_compile("x = 1\nprint\nx = a b\n", "bad.u", includes_), nullptr);
+    EXPECT_TRUE(captured_log().contains(u"bad.u(2) : , at offset 5"));
+    EXPECT_TRUE(captured_log().contains(u"2 error(s) detected, can't execute"));
+    auto good = parse_for_compile("x = 1\n", "good.u", includes_);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(ast_child_count(good->tree()), 1);
+}
+
+TEST_F(LoaderParseSteps, ShowAstPrintsTheTreeAndOnlyAstStopsThere) {
+    QuorelContext::instance()->show_ast = 1;
+    EXPECT_NE(parse_for_compile("x = 1\n", "s.u", includes_), nullptr);
+    EXPECT_TRUE(captured_log().contains(u"; TOK_STATEMENTS"));
+    EXPECT_TRUE(captured_log().contains(u";          x"));
+
+    captured_log().clear();
+    QuorelContext::instance()->show_ast = 0;
+    QuorelContext::instance()->only_ast = 1;
+    EXPECT_EQ(parse_for_compile("y = 2\n", "o.u", includes_), nullptr);
+    EXPECT_TRUE(captured_log().contains(u";          y"));
+    EXPECT_FALSE(captured_log().contains(u"error(s) detected"));
+}
+
+TEST_F(LoaderParseSteps, AMissingScriptFileIsReported) {
+    EXPECT_EQ(parse_file_for_compile(u"/nonexistent/start.u", includes_), nullptr);
+    EXPECT_TRUE(captured_log().contains(u"file '/nonexistent/start.u' not found."));
+}
+
+// --- One parse at a time ----------------------------------------------------------------------------
+
+TEST(ParserConcurrency, ParsesOnSeveralThreadsDoNotMixTheirState) {
+    const std::string sources[] = {"x = y++\nz = ++w\n", "define object a\n  property int p = q--\nend\n",
+                                   "return a[i++], b--\n"};
+    std::vector<std::vector<std::string>> expected;
+    for (const std::string& source : sources) expected.push_back(dump(parse(source)->tree()));
+
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(6, 0);
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                int which = (t + round) % 3;
+                auto result = parse(sources[which]);
+                if (result->error_count() != 0 || dump(result->tree()) != expected[which]) ++mismatches[t];
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(mismatches[t], 0) << t;
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// The layer's event queue and delivery: order across threads, events posted during delivery,
+// keeping targets alive, the argument lists handlers receive, key events and the focus.
+#include <thread>
+
+#include "host/layer/event_kinds.h"
+#include "helpers/layer_fixture.h"
+#include "host/layer/quorel_event.h"
+
+namespace {
+
+struct Call {
+    std::string handler;
+    object* target;
+    std::vector<int64_t> ints;
+    std::string text;
+};
+std::vector<Call> g_calls;
+Layer* g_repost_layer = nullptr;
+
+extern "C" void ev_global_ints2(int32_t a, int32_t b) { g_calls.push_back({"global2", nullptr, {a, b}, {}}); }
+extern "C" void ev_global_ints3(int32_t a, int32_t b, int32_t c) { g_calls.push_back({"global3", nullptr, {a, b, c}, {}}); }
+extern "C" void ev_global_ints4(int32_t a, int32_t b, int32_t c, int32_t d) {
+    g_calls.push_back({"global4", nullptr, {a, b, c, d}, {}});
+}
+extern "C" void ev_global_ints5(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+    g_calls.push_back({"global5", nullptr, {a, b, c, d, e}, {}});
+}
+extern "C" void ev_global_text(const char* text) { g_calls.push_back({"text", nullptr, {}, text ? text : ""}); }
+extern "C" void ev_global_none() { g_calls.push_back({"none", nullptr, {}, {}}); }
+extern "C" void ev_global_drop(int32_t x, int32_t y, const char* format, const char* contents) {
+    g_calls.push_back({"drop", nullptr, {x, y}, std::string(format) + "|" + contents});
+}
+extern "C" void ev_global_pen(int32_t x, int32_t y, float pressure) {
+    g_calls.push_back({"pen", nullptr, {x, y, static_cast<int64_t>(pressure * 100)}, {}});
+}
+extern "C" void ev_method_only(object* self) { g_calls.push_back({"method", self, {}, {}}); }
+extern "C" void ev_method_ints2(object* self, int32_t a, int32_t b) { g_calls.push_back({"method2", self, {a, b}, {}}); }
+extern "C" void ev_method_object(object* self, object* request) {
+    g_calls.push_back({"web", self, {reinterpret_cast<intptr_t>(request)}, {}});
+}
+extern "C" void ev_reposting(int32_t a, int32_t) {
+    g_calls.push_back({"repost", nullptr, {a}, {}});
+    if (a < 3) g_repost_layer->post_progress(nullptr, a + 1, 0);
+}
+std::string name_of(object* o) { return QuorelContext::instance()->symbol_name(o->NAMEREF); }
+std::vector<std::string> g_focus_log;
+extern "C" void ev_focus_gained(object* self) { g_focus_log.push_back("sF " + name_of(self)); }
+extern "C" void ev_focus_lost(object* self) { g_focus_log.push_back("cF " + name_of(self)); }
+extern "C" void ev_focus_event(object* self) { g_focus_log.push_back("event " + name_of(self)); }
+
+class LayerEvents : public LayerFixture {
+protected:
+    void SetUp() override {
+        LayerFixture::SetUp();
+        g_calls.clear();
+        g_focus_log.clear();
+    }
+};
+
+TEST_F(LayerEvents, EventsFromFourThreadsArriveInTheOrderTheyWereQueued) {
+    add_global("on_progress", reinterpret_cast<void*>(&ev_global_ints2), {TYPE_INT32, TYPE_INT32});
+    constexpr int kPerThread = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([this, t] {
+            GcThreadScope registered;
+            for (int i = 0; i < kPerThread; ++i) layer->post_progress(nullptr, t, i);
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_TRUE(g_calls.empty()) << "nothing is delivered before the update pass";
+
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 4u * kPerThread);
+    std::vector<int64_t> next(4, 0);
+    for (const Call& c : g_calls) {
+        ASSERT_EQ(c.ints[1], next[c.ints[0]]) << "each thread's events keep their order";
+        ++next[c.ints[0]];
+    }
+    EXPECT_EQ(layer->queued_events(), 0u);
+}
+
+TEST_F(LayerEvents, AnEventPostedDuringDeliveryIsDeliveredInTheSameCall) {
+    g_repost_layer = layer;
+    add_global("on_progress", reinterpret_cast<void*>(&ev_reposting), {TYPE_INT32, TYPE_INT32});
+    layer->post_progress(nullptr, 1, 0);
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 3u);
+    EXPECT_EQ(g_calls[2].ints[0], 3);
+}
+
+TEST_F(LayerEvents, QueuedTargetsStayReachableUntilDelivered) {
+    TypeRecord* server = make_class("server");
+    add_method(server, "on_web_request", reinterpret_cast<void*>(&ev_method_object),
+               {layer->pointer_type_of(TYPE_OBJECT)});
+    object* target = make_object(server->id, "server");
+    object* request = make_object(TYPE_OBJECT, "request");
+    layer->post_web_request(target, request);
+    layer->post_complete(target);
+    EXPECT_EQ(layer->keep_alive_count(target), 2u);
+    EXPECT_EQ(layer->keep_alive_count(request), 1u) << "the request waits with its event";
+    layer->dispatch_events();
+    EXPECT_EQ(layer->keep_alive_count(target), 0u);
+    EXPECT_EQ(layer->keep_alive_count(request), 0u);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].target, target);
+    EXPECT_EQ(g_calls[0].ints[0], reinterpret_cast<intptr_t>(request));
+}
+
+TEST_F(LayerEvents, HandlersReceiveTheArgumentsOfTheirKind) {
+    TypeRecord* widget = make_class("widget");
+    add_method(widget, "on_mouse_leave", reinterpret_cast<void*>(&ev_method_only), {});
+    add_method(widget, "on_drag_leave", reinterpret_cast<void*>(&ev_method_only), {});
+    add_global("on_mouse_wheel", reinterpret_cast<void*>(&ev_global_ints4), std::vector<int32_t>(4, TYPE_INT32));
+    add_global("on_raw_mouse_wheel", reinterpret_cast<void*>(&ev_global_ints5), std::vector<int32_t>(5, TYPE_INT32));
+    add_global("on_touch_up", reinterpret_cast<void*>(&ev_global_ints5), std::vector<int32_t>(5, TYPE_INT32));
+    add_global("on_mouse_down", reinterpret_cast<void*>(&ev_global_ints3), std::vector<int32_t>(3, TYPE_INT32));
+    add_global("on_error", reinterpret_cast<void*>(&ev_global_text), {TYPE_CSTR});
+    add_global("on_file_changed", reinterpret_cast<void*>(&ev_global_text), {TYPE_CSTR});
+    add_global("on_tick", reinterpret_cast<void*>(&ev_global_none), {});
+    add_global("on_drop", reinterpret_cast<void*>(&ev_global_drop), {TYPE_INT32, TYPE_INT32, TYPE_CSTR, TYPE_CSTR});
+    add_global("on_pen_down", reinterpret_cast<void*>(&ev_global_pen), {TYPE_INT32, TYPE_INT32, TYPE_REAL32});
+    object* w = make_object(widget->id, "w");
+
+    layer->post_mouse_leave_to(w);
+    layer->post_drag_leave_to(w);
+    layer->post_mouse_wheel(1, 2, 3, -120);
+    layer->post_raw_mouse_wheel(1, 2, 3, 4, 5);
+    layer->post_touch_up(6, 7, 8, 9, 10);
+    layer->post_mouse_down(11, 12, 1);
+    layer->post_file_changed(nullptr, "/tmp/x");
+    layer->post_tick();
+    layer->post_drop(3, 4, "text", "hello");
+    layer->post_pen_down(5, 6, 0.5f);
+    layer->post_mouse_down_to(w, 1, 1, 1);  // the widget has no on_mouse_down: dropped
+    layer->dispatch_events();
+
+    ASSERT_EQ(g_calls.size(), 10u);
+    EXPECT_EQ(g_calls[0].handler, "method");
+    EXPECT_EQ(g_calls[0].target, w);
+    EXPECT_EQ(g_calls[1].handler, "method");
+    EXPECT_EQ(g_calls[2].ints, (std::vector<int64_t>{1, 2, 3, -120}));
+    EXPECT_EQ(g_calls[3].ints, (std::vector<int64_t>{1, 2, 3, 4, 5})) << "the wheel delta comes last";
+    EXPECT_EQ(g_calls[4].ints, (std::vector<int64_t>{6, 7, 8, 9, 10}));
+    EXPECT_EQ(g_calls[5].ints, (std::vector<int64_t>{11, 12, 1}));
+    EXPECT_EQ(g_calls[6].text, "/tmp/x");
+    EXPECT_EQ(g_calls[7].handler, "none");
+    EXPECT_EQ(g_calls[8].text, "text|hello");
+    EXPECT_EQ(g_calls[9].ints, (std::vector<int64_t>{5, 6, 50}));
+}
+
+TEST_F(LayerEvents, ErrorTextsAreFormattedAndCutTo4095Bytes) {
+    add_global("on_error", reinterpret_cast<void*>(&ev_global_text), {TYPE_CSTR});
+    std::string long_text(5000, 'x');
+    layer->post_error(nullptr, "%s", long_text.c_str());
+    layer->post_error(nullptr, "code %d: %s", 42, "failed");
+    std::string accents;
+    for (int i = 0; i < 2500; ++i) accents += "\xC3\xA9";  // é, two bytes each
+    layer->post_error(nullptr, "xx%s", accents.c_str());  // the cut at 4095 bytes would split an é
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 3u);
+    EXPECT_EQ(g_calls[0].text, std::string(4095, 'x'));
+    EXPECT_EQ(g_calls[1].text, "code 42: failed");
+    EXPECT_EQ(g_calls[2].text.size(), 4094u) << "a split sequence is dropped whole";
+}
+
+TEST_F(LayerEvents, KeyEventsGoToTheFocusObjectFirstThenToTheGlobalHandler) {
+    TypeRecord* field = make_class("field");
+    add_method(field, "on_key_press", reinterpret_cast<void*>(&ev_method_ints2), {TYPE_INT32, TYPE_INT32});
+    add_global("on_key_press", reinterpret_cast<void*>(&ev_global_ints2), {TYPE_INT32, TYPE_INT32});
+    layer->post_key_press('a', 0);
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].handler, "global2");
+
+    object* f = make_object(field->id, "f");
+    layer->set_focus(f);
+    g_calls.clear();
+    layer->post_key_press('b', 8);
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[0].handler, "method2");
+    EXPECT_EQ(g_calls[0].target, f);
+    EXPECT_EQ(g_calls[0].ints, (std::vector<int64_t>{'b', 8}));
+    EXPECT_EQ(g_calls[1].handler, "global2");
+}
+
+TEST_F(LayerEvents, FocusMovesRunTheClassNativesAndPostInOrder) {
+    TypeRecord* base = make_class("focusable");
+    base->focus_gained_native = reinterpret_cast<void*>(&ev_focus_gained);
+    base->focus_lost_native = reinterpret_cast<void*>(&ev_focus_lost);
+    TypeRecord* derived = make_class("focusable_field", base->id);
+    for (const char* kind : {"on_focus", "on_focus_gain", "on_focus_lost"})
+        add_method(base, kind, reinterpret_cast<void*>(&ev_focus_event), {});
+    object *a = make_object(derived->id, "A"), *b = make_object(base->id, "B");
+
+    layer->set_focus(a);
+    layer->dispatch_events();
+    EXPECT_EQ(g_focus_log, (std::vector<std::string>{"sF A", "event A", "event A"}));
+    g_focus_log.clear();
+    layer->set_focus(a);
+    layer->dispatch_events();
+    EXPECT_TRUE(g_focus_log.empty()) << "the holder again: nothing";
+
+    layer->set_focus(b);
+    EXPECT_EQ(g_focus_log, (std::vector<std::string>{"cF A", "sF B"})) << "natives run at once";
+    layer->dispatch_events();
+    EXPECT_EQ(g_focus_log, (std::vector<std::string>{"cF A", "sF B", "event A", "event B", "event B"}));
+    EXPECT_EQ(layer->focus(), b);
+
+    g_focus_log.clear();
+    layer->set_focus(nullptr);
+    layer->dispatch_events();
+    EXPECT_EQ(g_focus_log, (std::vector<std::string>{"cF B", "event B"}));
+    EXPECT_EQ(layer->focus(), nullptr);
+}
+
+TEST_F(LayerEvents, InterProcessTextsArriveAsUntargetedReceive) {
+    add_global("on_receive", reinterpret_cast<void*>(&ev_global_text), {TYPE_CSTR});
+    static_cast<Ipc::IpcListener*>(layer)->receive("ping from a peer");
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].text, "ping from a peer");
+}
+
+TEST_F(LayerEvents, QueuedEventsAreDestroyedUndeliveredWithTheLayer) {
+    add_global("on_tick", reinterpret_cast<void*>(&ev_global_none), {});
+    Layer* other = new Layer;
+    other->post_tick();
+    other->post_quit();
+    EXPECT_EQ(other->queued_events(), 2u);
+    delete other;  // no crash, nothing delivered
+    EXPECT_TRUE(g_calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// What runs a program once it is started: the frames of a windowless program, the runtime's quit,
+// the PROGRAM object, the audio events start-up routes to layers, and the start from source.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/startup/frame_loop.h"
+#include "objects/system/program_object.h"
+#include "host/startup/quorel_context.h"
+#include "host/loading/script_runner.h"
+#include "host/startup/startup_hooks.h"
+#include "helpers/layer_fixture.h"
+#include "objects/system/timer_object.h"
+#include "support/audio/audio_host_hooks.h"
+#include "support/core/layers.h"
+#include "helpers/log_capture.h"
+#include "support/core/text_codecs.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+extern "C" void note_tick() { g_calls.push_back("tick"); }
+extern "C" void note_quit() { g_calls.push_back("quit"); }
+extern "C" void note_load() { g_calls.push_back("load"); }
+extern "C" void note_receive(const char* text) { g_calls.push_back(std::string("receive ") + text); }
+extern "C" void note_error(object*, const char* text) { g_calls.push_back(std::string("error ") + text); }
+extern "C" void note_timer(object*) { g_calls.push_back("timer"); }
+
+size_t count(const std::string& call) {
+    size_t n = 0;
+    for (auto& c : g_calls) n += c == call;
+    return n;
+}
+
+// The fixture's layer registered with the process, and a second, paused layer beside it.
+class RunningLayers : public LayerFixture {
+protected:
+    void SetUp() override {
+        LayerFixture::SetUp();
+        g_calls.clear();
+        layers()->add(layer);
+        paused = new Layer;
+        paused->clock.source = layer_test_clock;
+        paused->register_builtins();
+        layers()->add(paused);
+    }
+    void TearDown() override {
+        layers()->remove_all();
+        delete paused;
+        LayerFixture::TearDown();
+    }
+    void add_handler(Layer* target, const char* name, void* native, const std::vector<int32_t>& args) {
+        target->declare_function(nullptr, native, name, false, TYPE_VOID, args, nullptr);
+    }
+
+    Layer* paused = nullptr;
+};
+
+TEST_F(RunningLayers, AWindowlessFrameTicksAndUpdatesRunningLayersOnly) {
+    add_handler(layer, "on_tick", reinterpret_cast<void*>(&note_tick), {});
+    add_handler(paused, "on_tick", reinterpret_cast<void*>(&note_tick), {});
+    add_handler(paused, "on_receive", reinterpret_cast<void*>(&note_receive), {TYPE_CSTR});
+    add_method(layer->type_record(-145), "on_timer", reinterpret_cast<void*>(&note_timer), {});
+    auto* timer = reinterpret_cast<TIMER*>(make_object(-147, nullptr, sizeof(TIMER)));
+    C1__v__PZ14timer_periodic(timer);
+    timer->base.type = -147;  // the constructor leaves the type to set_ty
+    timer->interval = 10;
+    layer->tree_add(nullptr, &timer->base);
+    start__v__PZ5TIMER(timer);
+    paused->post_receive(nullptr, "waiting");
+
+    for (double ms : {0.0, 20.0, 40.0}) {
+        g_layer_test_now = ms / 1000.0;
+        run_windowless_frame();
+    }
+    EXPECT_EQ(count("tick"), 3u) << "one on_tick per frame, delivered in the same frame, none to the paused layer";
+    EXPECT_EQ(count("timer"), 1u) << "due at 10 ms: fired by the 20 ms frame, delivered by the 40 ms frame";
+    EXPECT_EQ(layer->ticks_ms(), 40u);
+    EXPECT_EQ(layer->frame_interval_ms(), 1000u / uint32_t(system_target_fps()));
+    EXPECT_EQ(paused->queued_events(), 1u) << "a paused layer is not updated";
+    EXPECT_EQ(count("receive waiting"), 0u);
+
+    paused->resume();
+    run_windowless_frame();
+    EXPECT_EQ(count("receive waiting"), 1u);
+}
+
+TEST_F(RunningLayers, QuitRunsEveryLayersOnQuitBeforeItReturns) {
+    add_handler(layer, "on_quit", reinterpret_cast<void*>(&note_quit), {});
+    add_handler(paused, "on_quit", reinterpret_cast<void*>(&note_quit), {});
+    quit_application();
+    EXPECT_EQ(count("quit"), 2u) << "paused layers get on_quit too";
+    EXPECT_EQ(current_layer(), layer) << "the caller's layer is current again";
+}
+
+TEST_F(RunningLayers, AudioEventsReachTheOwnersLayerWhileItExists) {
+    install_startup_hooks();
+    add_handler(layer, "on_load", reinterpret_cast<void*>(&note_load), {});
+    add_method(layer->type_record(TYPE_OBJECT), "on_error", reinterpret_cast<void*>(&note_error), {TYPE_CSTR});
+    object* owner = make_object(TYPE_OBJECT);
+    audio_host_ops().post_error(owner, u"cannot open \u00e9.mp3");
+    audio_host_ops().post_complete(owner);
+    EXPECT_EQ(layer->queued_events(), 2u);
+    layer->dispatch_events();
+    EXPECT_EQ(g_calls, std::vector<std::string>{"error cannot open \xc3\xa9.mp3"});
+
+    object* orphan = make_object(TYPE_OBJECT);
+    orphan->LAYER = reinterpret_cast<Layer*>(owner);  // not a layer
+    audio_host_ops().post_load(orphan);
+    audio_host_ops().post_error(nullptr, u"x");
+    EXPECT_EQ(layer->queued_events(), 0u);
+    EXPECT_EQ(paused->queued_events(), 0u);
+}
+
+using ProgramObject = LayerFixture;
+
+TEST_F(ProgramObject, HoldsPathFolderAndEveryArgument) {
+    alignas(16) unsigned char storage[64];
+    std::memset(storage, 0xAB, sizeof(storage));
+    auto* program = reinterpret_cast<object*>(storage);
+    program_object_init(program, layer);
+    EXPECT_EQ(program->LAYER, layer);
+    EXPECT_EQ(program->type, -123);
+    EXPECT_TRUE(program_object_args(program).empty());
+
+    program_object_fill(program, u"/opt/app/prog", u"/home/u", {u"/opt/app/prog", u"--x", u"\u00e9t\u00e9"});
+    EXPECT_EQ(program_object_exe(program), u"/opt/app/prog");
+    EXPECT_EQ(program_object_folder(program), u"/home/u");
+    EXPECT_EQ(program_object_args(program), (std::vector<std::u16string>{u"/opt/app/prog", u"--x", u"\u00e9t\u00e9"}));
+    program_object_fill(program, u"p", u"", {u"p"});
+    EXPECT_EQ(program_object_folder(program), u"");
+    EXPECT_EQ(program_object_args(program), (std::vector<std::u16string>{u"p", u"--x", u"\u00e9t\u00e9"}))
+            << "a shorter list overwrites its own elements only";
+}
+
+// A script loader for the start from source: records the calls and declares on_load.
+std::u16string g_loaded;
+bool fake_load(Layer* target, const std::u16string& path) {
+    g_loaded = path;
+    g_calls.push_back("load_script");
+    target->register_builtins();
+    target->declare_function(nullptr, reinterpret_cast<void*>(&note_load), "on_load", false, TYPE_VOID, {}, nullptr);
+    return true;
+}
+void fake_on_init(Layer*) { g_calls.push_back("on_init"); }
+int32_t fake_main(Layer*) {
+    g_calls.push_back("main");
+    return 7;
+}
+
+class JittedStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        context = QuorelContext::instance();
+        context->start_script = u"game.u";
+        context->renderer_option = "none";
+    }
+    void TearDown() override {
+        set_script_runner(ScriptRunner{});
+        for (Layer* l : layers()->snapshot()) delete l;
+        layers()->remove_all();
+        set_current_layer(nullptr);
+        context->renderer_option = "auto";
+    }
+    QuorelContext* context = nullptr;
+};
+
+TEST_F(JittedStart, WithoutScriptLoaderTheStartFailsAndSaysWhy) {
+    LogCapture log;
+    EXPECT_EQ(context->startJittedApp(), -1);
+    EXPECT_TRUE(log.contains("ERROR\tCannot load 'game.u': loading scripts from source is not available"));
+    EXPECT_TRUE(layers()->snapshot().empty());
+}
+
+TEST_F(JittedStart, RendererNoneLoadsRunsAndDeliversOnLoadOnce) {
+    set_script_runner({fake_load, fake_on_init, fake_main});
+    ASSERT_NE(script_runner(), nullptr);
+    EXPECT_EQ(context->startJittedApp(), 0);
+    EXPECT_EQ(g_loaded, u"game.u");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"load_script", "on_init", "main", "load"}));
+    ASSERT_EQ(layers()->snapshot().size(), 1u);
+    EXPECT_TRUE(layers()->snapshot()[0]->paused()) << "without frames the layer is never resumed";
+
+    set_script_runner({fake_load, nullptr, fake_main});
+    EXPECT_EQ(script_runner(), nullptr) << "an incomplete runner removes the runner";
+}
+
+}  // namespace

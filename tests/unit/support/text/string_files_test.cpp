@@ -1,0 +1,130 @@
+// Whole-file text reading and writing: UTF-8, UTF-16 with and without byte-order marks, Base64 bytes,
+// empty texts and files that cannot be opened.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/text/string_files.h"
+#include "helpers/text_natives_helpers.h"
+
+using text_test::take;
+
+namespace {
+
+class StringFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("quorel_string_files_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    // A new string naming the file in the test's folder (given back by the caller).
+    string* name(const char* file) const { return string_from_utf8(path(file).c_str()); }
+
+    std::string bytes_of(const char* file) const {
+        std::ifstream in(path(file), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void write_bytes(const char* file, const std::string& bytes) const {
+        std::ofstream(path(file), std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(StringFilesTest, Utf8SaveAndLoad) {
+    string* file = name("text.txt");
+    string* text = string_from_utf8("caf\xC3\xA9\nline 2");
+    EXPECT_TRUE(save_as__b__PZ6stringPZ6string(text, file));
+    EXPECT_EQ(bytes_of("text.txt"), "caf\xC3\xA9\nline 2");  // no byte-order mark
+    EXPECT_EQ(take(load__PZ6string__PZ6string(file)), "caf\xC3\xA9\nline 2");
+    EXPECT_TRUE(save_string__b__PZ6stringPZ6string(text, file));
+    EXPECT_EQ(take(load_string__PZ6string__PZ6string(file)), "caf\xC3\xA9\nline 2");
+
+    write_bytes("bom.txt", "\xEF\xBB\xBFhi");
+    string* bom = name("bom.txt");
+    EXPECT_EQ(take(load__PZ6string__PZ6string(bom)), "hi");
+    for (string* s : {file, text, bom}) string_release(s);
+}
+
+TEST_F(StringFilesTest, EmptyTextMakesEmptyFileAndLoadsAsNull) {
+    write_bytes("old.txt", "previous content");
+    string* file = name("old.txt");
+    EXPECT_TRUE(save_as__b__PZ6stringPZ6string(nullptr, file));
+    EXPECT_TRUE(std::filesystem::exists(path("old.txt")));
+    EXPECT_EQ(std::filesystem::file_size(path("old.txt")), 0u);
+    EXPECT_EQ(load__PZ6string__PZ6string(file), nullptr);
+    string_release(file);
+}
+
+TEST_F(StringFilesTest, Utf16SaveAndLoadWithByteOrderMarks) {
+    string* file = name("wide.txt");
+    string* text = string_from_wstring(u"A\u00E9\u20AC");
+    EXPECT_TRUE(save_unicode_string__b__PZ6stringPZ6string(text, file));
+    EXPECT_EQ(bytes_of("wide.txt"), std::string("A\0\xE9\0\xAC\x20", 6));
+    EXPECT_EQ(take(load_unicode_string__PZ6string__PZ6string(file)), "A\xC3\xA9\xE2\x82\xAC");
+
+    write_bytes("le.txt", std::string("\xFF\xFEO\0K\0", 6));
+    write_bytes("be.txt", std::string("\xFE\xFF\0O\0K", 6));
+    write_bytes("odd.txt", std::string("O\0K\0!", 5));  // the odd last byte is ignored
+    for (const char* f : {"le.txt", "be.txt", "odd.txt"}) {
+        string* n = name(f);
+        EXPECT_EQ(take(load_unicode_string__PZ6string__PZ6string(n)), "OK") << f;
+        string_release(n);
+    }
+    string_release(file);
+    string_release(text);
+}
+
+TEST_F(StringFilesTest, BinaryStringWritesDecodedBytes) {
+    string* file = name("bin.dat");
+    string* text = string_from_utf8("AP8ATg==");  // 00 FF 00 4E
+    EXPECT_TRUE(save_binary_string__b__PZ6stringPZ6string(text, file));
+    EXPECT_EQ(bytes_of("bin.dat"), std::string("\0\xFF\0N", 4));
+    string* broken = string_from_utf8("not base64!");
+    EXPECT_TRUE(save_binary_string__b__PZ6stringPZ6string(broken, file));
+    EXPECT_EQ(bytes_of("bin.dat"), "");
+    for (string* s : {file, text, broken}) string_release(s);
+}
+
+TEST_F(StringFilesTest, FailuresGiveNullOrFalse) {
+    string* missing = name("missing/none.txt");
+    string* folder = string_from_utf8(dir_.string().c_str());
+    string* text = string_from_utf8("x");
+    EXPECT_EQ(load__PZ6string__PZ6string(missing), nullptr);
+    EXPECT_EQ(load_unicode_string__PZ6string__PZ6string(folder), nullptr);
+    EXPECT_EQ(load__PZ6string__PZ6string(nullptr), nullptr);
+    EXPECT_FALSE(save_as__b__PZ6stringPZ6string(text, missing));  // the folder does not exist
+    EXPECT_FALSE(save_unicode_string__b__PZ6stringPZ6string(text, folder));
+    EXPECT_FALSE(save_as__b__PZ6stringPZ6string(text, nullptr));
+    for (string* s : {missing, folder, text}) string_release(s);
+}
+
+TEST_F(StringFilesTest, BackslashesSeparateFolders) {
+    std::filesystem::create_directories(dir_ / "sub");
+    string* file = string_from_utf8((dir_.string() + "\\sub\\f.txt").c_str());
+    string* text = string_from_utf8("ok");
+    EXPECT_TRUE(save_as__b__PZ6stringPZ6string(text, file));
+    EXPECT_EQ(bytes_of("sub/f.txt"), "ok");
+    string_release(file);
+    string_release(text);
+}
+
+TEST_F(StringFilesTest, LoadFindsOtherLetterCaseAndRereadsChangedFiles) {
+    write_bytes("Mixed.TXT", "first");
+    string* other_case = name("mixed.txt");
+    EXPECT_EQ(take(load__PZ6string__PZ6string(other_case)), "first");
+    write_bytes("Mixed.TXT", "second");  // the cached entry of the first load must not be served
+    EXPECT_EQ(take(load__PZ6string__PZ6string(other_case)), "second");
+    string_release(other_case);
+}
