@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
-#include "support/values/object.h"
+#include "support/core/symbol_names.h"
+#include "support/core/object.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
 
@@ -36,7 +36,7 @@ protected:
     // A collected object of the layer; size covers the class's members after the header.
     object* make_object(int32_t type, const char* name = nullptr, size_t size = sizeof(object)) {
         auto* obj = reinterpret_cast<object*>(gcmalloc__Pc__i(static_cast<int32_t>(size)));
-        obj->NAMEREF = name ? QuorelContext::instance()->symbol_id(name) : -1;
+        obj->NAMEREF = name ? symbol_id(name) : -1;
         obj->LAYER = layer;
         obj->type = type;
         return obj;

@@ -11,6 +11,7 @@
 #include "host/loading/script_loading.h"
 #include "support/core/library_globals.h"
 #include "helpers/log_capture.h"
+#include "support/core/runtime_switches.h"
 
 class ScriptLayer {
 public:
@@ -34,7 +35,7 @@ public:
     // did not compile or an error was logged.
     static std::string module_text(const std::string& text) {
         QuorelContext& context = *QuorelContext::instance();
-        context.only_llvm = 1;
+        runtime_switches().only_llvm = 1;
         std::string module;
         bool failed = false;
         {
@@ -45,7 +46,7 @@ public:
                 if (line.rfind("ERROR", 0) == 0) failed = true;
             }
         }
-        context.only_llvm = 0;
+        runtime_switches().only_llvm = 0;
         return failed ? std::string() : module;
     }
 

@@ -9,8 +9,8 @@
 #include <cassert>
 
 #include "compiler/codegen/codegen_support.h"
-#include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
+#include "support/core/runtime_switches.h"
 
 // ---- Conversions ----
 
@@ -105,7 +105,7 @@ ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord
     if (!f) return nullptr;
     if (f->inline_generator && !indirect) return f->inline_generator(args);
     llvm::IRBuilder<>& b = *llvm_->builder;
-    bool timing = QuorelContext::instance()->show_timing && f->name != "profile_enter" && f->name != "profile_leave";
+    bool timing = runtime_switches().show_timing && f->name != "profile_enter" && f->name != "profile_leave";
     if (timing) emit_call_by_name("profile_enter", false, TYPE_VOID, {const_string(f->mangled)});
 
     auto* fn_type = llvm::cast<llvm::FunctionType>(f->llvm_type);

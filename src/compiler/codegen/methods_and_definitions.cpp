@@ -17,8 +17,8 @@
 #include <llvm/Transforms/Utils/Mem2Reg.h>
 
 #include "compiler/codegen/codegen_support.h"
-#include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
+#include "support/core/runtime_switches.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void Types::compile_method(AstNode method) {
     for (auto& [a, param] : named) {
         if (!a->use_empty()) continue;
         a->setName(param + "_unused");
-        if (QuorelContext::instance()->all_warnings) report(LOG_WARN, "'%s' unused in method.", param.c_str());
+        if (runtime_switches().all_warnings) report(LOG_WARN, "'%s' unused in method.", param.c_str());
     }
 
     leave_nested_body(f);

@@ -5,7 +5,6 @@
 // aliases and then its bases; the element indexes collected on the way become one address
 // computation from the object.
 #include "compiler/codegen/codegen_support.h"
-#include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
 
 // ---- Members ----

@@ -3,17 +3,16 @@
 
 #include "compiler/front/ast_dump.h"
 #include "compiler/front/include_context.h"
-#include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/text_codecs.h"
 
 std::unique_ptr<ScriptParse> parse_for_compile(std::string text, const std::string& name, IncludeContext& includes) {
     std::unique_ptr<ScriptParse> parse = ScriptParse::run(std::move(text), name, &includes);
     if (parse == nullptr) return nullptr;
 
-    const QuorelContext& context = *QuorelContext::instance();
-    if (context.show_ast || context.only_ast) dump_ast(parse->tree(), 0);
-    if (context.only_ast && !context.only_llvm) return nullptr;
+    if (runtime_switches().show_ast || runtime_switches().only_ast) dump_ast(parse->tree(), 0);
+    if (runtime_switches().only_ast && !runtime_switches().only_llvm) return nullptr;
 
     if (parse->error_count() != 0) {
         log_printf(LOG_ERROR, "%d error(s) detected, can't execute", parse->error_count());

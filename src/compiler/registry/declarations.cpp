@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "compiler/registry/types.h"
-#include "host/startup/quorel_context.h"
 
 namespace {
 

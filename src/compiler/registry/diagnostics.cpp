@@ -2,8 +2,8 @@
 #include <cctype>
 
 #include "compiler/registry/types.h"
-#include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/text_format.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::string signature_tail(const Types& t, const TypeRecord* f, size_t first, bo
     if (f->varargs) out += (leading_comma || f->args.size() > first) ? ", ..." : "...";
     out += ")";
     if (f->return_type != TYPE_VOID) out += " returns " + type_name(t, f->return_type);
-    if (QuorelContext::instance()->show_internal) out += "   // " + f->mangled;
+    if (runtime_switches().show_internal) out += "   // " + f->mangled;
     return out;
 }
 
@@ -51,7 +51,7 @@ void Types::report(int level, const char* format, ...) {
 }
 
 void Types::dump_types() {
-    bool dot = QuorelContext::instance()->use_dot;
+    bool dot = runtime_switches().use_dot;
     for (auto& [id, r] : records_) r->printed = false;
     if (dot) std::fprintf(dump_stream_, "digraph G {\n   rankdir=LR;\n");
     for (auto& [id, r] : records_) {
@@ -73,7 +73,7 @@ void Types::dump_types() {
 }
 
 void Types::dump_class(TypeRecord* klass) {
-    if (QuorelContext::instance()->use_dot) {
+    if (runtime_switches().use_dot) {
         if (klass->base) std::fprintf(dump_stream_, "   %s -> %s;\n", klass->base->name.c_str(), klass->name.c_str());
         return;
     }

@@ -6,7 +6,7 @@
 
 #include "compiler/registry/code_engine.h"
 #include "compiler/registry/types.h"
-#include "host/startup/quorel_context.h"
+#include "support/core/symbol_names.h"
 #include "support/values/map_support.h"
 #include "support/core/error_log.h"
 #include "support/core/text_format.h"
@@ -45,7 +45,7 @@ void Types::dump_globals() {
         ValueRecord* v = globals.values[i];
         auto* g = v ? llvm::dyn_cast_or_null<llvm::GlobalVariable>(v->value) : nullptr;
         if (!g || v->type == TYPE_UNKNOWN) continue;
-        std::string name = QuorelContext::instance()->symbol_name(globals.names[i]);
+        std::string name = symbol_name(globals.names[i]);
         int32_t type = element_type(v->type, 0);
         TypeRecord* t = type_record(type);
         if (!t) continue;

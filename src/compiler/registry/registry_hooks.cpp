@@ -2,7 +2,7 @@
 #include "compiler/registry/registry_hooks.h"
 
 #include "compiler/registry/types.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 
 namespace {
 
@@ -25,9 +25,14 @@ bool value_element_size(Layer* layer, int32_t type_id, int32_t* size) {
     return true;
 }
 
+int32_t pointer_type(Layer* layer, int32_t type_id) {
+    Types* t = reinterpret_cast<Types*>(layer);
+    return t ? t->pointer_type_of(type_id) : type_id;
+}
+
 }  // namespace
 
-TypeQueries registry_type_queries() { return {type_name, value_element_size}; }
+TypeQueries registry_type_queries() { return {type_name, value_element_size, pointer_type}; }
 
 void* class_finalizer(const Types* registry, const object* obj) {
     if (!registry || !obj) return nullptr;

@@ -8,7 +8,7 @@
 struct object;
 class Types;
 
-// Type names and value-element map sizes answered by the given layer's registry.
+// Type names, value-element map sizes and pointer types answered by the given layer's registry.
 TypeQueries registry_type_queries();
 
 // The native finaliser of the object's class or of its nearest base that has one; null when none

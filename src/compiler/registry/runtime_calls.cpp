@@ -10,8 +10,9 @@
 #include "compiler/registry/constant_reading.h"
 #include "compiler/registry/event_arguments.h"
 #include "compiler/registry/types.h"
-#include "host/startup/quorel_context.h"
-#include "support/values/object.h"
+#include "support/core/runtime_switches.h"
+#include "support/core/symbol_names.h"
+#include "support/core/object.h"
 #include "support/core/error_log.h"
 #include "support/core/frame_clock.h"
 #include "support/values/string_utils.h"
@@ -145,7 +146,7 @@ std::string Types::call_text(const TypeRecord* function, const std::vector<Value
             TypeRecord* target = type_record(element_type(type, 0));
             auto* obj = static_cast<const object*>(c.address);
             if (obj && target && target->kind == KIND_CLASS && obj->NAMEREF > 0)
-                text += QuorelContext::instance()->symbol_name(obj->NAMEREF);
+                text += symbol_name(obj->NAMEREF);
             else
                 text += "(null)";
         } else {
@@ -208,9 +209,8 @@ RunResult Types::run_function(TypeRecord* f, const std::vector<ValueRecord*>& ar
         return result;
     }
 
-    QuorelContext* ctx = QuorelContext::instance();
     std::unique_ptr<ScopeTimer> timer;
-    if (ctx->show_all_events || (ctx->show_events && f->name != "on_timer"))
+    if (runtime_switches().show_all_events || (runtime_switches().show_events && f->name != "on_timer"))
         timer = std::make_unique<ScopeTimer>(text.c_str());
     alignas(16) unsigned char buffer[16] = {};
     ffi_call(&cif, reinterpret_cast<void (*)()>(code), buffer, values.data());

@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "compiler/registry/types.h"
-#include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
+#include "support/core/symbol_names.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int Types::pop_scope() {
     SymbolTable& scope = scopes_.back();
     for (size_t i = 0; i < scope.names.size(); ++i) {
         if (scope.values[i] && scope.values[i]->type == TYPE_UNKNOWN)
-            report(LOG_ERROR, "'%s' not defined.", QuorelContext::instance()->symbol_name(scope.names[i]).c_str());
+            report(LOG_ERROR, "'%s' not defined.", symbol_name(scope.names[i]).c_str());
     }
     scopes_.pop_back();
     return 0;

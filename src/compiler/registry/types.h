@@ -52,7 +52,7 @@ Types* building_types();
 // The registry of the calling thread's current layer; null when none.
 Types* current_types();
 
-// The interned id of a name (QuorelContext::symbol_id); names are compared by these ids.
+// The interned id of a name (support/core/symbol_names.h); names are compared by these ids.
 int32_t intern_name(const std::string& name);
 
 // What a run-time call produced. ran is false when the function was not run. Integer results are

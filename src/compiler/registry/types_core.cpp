@@ -9,7 +9,6 @@
 #include "compiler/registry/code_engine.h"
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
-#include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
 
 const char* const kHostDataLayout = "e-m:e-p270:32:32-p271:32:32-p272:64:64-i64:64-i128:128-f80:128-n8:16:32:64-S128";

@@ -2,9 +2,9 @@
 // predicates.
 #include "compiler/registry/member_generators.h"
 #include "compiler/registry/types.h"
-#include "host/startup/quorel_context.h"
+#include "support/core/symbol_names.h"
 
-int32_t intern_name(const std::string& name) { return QuorelContext::instance()->symbol_id(name.c_str()); }
+int32_t intern_name(const std::string& name) { return symbol_id(name.c_str()); }
 
 bool is_unsigned_type_id(int32_t id) {
     return id == TYPE_UINT8 || id == TYPE_UINT16 || id == TYPE_UINT32 || id == TYPE_UINT64 || id == TYPE_BOOL;

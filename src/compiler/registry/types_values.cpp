@@ -10,8 +10,7 @@
 #include "compiler/registry/constant_reading.h"
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
-#include "host/startup/quorel_context.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/text_format.h"
 
 ValueRecord* Types::make_value(int32_t type, llvm::Value* value) {

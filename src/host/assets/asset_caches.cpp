@@ -1,6 +1,7 @@
 #include "host/assets/asset_caches.h"
 
-#include "host/startup/quorel_context.h"
+#include <atomic>
+
 
 void AssetCaches::set_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms) {
     file_cache.set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
@@ -37,6 +38,15 @@ bool AssetCaches::stop() {
     return stopped;
 }
 
+namespace {
+std::atomic<AssetCaches*> g_process_caches{nullptr};
+}  // namespace
+
+AssetCaches* process_asset_caches() { return g_process_caches.load(); }
+
+void set_process_asset_caches(AssetCaches* caches) { g_process_caches.store(caches); }
+
 void apply_asset_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms) {
-    QuorelContext::instance()->asset_caches().set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
+    if (AssetCaches* caches = process_asset_caches())
+        caches->set_loader_delays(delay_when_empty_ms, delay_between_requests_ms);
 }

@@ -29,6 +29,11 @@ struct AssetCaches {
     bool stop();
 };
 
+// The process's caches: those of the runtime context, registered when the library starts (see
+// host/startup/runtime_wiring.cpp); null before that and after the context is gone.
+AssetCaches* process_asset_caches();
+void set_process_asset_caches(AssetCaches* caches);
+
 // The handler the TUNING object calls when a script assigns a loader delay: applies both values to
-// the runtime context's caches.
+// the process's caches (nothing without them).
 void apply_asset_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms);

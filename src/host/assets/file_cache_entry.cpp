@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "host/assets/asset_caches.h"
-#include "host/startup/quorel_context.h"
 #include "platform/files/caseless_path.h"
 #include "support/text/path_text.h"
 #include "support/core/text_codecs.h"
@@ -73,5 +72,6 @@ const uint8_t* FileCacheEntry::data() const { return is_ready() && !bytes_.empty
 size_t FileCacheEntry::size() const { return is_ready() ? bytes_.size() : 0; }
 
 std::shared_ptr<FileCacheEntry> file_cache_acquire(const std::u16string& path) {
-    return QuorelContext::instance()->asset_caches().file_cache.create(path);
+    AssetCaches* caches = process_asset_caches();
+    return caches ? caches->file_cache.create(path) : nullptr;
 }

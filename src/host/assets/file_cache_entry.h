@@ -42,5 +42,5 @@ private:
 };
 
 // The file cache's entry for the path, created and stored when the path is not cached yet (the
-// runtime context's caseless file cache). Not loaded by this call.
+// process's caseless file cache; null when the process has no caches). Not loaded by this call.
 std::shared_ptr<FileCacheEntry> file_cache_acquire(const std::u16string& path);

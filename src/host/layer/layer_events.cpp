@@ -2,7 +2,7 @@
 
 #include "host/layer/event_kinds.h"
 #include "host/layer/quorel_layer.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "host/layer/quorel_event.h"
 #include "support/core/text_format.h"
 

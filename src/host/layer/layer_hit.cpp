@@ -2,7 +2,7 @@
 #include <mutex>
 
 #include "host/layer/quorel_layer.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The layer's object tree: adding, removing, neighbours, reordering, queries and the printout.
 #include <cassert>
 
-#include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
-#include "support/values/object.h"
+#include "support/core/runtime_switches.h"
+#include "support/core/symbol_names.h"
+#include "support/core/object.h"
 #include "objects/core/object_exports.h"
 #include "support/core/gc.h"
 #include "support/core/text_codecs.h"
@@ -209,7 +210,7 @@ GcVector<object*> Layer::siblings(object* obj) const {
 namespace {
 
 GcVector<object*> keep_named(const GcVector<object*>& all, const std::u16string& name) {
-    int32_t id = QuorelContext::instance()->symbol_id(wide_to_utf8_string(name).c_str());
+    int32_t id = symbol_id(wide_to_utf8_string(name).c_str());
     GcVector<object*> out;
     for (object* o : all)
         if (o->NAMEREF == id) out.push_back(o);
@@ -245,7 +246,7 @@ GcVector<object*> Layer::siblings_if_typeof(object* obj, const std::u16string& t
 }
 
 object* Layer::find_by_name_and_type(object* obj, const std::u16string& name, const std::u16string& type_name) const {
-    int32_t id = QuorelContext::instance()->symbol_id(wide_to_utf8_string(name).c_str());
+    int32_t id = symbol_id(wide_to_utf8_string(name).c_str());
     std::string wanted = wide_to_utf8_string(type_name);
     auto matches = [&](const object* o) { return o && o->NAMEREF == id && class_name_of(*this, o) == wanted; };
     for (object* o : children(obj))
@@ -259,7 +260,7 @@ object* Layer::find_by_name_and_type(object* obj, const std::u16string& name, co
 
 void Layer::print_scene_tree(std::ostream& out) {
     GcVector<object*> all = children(nullptr);
-    if (QuorelContext::instance()->use_dot) {
+    if (runtime_switches().use_dot) {
         out << "digraph G {\n   rankdir=LR;\n";
         for (object* o : all) {
             object* parent = tree_parent(o);

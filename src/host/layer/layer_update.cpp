@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "host/layer/quorel_layer.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "objects/system/timer_object.h"
 #include "support/core/gc.h"
 

@@ -6,7 +6,7 @@
 
 #include "compiler/registry/types.h"
 #include "host/layer/event_kinds.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/counters.h"
 #include "support/core/stat_counters.h"
 

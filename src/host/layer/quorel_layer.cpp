@@ -8,15 +8,13 @@
 #include <unordered_set>
 
 #include "compiler/registry/registry_hooks.h"
-#include "host/startup/quorel_context.h"
-#include "support/values/object.h"
-#include "objects/system/service_manager_object.h"
+#include "support/core/symbol_names.h"
+#include "support/core/object.h"
 #include "platform/system/critical_section.h"
 #include "host/layer/quorel_event.h"
 #include "platform/ipc/service_manager.h"
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
-#include "support/core/type_queries.h"
 
 namespace {
 
@@ -34,20 +32,7 @@ void class_finalizer_op(Layer* layer, object* obj) {
 
 const char* object_name_op(object* obj) {
     if (!obj || obj->NAMEREF < 0) return "(null)";
-    return QuorelContext::instance()->symbol_name(obj->NAMEREF).c_str();
-}
-
-void post_receive_op(Layer* layer, const std::string& utf8) { layer->post_receive(nullptr, utf8); }
-
-// The collector's layer operations, the registry's type queries and the poster of the global send,
-// installed when the first layer is made.
-void install_process_hooks() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gc_set_layer_ops({forget_object_op, tree_remove_op, class_finalizer_op, object_name_op});
-        set_type_queries(registry_type_queries());
-        set_layer_receive_poster(post_receive_op);
-    });
+    return symbol_name(obj->NAMEREF).c_str();
 }
 
 // Every layer between its construction and its destruction.
@@ -58,6 +43,10 @@ std::unordered_set<const Layer*>& live_layers() {
 }
 
 }  // namespace
+
+GcLayerOps layer_gc_ops() { return {forget_object_op, tree_remove_op, class_finalizer_op, object_name_op}; }
+
+void post_receive_to_layer(Layer* layer, const std::string& utf8) { layer->post_receive(nullptr, utf8); }
 
 bool layer_is_live(const Layer* layer) {
     std::lock_guard<std::mutex> hold(g_live_lock);
@@ -73,7 +62,6 @@ void* Layer::operator new(size_t size) {
 void Layer::operator delete(void* block) { gc_release(block, __FILE__, __LINE__); }
 
 Layer::Layer() {
-    install_process_hooks();
     clock.init();
     clock.paused = 1;
     critical_section_create(&events_section_);

@@ -27,6 +27,7 @@
 #include "compiler/registry/types.h"
 #include "platform/ipc/ipc.h"
 #include "support/core/frame_clock.h"
+#include "support/core/gc.h"
 #include "support/core/gc_containers.h"
 #include "support/core/rw_lock.h"
 #include "support/animation/tweens.h"
@@ -66,6 +67,12 @@ void set_native_window_hooks(const NativeWindowHooks& hooks);
 
 // Whether the address is a layer that has been constructed and not yet destroyed.
 bool layer_is_live(const Layer* layer);
+
+// The collector's operations on the layers that own objects (each leaves a layer that no longer
+// exists alone); installed by the runtime's wiring at load.
+GcLayerOps layer_gc_ops();
+// Posts a text that arrived for no particular object to the layer's queue (the global send's poster).
+void post_receive_to_layer(Layer* layer, const std::string& utf8);
 
 class Layer : public Types, public Ipc::IpcListener {
 public:

@@ -27,6 +27,7 @@
 #include "host/startup/quorel_context.h"
 #include "host/loading/script_loading.h"
 #include "host/loading/script_loading_parts.h"
+#include "support/core/runtime_switches.h"
 #include "support/text/path_text.h"
 #include "support/core/error_log.h"
 #include "support/core/library_globals.h"
@@ -250,8 +251,8 @@ ScriptLoad load_script_text(Layer& layer, std::string text, const std::string& n
     parse.reset();
     layer.clear_noted();
 
-    if (context.show_llvm || context.only_llvm) print_module(layer);
-    if (context.only_llvm) return ScriptLoad::FAILED;
+    if (runtime_switches().show_llvm || runtime_switches().only_llvm) print_module(layer);
+    if (runtime_switches().only_llvm) return ScriptLoad::FAILED;
     // Code the generator reported errors in is not run (nor written).
     if (layer.error_count() != errors_before) return ScriptLoad::FAILED;
     if (!module_verifies(layer)) return ScriptLoad::FAILED;
@@ -284,7 +285,7 @@ int32_t run_main(Layer& layer) {
     if (!code) return 0;
     set_current_layer(&layer);
     int32_t result = reinterpret_cast<int32_t (*)()>(code)();
-    if (QuorelContext::instance()->stress_gc) gc_collect__v__v();
+    if (runtime_switches().stress_gc) gc_collect__v__v();
     return result;
 }
 

@@ -28,6 +28,7 @@
 #include "support/core/layers.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/text_codecs.h"
 
 namespace {
@@ -144,13 +145,13 @@ int QuorelContext::startJittedApp() {
 
 void QuorelContext::shutdownApp() {
     GcVector<Layer*> all = layers()->snapshot();
-    if (show_globals && !all.empty()) all.front()->dump_globals();
-    if (show_scene_tree)
+    if (runtime_switches().show_globals && !all.empty()) all.front()->dump_globals();
+    if (runtime_switches().show_scene_tree)
         for (Layer* layer : all) {
             layer->print_scene_tree(std::cerr);
             std::cerr << std::endl;
         }
-    if (show_types)
+    if (runtime_switches().show_types)
         for (Layer* layer : all) layer->dump_types();
 
     asset_caches().stop();

@@ -16,6 +16,7 @@
 #include "host/startup/startup_hooks.h"
 #include "platform/window/gui_application.h"
 #include "platform/ipc/ipc_log_transport.h"
+#include "support/core/runtime_switches.h"
 #include "support/text/path_text.h"
 #include "support/core/error_log.h"
 #include "support/core/text_codecs.h"
@@ -73,7 +74,7 @@ void QuorelContext::initApp(int argc, char** argv) {
     std::vector<std::string> llvm_args{argc > 0 ? argv[0] : "quorel"};
     llvm_arguments.clear();
     output_options.clear();
-    RuntimeOptionsResult options = apply_runtime_options(*this, argc, argv);
+    RuntimeOptionsResult options = apply_runtime_options(*this, runtime_switches(), argc, argv);
     for (const std::string& output : output_options) {
         if (output_option_is_console(output))
             ErrorLog::instance()->add_sink(std::make_shared<ConsoleOutputLogSink>());
@@ -89,7 +90,7 @@ void QuorelContext::initApp(int argc, char** argv) {
         std_lib_shown = true;
         return;
     }
-    if (show_timing) {
+    if (runtime_switches().show_timing) {
         ErrorLog::instance()->add_decorator(std::make_shared<TimingDecorator>());
         llvm_args.emplace_back("-time-passes");
     }

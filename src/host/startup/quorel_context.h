@@ -50,8 +50,8 @@ static_assert(sizeof(Globals) == 26 * sizeof(void*), "Globals is 26 pointers");
 
 class QuorelContext : public Singleton<QuorelContext> {
 public:
-    // Makes the asset caches (their loader threads start with the first queued load) and routes the
-    // TUNING object's loader delays to the process-wide context's caches.
+    // Makes the asset caches (their loader threads start with the first queued load). The runtime's
+    // wiring registers the process-wide context's caches (host/startup/runtime_wiring.h).
     QuorelContext();
     // Stops the caches' loader threads and drops the caches.
     ~QuorelContext();
@@ -101,35 +101,6 @@ public:
     SERVICE_MANAGER* service_manager = nullptr;
     uint8_t* flags[PREDEFINED_FLAG_COUNT] = {};
 
-    // The interned id of a name (case matters); a new name gets the next id.
-    int32_t symbol_id(const char* name);
-    // The text of an id; "" for 0, negative ids and ids beyond the last one given.
-    const std::string& symbol_name(int32_t id) const;
-
-    // Runtime switches, kept as bytes in the option table's order.
-    uint8_t show_ast = 0;
-    uint8_t only_ast = 0;
-    uint8_t show_llvm = 0;
-    uint8_t only_llvm = 0;
-    uint8_t show_globals = 0;
-    uint8_t show_scene_tree = 0;
-    uint8_t show_orphans = 0;
-    uint8_t show_events = 0;
-    uint8_t show_all_events = 0;
-    uint8_t show_types = 0;
-    uint8_t show_internal = 0;
-    uint8_t use_dot = 0;
-    uint8_t show_sql = 0;
-    uint8_t show_http = 0;
-    uint8_t show_load_times = 0;
-    uint8_t all_warnings = 0;
-    uint8_t show_timing = 0;
-    uint8_t stress_gc = 0;
-    uint8_t fullscreen = 0;
-    uint8_t vsync = 0;
-    uint8_t fsaa = 0;
-    uint8_t debug_renderer = 0;
-
     // The runtime's value options as given (see host/startup/runtime_options.h); nothing here checks them.
     std::string renderer_option = "auto";
     std::string compile_option;  // empty: scripts run; else the file compiled bitcode goes to
@@ -153,7 +124,4 @@ private:
     std::unique_ptr<AssetCaches> asset_caches_;
     std::unique_ptr<CodeEngine> engine_;  // the first layer's just-in-time engine
     int qt_argc_ = 0;                     // the application object keeps a reference to it
-    std::unordered_map<std::string, int32_t> symbol_table_;
-    std::vector<std::string> symbol_names_;  // entry i is the name of id i + 1
-    int32_t last_symbol_id_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "renderers/opengl/opengl_renderer.h"
 #include "renderers/renderer.h"
 #include "support/core/error_log.h"
+#include "support/core/runtime_switches.h"
 
 namespace {
 
@@ -86,9 +87,9 @@ void QuorelContext::create_window() {
     }
     WindowOptions options;
     window_object_options(w, &options);
-    options.fullscreen = fullscreen != 0;
-    options.vsync = vsync != 0;
-    options.fsaa = fsaa != 0;
+    options.fullscreen = runtime_switches().fullscreen != 0;
+    options.vsync = runtime_switches().vsync != 0;
+    options.fsaa = runtime_switches().fsaa != 0;
     auto* made = new WindowManager(options.type);
     std::string reason;
     if (!made->create_native(options, &reason)) {

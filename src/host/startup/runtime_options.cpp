@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/startup/quorel_context.h"
+#include "support/core/runtime_switches.h"
 
 void OptionParser::report(const char* format, ...) const {
     if (!print_errors_) return;
@@ -121,16 +122,16 @@ constexpr int kFirstSwitch = 4;
 constexpr int kShowMemory = 21;
 constexpr int kShowStdLib = 27;
 
-// The context byte of each switch, in table order; null for the two the start-up acts on itself.
-constexpr uint8_t QuorelContext::*kSwitchBytes[kRuntimeOptionCount - kFirstSwitch] = {
-    &QuorelContext::show_ast, &QuorelContext::only_ast, &QuorelContext::show_llvm,
-    &QuorelContext::only_llvm, &QuorelContext::show_globals, &QuorelContext::show_scene_tree,
-    &QuorelContext::show_orphans, &QuorelContext::show_events, &QuorelContext::show_all_events,
-    &QuorelContext::show_types, &QuorelContext::show_internal, &QuorelContext::use_dot,
-    &QuorelContext::show_sql, &QuorelContext::show_http, &QuorelContext::show_load_times,
-    &QuorelContext::all_warnings, &QuorelContext::show_timing, nullptr /* show-memory */,
-    &QuorelContext::stress_gc, &QuorelContext::fullscreen, &QuorelContext::vsync,
-    &QuorelContext::fsaa, &QuorelContext::debug_renderer, nullptr /* show-std-lib */,
+// The byte of each switch, in table order; null for the two the start-up acts on itself.
+constexpr uint8_t RuntimeSwitches::*kSwitchBytes[kRuntimeOptionCount - kFirstSwitch] = {
+    &RuntimeSwitches::show_ast, &RuntimeSwitches::only_ast, &RuntimeSwitches::show_llvm,
+    &RuntimeSwitches::only_llvm, &RuntimeSwitches::show_globals, &RuntimeSwitches::show_scene_tree,
+    &RuntimeSwitches::show_orphans, &RuntimeSwitches::show_events, &RuntimeSwitches::show_all_events,
+    &RuntimeSwitches::show_types, &RuntimeSwitches::show_internal, &RuntimeSwitches::use_dot,
+    &RuntimeSwitches::show_sql, &RuntimeSwitches::show_http, &RuntimeSwitches::show_load_times,
+    &RuntimeSwitches::all_warnings, &RuntimeSwitches::show_timing, nullptr /* show-memory */,
+    &RuntimeSwitches::stress_gc, &RuntimeSwitches::fullscreen, &RuntimeSwitches::vsync,
+    &RuntimeSwitches::fsaa, &RuntimeSwitches::debug_renderer, nullptr /* show-std-lib */,
 };
 
 }  // namespace
@@ -166,7 +167,8 @@ std::string peek_renderer_option(int argc, char* const* argv) {
     return renderer;
 }
 
-RuntimeOptionsResult apply_runtime_options(QuorelContext& context, int argc, char* const* argv) {
+RuntimeOptionsResult apply_runtime_options(QuorelContext& context, RuntimeSwitches& switch_bytes, int argc,
+                                           char* const* argv) {
     int switches[kRuntimeOptionCount] = {};
     LongOption table[kRuntimeOptionCount + 1];
     build_option_table(table, switches);
@@ -194,8 +196,8 @@ RuntimeOptionsResult apply_runtime_options(QuorelContext& context, int argc, cha
     result.show_memory = switches[kShowMemory] != 0;
     result.show_std_lib = switches[kShowStdLib] != 0;
     for (int i = kFirstSwitch; i < kRuntimeOptionCount; ++i) {
-        uint8_t QuorelContext::*byte = kSwitchBytes[i - kFirstSwitch];
-        if (byte && switches[i]) context.*byte = 1;
+        uint8_t RuntimeSwitches::*byte = kSwitchBytes[i - kFirstSwitch];
+        if (byte && switches[i]) switch_bytes.*byte = 1;
     }
     return result;
 }

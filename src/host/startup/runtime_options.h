@@ -24,6 +24,7 @@
 #include <string>
 
 class QuorelContext;
+struct RuntimeSwitches;
 
 // One entry of a long-option table; a table ends with an entry whose name is null.
 struct LongOption {
@@ -82,9 +83,10 @@ struct RuntimeOptionsResult {
 
 // Parses the runtime options at the front of argv (argv[0] is the program) into `context`: the
 // value options into renderer_option, compile_option, touch_option and output_options (each
-// output value also adds "-info-output-file" and the value to llvm_arguments), switches into the
-// context's bytes (a switch only ever sets its byte). Errors are reported and skipped.
-RuntimeOptionsResult apply_runtime_options(QuorelContext& context, int argc, char* const* argv);
+// output value also adds "-info-output-file" and the value to llvm_arguments), switches into
+// `switch_bytes` (a switch only ever sets its byte). Errors are reported and skipped.
+RuntimeOptionsResult apply_runtime_options(QuorelContext& context, RuntimeSwitches& switch_bytes, int argc,
+                                           char* const* argv);
 
 // The renderer value the runtime options at the front of argv give ("auto" when none), found
 // without reporting anything: start-up needs it before the options are applied.

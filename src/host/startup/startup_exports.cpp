@@ -10,7 +10,7 @@
 
 #include "objects/system/program_object.h"
 #include "host/startup/quorel_context.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/tuning_object.h"
 #include "objects/system/window_object.h"

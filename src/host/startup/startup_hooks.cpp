@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/layer/quorel_layer.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "platform/window/gui_application.h"
 #include "platform/system/process_exit.h"
 #include "support/audio/audio_fmod.h"

@@ -16,6 +16,7 @@
 #include "host/loading/script_loading.h"
 #include "host/startup/startup_exports.h"
 #include "support/core/gc.h"
+#include "support/core/runtime_switches.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     int result = 0;
     if (context.std_lib_shown)
         result = 0;
-    else if (context.only_ast)
+    else if (runtime_switches().only_ast)
         result = print_syntax_tree(context);
     else
         result = startJittedApp();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/values/map_support.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/values/string_utils.h"
 #include "support/geometry/vector_types.h"
 

@@ -1,9 +1,9 @@
 // object: the header, the type id, the name and deletion.
-#include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
 #include "objects/core/object_exports.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
+#include "support/core/symbol_names.h"
 
 void object_construct(object* obj) {
     obj->NAMEREF = -1;
@@ -13,7 +13,7 @@ void object_construct(object* obj) {
 
 std::string object_name_text(const object* obj) {
     if (!obj || obj->NAMEREF < 0) return "(null)";
-    return QuorelContext::instance()->symbol_name(obj->NAMEREF);
+    return symbol_name(obj->NAMEREF);
 }
 
 void object_print_type_and_name(std::ostream& out, const object* obj) {
@@ -44,16 +44,16 @@ string* typeof__PZ6string__PZ6object(object* self) {
 }
 
 void rename__v__PZ6objectPZ6string(object* self, string* name) {
-    if (self) self->NAMEREF = QuorelContext::instance()->symbol_id(string_to_utf8(name).c_str());
+    if (self) self->NAMEREF = symbol_id(string_to_utf8(name).c_str());
 }
 
 void rename__v__PZ6objectPKc(object* self, const char* name) {
-    if (self) self->NAMEREF = QuorelContext::instance()->symbol_id(name ? name : "");
+    if (self) self->NAMEREF = symbol_id(name ? name : "");
 }
 
 string* nameof__PZ6string__PZ6object(object* self) {
     if (!self || self->NAMEREF < 0) return string_from_utf8("(null)");
-    const std::string& text = QuorelContext::instance()->symbol_name(self->NAMEREF);
+    const std::string& text = symbol_name(self->NAMEREF);
     return text.empty() ? nullptr : string_from_utf8(text.c_str());
 }
 

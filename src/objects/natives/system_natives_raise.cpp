@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "compiler/registry/types.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/error_log.h"
 #include "support/core/library_globals.h"
 

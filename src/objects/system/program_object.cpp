@@ -1,7 +1,7 @@
 #include "objects/system/program_object.h"
 
 #include "support/values/map_support.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/values/string_utils.h"
 
 namespace {

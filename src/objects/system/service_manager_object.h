@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/values/string_utils.h"
 
 class ServiceManager;

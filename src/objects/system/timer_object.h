@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "support/values/object.h"
+#include "support/core/object.h"
 
 enum TimerType : int32_t { TIMER_PLAIN = 0, TIMER_ONESHOT = 1, TIMER_PERIODIC = 2 };
 enum TimerState : int32_t { TIMER_STOPPED = 0, TIMER_STARTED = 1 };

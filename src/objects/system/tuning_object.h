@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "support/values/object.h"
+#include "support/core/object.h"
 
 struct TUNING {
     object base;

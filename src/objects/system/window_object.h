@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "platform/window/window_frame.h"
 #include "support/values/string_utils.h"
 #include "support/geometry/vector_types.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/values/string_utils.h"
 #include "support/geometry/vector_types.h"
 

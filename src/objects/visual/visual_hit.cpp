@@ -32,9 +32,6 @@ void integrate(object* obj, double seconds) {
     if (obj) visobj_3d_integrate_velocity(reinterpret_cast<visobj_3d*>(obj), seconds);
 }
 
-// The hooks are in place as soon as the library is loaded.
-const bool g_installed = (install_visual_object_hooks(), true);
-
 }  // namespace
 
 HitAnswer visobj_2d_hit_test(object* obj, float x, float y) {
@@ -61,5 +58,4 @@ void install_visual_object_hooks() {
     set_visual_hit_test(VisualHitTest{visobj_2d_hit_test, visobj_camera_hits});
     set_pointer_mapper(map_pointer_into);
     set_visobj_3d_integrator(integrate);
-    (void)g_installed;
 }

@@ -13,7 +13,7 @@
 #include <type_traits>
 
 #include "objects/visual/mesh_records.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/geometry/vector_types.h"
 
 struct MAP;

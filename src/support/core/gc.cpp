@@ -9,10 +9,10 @@
 #include <map>
 #include <mutex>
 
-#include "host/startup/quorel_context.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/counters.h"
 #include "support/core/error_log.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 
 namespace {
@@ -34,7 +34,7 @@ const char* name_of(object* obj) {
     return "(null)";
 }
 
-bool show_orphans() { return QuorelContext::instance()->show_orphans != 0; }
+bool show_orphans() { return runtime_switches().show_orphans != 0; }
 
 void object_finalizer(void* block, void*) {
     if (!block) return;
@@ -160,7 +160,7 @@ void gcroot__v__Pci(char* address, int32_t length) {
 }
 
 char* gcmalloc__Pc__i(int32_t size) {
-    if (QuorelContext::instance()->stress_gc) gc_collect_full(__FILE__, __LINE__);
+    if (runtime_switches().stress_gc) gc_collect_full(__FILE__, __LINE__);
     void* block = gc_alloc(size > 0 ? static_cast<size_t>(size) : 1, __FILE__, __LINE__);
     if (!block) return nullptr;
     auto bytes = static_cast<int32_t>(gc_size(block));

@@ -47,6 +47,8 @@ struct TypeQueries {
     // True when the type is a pointer type whose element type at index 0 is a fixed-size array type;
     // *size is then that array type's allocation size in bytes.
     bool (*value_element_size)(Layer* layer, int32_t type_id, int32_t* size);
+    // The id of the pointer type to the type (made when the registry has none yet).
+    int32_t (*pointer_type)(Layer* layer, int32_t type_id);
 };
 
 // Installs the registry's answers (a copy is kept). Passing {} restores "no registry".
@@ -58,3 +60,7 @@ bool type_query_name(int32_t type_id, std::string* out);
 // Whether a map of this element type is a value-element map, and the size of each element's block.
 // False (and *size 0) when the registry says no or is absent.
 bool type_query_value_element_size(int32_t type_id, int32_t* size);
+
+// The current layer's pointer type to the type; the type itself when there is no registry or the
+// thread runs no layer (as in tools and tests).
+int32_t type_query_pointer_type(int32_t type_id);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "compiler/registry/types.h"
 #include "support/core/frame_clock.h"
 #include "support/core/type_queries.h"
 
@@ -10,10 +9,7 @@ namespace {
 
 // The element type of the outer array: the current registry's pointer type of map (the map type
 // itself when the thread runs no layer, as in tools and tests).
-int32_t row_element_type() {
-    Types* registry = current_types();
-    return registry ? registry->pointer_type_of(TYPE_MAP) : TYPE_MAP;
-}
+int32_t row_element_type() { return type_query_pointer_type(TYPE_MAP); }
 
 // The field's string: the buffer, or with trimming the buffer without surrounding white space.
 string* field_string(const std::u16string& buffer, bool trim) {

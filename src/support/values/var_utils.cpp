@@ -3,13 +3,13 @@
 
 #include <cstring>
 
-#include "host/startup/quorel_context.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/block_pool.h"
 #include "support/core/counters.h"
 #include "support/core/error_log.h"
 #include "support/core/global_slot.h"
 #include "support/core/gc.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 #include "support/core/type_queries.h"
 
@@ -23,7 +23,7 @@ void count(StatCounter* counter) {
 }
 
 VAR* fresh_var() {
-    if (QuorelContext::instance()->stress_gc) gc_collect_full(__FILE__, __LINE__);
+    if (runtime_switches().stress_gc) gc_collect_full(__FILE__, __LINE__);
     void* block = gc_alloc(sizeof(VAR), __FILE__, __LINE__);
     if (!block) log_printf(LOG_FATAL, "Out of memory allocating a variant.");
     count(counters::NumAllocatedVars);

@@ -7,7 +7,7 @@
 
 #include "host/layer/quorel_layer.h"
 #include "host/loading/script_loading.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "helpers/log_capture.h"
 #include "helpers/script_layer.h"
 

@@ -20,10 +20,10 @@
 #include "compiler/front/script_parse.h"
 #include "compiler/front/script_tokens.h"
 #include "compiler/front/syntax_tree.h"
-#include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
 
 #include "Quorel1Lexer.h"
+#include "support/core/runtime_switches.h"
 
 namespace {
 
@@ -473,8 +473,8 @@ class LoaderParseSteps : public ::testing::Test {
 protected:
     void SetUp() override { captured_log().clear(); }
     void TearDown() override {
-        QuorelContext::instance()->show_ast = 0;
-        QuorelContext::instance()->only_ast = 0;
+        runtime_switches().show_ast = 0;
+        runtime_switches().only_ast = 0;
     }
     IncludeContext includes_;
 };
@@ -489,14 +489,14 @@ TEST_F(LoaderParseSteps, AScriptWithSyntaxErrorsIsRefused) {
 }
 
 TEST_F(LoaderParseSteps, ShowAstPrintsTheTreeAndOnlyAstStopsThere) {
-    QuorelContext::instance()->show_ast = 1;
+    runtime_switches().show_ast = 1;
     EXPECT_NE(parse_for_compile("x = 1\n", "s.u", includes_), nullptr);
     EXPECT_TRUE(captured_log().contains(u"; TOK_STATEMENTS"));
     EXPECT_TRUE(captured_log().contains(u";          x"));
 
     captured_log().clear();
-    QuorelContext::instance()->show_ast = 0;
-    QuorelContext::instance()->only_ast = 1;
+    runtime_switches().show_ast = 0;
+    runtime_switches().only_ast = 1;
     EXPECT_EQ(parse_for_compile("y = 2\n", "o.u", includes_), nullptr);
     EXPECT_TRUE(captured_log().contains(u";          y"));
     EXPECT_FALSE(captured_log().contains(u"error(s) detected"));

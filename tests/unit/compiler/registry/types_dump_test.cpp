@@ -6,6 +6,7 @@
 
 #include "compiler/registry/types.h"
 #include "host/startup/quorel_context.h"
+#include "support/core/runtime_switches.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ std::string dump(Types& types) {
 class TypesDump : public ::testing::Test {
 protected:
     void TearDown() override {
-        QuorelContext::instance()->use_dot = 0;
-        QuorelContext::instance()->show_internal = 0;
+        runtime_switches().use_dot = 0;
+        runtime_switches().show_internal = 0;
     }
 };
 
@@ -59,13 +60,13 @@ TEST_F(TypesDump, TextListsClassesThenFreeFunctions) {
     EXPECT_EQ(text.find("method resize(int32"), std::string::npos) << "a method is listed once, with its class";
     EXPECT_NE(text.find("IO : object\n"), std::string::npos);
 
-    QuorelContext::instance()->show_internal = 1;
+    runtime_switches().show_internal = 1;
     text = dump(types);
     EXPECT_NE(text.find("method helper(real64, string)   // helper__v__dPZ6string\n"), std::string::npos);
 }
 
 TEST_F(TypesDump, GraphFormHasOnlyDerivations) {
-    QuorelContext::instance()->use_dot = 1;
+    runtime_switches().use_dot = 1;
     Types bare;
     bare.new_class_record("alone", nullptr);
     EXPECT_EQ(dump(bare), "digraph G {\n   rankdir=LR;\n}\n");

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "compiler/registry/types.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/values/var_utils.h"
 #include "support/geometry/vector_types.h"
 

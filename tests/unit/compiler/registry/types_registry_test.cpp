@@ -233,7 +233,7 @@ TEST_F(TypesRegistry, BuiltinClassDerivationCache) {
 }  // namespace
 
 #include "compiler/registry/registry_hooks.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
 #include "host/startup/quorel_context.h"
-#include "support/values/object.h"
+#include "support/core/runtime_switches.h"
+#include "support/core/symbol_names.h"
+#include "support/core/object.h"
 #include "helpers/log_capture.h"
 #include "support/values/string_utils.h"
 
@@ -38,7 +40,7 @@ protected:
     void SetUp() override {
         types.register_builtins();
         g_seen = {};
-        self.NAMEREF = QuorelContext::instance()->symbol_id("probe_object");
+        self.NAMEREF = symbol_id("probe_object");
         self.type = TYPE_OBJECT;
         params = {TYPE_INT32, TYPE_REAL32, TYPE_REAL64, TYPE_INT64, types.pointer_type_of(TYPE_OBJECT)};
         args = {types.const_int32(-7), types.const_real32(1.5f), types.const_real64(2.000000000001),
@@ -133,7 +135,7 @@ TEST_F(TypesRuntimeCall, EventTimingSkipsTimersUnlessAllEventsAreShown) {
     ValueRecord* on_timer = types.declare_function(nullptr, empty, "on_timer", false, TYPE_VOID, {}, nullptr);
     ValueRecord* on_load = types.declare_function(nullptr, empty, "on_load", false, TYPE_VOID, {}, nullptr);
     QuorelContext* ctx = QuorelContext::instance();
-    ctx->show_events = 1;
+    runtime_switches().show_events = 1;
     {
         LogCapture log;
         types.call_at_run_time(on_timer, {});
@@ -141,14 +143,14 @@ TEST_F(TypesRuntimeCall, EventTimingSkipsTimersUnlessAllEventsAreShown) {
         EXPECT_FALSE(log.contains("on_timer() ; "));
         EXPECT_TRUE(log.contains("on_load() ; "));
     }
-    ctx->show_events = 0;
-    ctx->show_all_events = 1;
+    runtime_switches().show_events = 0;
+    runtime_switches().show_all_events = 1;
     {
         LogCapture log;
         types.call_at_run_time(on_timer, {});
         EXPECT_TRUE(log.contains("on_timer() ; "));
     }
-    ctx->show_all_events = 0;
+    runtime_switches().show_all_events = 0;
 }
 
 TEST_F(TypesRuntimeCall, JitGeneratedCodeByName) {

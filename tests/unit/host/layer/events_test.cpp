@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/layer/event_kinds.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "host/layer/quorel_event.h"
 #include "support/core/counters.h"
 #include "support/core/stat_counters.h"

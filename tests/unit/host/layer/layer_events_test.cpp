@@ -5,6 +5,7 @@
 #include "host/layer/event_kinds.h"
 #include "helpers/layer_fixture.h"
 #include "host/layer/quorel_event.h"
+#include "support/core/symbol_names.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ extern "C" void ev_reposting(int32_t a, int32_t) {
     g_calls.push_back({"repost", nullptr, {a}, {}});
     if (a < 3) g_repost_layer->post_progress(nullptr, a + 1, 0);
 }
-std::string name_of(object* o) { return QuorelContext::instance()->symbol_name(o->NAMEREF); }
+std::string name_of(object* o) { return symbol_name(o->NAMEREF); }
 std::vector<std::string> g_focus_log;
 extern "C" void ev_focus_gained(object* self) { g_focus_log.push_back("sF " + name_of(self)); }
 extern "C" void ev_focus_lost(object* self) { g_focus_log.push_back("cF " + name_of(self)); }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/layer/quorel_layer.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
 

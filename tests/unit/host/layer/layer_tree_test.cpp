@@ -4,6 +4,7 @@
 
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/type_queries.h"
 
 namespace {
@@ -155,10 +156,10 @@ TEST_F(LayerTree, PrintsIndentedLinesOrAGraph) {
     layer->print_scene_tree(text);
     EXPECT_EQ(text.str(), "object a\n   object b\n      unknown (null)\n");
 
-    QuorelContext::instance()->use_dot = 1;
+    runtime_switches().use_dot = 1;
     std::ostringstream dot, expected;
     layer->print_scene_tree(dot);
-    QuorelContext::instance()->use_dot = 0;
+    runtime_switches().use_dot = 0;
     expected << "digraph G {\n   rankdir=LR;\n"
              << "   \"b " << static_cast<const void*>(b) << "\" -> \"a " << static_cast<const void*>(a) << "\";\n"
              << "   \"(null) " << static_cast<const void*>(c) << "\" -> \"b " << static_cast<const void*>(b) << "\";\n"

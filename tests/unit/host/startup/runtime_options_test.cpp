@@ -8,6 +8,7 @@
 
 #include "host/startup/quorel_context.h"
 #include "host/startup/runtime_options.h"
+#include "support/core/runtime_switches.h"
 
 namespace {
 
@@ -25,23 +26,23 @@ struct Argv {
     std::vector<char*> pointers;
 };
 
-// The context's switch bytes by option name, in the context's order.
+// The switch bytes by option name, in the switches' order.
 struct SwitchByte {
     const char* name;
-    uint8_t QuorelContext::*byte;
+    uint8_t RuntimeSwitches::*byte;
 };
 const SwitchByte kSwitchBytes[] = {
-    {"show-ast", &QuorelContext::show_ast}, {"only-ast", &QuorelContext::only_ast},
-    {"show-llvm", &QuorelContext::show_llvm}, {"only-llvm", &QuorelContext::only_llvm},
-    {"show-globals", &QuorelContext::show_globals}, {"show-scene-tree", &QuorelContext::show_scene_tree},
-    {"show-orphans", &QuorelContext::show_orphans}, {"show-events", &QuorelContext::show_events},
-    {"show-all-events", &QuorelContext::show_all_events}, {"show-types", &QuorelContext::show_types},
-    {"show-internal", &QuorelContext::show_internal}, {"use-dot", &QuorelContext::use_dot},
-    {"show-sql", &QuorelContext::show_sql}, {"show-http", &QuorelContext::show_http},
-    {"show-load-times", &QuorelContext::show_load_times}, {"all-warnings", &QuorelContext::all_warnings},
-    {"show-timing", &QuorelContext::show_timing}, {"stress-gc", &QuorelContext::stress_gc},
-    {"fullscreen", &QuorelContext::fullscreen}, {"vsync", &QuorelContext::vsync},
-    {"fsaa", &QuorelContext::fsaa}, {"debug-renderer", &QuorelContext::debug_renderer},
+    {"show-ast", &RuntimeSwitches::show_ast}, {"only-ast", &RuntimeSwitches::only_ast},
+    {"show-llvm", &RuntimeSwitches::show_llvm}, {"only-llvm", &RuntimeSwitches::only_llvm},
+    {"show-globals", &RuntimeSwitches::show_globals}, {"show-scene-tree", &RuntimeSwitches::show_scene_tree},
+    {"show-orphans", &RuntimeSwitches::show_orphans}, {"show-events", &RuntimeSwitches::show_events},
+    {"show-all-events", &RuntimeSwitches::show_all_events}, {"show-types", &RuntimeSwitches::show_types},
+    {"show-internal", &RuntimeSwitches::show_internal}, {"use-dot", &RuntimeSwitches::use_dot},
+    {"show-sql", &RuntimeSwitches::show_sql}, {"show-http", &RuntimeSwitches::show_http},
+    {"show-load-times", &RuntimeSwitches::show_load_times}, {"all-warnings", &RuntimeSwitches::all_warnings},
+    {"show-timing", &RuntimeSwitches::show_timing}, {"stress-gc", &RuntimeSwitches::stress_gc},
+    {"fullscreen", &RuntimeSwitches::fullscreen}, {"vsync", &RuntimeSwitches::vsync},
+    {"fsaa", &RuntimeSwitches::fsaa}, {"debug-renderer", &RuntimeSwitches::debug_renderer},
 };
 
 struct OptionsCase {
@@ -104,8 +105,9 @@ TEST_P(RuntimeOptionsTable, StoresValuesReportsErrorsAndFindsFirstArgument) {
     const OptionsCase& row = GetParam();
     Argv args(row.args);
     QuorelContext context;
+    RuntimeSwitches switches;
     testing::internal::CaptureStderr();
-    RuntimeOptionsResult result = apply_runtime_options(context, args.argc(), args.argv());
+    RuntimeOptionsResult result = apply_runtime_options(context, switches, args.argc(), args.argv());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), row.messages);
 
     EXPECT_EQ(result.first_argument, row.first_argument);
@@ -123,7 +125,7 @@ TEST_P(RuntimeOptionsTable, StoresValuesReportsErrorsAndFindsFirstArgument) {
     EXPECT_EQ(result.show_std_lib, row.show_std_lib);
     for (const SwitchByte& sb : kSwitchBytes) {
         bool wanted = std::find(row.switches.begin(), row.switches.end(), sb.name) != row.switches.end();
-        EXPECT_EQ(context.*sb.byte, wanted ? 1 : 0) << sb.name;
+        EXPECT_EQ(switches.*sb.byte, wanted ? 1 : 0) << sb.name;
     }
     // The program's own arguments are left as they were.
     for (int i = 0; i < args.argc(); ++i) EXPECT_EQ(args.argv()[i], args.texts[i].data());
@@ -137,11 +139,12 @@ TEST(RuntimeOptions, EachSwitchSetsOnlyItsByte) {
     for (const SwitchByte& sb : kSwitchBytes) {
         Argv args({std::string("--") + sb.name});
         QuorelContext context;
-        RuntimeOptionsResult result = apply_runtime_options(context, args.argc(), args.argv());
+        RuntimeSwitches switches;
+        RuntimeOptionsResult result = apply_runtime_options(context, switches, args.argc(), args.argv());
         EXPECT_EQ(result.first_argument, 2) << sb.name;
         EXPECT_FALSE(result.show_memory || result.show_std_lib) << sb.name;
         for (const SwitchByte& other : kSwitchBytes)
-            EXPECT_EQ(context.*other.byte, &other == &sb ? 1 : 0) << sb.name << " set " << other.name;
+            EXPECT_EQ(switches.*other.byte, &other == &sb ? 1 : 0) << sb.name << " set " << other.name;
     }
 }
 

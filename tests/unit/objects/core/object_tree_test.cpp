@@ -4,6 +4,7 @@
 #include "helpers/layer_fixture.h"
 #include "objects/core/object_exports.h"
 #include "helpers/log_capture.h"
+#include "support/core/symbol_names.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ namespace {
 
 // A stand-in for the visual objects: names say how each object answers.
 HitAnswer answer_by_name(object* obj, float x, float) {
-    const std::string& name = QuorelContext::instance()->symbol_name(obj->NAMEREF);
+    const std::string& name = symbol_name(obj->NAMEREF);
     if (name.rfind("hidden", 0) == 0) return HitAnswer::HIDDEN;
     if (name.rfind("plain", 0) == 0) return HitAnswer::NOT_VISUAL;
     if (name.rfind("mode0", 0) == 0) return HitAnswer::MISS;

@@ -6,7 +6,7 @@
 
 #include "compiler/registry/types.h"
 #include "support/values/map_support.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "platform/system/registry_store.h"
 #include "support/core/library_globals.h"
 #include "helpers/log_capture.h"

@@ -7,12 +7,14 @@
 
 #include "host/layer/event_kinds.h"
 #include "helpers/layer_fixture.h"
+#include "host/startup/quorel_context.h"
 #include "objects/visual/visual_objects.h"
 #include "objects/system/window_object.h"
 #include "platform/window/window_broadcasts.h"
 #include "platform/window/window_manager.h"
 #include "renderers/null_renderer.h"
 #include "support/core/layers.h"
+#include "support/core/symbol_names.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ struct Call {
 };
 std::vector<Call> g_calls;
 
-std::string name_of(object* o) { return QuorelContext::instance()->symbol_name(o->NAMEREF); }
+std::string name_of(object* o) { return symbol_name(o->NAMEREF); }
 
 extern "C" void in_key(int32_t key, int32_t flags) { g_calls.push_back({"key", {key, flags}}); }
 extern "C" void in_key_up(int32_t key, int32_t flags) { g_calls.push_back({"up", {key, flags}}); }
@@ -65,7 +67,7 @@ protected:
         auto* v = reinterpret_cast<visobj_2d*>(make_object(klass->id, name, sizeof(visobj_2d)));
         C1__v__PZ9visobj_2d(v);
         v->base.base.type = klass->id;
-        v->base.base.NAMEREF = QuorelContext::instance()->symbol_id(name);
+        v->base.base.NAMEREF = symbol_id(name);
         v->position = {x, y};
         v->size = {w, h};
         layer->tree_add(nullptr, &v->base.base);

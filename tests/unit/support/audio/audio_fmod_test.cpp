@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "helpers/audiokit_fixtures.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/audio/audio_backend.h"
 #include "support/audio/audio_fmod.h"
 #include "support/audio/audio_host_hooks.h"

@@ -8,11 +8,11 @@
 #include <new>
 #include <thread>
 
-#include "host/startup/quorel_context.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/counters.h"
 #include "support/core/gc_containers.h"
 #include "helpers/log_capture.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 
 namespace {
@@ -71,7 +71,7 @@ protected:
         g_class_finalizers = g_forgotten = g_removed = 0;
     }
     void TearDown() override {
-        QuorelContext::instance()->show_orphans = 0;
+        runtime_switches().show_orphans = 0;
         collect_and_finalize();  // finalise what can be while the fake layer's operations are in place
         gc_set_layer_ops(saved_ops_);
     }
@@ -118,7 +118,7 @@ TEST_F(GcFront, ClassFinalizerRunsOnlyForObjectsOfALayer) {
 }
 
 TEST_F(GcFront, OrphanDiagnosticTracesEachObject) {
-    QuorelContext::instance()->show_orphans = 1;
+    runtime_switches().show_orphans = 1;
     LogCapture capture;
     size_t before = gc_orphan_count();
     make_garbage(kFakeLayer, 100, true);
@@ -146,7 +146,7 @@ TEST_F(GcFront, OrphanDiagnosticTracesEachObject) {
 }
 
 TEST_F(GcFront, OrphanDiagnosticReportsDoubleAndInvalidDeletes) {
-    QuorelContext::instance()->show_orphans = 1;
+    runtime_switches().show_orphans = 1;
     LogCapture capture;
     object* obj = new_object(kFakeLayer);
     char* first = reinterpret_cast<char*>(obj);
@@ -158,9 +158,9 @@ TEST_F(GcFront, OrphanDiagnosticReportsDoubleAndInvalidDeletes) {
     EXPECT_TRUE(marked);
     EXPECT_TRUE(capture.contains("' for deletion.") && capture.contains("Have already marked "));
 
-    QuorelContext::instance()->show_orphans = 0;
+    runtime_switches().show_orphans = 0;
     char* unknown = reinterpret_cast<char*>(new_object(kFakeLayer));
-    QuorelContext::instance()->show_orphans = 1;
+    runtime_switches().show_orphans = 1;
     gcfree__v__PPc(&unknown);
     EXPECT_TRUE(capture.contains("Trying to delete an invalid object "));
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/values/map_support.h"
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
 #include "support/values/var_utils.h"

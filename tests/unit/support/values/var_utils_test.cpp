@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "support/values/object.h"
+#include "support/core/object.h"
 #include "support/core/counters.h"
 #include "support/core/gc.h"
 #include "support/core/stat_counters.h"

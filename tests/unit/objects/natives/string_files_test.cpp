@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "support/text/string_files.h"
+#include "objects/natives/string_files.h"
 #include "helpers/text_natives_helpers.h"
 
 using text_test::take;

@@ -1,4 +1,4 @@
-#include "support/text/paths.h"
+#include "objects/natives/paths.h"
 
 #include "platform/files/file_system.h"
 #include "support/text/path_text.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/text/paths.h"
+#include "objects/natives/paths.h"
 #include "helpers/text_natives_helpers.h"
 
 using text_test::apply;

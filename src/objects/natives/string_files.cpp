@@ -1,11 +1,10 @@
-#include "support/text/string_files.h"
+#include "objects/natives/string_files.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "host/assets/asset_caches.h"
-#include "host/startup/quorel_context.h"
 #include "support/text/path_text.h"
 #include "support/text/base64.h"
 #include "support/core/text_codecs.h"
@@ -28,7 +27,7 @@ File open_file(const string* file_name, const char* mode) {
 bool read_whole_file(const string* file_name, std::string* bytes) {
     if (string_is_empty(file_name)) return false;
     std::u16string name = string_to_wstring(file_name);
-    QuorelContext::instance()->asset_caches().file_cache.remove(name);
+    if (AssetCaches* caches = process_asset_caches()) caches->file_cache.remove(name);
     std::shared_ptr<FileCacheEntry> entry = file_cache_acquire(name);
     if (!entry || !entry->load()) return false;
     if (entry->size() > 0) bytes->assign(reinterpret_cast<const char*>(entry->data()), entry->size());

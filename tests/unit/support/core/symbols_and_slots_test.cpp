@@ -3,20 +3,19 @@
 
 #include <thread>
 
-#include "host/startup/quorel_context.h"
+#include "support/core/symbol_names.h"
 #include "support/core/thread_slots.h"
 #include "support/core/library_globals.h"
 
 TEST(SymbolTable, IdsAreDenseStableAndCaseSensitive) {
-    QuorelContext* ctx = QuorelContext::instance();
-    int32_t first = ctx->symbol_id("symbol_test_name");
+    int32_t first = symbol_id("symbol_test_name");
     EXPECT_GT(first, 0);
-    EXPECT_EQ(ctx->symbol_id("symbol_test_name"), first);
-    int32_t upper = ctx->symbol_id("SYMBOL_TEST_NAME");
+    EXPECT_EQ(symbol_id("symbol_test_name"), first);
+    int32_t upper = symbol_id("SYMBOL_TEST_NAME");
     EXPECT_EQ(upper, first + 1);
-    EXPECT_EQ(ctx->symbol_name(first), "symbol_test_name");
-    EXPECT_EQ(ctx->symbol_name(upper), "SYMBOL_TEST_NAME");
-    for (int32_t id : {0, -5, upper + 1}) EXPECT_EQ(ctx->symbol_name(id), "") << id;
+    EXPECT_EQ(symbol_name(first), "symbol_test_name");
+    EXPECT_EQ(symbol_name(upper), "SYMBOL_TEST_NAME");
+    for (int32_t id : {0, -5, upper + 1}) EXPECT_EQ(symbol_name(id), "") << id;
 }
 
 TEST(ThreadSlots, TwoLayerSlotsNumberedFromZero) {

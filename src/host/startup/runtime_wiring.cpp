@@ -1,0 +1,28 @@
+#include "host/startup/runtime_wiring.h"
+
+#include "compiler/registry/registry_hooks.h"
+#include "host/assets/asset_caches.h"
+#include "host/layer/quorel_layer.h"
+#include "host/startup/quorel_context.h"
+#include "objects/system/service_manager_object.h"
+#include "objects/system/tuning_object.h"
+#include "objects/visual/visual_objects.h"
+#include "support/core/gc.h"
+#include "support/core/type_queries.h"
+
+void wire_runtime() {
+    set_type_queries(registry_type_queries());
+    gc_set_layer_ops(layer_gc_ops());
+    set_layer_receive_poster(post_receive_to_layer);
+    install_visual_object_hooks();
+    set_process_asset_caches(&QuorelContext::instance()->asset_caches());
+    set_asset_loader_delays_handler(&apply_asset_loader_delays);
+}
+
+void unwire_runtime() {
+    set_asset_loader_delays_handler(nullptr);
+    set_process_asset_caches(nullptr);
+    set_layer_receive_poster(nullptr);
+    gc_set_layer_ops({});
+    set_type_queries({});
+}

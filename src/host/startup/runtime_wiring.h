@@ -1,0 +1,14 @@
+// The one place where the runtime's parts that must not know each other are connected.
+//
+// Lower parts (the collector front, the value code, the layer, the asset caches, the visual objects)
+// expose hooks; wire_runtime() installs every answer in a fixed order when the library is loaded,
+// before any exported function runs, and unwire_runtime() removes them in reverse order when it is
+// unloaded. Start-up adds only what needs the application object (host/startup/startup_hooks.h).
+#pragma once
+
+// Makes the process's runtime context and installs every hook, in this order: the registry's type
+// queries, the collector's layer operations, the global send's poster, the visual objects' hit
+// test and pointer mapping, the process's asset caches and the TUNING object's loader delays.
+void wire_runtime();
+// Removes what wire_runtime installed, in reverse order.
+void unwire_runtime();
