@@ -7,6 +7,7 @@
 #include "builtins/class_declarations.h"
 #include "builtins/class_table.h"
 #include "builtins/global_functions.h"
+#include "builtins/native_groups.h"
 #include "builtins/runtime_groups.h"
 #include "builtins/value_type_declarations.h"
 #include "compiler/registry/types.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/registry/native_address.h"
 #include "compiler/registry/types.h"
 
 // A function of a native group (global functions, collector functions, registration natives).
@@ -51,6 +52,3 @@ std::string printed_type_word(const std::string& notation);
 // Declares a group of functions through Types::register_native_list.
 void declare_function_group(Types& registry, const std::vector<BuiltinFunction>& functions);
 
-// Turns a native function's address into the table's pointer.
-template <class F>
-void* native_address(F* function) { return reinterpret_cast<void*>(function); }

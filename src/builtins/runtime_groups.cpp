@@ -4,7 +4,7 @@
 
 #include "builtins/declaration_types.h"
 #include "compiler/registry/types.h"
-#include "host/loading/registration_exports.h"
+#include "host/registration/registration_exports.h"
 #include "objects/core/object_exports.h"
 #include "support/core/gc.h"
 

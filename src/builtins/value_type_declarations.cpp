@@ -4,7 +4,7 @@
 #include <string>
 
 #include "compiler/registry/constant_reading.h"
-#include "objects/visual/mesh_records.h"
+#include "renderers/mesh_records.h"
 #include "support/geometry/color_keywords.h"
 #include "support/geometry/color.h"
 #include "support/time/datetime.h"

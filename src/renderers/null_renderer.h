@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/visual/mesh_records.h"
+#include "renderers/mesh_records.h"
 #include "renderers/renderer.h"
 
 class Shader;

@@ -1,13 +1,12 @@
 // The bare defaults of the renderer interface, the device texture base and the active renderer.
 #include "renderers/renderer.h"
 
-#include "objects/system/tuning_object.h"
 #include "renderers/null_renderer.h"
 
 namespace {
 
 Renderer* g_active_renderer = nullptr;
-const TUNING* g_texture_tuning = nullptr;
+const bool* g_use_mipmapping = nullptr;
 
 }  // namespace
 
@@ -21,11 +20,11 @@ int32_t texture_bytes_per_pixel(uint32_t kind) {
     }
 }
 
-void set_texture_tuning(const TUNING* tuning) { g_texture_tuning = tuning; }
+void set_texture_mipmapping_switch(const bool* use_mipmapping) { g_use_mipmapping = use_mipmapping; }
 
 Texture::Texture(uint32_t kind_, uint32_t flags_, int32_t width_, int32_t height_)
     : kind(kind_), flags(flags_), width(width_), height(height_), bytes_per_pixel(texture_bytes_per_pixel(kind_)) {
-    if (g_texture_tuning && !g_texture_tuning->use_mipmapping) flags &= ~kTextureMipmaps;
+    if (g_use_mipmapping && !*g_use_mipmapping) flags &= ~kTextureMipmaps;
     byte_size = width * height * bytes_per_pixel;
     mipmaps = (flags & kTextureMipmaps) != 0;
 }

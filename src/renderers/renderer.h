@@ -17,7 +17,6 @@ class WindowManager;
 struct LIGHT;
 struct material;
 struct mesh_component;
-struct TUNING;
 
 // A matrix as the renderer receives it: the script's mat4 (sixteen real32, then the identity flag).
 // Two are equal when both carry the identity flag or all sixteen values are equal (mat4_equals).
@@ -36,7 +35,7 @@ constexpr uint32_t kTextureRenderTarget = 0x2;
 // A device texture; device renderers derive it to hold their device objects.
 class Texture {
 public:
-    // Stores kind, flags (without bit 0 when mipmapping is switched off, see set_texture_tuning),
+    // Stores kind, flags (without bit 0 when mipmapping is switched off, see set_texture_mipmapping_switch),
     // width and height; bytes per pixel 1 (alpha), 3 (RGB, BGR), 4 (RGBA), 0 for any other kind.
     Texture(uint32_t kind, uint32_t flags, int32_t width, int32_t height);
     // Clears every reference to this texture in the active renderer's cached material layers.
@@ -55,9 +54,10 @@ public:
 // Bytes per pixel of a texture kind; 0 for an unknown kind.
 int32_t texture_bytes_per_pixel(uint32_t kind);
 
-// The TUNING object whose use_mipmapping the texture constructor reads; null (the start) means
-// mipmapping is allowed. The SYSTEM object installs its tuning member here.
-void set_texture_tuning(const TUNING* tuning);
+// The switch the texture constructor reads (the TUNING object's use_mipmapping, which scripts may
+// change at any time); null (the start) means mipmapping is allowed. The SYSTEM object installs its
+// tuning member's switch here.
+void set_texture_mipmapping_switch(const bool* use_mipmapping);
 
 class Renderer {
 public:

@@ -20,7 +20,7 @@
 #include "objects/system/program_object.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
-#include "host/loading/registration_exports.h"
+#include "host/registration/registration_exports.h"
 #include "host/startup/runtime_options.h"
 #include "host/startup/startup_exports.h"
 #include "objects/core/object_exports.h"

@@ -117,6 +117,7 @@ protected:
         set_active_renderer(nullptr);
         delete context.renderer;
         context.renderer = nullptr;
+        set_main_window(nullptr);
         delete context.main_window;
         context.main_window = nullptr;
         context.window = nullptr;
@@ -238,6 +239,7 @@ TEST_F(MainWindow, AWindowObjectNeverConstructedGivesTheDefaultWindow) {
     set_active_renderer(nullptr);
     delete context.renderer;
     context.renderer = nullptr;
+    set_main_window(nullptr);
     delete context.main_window;
     context.main_window = nullptr;
     std::memset(static_cast<void*>(window), 0, sizeof(WINDOW));  // storage as a program reserves it

@@ -1,15 +1,23 @@
 // The built-in types of every registry and the order in which register_builtins fills it.
 #include <llvm/IR/DerivedTypes.h>
 
+#include <atomic>
 #include <cassert>
 
-#include "builtins/builtin_library.h"
-#include "builtins/declaration_types.h"
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/member_generators.h"
+#include "compiler/registry/native_address.h"
 #include "compiler/registry/types.h"
 #include "support/values/map_support.h"
 #include "support/core/gc.h"
+
+namespace {
+
+std::atomic<BuiltinLibraryDeclarer> g_library_declarer{nullptr};
+
+}  // namespace
+
+void set_builtin_library_declarer(BuiltinLibraryDeclarer declarer) { g_library_declarer.store(declarer); }
 
 void Types::register_builtins() {
     assert(first_own_id_ == -1 && "register_builtins runs once per registry");
@@ -90,7 +98,7 @@ void Types::register_builtins() {
     eval_ = register_native(nullptr, "eval", TYPE_INT32, 0);
 
     // 6. The built-in library: classes, natives of the value types, global functions, registration.
-    declare_builtin_library(*this);
+    if (BuiltinLibraryDeclarer declarer = g_library_declarer.load()) declarer(*this);
 
     // 7. Everything from here on belongs to the program.
     first_own_id_ = counter_;

@@ -100,8 +100,9 @@ public:
 
     // ---- Built-ins ----
 
-    // The built-in types, their members and natives, then every built-in declaration; fixes the
-    // first own id. Runs once per registry.
+    // The built-in types, their members and natives, then every built-in declaration (through the
+    // installed library declarer, see set_builtin_library_declarer); fixes the first own id. Runs once
+    // per registry.
     void register_builtins();
     // -1 until register_builtins has finished, then the counter's value at that moment.
     int32_t first_own_id() const { return first_own_id_; }
@@ -670,3 +671,9 @@ private:
     std::deque<ConstantRecord> constant_store_;
     std::deque<ValueRecord> value_store_;
 };
+
+// What register_builtins runs to declare the built-in library (its classes, natives and global
+// functions) into a registry. The runtime's wiring installs it when the library is loaded; without
+// one, a registry holds only the built-in types.
+using BuiltinLibraryDeclarer = void (*)(Types& registry);
+void set_builtin_library_declarer(BuiltinLibraryDeclarer declarer);

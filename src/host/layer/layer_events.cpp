@@ -1,6 +1,6 @@
 // The layer's post operations (one per event kind), the keyboard focus and the error texts.
 
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 #include "host/layer/quorel_layer.h"
 #include "support/core/object.h"
 #include "host/layer/quorel_event.h"

@@ -1,7 +1,6 @@
 // ticks and the `in` natives on the current layer.
 #include "host/layer/layer_natives.h"
 
-#include "builtins/declaration_types.h"
 #include "host/layer/quorel_layer.h"
 #include "support/core/library_globals.h"
 #include "support/animation/tweens.h"
@@ -15,26 +14,6 @@ void start_tween(int32_t kind, int32_t type, void* variable, double value, uint3
 }
 
 }  // namespace
-
-void declare_tween_functions(Types& registry) {
-    static const std::vector<BuiltinFunction> functions = {
-        {"ticks", "uint32", "", native_address(ticks__j__v)},
-        {"in", "void", "int32 &bool bool uint32 uint32", native_address(in__v__iPbbjj)},
-        {"in", "void", "int32 &int8 int8 uint32 uint32", native_address(in__v__iPccjj)},
-        {"in", "void", "int32 &uint8 uint8 uint32 uint32", native_address(in__v__iPhhjj)},
-        {"in", "void", "int32 &int16 int16 uint32 uint32", native_address(in__v__iPssjj)},
-        {"in", "void", "int32 &uint16 uint16 uint32 uint32", native_address(in__v__iPttjj)},
-        {"in", "void", "int32 &int32 int32 uint32 uint32", native_address(in__v__iPiijj)},
-        {"in", "void", "int32 &uint32 uint32 uint32 uint32", native_address(in__v__iPjjjj)},
-        {"in", "void", "int32 &int64 int64 uint32 uint32", native_address(in__v__iPxxjj)},
-        {"in", "void", "int32 &uint64 uint64 uint32 uint32", native_address(in__v__iPyyjj)},
-        {"in", "void", "int32 &real32 real32 uint32 uint32", native_address(in__v__iPffjj)},
-        {"in", "void", "int32 &real64 real64 uint32 uint32", native_address(in__v__iPddjj)},
-        {"in", "void", "int32 &angle32 angle32 uint32 uint32", native_address(in__v__iPZ7angle32Z7angle32jj)},
-        {"in", "void", "int32 &color color uint32 uint32", native_address(in__v__iPZ5colorZ5colorjj)},
-    };
-    declare_function_group(registry, functions);
-}
 
 extern "C" {
 

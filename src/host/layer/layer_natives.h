@@ -8,12 +8,6 @@
 
 #include <cstdint>
 
-class Types;
-
-// Declares ticks() and the thirteen `in` natives (int32 kind, reference to T, T, uint32 start,
-// uint32 duration).
-void declare_tween_functions(Types& registry);
-
 extern "C" {
 // The current layer's ticks_ms; 0 without a current layer.
 uint32_t ticks__j__v();

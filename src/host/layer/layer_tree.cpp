@@ -5,7 +5,7 @@
 #include "support/core/runtime_switches.h"
 #include "support/core/symbol_names.h"
 #include "support/core/object.h"
-#include "objects/core/object_exports.h"
+#include "host/layer/object_text.h"
 #include "support/core/gc.h"
 #include "support/core/text_codecs.h"
 

@@ -4,7 +4,7 @@
 
 #include "host/layer/quorel_layer.h"
 #include "support/core/object.h"
-#include "objects/system/timer_object.h"
+#include "host/layer/timer_record.h"
 #include "support/core/gc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "compiler/registry/types.h"
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 #include "support/core/object.h"
 #include "support/core/counters.h"
 #include "support/core/stat_counters.h"

@@ -7,7 +7,7 @@
 #include "host/assets/file_cache_entry.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
-#include "host/loading/script_runner.h"
+#include "host/startup/script_runner.h"
 #include "support/text/path_text.h"
 #include "support/core/error_log.h"
 #include "support/core/library_globals.h"

@@ -18,7 +18,7 @@
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
 #include "host/startup/renderer_choice.h"
-#include "host/loading/script_runner.h"
+#include "host/startup/script_runner.h"
 #include "host/startup/startup_hooks.h"
 #include "objects/system/service_manager_object.h"
 #include "platform/window/gui_application.h"

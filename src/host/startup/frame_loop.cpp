@@ -6,7 +6,7 @@
 #include "host/assets/asset_caches.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
-#include "objects/visual/mesh_records.h"
+#include "renderers/mesh_records.h"
 #include "objects/system/window_object.h"
 #include "platform/window/gui_application.h"
 #include "platform/window/window_manager.h"

@@ -4,6 +4,7 @@
 // order, attach the loading thread's slot table and wire the runtime's parts together
 // (host/startup/runtime_wiring.h). At unload: print the statistics counters while they all still
 // exist, undo the wiring, free the thread's slot table, destroy the globals in reverse order.
+#include "host/startup/library_globals_build.h"
 #include "host/startup/runtime_wiring.h"
 #include "support/core/clock.h"
 #include "support/core/thread_slots.h"

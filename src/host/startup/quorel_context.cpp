@@ -6,3 +6,5 @@
 QuorelContext::QuorelContext() : asset_caches_(std::make_unique<AssetCaches>()) {}
 
 QuorelContext::~QuorelContext() = default;
+
+WINDOW* program_window() { return reinterpret_cast<WINDOW*>(QuorelContext::instance()->window); }

@@ -125,3 +125,8 @@ private:
     std::unique_ptr<CodeEngine> engine_;  // the first layer's just-in-time engine
     int qt_argc_ = 0;                     // the application object keeps a reference to it
 };
+
+struct WINDOW;
+// The program's WINDOW as registerGlobals handed it over (null before that). Its storage belongs to
+// the program and may not have been constructed: its type says so.
+WINDOW* program_window();

@@ -99,6 +99,7 @@ void QuorelContext::create_window() {
         return;
     }
     main_window = made;
+    set_main_window(made);
     apply_window_object(w, *made);
     install_window_hooks(*made);
 }

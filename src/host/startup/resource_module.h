@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "host/startup/autoload_module.h"
+#include "platform/system/autoload_module.h"
 #include "support/values/map_support.h"
 #include "support/values/string_utils.h"
 

@@ -1,6 +1,8 @@
 #include "host/startup/runtime_wiring.h"
 
+#include "builtins/builtin_library.h"
 #include "compiler/registry/registry_hooks.h"
+#include "compiler/registry/types.h"
 #include "host/assets/asset_caches.h"
 #include "host/layer/quorel_layer.h"
 #include "host/startup/quorel_context.h"
@@ -11,6 +13,7 @@
 #include "support/core/type_queries.h"
 
 void wire_runtime() {
+    set_builtin_library_declarer(declare_builtin_library);
     set_type_queries(registry_type_queries());
     gc_set_layer_ops(layer_gc_ops());
     set_layer_receive_poster(post_receive_to_layer);
@@ -25,4 +28,5 @@ void unwire_runtime() {
     set_layer_receive_poster(nullptr);
     gc_set_layer_ops({});
     set_type_queries({});
+    set_builtin_library_declarer(nullptr);
 }

@@ -6,8 +6,8 @@
 // unloaded. Start-up adds only what needs the application object (host/startup/startup_hooks.h).
 #pragma once
 
-// Makes the process's runtime context and installs every hook, in this order: the registry's type
-// queries, the collector's layer operations, the global send's poster, the visual objects' hit
+// Makes the process's runtime context and installs every hook, in this order: the built-in library
+// every new registry declares, the registry's type queries, the collector's layer operations, the global send's poster, the visual objects' hit
 // test and pointer mapping, the process's asset caches and the TUNING object's loader delays.
 void wire_runtime();
 // Removes what wire_runtime installed, in reverse order.

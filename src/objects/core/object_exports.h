@@ -21,10 +21,6 @@ class Types;
 // The header every built-in constructor begins with: unnamed, the calling thread's current layer,
 // type unknown (-4).
 void object_construct(object* obj);
-// The object's name text; "(null)" for a null object or an unnamed one.
-std::string object_name_text(const object* obj);
-// "<type name> <name>", or "unknown <name>" when the object's layer has no record of its type.
-void object_print_type_and_name(std::ostream& out, const object* obj);
 
 // Gives the main window the foreground and the keyboard focus; installed by the window manager.
 // Without one (no main window) the global grab_focus, clear_focus and lose_focus leave the window
@@ -32,9 +28,6 @@ void object_print_type_and_name(std::ostream& out, const object* obj);
 using MainWindowFocus = void (*)();
 void set_main_window_focus(MainWindowFocus focus);
 
-// Declares the global grab_focus(), focus(), clear_focus(), lose_focus(), hit(vec2) and
-// hit(real32, real32).
-void register_object_focus_functions(Types& registry);
 
 extern "C" {
 void C1__v__PZ6object(object* self);

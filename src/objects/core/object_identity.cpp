@@ -11,19 +11,6 @@ void object_construct(object* obj) {
     obj->type = TYPE_UNKNOWN;
 }
 
-std::string object_name_text(const object* obj) {
-    if (!obj || obj->NAMEREF < 0) return "(null)";
-    return symbol_name(obj->NAMEREF);
-}
-
-void object_print_type_and_name(std::ostream& out, const object* obj) {
-    const Types* registry = obj ? reinterpret_cast<const Types*>(obj->LAYER) : nullptr;
-    const TypeRecord* r = registry ? registry->type_record(obj->type) : nullptr;
-    if (r) out << r->name << " ";
-    else out << "unknown ";
-    out << object_name_text(obj);
-}
-
 extern "C" {
 
 void C1__v__PZ6object(object* self) {

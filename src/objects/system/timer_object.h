@@ -9,18 +9,7 @@
 
 #include <cstdint>
 
-#include "support/core/object.h"
-
-enum TimerType : int32_t { TIMER_PLAIN = 0, TIMER_ONESHOT = 1, TIMER_PERIODIC = 2 };
-enum TimerState : int32_t { TIMER_STOPPED = 0, TIMER_STARTED = 1 };
-
-struct TIMER {
-    object base;
-    int32_t TIMER_TYPE;     // TimerType, set by the constructor
-    int32_t state;          // TimerState
-    uint32_t interval;      // milliseconds
-    uint32_t trigger_time;  // layer time at which the timer is next due
-};
+#include "host/layer/timer_record.h"
 
 extern "C" {
 // Header for the current layer, the four members zeroed.

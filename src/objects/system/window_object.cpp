@@ -1,13 +1,12 @@
 // WINDOW and GEOMETRY: defaults, the setters and methods that reach the main window.
 //
-// "With a renderer and a window" below means: only while the context has both; otherwise the member
-// keeps its new value and the context applies it when it makes the window.
+// "With a renderer and a window" below means: only while the program has both; otherwise the member
+// keeps its new value and start-up applies it when it makes the window.
 #include "objects/system/window_object.h"
 
 #include <atomic>
 #include <cstddef>
 
-#include "host/startup/quorel_context.h"
 #include "objects/core/object_exports.h"
 #include "platform/window/window_frame.h"
 #include "platform/window/window_manager.h"
@@ -23,10 +22,8 @@ std::atomic<AvailableAreaQuery> g_area_query{nullptr};
 
 int32_t trunc_i(float value) { return static_cast<int32_t>(value); }
 
-QuorelContext& context() { return *QuorelContext::instance(); }
-
-// The main window while the context has both a renderer and a window, else null.
-WindowManager* drawn_window() { return context().renderer ? context().main_window : nullptr; }
+// The main window while the program has both a renderer and a window, else null.
+WindowManager* drawn_window() { return active_renderer() ? main_window() : nullptr; }
 
 void apply_bands(const GEOMETRY& g, WindowManager& w) {
     w.set_caption_band(g.drag_min_y, g.drag_max_y);
@@ -37,8 +34,6 @@ void apply_bands(const GEOMETRY& g, WindowManager& w) {
 }
 
 }  // namespace
-
-WINDOW* program_window() { return reinterpret_cast<WINDOW*>(context().window); }
 
 void set_available_area_query(AvailableAreaQuery query) { g_area_query.store(query); }
 
@@ -140,7 +135,7 @@ void on_set_title__v__PZ6WINDOW(WINDOW* self) {
 }
 
 void on_set_color__v__PZ6WINDOW(WINDOW* self) {
-    if (Renderer* renderer = context().renderer) renderer->set_clear_color(self->color);
+    if (Renderer* renderer = active_renderer()) renderer->set_clear_color(self->color);
 }
 
 void minimize__v__PZ6WINDOW(WINDOW* self) {
@@ -184,7 +179,7 @@ void set_frame_margins__v__PZ6WINDOWiiii(WINDOW* self, int32_t left, int32_t top
 }
 
 void to_front__v__PZ6WINDOW(WINDOW*) {
-    if (WindowManager* w = context().main_window) w->to_front();
+    if (WindowManager* w = main_window()) w->to_front();
 }
 
 void to_back__v__PZ6WINDOW(WINDOW*) {
@@ -196,11 +191,11 @@ void show__v__PZ6WINDOW(WINDOW*) {
 }
 
 void show_fullscreen__v__PZ6WINDOW(WINDOW*) {
-    if (WindowManager* w = context().main_window) w->show_fullscreen();
+    if (WindowManager* w = main_window()) w->show_fullscreen();
 }
 
 void hide__v__PZ6WINDOW(WINDOW*) {
-    if (WindowManager* w = context().main_window) w->hide();
+    if (WindowManager* w = main_window()) w->hide();
 }
 
 void activate__v__PZ6WINDOW(WINDOW*) {

@@ -63,9 +63,6 @@ constexpr size_t kWindowDeclaredSize = 176;
 using AvailableAreaQuery = bool (*)(ScreenRect* area);
 void set_available_area_query(AvailableAreaQuery query);
 
-// The program's WINDOW as registerGlobals handed it over (null before that). Its storage belongs to
-// the program and may not have been constructed: its type says so.
-WINDOW* program_window();
 
 // What the program's WINDOW asks of the native window (type, frame, transparency, stacking).
 void window_object_options(const WINDOW* window, WindowOptions* options);

@@ -1,7 +1,6 @@
 // The mouse trap: capturing the mouse to the main window and routing pointer events to one object.
 #include <atomic>
 
-#include "builtins/declaration_types.h"
 #include "objects/visual/visual_objects.h"
 #include "support/core/library_globals.h"
 
@@ -24,15 +23,6 @@ void trap(visobj_2d* self) {
 void set_mouse_capture_hooks(const MouseCaptureHooks& hooks) {
     g_capture.store(hooks.capture);
     g_release.store(hooks.release);
-}
-
-void register_visobj_2d_mouse_functions(Types& registry) {
-    static const std::vector<BuiltinFunction> functions = {
-        {"mouse_capture", "void", "", native_address(mouse_capture__v__v)},
-        {"mouse_trap", "void", "", native_address(mouse_trap__v__v)},
-        {"mouse_release", "void", "", native_address(mouse_release__v__v)},
-    };
-    declare_function_group(registry, functions);
 }
 
 extern "C" {

@@ -75,8 +75,6 @@ void set_mouse_capture_hooks(const MouseCaptureHooks& hooks);
 // Done once when the library loads; tests that replaced a hook call it again.
 void install_visual_object_hooks();
 
-// Declares the global mouse_capture(), mouse_trap() and mouse_release().
-void register_visobj_2d_mouse_functions(Types& registry);
 
 extern "C" {
 // Constructors: the object header, then each class's defaults after its base's.

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "objects/visual/mesh_records.h"
+#include "renderers/mesh_records.h"
 #include "support/core/object.h"
 #include "support/geometry/vector_types.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "host/startup/autoload_module.h"
+#include "platform/system/autoload_module.h"
 #include "support/core/singleton.h"
 
 // Desktop composition: attributes, frame extension, and whether composition is on.

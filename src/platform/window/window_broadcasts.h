@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 
 // A system kind (activate, deactivate, minimize, maximize, fullscreen, restore, move, resize,
 // locale/display/composition change, drive mount/unmount with the path as text, desktop

@@ -187,3 +187,8 @@ private:
     void take_point(float x, float y);
     std::unique_ptr<Native> native_;
 };
+
+// The program's main window while it exists: start-up registers the window it makes and clears the
+// registration before the window is destroyed; null otherwise.
+WindowManager* main_window();
+void set_main_window(WindowManager* window);

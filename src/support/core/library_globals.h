@@ -1,8 +1,9 @@
-// The process-wide objects built when the library is loaded, before any exported function runs.
+// The core's process-wide objects: the per-thread layer slots and the registry of layers.
 //
-// build_library_globals() builds them in one fixed order on the loading thread;
-// destroy_library_globals() destroys them in the reverse order when the library is unloaded.
-// Nothing here relies on the order of static initialisation across source files.
+// They are built with every other subsystem's process-wide objects when the library is loaded,
+// before any exported function runs, in one fixed order on the loading thread, and destroyed in the
+// reverse order when it is unloaded (host/startup/library_globals_build.h). Nothing here relies on
+// the order of static initialisation across source files.
 #pragma once
 
 class Layers;
@@ -14,8 +15,10 @@ struct LibraryGlobals {
 };
 
 const LibraryGlobals& library_globals();
-void build_library_globals();
-void destroy_library_globals();
+// This file's own objects: the two per-thread layer slots and the registry of layers. Built last and
+// destroyed first by build_library_globals/destroy_library_globals (host/startup/library_globals_build.h).
+void build_core_globals();
+void destroy_core_globals();
 
 // The two per-thread layer slots of the calling thread (null when never set or never attached).
 class Layer;

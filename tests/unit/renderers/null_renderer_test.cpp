@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/visual/mesh_records.h"
+#include "renderers/mesh_records.h"
 #include "objects/system/tuning_object.h"
 #include "renderers/null_renderer.h"
 #include "renderers/shader.h"
@@ -311,11 +311,11 @@ TEST(Texture, SizesFollowTheKind) {
 TEST(Texture, MipmapFlagIsDroppedWhenTuningSwitchesMipmappingOff) {
     TUNING tuning{};
     C1__v__PZ6TUNING(&tuning);
-    set_texture_tuning(&tuning);
+    set_texture_mipmapping_switch(&tuning.use_mipmapping);
     EXPECT_TRUE(Texture(TEXTURE_RGBA, 3, 1, 1).mipmaps);
     tuning.use_mipmapping = false;
     Texture t(TEXTURE_RGBA, 3, 1, 1);
-    set_texture_tuning(nullptr);
+    set_texture_mipmapping_switch(nullptr);
     EXPECT_EQ(t.flags, kTextureRenderTarget);
     EXPECT_FALSE(t.mipmaps);
 }

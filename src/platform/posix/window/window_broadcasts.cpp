@@ -6,6 +6,7 @@
 
 #include "host/startup/frame_loop.h"
 #include "host/layer/quorel_layer.h"
+#include "host/startup/quorel_context.h"
 #include "objects/visual/visual_objects.h"
 #include "objects/system/window_object.h"
 #include "renderers/renderer.h"

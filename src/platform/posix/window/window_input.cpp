@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "host/startup/frame_loop.h"
+#include "host/startup/quorel_context.h"
 #include "objects/system/window_object.h"
 #include "platform/window/window_broadcasts.h"
 #include "platform/window/window_keys.h"

@@ -21,7 +21,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 #include "objects/system/window_object.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_manager.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 #include "support/core/object.h"
 #include "host/layer/quorel_event.h"
 #include "support/core/counters.h"

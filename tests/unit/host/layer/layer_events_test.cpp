@@ -2,7 +2,7 @@
 // keeping targets alive, the argument lists handlers receive, key events and the focus.
 #include <thread>
 
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 #include "helpers/layer_fixture.h"
 #include "host/layer/quorel_event.h"
 #include "support/core/symbol_names.h"

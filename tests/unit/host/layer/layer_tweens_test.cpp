@@ -2,6 +2,7 @@
 // colours byte by byte, the declarations, and forgetting the tweens of a deleted object.
 #include <set>
 
+#include "builtins/native_groups.h"
 #include "host/layer/layer_natives.h"
 #include "helpers/layer_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "host/startup/frame_loop.h"
 #include "objects/system/program_object.h"
 #include "host/startup/quorel_context.h"
-#include "host/loading/script_runner.h"
+#include "host/startup/script_runner.h"
 #include "host/startup/startup_hooks.h"
 #include "helpers/layer_fixture.h"
 #include "objects/system/timer_object.h"

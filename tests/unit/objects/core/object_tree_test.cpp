@@ -1,6 +1,7 @@
 // The exports of `object`: header and names, tree edits across layers, navigation, arrays, focus.
 #include <set>
 
+#include "builtins/native_groups.h"
 #include "helpers/layer_fixture.h"
 #include "objects/core/object_exports.h"
 #include "helpers/log_capture.h"

@@ -7,12 +7,13 @@
 #include <set>
 #include <string>
 
+#include "builtins/native_groups.h"
 #include "helpers/layer_fixture.h"
 #include "support/values/map_support.h"
 #include "support/geometry/visual_matrix.h"
 #include "objects/visual/visual_objects.h"
 #include "host/layer/quorel_event.h"
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 #include "renderers/null_renderer.h"
 #include "support/core/library_globals.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 #include "helpers/layer_fixture.h"
 #include "host/startup/quorel_context.h"
 #include "objects/visual/visual_objects.h"

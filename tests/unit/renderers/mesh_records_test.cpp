@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "objects/visual/mesh_records.h"
+#include "renderers/mesh_records.h"
 #include "renderers/null_renderer.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The nine registration exports, each one registry operation on the layer being built.
-#include "host/loading/registration_exports.h"
+#include "host/registration/registration_exports.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // The handler-name table, indexed by event kind.
-#include "host/layer/event_kinds.h"
+#include "support/core/event_kinds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/loading/script_runner.h"
+#include "host/startup/script_runner.h"
 
 namespace {
 

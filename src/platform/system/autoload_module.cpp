@@ -1,4 +1,4 @@
-#include "host/startup/autoload_module.h"
+#include "platform/system/autoload_module.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // Construction, copying, making and destroying of the texture, material and mesh component records.
-#include "objects/visual/mesh_records.h"
+#include "renderers/mesh_records.h"
 
 #include "renderers/renderer.h"
 #include "support/core/library_globals.h"

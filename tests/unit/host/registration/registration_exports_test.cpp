@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/registry/types.h"
-#include "host/loading/registration_exports.h"
+#include "host/registration/registration_exports.h"
 #include "support/core/library_globals.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/startup/autoload_module.h"
+#include "platform/system/autoload_module.h"
 #include "platform/system/module_loader.h"
 #include "platform/posix/system/posix_module_loader.h"
 #include "platform/system/system_libraries.h"
