@@ -11,7 +11,6 @@
 #include "host/startup/quorel_context.h"
 #include "support/values/object.h"
 #include "objects/system/service_manager_object.h"
-#include "platform/system/critical_section.h"
 #include "host/layer/quorel_event.h"
 #include "platform/ipc/service_manager.h"
 #include "support/core/error_log.h"
@@ -76,7 +75,6 @@ Layer::Layer() {
     install_process_hooks();
     clock.init();
     clock.paused = 1;
-    critical_section_create(&events_section_);
     begin_ = new_node(nullptr);
     end_ = new_node(nullptr);
     append_child(&root_, begin_);
@@ -97,7 +95,6 @@ Layer::~Layer() {
     service_manager_.reset();
     for (QuorelEvent* event : events_) delete event;
     events_.clear();
-    critical_section_destroy(events_section_);
 }
 
 void Layer::receive(const std::string& text) { post_receive(nullptr, text); }
@@ -112,9 +109,8 @@ bool Layer::post_event(QuorelEvent* event) {
     }
     if (event->target && event->target->LAYER) event_targets_.push_back(event->target);
     if (object* extra = event->extra_reference(); extra && extra->LAYER) event_targets_.push_back(extra);
-    critical_section_enter(events_section_);
+    MutexGuard queue(events_lock_);
     events_.push_back(event);
-    critical_section_leave(events_section_);
     return true;
 }
 
@@ -134,26 +130,24 @@ void Layer::keep_alive_remove(QuorelEvent* event) {
 }
 
 void Layer::dispatch_events() {
-    for (;;) {
-        critical_section_enter(events_section_);
-        if (events_.empty()) {
-            critical_section_leave(events_section_);
-            return;
-        }
-        QuorelEvent* event = events_.front();
-        events_.pop_front();
-        critical_section_leave(events_section_);
+    while (QuorelEvent* event = take_next_event()) {
         event->deliver(*this);
         keep_alive_remove(event);
         delete event;
     }
 }
 
+QuorelEvent* Layer::take_next_event() {
+    MutexGuard queue(events_lock_);
+    if (events_.empty()) return nullptr;
+    QuorelEvent* event = events_.front();
+    events_.pop_front();
+    return event;
+}
+
 size_t Layer::queued_events() {
-    critical_section_enter(events_section_);
-    size_t n = events_.size();
-    critical_section_leave(events_section_);
-    return n;
+    MutexGuard queue(events_lock_);
+    return events_.size();
 }
 
 size_t Layer::keep_alive_count(const object* obj) {
