@@ -107,7 +107,8 @@ int AssetCacheBase::AsyncLoadThread::run() {
 
 // ---- Cache ----
 
-AssetCacheBase::AssetCacheBase(uint32_t lock_timeout_ms) : lock_timeout_ms_(lock_timeout_ms) {}
+AssetCacheBase::AssetCacheBase(uint32_t lock_timeout_ms, const char* name)
+    : lock_(name), lock_timeout_ms_(lock_timeout_ms) {}
 
 AssetCacheBase::~AssetCacheBase() { loader_.stop(); }
 

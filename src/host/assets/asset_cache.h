@@ -122,7 +122,8 @@ public:
     };
 
     // lock_timeout_ms: the wait for the map lock (the runtime uses kLockTimeoutMs; tests pass less).
-    explicit AssetCacheBase(uint32_t lock_timeout_ms = kLockTimeoutMs);
+    // name: the cache as the map lock's time-out warnings call it (a text that outlives the cache).
+    explicit AssetCacheBase(uint32_t lock_timeout_ms = kLockTimeoutMs, const char* name = "asset cache");
     // Stops the loader thread, then drops the map.
     virtual ~AssetCacheBase();
     AssetCacheBase(const AssetCacheBase&) = delete;

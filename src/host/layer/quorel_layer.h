@@ -375,10 +375,10 @@ private:
 
     TweenList tweens_;
     GcVector<TIMER*> timers_;
-    ReaderWriterLock timer_lock_;
+    ReaderWriterLock timer_lock_{"layer's timers"};
     std::deque<QuorelEvent*> events_;  // owned, oldest first
     RecursiveMutex events_lock_;       // over events_: posted from any thread, taken on the main one
-    ReaderWriterLock keep_alive_lock_;
+    ReaderWriterLock keep_alive_lock_{"layer's event targets"};
     GcVector<object*> event_targets_;
     object* focus_object_ = nullptr;
     object* mouse_trap_object_ = nullptr;

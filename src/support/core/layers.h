@@ -62,7 +62,7 @@ public:
     void write_unlock() override { lock_.write_unlock(); }
 
 private:
-    ReaderWriterLock lock_;
+    ReaderWriterLock lock_{"registry of layers"};
 };
 
 // The process's registry, built at library load.
