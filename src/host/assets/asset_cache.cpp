@@ -4,26 +4,12 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cerrno>
 
-#include "platform/system/critical_section.h"
 #include "support/core/error_log.h"
 #include "support/values/unicode_case.h"
 
 namespace {
-
-// Holds a critical section for one scope.
-class SectionGuard {
-public:
-    explicit SectionGuard(void* section) : section_(section) { critical_section_enter(section_); }
-    ~SectionGuard() { critical_section_leave(section_); }
-    SectionGuard(const SectionGuard&) = delete;
-    SectionGuard& operator=(const SectionGuard&) = delete;
-
-private:
-    void* section_;
-};
 
 // The part of a key before its first U+0001 (variant keys of one file share it).
 std::u16string key_stem(const std::u16string& key) { return key.substr(0, key.find(u'\x01')); }
@@ -34,12 +20,9 @@ std::u16string caseless_cache_key(const std::u16string& key) { return unicode_lo
 
 // ---- Entry ----
 
-AssetCacheBase::Entry::Entry(const std::u16string& name) : name_(name) {
-    critical_section_create(&lock_);
-    assert(lock_);
-}
+AssetCacheBase::Entry::Entry(const std::u16string& name) : name_(name) {}
 
-AssetCacheBase::Entry::~Entry() { critical_section_destroy(lock_); }
+AssetCacheBase::Entry::~Entry() = default;
 
 bool AssetCacheBase::Entry::load() { return false; }
 
@@ -52,15 +35,9 @@ void AssetCacheBase::Entry::reset_use_count() { use_count_.store(0); }
 
 bool AssetCacheBase::Entry::is_ready() const { return state() == kStateLoaded; }
 
-void AssetCacheBase::Entry::lock() { critical_section_enter(lock_); }
-
-void AssetCacheBase::Entry::unlock() { critical_section_leave(lock_); }
-
 // ---- Loader thread ----
 
 AssetCacheBase::AsyncLoadThread::AsyncLoadThread() : AThread("AsyncLoadThread") {
-    critical_section_create(&queue_lock_);
-    assert(queue_lock_);
     // A plain event counter read whole acts as a semaphore of maximum 1; it starts signalled.
     wake_ = eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake_ < 0) log_last_error(LOG_ERROR, "eventfd");
@@ -69,12 +46,11 @@ AssetCacheBase::AsyncLoadThread::AsyncLoadThread() : AThread("AsyncLoadThread") 
 AssetCacheBase::AsyncLoadThread::~AsyncLoadThread() {
     stop();
     if (wake_ >= 0) close(wake_);
-    critical_section_destroy(queue_lock_);
 }
 
 void AssetCacheBase::AsyncLoadThread::push(EntryRef entry) {
     {
-        SectionGuard hold(queue_lock_);
+        MutexGuard hold(queue_lock_);
         queue_.push_back(std::move(entry));
     }
     if (wake_ >= 0) {
@@ -85,7 +61,7 @@ void AssetCacheBase::AsyncLoadThread::push(EntryRef entry) {
 }
 
 size_t AssetCacheBase::AsyncLoadThread::queued() const {
-    SectionGuard hold(queue_lock_);
+    MutexGuard hold(queue_lock_);
     return queue_.size();
 }
 
@@ -95,7 +71,7 @@ void AssetCacheBase::AsyncLoadThread::set_delays(uint32_t delay_when_empty_ms, u
 }
 
 AssetCacheBase::EntryRef AssetCacheBase::AsyncLoadThread::take_front() {
-    SectionGuard hold(queue_lock_);
+    MutexGuard hold(queue_lock_);
     if (queue_.empty()) return nullptr;
     EntryRef front = std::move(queue_.front());
     queue_.pop_front();
@@ -131,7 +107,8 @@ int AssetCacheBase::AsyncLoadThread::run() {
 
 // ---- Cache ----
 
-AssetCacheBase::AssetCacheBase(uint32_t lock_timeout_ms) : lock_timeout_ms_(lock_timeout_ms) {}
+AssetCacheBase::AssetCacheBase(uint32_t lock_timeout_ms, const char* name)
+    : lock_(name), lock_timeout_ms_(lock_timeout_ms) {}
 
 AssetCacheBase::~AssetCacheBase() { loader_.stop(); }
 

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/system/athread.h"
+#include "support/core/recursive_mutex.h"
 #include "support/core/rw_lock.h"
 
 class AssetCacheBase {
@@ -39,7 +40,7 @@ public:
     // state; the entry's own lock guards the data a subclass loads.
     class Entry {
     public:
-        // Use count 0, age 0, state 0, evictable; makes the entry's lock.
+        // Use count 0, age 0, state 0, evictable, with a lock of its own.
         explicit Entry(const std::u16string& name);
         virtual ~Entry();
         Entry(const Entry&) = delete;
@@ -66,9 +67,9 @@ public:
         // An entry that is not evictable is never removed by a purge.
         void set_evictable(bool evictable) { evictable_.store(evictable); }
 
-        // The entry's own recursive lock (usable with std::lock_guard).
-        void lock();
-        void unlock();
+        // The entry's own recursive lock: a loader holds it (through a MutexGuard) for the whole
+        // load, so a nested load of another entry on the same thread does not deadlock.
+        RecursiveMutex& lock() const { return lock_; }
 
     private:
         friend class AssetCacheBase;  // ages entries and moves the state to queued
@@ -78,7 +79,7 @@ public:
         std::atomic<int32_t> age_{0};
         std::atomic<int32_t> state_{kStateNew};
         std::atomic<bool> evictable_{true};
-        void* lock_ = nullptr;  // critical section
+        mutable RecursiveMutex lock_;  // held by readers of a const entry too
     };
 
     using EntryRef = std::shared_ptr<Entry>;
@@ -114,14 +115,15 @@ public:
         void wait_for_work(uint32_t ms);
 
         std::deque<EntryRef> queue_;
-        void* queue_lock_ = nullptr;  // critical section over queue_
-        int wake_ = -1;               // semaphore of maximum 1: an event counter read whole
+        mutable RecursiveMutex queue_lock_;  // over queue_; queued() reads it from a const loader
+        int wake_ = -1;                      // semaphore of maximum 1: an event counter read whole
         std::atomic<uint32_t> delay_when_empty_ms_{kDefaultDelayWhenEmptyMs};
         std::atomic<uint32_t> delay_between_requests_ms_{kDefaultDelayBetweenRequestsMs};
     };
 
     // lock_timeout_ms: the wait for the map lock (the runtime uses kLockTimeoutMs; tests pass less).
-    explicit AssetCacheBase(uint32_t lock_timeout_ms = kLockTimeoutMs);
+    // name: the cache as the map lock's time-out warnings call it (a text that outlives the cache).
+    explicit AssetCacheBase(uint32_t lock_timeout_ms = kLockTimeoutMs, const char* name = "asset cache");
     // Stops the loader thread, then drops the map.
     virtual ~AssetCacheBase();
     AssetCacheBase(const AssetCacheBase&) = delete;

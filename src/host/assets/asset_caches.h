@@ -12,11 +12,11 @@
 #include "host/assets/file_cache_entry.h"
 
 struct AssetCaches {
-    CaselessAssetCache<FileCacheEntry> file_cache;
-    CaselessAssetCache<AssetCacheBase::Entry> motion_cache;
-    CaselessAssetCache<AssetCacheBase::Entry> model_cache;
-    TextureCache texture_cache;
-    ImageCache image_cache;
+    CaselessAssetCache<FileCacheEntry> file_cache{kLockTimeoutMs, "file cache"};
+    CaselessAssetCache<AssetCacheBase::Entry> motion_cache{kLockTimeoutMs, "motion cache"};
+    CaselessAssetCache<AssetCacheBase::Entry> model_cache{kLockTimeoutMs, "model cache"};
+    TextureCache texture_cache{kLockTimeoutMs, "texture cache"};
+    ImageCache image_cache{kLockTimeoutMs, "image cache"};
 
     // Copies the two loader delays into every cache's loader thread.
     void set_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms);

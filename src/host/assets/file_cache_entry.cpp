@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 
 #include "host/assets/asset_caches.h"
 #include "platform/files/caseless_path.h"
@@ -50,7 +49,7 @@ bool read_whole(int fd, std::vector<uint8_t>* out) {
 FileCacheEntry::FileCacheEntry(const std::u16string& name) : Entry(name) {}
 
 bool FileCacheEntry::load() {
-    std::lock_guard<Entry> hold(*this);
+    MutexGuard hold(lock());
     if (is_ready()) return true;
     if (name().empty()) {
         set_state(kStateEmptyName);

@@ -10,7 +10,6 @@
 #include "compiler/registry/registry_hooks.h"
 #include "support/core/symbol_names.h"
 #include "support/core/object.h"
-#include "platform/system/critical_section.h"
 #include "host/layer/quorel_event.h"
 #include "platform/ipc/service_manager.h"
 #include "support/core/error_log.h"
@@ -64,7 +63,6 @@ void Layer::operator delete(void* block) { gc_release(block, __FILE__, __LINE__)
 Layer::Layer() {
     clock.init();
     clock.paused = 1;
-    critical_section_create(&events_section_);
     begin_ = new_node(nullptr);
     end_ = new_node(nullptr);
     append_child(&root_, begin_);
@@ -85,7 +83,6 @@ Layer::~Layer() {
     service_manager_.reset();
     for (QuorelEvent* event : events_) delete event;
     events_.clear();
-    critical_section_destroy(events_section_);
 }
 
 void Layer::receive(const std::string& text) { post_receive(nullptr, text); }
@@ -100,9 +97,8 @@ bool Layer::post_event(QuorelEvent* event) {
     }
     if (event->target && event->target->LAYER) event_targets_.push_back(event->target);
     if (object* extra = event->extra_reference(); extra && extra->LAYER) event_targets_.push_back(extra);
-    critical_section_enter(events_section_);
+    MutexGuard queue(events_lock_);
     events_.push_back(event);
-    critical_section_leave(events_section_);
     return true;
 }
 
@@ -122,26 +118,24 @@ void Layer::keep_alive_remove(QuorelEvent* event) {
 }
 
 void Layer::dispatch_events() {
-    for (;;) {
-        critical_section_enter(events_section_);
-        if (events_.empty()) {
-            critical_section_leave(events_section_);
-            return;
-        }
-        QuorelEvent* event = events_.front();
-        events_.pop_front();
-        critical_section_leave(events_section_);
+    while (QuorelEvent* event = take_next_event()) {
         event->deliver(*this);
         keep_alive_remove(event);
         delete event;
     }
 }
 
+QuorelEvent* Layer::take_next_event() {
+    MutexGuard queue(events_lock_);
+    if (events_.empty()) return nullptr;
+    QuorelEvent* event = events_.front();
+    events_.pop_front();
+    return event;
+}
+
 size_t Layer::queued_events() {
-    critical_section_enter(events_section_);
-    size_t n = events_.size();
-    critical_section_leave(events_section_);
-    return n;
+    MutexGuard queue(events_lock_);
+    return events_.size();
 }
 
 size_t Layer::keep_alive_count(const object* obj) {

@@ -12,7 +12,7 @@
 // - Each queued event with a target that belongs to a layer has one entry in event_targets (the web
 //   event a second one, for its request) until it has been delivered.
 // - The tree, focus, trap, tweens, delivery and timers are used on the main thread only; post_event
-//   may be called from any thread (the queue has its own critical section, event_targets the
+//   may be called from any thread (the queue has its own mutex, event_targets the
 //   keep-alive lock); the timer list is always changed under the timer lock.
 // - A new layer is paused: it is neither drawn nor updated until resume().
 #pragma once
@@ -29,6 +29,7 @@
 #include "support/core/frame_clock.h"
 #include "support/core/gc.h"
 #include "support/core/gc_containers.h"
+#include "support/core/recursive_mutex.h"
 #include "support/core/rw_lock.h"
 #include "support/animation/tweens.h"
 
@@ -369,6 +370,9 @@ private:
     bool post_key(uint32_t kind, int32_t key, int32_t state);
     bool post_formatted(uint32_t kind, object* target, const char* format, va_list ap);
     void keep_alive_remove(QuorelEvent* event);
+    // The oldest queued event, taken out of the queue (now owned by the caller), or null when the
+    // queue is empty. The queue is locked only for the removal, never during delivery.
+    QuorelEvent* take_next_event();
 
     // The tree: the root's children are the begin sentinel, the top-level nodes, the end sentinel.
     Node root_{};
@@ -378,10 +382,10 @@ private:
 
     TweenList tweens_;
     GcVector<TIMER*> timers_;
-    ReaderWriterLock timer_lock_;
+    ReaderWriterLock timer_lock_{"layer's timers"};
     std::deque<QuorelEvent*> events_;  // owned, oldest first
-    void* events_section_ = nullptr;   // critical section of events_
-    ReaderWriterLock keep_alive_lock_;
+    RecursiveMutex events_lock_;       // over events_: posted from any thread, taken on the main one
+    ReaderWriterLock keep_alive_lock_{"layer's event targets"};
     GcVector<object*> event_targets_;
     object* focus_object_ = nullptr;
     object* mouse_trap_object_ = nullptr;

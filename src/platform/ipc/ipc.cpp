@@ -23,29 +23,29 @@ bool Ipc::broadcast(const std::string& text, int flag) { return delegate_->broad
 const std::u16string& Ipc::own_name() const { return delegate_->own_name(); }
 
 void Ipc::add_listener(IpcListener* listener) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    MutexGuard hold(lock_);
     listeners_.push_back(listener);
     flush_queue();
 }
 
 void Ipc::remove_listener(IpcListener* listener) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    MutexGuard hold(lock_);
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
 void Ipc::add_out_of_band_listener(IpcOutOfBandListener* listener) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    MutexGuard hold(lock_);
     out_of_band_listeners_.push_back(listener);
 }
 
 void Ipc::set_delivery(bool on) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    MutexGuard hold(lock_);
     delivery_ = on;
     flush_queue();
 }
 
 void Ipc::dispatch(const std::string& text, int flag) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    MutexGuard hold(lock_);
     if (flag != 0) {
         auto listeners = out_of_band_listeners_;  // a listener may change the list
         for (auto* listener : listeners) listener->on_out_of_band(text);
@@ -59,7 +59,7 @@ void Ipc::dispatch(const std::string& text, int flag) {
 }
 
 void Ipc::flush_queue() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    MutexGuard hold(lock_);
     while (can_deliver() && !pending_.empty()) {
         std::string text = std::move(pending_.front());
         pending_.pop_front();

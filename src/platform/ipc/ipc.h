@@ -15,9 +15,10 @@
 
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "support/core/recursive_mutex.h"
 
 class Ipc {
 public:
@@ -89,7 +90,7 @@ private:
     bool delivery_ = false;
     std::deque<std::string> pending_;
     // Guards the lists, the switch and the queue. Recursive: a listener may add or remove listeners.
-    std::recursive_mutex lock_;
+    RecursiveMutex lock_;
 };
 
 // The platform's transport for an Ipc (defined with the posix implementation).

@@ -75,7 +75,7 @@ private:
     std::vector<std::string> own_services_;
     std::vector<std::string> own_singletons_;
     std::mutex own_names_lock_;  // the two lists above: written by the script thread, read by the reader
-    ReaderWriterLock lock_;
+    ReaderWriterLock lock_{"service manager's providers"};
     std::map<std::string, std::vector<std::string>> providers_;  // service -> mailslots
     std::map<std::string, std::vector<std::string>> offers_;     // mailslot -> services
     Ipc ipc_;

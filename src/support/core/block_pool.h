@@ -11,6 +11,9 @@
 
 class BlockPool {
 public:
+    // An empty pool; name: the pool as its lock's time-out warnings call it (a text that outlives it).
+    explicit BlockPool(const char* name) : lock_(name) {}
+
     // The most recently given-back block, or null when the pool is empty or its lock could not be
     // had in time (the caller then allocates a fresh block).
     void* take();

@@ -27,7 +27,7 @@ void ErrorLog::log(int level, const std::u16string& message) {
     std::u16string line = message;
     for (auto it = decorators_.rbegin(); it != decorators_.rend(); ++it) line = (*it)->decorate(level, line);
     {
-        std::lock_guard<std::recursive_mutex> hold(dispatch_);
+        MutexGuard hold(dispatch_);
         for (auto& sink : sinks_) sink->write(level, line);
     }
     if (level == LOG_FATAL) exit(-1);

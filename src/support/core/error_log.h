@@ -11,10 +11,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "support/core/recursive_mutex.h"
 #include "support/core/singleton.h"
 
 enum LogLevel : int {
@@ -50,7 +50,7 @@ public:
 private:
     std::vector<std::shared_ptr<Decorator>> decorators_;
     std::vector<std::shared_ptr<LogSink>> sinks_;
-    std::recursive_mutex dispatch_;  // recursive: a sink may itself log (the IPC transport's warning)
+    RecursiveMutex dispatch_;  // recursive: a sink may itself log (the IPC transport's warning)
 };
 
 // The level name and a tab.

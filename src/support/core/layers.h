@@ -30,14 +30,20 @@ public:
     Layers();
     ~Layers();
 
+    // A copy of the active list, in arrival order; empty when the read lock could not be had.
     GcVector<Layer*> snapshot();
+    // Appends the layer to the active list when the write lock is had within 1 ms (then moves the
+    // pending layers behind it); otherwise parks it in the pending list.
     void add(Layer* layer);
+    // Empties the active list, then moves the pending layers into it.
     void remove_all();
 
     // The registry's lock, for tests that hold it from another thread.
     PrivateImpl& lock() { return *lock_; }
 
 private:
+    // Moves the pending layers to the end of the active list, under the write lock (long wait);
+    // called without the lock. Without the lock they stay pending.
     void merge_pending();
 
     GcVector<Layer*> active_;
@@ -56,7 +62,7 @@ public:
     void write_unlock() override { lock_.write_unlock(); }
 
 private:
-    ReaderWriterLock lock_;
+    ReaderWriterLock lock_{"registry of layers"};
 };
 
 // The process's registry, built at library load.

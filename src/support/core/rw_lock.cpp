@@ -3,9 +3,22 @@
 #include <chrono>
 
 #include "support/core/error_log.h"
+#include "support/core/stat_counters.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
+}
+
+StatCounter* lock_timeout_counter() {
+    static StatCounter* counter = stat_counter_lookup(u"NumLockTimeouts", u"Number of lock waits that timed out");
+    return counter;
+}
+
+bool ReaderWriterLock::give_up(const char* wanted, uint32_t timeout_ms, const char* message) const {
+    lock_timeout_counter()->increment();
+    log_printf(LOG_WARN, "Lock time-out: %s, %s not had within %u ms.", name_, wanted, timeout_ms);
+    log_printf(LOG_WARN, "%s", message);
+    return false;
 }
 
 bool ReaderWriterLock::read_lock(uint32_t timeout_ms) {
@@ -23,8 +36,8 @@ bool ReaderWriterLock::read_lock(uint32_t timeout_ms) {
         if (changed_.wait_until(hold, deadline) == std::cv_status::timeout && writer_inside_) {
             --readers_arriving_;
             hold.unlock();
-            log_printf(LOG_WARN, first ? "Timeout waiting for mutex." : "Timeout waiting for reader mutex.");
-            return false;
+            return give_up("read lock", timeout_ms,
+                           first ? "Timeout waiting for mutex." : "Timeout waiting for reader mutex.");
         }
     }
     --readers_arriving_;
@@ -44,8 +57,7 @@ bool ReaderWriterLock::write_lock(uint32_t timeout_ms) {
     while (writer_depth_ > 0 && writer_owner_ != me) {
         if (changed_.wait_until(hold, deadline) == std::cv_status::timeout && writer_depth_ > 0 && writer_owner_ != me) {
             hold.unlock();
-            log_printf(LOG_WARN, "Timeout waiting for writer mutex.");
-            return false;
+            return give_up("write lock", timeout_ms, "Timeout waiting for writer mutex.");
         }
     }
     writer_owner_ = me;
@@ -58,8 +70,7 @@ bool ReaderWriterLock::write_lock(uint32_t timeout_ms) {
                 changed_.notify_all();
             }
             hold.unlock();
-            log_printf(LOG_WARN, "Timeout waiting for mutex.");
-            return false;
+            return give_up("write lock", timeout_ms, "Timeout waiting for mutex.");
         }
     }
     writer_inside_ = true;

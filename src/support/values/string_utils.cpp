@@ -59,7 +59,7 @@ void string_finalize(void*) {
     count(counters::NumFinalizedStrings);
 }
 
-void string_pool_build() { g_pool.build(); }
+void string_pool_build() { g_pool.build("string pool"); }
 
 void string_pool_destroy() { g_pool.destroy(); }
 

@@ -77,7 +77,7 @@ void var_release(VAR* v) {
 
 void var_finalize(void*) { count(counters::NumFinalizedVars); }
 
-void var_pool_build() { g_pool.build(); }
+void var_pool_build() { g_pool.build("variant pool"); }
 
 void var_pool_destroy() { g_pool.destroy(); }
 

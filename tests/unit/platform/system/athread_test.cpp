@@ -1,4 +1,4 @@
-// Worker threads, the plain thread starter and critical sections.
+// Worker threads and the plain thread starter.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -10,11 +10,9 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include "platform/system/athread.h"
 #include "support/core/clock.h"
-#include "platform/system/critical_section.h"
 #include "support/core/thread_slots.h"
 
 namespace {
@@ -121,32 +119,4 @@ TEST(StartThread, PriorityCodes) {
     EXPECT_EQ(nice_of_thread_started_with(7), base);  // unknown codes run at normal priority
     EXPECT_EQ(nice_of_thread_started_with(-2), std::min(base + 10, 19));
     if (geteuid() == 0) EXPECT_EQ(nice_of_thread_started_with(3), std::max(base - 20, -20));
-}
-
-TEST(CriticalSection, NullArgumentsAndRecursion) {
-    EXPECT_EQ(critical_section_create(nullptr), -1);
-    EXPECT_EQ(critical_section_enter(nullptr), -1);
-    EXPECT_EQ(critical_section_leave(nullptr), -1);
-    EXPECT_EQ(critical_section_destroy(nullptr), -1);
-
-    void* section = nullptr;
-    ASSERT_EQ(critical_section_create(&section), 0);
-    ASSERT_NE(section, nullptr);
-    EXPECT_EQ(critical_section_enter(section), 0);
-    EXPECT_EQ(critical_section_enter(section), 0);  // the owner may enter again
-    EXPECT_EQ(critical_section_leave(section), 0);
-
-    // Another thread waits until the owner has left as often as it entered.
-    std::atomic<bool> entered{false};
-    std::thread other([&] {
-        critical_section_enter(section);
-        entered = true;
-        critical_section_leave(section);
-    });
-    sleep_ms(20);
-    EXPECT_FALSE(entered);
-    EXPECT_EQ(critical_section_leave(section), 0);
-    other.join();
-    EXPECT_TRUE(entered);
-    EXPECT_EQ(critical_section_destroy(section), 0);
 }

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
 #include "helpers/log_capture.h"
+#include "support/core/stat_counters.h"
 
 namespace {
 
@@ -118,4 +120,39 @@ TEST(ReaderWriterLock, GuardsUnlockOnlyWhatTheyHold) {
     }
     ReadLockGuard read(lock, 5);
     EXPECT_TRUE(read.held());
+}
+
+// Every wait that runs out is counted once and logged twice: a warning naming the lock and what was
+// waited for, then the wait's own message.
+TEST(ReaderWriterLock, EveryTimeOutIsCountedAndNamesTheLock) {
+    ReaderWriterLock lock("test map");
+    ASSERT_TRUE(lock.write_lock(kLockTimeoutMs));
+    struct Case {
+        const char* what;
+        std::function<bool()> wait;
+        const char* naming_line;
+        const char* wait_line;
+    };
+    const Case cases[] = {
+        {"read while written elsewhere", [&] { return on_thread([&] { return lock.read_lock(20); }); },
+         "WARN\tLock time-out: test map, read lock not had within 20 ms.", "WARN\tTimeout waiting for mutex."},
+        {"write while written elsewhere", [&] { return on_thread([&] { return lock.write_lock(20); }); },
+         "WARN\tLock time-out: test map, write lock not had within 20 ms.",
+         "WARN\tTimeout waiting for writer mutex."},
+        {"write again on the writing thread", [&] { return lock.write_lock(30); },
+         "WARN\tLock time-out: test map, write lock not had within 30 ms.", "WARN\tTimeout waiting for mutex."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t before = lock_timeout_counter()->cur;
+        LogCapture capture;
+        EXPECT_FALSE(c.wait());
+        EXPECT_EQ(lock_timeout_counter()->cur, before + 1);
+        auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], c.naming_line);
+        EXPECT_EQ(lines[1], c.wait_line);
+    }
+    lock.write_unlock();
+    EXPECT_EQ(wide_to_utf8_string(lock_timeout_counter()->name), "NumLockTimeouts");
 }
