@@ -1,8 +1,12 @@
 #include "support/core/layers.h"
 
+#include <cassert>
+
 #include "support/core/library_globals.h"
 
-Layers::Layers() : lock_(std::make_unique<Layers_PrivateImpl_Posix>()) {}
+Layers::Layers() : Layers(std::make_unique<Layers_PrivateImpl_Posix>()) {}
+
+Layers::Layers(std::unique_ptr<PrivateImpl> lock) : lock_(std::move(lock)) { assert(lock_); }
 
 Layers::~Layers() = default;
 
@@ -35,6 +39,16 @@ void Layers::remove_all() {
     if (!lock_->write_lock()) return;
     active_.clear();
     merge_pending();
+}
+
+GcVector<Layer*> Layers::take_all() {
+    if (!lock_->write_lock()) return {};
+    GcVector<Layer*> taken = std::move(active_);
+    active_.clear();
+    taken.insert(taken.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    lock_->write_unlock();
+    return taken;
 }
 
 Layers* layers() { return library_globals().layers; }

@@ -4,6 +4,9 @@
 // posting to layers never happens with the registry locked. A layer added while the registry is busy
 // (its write lock not had within 1 ms) waits in the pending list and moves to the active list, in
 // arrival order, at the next add or remove_all. Only the main thread adds layers.
+//
+// The registry does not own its layers: whoever destroys one takes it out first (take_all at
+// shutdown), so a snapshot never hands out a destroyed layer.
 #pragma once
 
 #include <memory>
@@ -27,12 +30,22 @@ public:
         virtual void write_unlock() = 0;
     };
 
+    // A registry on the runtime's reader-writer lock.
     Layers();
+    // A registry on the given lock (tests give one that can refuse).
+    explicit Layers(std::unique_ptr<PrivateImpl> lock);
     ~Layers();
 
+    // The active layers in order; empty when the read lock could not be had.
     GcVector<Layer*> snapshot();
+    // Appends the layer, or parks it in the pending list when the registry is busy.
     void add(Layer* layer);
+    // Clears the active list; the pending layers then become the active ones.
     void remove_all();
+    // Takes every layer out, active ones first, then the pending ones, each in arrival order, and
+    // hands them to the caller, who may then destroy them. Empty, with the registry unchanged, when
+    // the write lock could not be had: the layers are still registered and must not be destroyed.
+    GcVector<Layer*> take_all();
 
     // The registry's lock, for tests that hold it from another thread.
     PrivateImpl& lock() { return *lock_; }
