@@ -8,6 +8,7 @@
 // written, and, like any start whose script cannot be loaded, ends the process with -1 otherwise.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <new>
 
 #include "builtins/runtime_groups.h"
@@ -113,33 +114,35 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
 }
 
 int QuorelContext::startJittedApp() {
-    Layer* layer = new_program_layer();
+    // The start owns the layer until the registry takes it; shutdown destroys it from there.
+    std::unique_ptr<Layer> layer(new_program_layer());
     const ScriptRunner* runner = script_runner();
     if (!runner) {
         log_printf(LOG_ERROR, "Cannot load '%s': loading scripts from source is not available in this build",
                    wide_to_utf8_string(start_script).c_str());
-        delete layer;
         return -1;
     }
-    if (!runner->load_script(layer, start_script)) {
+    if (!runner->load_script(layer.get(), start_script)) {
         // Compiling a program ahead of time loads nothing to run: success when the file was written.
+        // Otherwise the process ends here and leaves the layer to its end (std::exit does not unwind).
         if (!runner->wrote_compiled_program || !runner->wrote_compiled_program()) std::exit(-1);
-        delete layer;
-        if (runner->forget_layer) runner->forget_layer(layer);
+        // The loader lets go of the layer while it still exists; the layer goes when the start returns.
+        if (runner->forget_layer) runner->forget_layer(layer.get());
         return 0;
     }
-    layers()->add(layer);
-    runner->run_on_init(layer);
+    layers()->add(layer.get());
+    Layer* program_layer = layer.release();
+    runner->run_on_init(program_layer);
 
     bool windowless = renderer_is_windowless(renderer_option);
     if (!windowless && !make_window(*this)) return -1;
 
-    runner->run_main(layer);
+    runner->run_main(program_layer);
 
-    layer->service_manager()->ipc().set_delivery(true);
-    layer->post_load(nullptr);
+    program_layer->service_manager()->ipc().set_delivery(true);
+    program_layer->post_load(nullptr);
     if (renderer_is_none(renderer_option)) return dispatch_once();
-    return run_frames(layer, !windowless);
+    return run_frames(program_layer, !windowless);
 }
 
 void QuorelContext::shutdownApp() {
@@ -159,12 +162,17 @@ void QuorelContext::shutdownApp() {
     // The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
     // mailslot reader) ends with the layer.
     if (service_manager) share_layer_service_manager(service_manager, nullptr);
-    layers()->remove_all();
+    // Every layer leaves the registry, the thread's slots and the loader's table before it is
+    // destroyed, so none of them ever hands out a destroyed layer. Layers the registry cannot give up
+    // (its lock stayed busy) stay registered and alive.
+    GcVector<Layer*> taken = layers()->take_all();
     set_current_layer(nullptr);
     set_building_layer(nullptr);
-    for (Layer* layer : all) delete layer;
-    if (const ScriptRunner* runner = script_runner(); runner && runner->forget_layer)
-        for (Layer* layer : all) runner->forget_layer(layer);
-    engine_.reset();
+    const ScriptRunner* runner = script_runner();
+    for (Layer* layer : taken) {
+        if (runner && runner->forget_layer) runner->forget_layer(layer);
+        delete layer;
+    }
+    engine_.reset();  // after the layer that ran on it
     gc_run_finalizers();  // what the last frames left to finalise runs on this thread, as in a frame
 }
