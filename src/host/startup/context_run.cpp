@@ -45,7 +45,7 @@ Layer* new_program_layer() {
 // The window, touch driver and renderer of a windowed program; false when there is no window.
 bool make_window(QuorelContext& context) {
     context.create_window();
-    if (!context.main_window) return false;
+    if (!context.main_window()) return false;
     context.choose_touch_driver();
     context.choose_renderer();
     return true;
@@ -145,6 +145,21 @@ int QuorelContext::startJittedApp() {
     return run_frames(program_layer, !windowless);
 }
 
+// Shutdown's teardown order; each step comes before what it could still reach:
+// 1. The reports, while everything exists.
+// 2. The other threads' work stops: the caches' loader threads (no asset is loaded while what uses
+//    it goes; the caches and their entries stay, stopped, until the context goes), the audio back
+//    ends, which post to layers, and the process-exit handler.
+// 3. The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
+//    mailslot reader) ends with the layer.
+// 4. The layers leave the registry, the thread's slots and the loader's table, then are destroyed;
+//    their objects' finalisers find no live layer from then on.
+// 5. The engine the compiled program's layer ran on, after that layer.
+// 6. What the last frames left to finalise, on this thread as in a frame, while the renderer
+//    still exists: mesh buffers released here go through it.
+// 7. The renderer, deleting its GL objects with the window's context current, then the main window
+//    with its native window and GL context.
+// The GUI application object and the context itself are left to the process's end (see their headers).
 void QuorelContext::shutdownApp() {
     GcVector<Layer*> all = layers()->snapshot();
     if (show_globals && !all.empty()) all.front()->dump_globals();
@@ -159,12 +174,8 @@ void QuorelContext::shutdownApp() {
     asset_caches().stop();
     remove_startup_hooks();
 
-    // The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
-    // mailslot reader) ends with the layer.
     if (service_manager) share_layer_service_manager(service_manager, nullptr);
-    // Every layer leaves the registry, the thread's slots and the loader's table before it is
-    // destroyed, so none of them ever hands out a destroyed layer. Layers the registry cannot give up
-    // (its lock stayed busy) stay registered and alive.
+    // Layers the registry cannot give up (its lock stayed busy) stay registered and alive.
     GcVector<Layer*> taken = layers()->take_all();
     set_current_layer(nullptr);
     set_building_layer(nullptr);
@@ -173,6 +184,7 @@ void QuorelContext::shutdownApp() {
         if (runner && runner->forget_layer) runner->forget_layer(layer);
         delete layer;
     }
-    engine_.reset();  // after the layer that ran on it
-    gc_run_finalizers();  // what the last frames left to finalise runs on this thread, as in a frame
+    engine_.reset();
+    gc_run_finalizers();
+    destroy_main_window();
 }

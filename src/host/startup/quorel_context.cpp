@@ -3,12 +3,20 @@
 #include "compiler/registry/code_engine.h"
 #include "host/assets/asset_caches.h"
 #include "objects/system/tuning_object.h"
+#include "platform/window/window_manager.h"
+#include "renderers/renderer.h"
 
 QuorelContext::QuorelContext() : asset_caches_(std::make_unique<AssetCaches>()) {
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
 }
 
-QuorelContext::~QuorelContext() = default;
+QuorelContext::~QuorelContext() {
+    // The display first, the engine next, the caches last (each cache stops its loader thread before
+    // its entries go).
+    destroy_main_window();
+    engine_.reset();
+    asset_caches_.reset();
+}
 
 int32_t QuorelContext::symbol_id(const char* name) {
     std::string key = name ? name : "";

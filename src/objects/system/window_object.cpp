@@ -26,7 +26,7 @@ int32_t trunc_i(float value) { return static_cast<int32_t>(value); }
 QuorelContext& context() { return *QuorelContext::instance(); }
 
 // The main window while the context has both a renderer and a window, else null.
-WindowManager* drawn_window() { return context().renderer ? context().main_window : nullptr; }
+WindowManager* drawn_window() { return context().renderer() ? context().main_window() : nullptr; }
 
 void apply_bands(const GEOMETRY& g, WindowManager& w) {
     w.set_caption_band(g.drag_min_y, g.drag_max_y);
@@ -140,7 +140,7 @@ void on_set_title__v__PZ6WINDOW(WINDOW* self) {
 }
 
 void on_set_color__v__PZ6WINDOW(WINDOW* self) {
-    if (Renderer* renderer = context().renderer) renderer->set_clear_color(self->color);
+    if (Renderer* renderer = context().renderer()) renderer->set_clear_color(self->color);
 }
 
 void minimize__v__PZ6WINDOW(WINDOW* self) {
@@ -184,7 +184,7 @@ void set_frame_margins__v__PZ6WINDOWiiii(WINDOW* self, int32_t left, int32_t top
 }
 
 void to_front__v__PZ6WINDOW(WINDOW*) {
-    if (WindowManager* w = context().main_window) w->to_front();
+    if (WindowManager* w = context().main_window()) w->to_front();
 }
 
 void to_back__v__PZ6WINDOW(WINDOW*) {
@@ -196,11 +196,11 @@ void show__v__PZ6WINDOW(WINDOW*) {
 }
 
 void show_fullscreen__v__PZ6WINDOW(WINDOW*) {
-    if (WindowManager* w = context().main_window) w->show_fullscreen();
+    if (WindowManager* w = context().main_window()) w->show_fullscreen();
 }
 
 void hide__v__PZ6WINDOW(WINDOW*) {
-    if (WindowManager* w = context().main_window) w->hide();
+    if (WindowManager* w = context().main_window()) w->hide();
 }
 
 void activate__v__PZ6WINDOW(WINDOW*) {
