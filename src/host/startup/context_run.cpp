@@ -154,7 +154,8 @@ int QuorelContext::startJittedApp() {
 //    mailslot reader) ends with the layer.
 // 4. The layers leave the registry, the thread's slots and the loader's table, then are destroyed;
 //    their objects' finalisers find no live layer from then on.
-// 5. The engine the compiled program's layer ran on, after that layer.
+// 5. The engine the compiled program's layer ran on, after that layer (both are kept when the
+//    registry cannot give its layers up).
 // 6. What the last frames left to finalise, on this thread as in a frame, while the renderer
 //    still exists: mesh buffers released here go through it.
 // 7. The renderer, deleting its GL objects with the window's context current, then the main window
@@ -175,8 +176,8 @@ void QuorelContext::shutdownApp() {
     remove_startup_hooks();
 
     if (service_manager) share_layer_service_manager(service_manager, nullptr);
-    // Layers the registry cannot give up (its lock stayed busy) stay registered and alive.
-    GcVector<Layer*> taken = layers()->take_all();
+    GcVector<Layer*> taken;
+    const bool registry_let_go = layers()->take_all(&taken);
     set_current_layer(nullptr);
     set_building_layer(nullptr);
     const ScriptRunner* runner = script_runner();
@@ -184,7 +185,14 @@ void QuorelContext::shutdownApp() {
         if (runner && runner->forget_layer) runner->forget_layer(layer);
         delete layer;
     }
-    engine_.reset();
+    if (registry_let_go) {
+        engine_.reset();
+    } else {
+        // The registry's lock stayed busy: its layers stay registered and alive, and so does the
+        // engine their code runs on, deliberately left to the process's end.
+        log_printf(LOG_WARN, "shutdown: the layer registry stayed locked; its layers are left alive");
+        (void)engine_.release();
+    }
     gc_run_finalizers();
     destroy_main_window();
 }

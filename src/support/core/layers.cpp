@@ -41,14 +41,15 @@ void Layers::remove_all() {
     merge_pending();
 }
 
-GcVector<Layer*> Layers::take_all() {
-    if (!lock_->write_lock()) return {};
-    GcVector<Layer*> taken = std::move(active_);
+bool Layers::take_all(GcVector<Layer*>* taken) {
+    assert(taken);
+    if (!lock_->write_lock()) return false;
+    taken->insert(taken->end(), active_.begin(), active_.end());
+    taken->insert(taken->end(), pending_.begin(), pending_.end());
     active_.clear();
-    taken.insert(taken.end(), pending_.begin(), pending_.end());
     pending_.clear();
     lock_->write_unlock();
-    return taken;
+    return true;
 }
 
 Layers* layers() { return library_globals().layers; }

@@ -43,9 +43,10 @@ public:
     // Clears the active list; the pending layers then become the active ones.
     void remove_all();
     // Takes every layer out, active ones first, then the pending ones, each in arrival order, and
-    // hands them to the caller, who may then destroy them. Empty, with the registry unchanged, when
-    // the write lock could not be had: the layers are still registered and must not be destroyed.
-    GcVector<Layer*> take_all();
+    // appends them to *taken; the caller may then destroy them. False, with the registry unchanged
+    // and nothing appended, when the write lock could not be had: the layers are still registered
+    // and must not be destroyed.
+    bool take_all(GcVector<Layer*>* taken);
 
     // The registry's lock, for tests that hold it from another thread.
     PrivateImpl& lock() { return *lock_; }

@@ -174,7 +174,9 @@ protected:
     void TearDown() override {
         set_script_runner(ScriptRunner{});
         set_current_layer(nullptr);
-        for (Layer* l : layers()->take_all()) delete l;
+        GcVector<Layer*> taken;
+        layers()->take_all(&taken);
+        for (Layer* l : taken) delete l;
         context->renderer_option = "auto";
     }
     QuorelContext* context = nullptr;

@@ -92,16 +92,18 @@ TEST(Layers, TakeAllHandsOverActiveThenPendingLayersAndLeavesNothingBehind) {
         ReaderElsewhere reader(layers);
         layers.add(fake_layer(3));  // parked: remove_all would have kept it registered
     }
-    auto taken = layers.take_all();
-    ASSERT_EQ(taken.size(), 3u);
-    EXPECT_EQ(taken[0], fake_layer(1));
-    EXPECT_EQ(taken[1], fake_layer(2));
-    EXPECT_EQ(taken[2], fake_layer(3));
+    GcVector<Layer*> taken;
+    ASSERT_TRUE(layers.take_all(&taken));
+    EXPECT_EQ(taken, (GcVector<Layer*>{fake_layer(1), fake_layer(2), fake_layer(3)}));
     EXPECT_TRUE(layers.snapshot().empty());
     layers.add(fake_layer(4));
     EXPECT_EQ(layers.snapshot().size(), 1u) << "nothing taken comes back with the next add";
-    EXPECT_EQ(layers.take_all().size(), 1u);
-    EXPECT_TRUE(layers.take_all().empty());
+    taken.clear();
+    ASSERT_TRUE(layers.take_all(&taken));
+    EXPECT_EQ(taken, GcVector<Layer*>{fake_layer(4)});
+    taken.clear();
+    EXPECT_TRUE(layers.take_all(&taken));
+    EXPECT_TRUE(taken.empty());
 }
 
 TEST(Layers, TakeAllWithoutTheWriteLockKeepsEveryLayerRegistered) {
@@ -109,12 +111,13 @@ TEST(Layers, TakeAllWithoutTheWriteLockKeepsEveryLayerRegistered) {
     Layers layers(std::make_unique<RefusingLock>(&refuse_writes));
     layers.add(fake_layer(1));
     refuse_writes = true;
-    EXPECT_TRUE(layers.take_all().empty()) << "nothing handed over to be destroyed";
+    GcVector<Layer*> taken;
+    EXPECT_FALSE(layers.take_all(&taken));
+    EXPECT_TRUE(taken.empty()) << "nothing handed over to be destroyed";
     ASSERT_EQ(layers.snapshot().size(), 1u) << "so the registry can still hand it out";
     refuse_writes = false;
-    auto taken = layers.take_all();
-    ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0], fake_layer(1));
+    ASSERT_TRUE(layers.take_all(&taken));
+    EXPECT_EQ(taken, GcVector<Layer*>{fake_layer(1)});
 }
 
 TEST(Layers, SnapshotIsACopy) {
