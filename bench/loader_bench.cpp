@@ -54,8 +54,8 @@ void bench_jit() {
             ++scripts;
         }
         set_current_layer(nullptr);
-        delete layer;
         forget_loaded_script(layer);
+        delete layer;
     }
     std::printf("jit: %d scripts, %zu lines, %.2f ms per 1,000 lines\n", scripts, lines,
                 lines ? seconds * 1e6 / static_cast<double>(lines) : 0.0);

@@ -35,8 +35,8 @@ double time_script(const char* name, const std::string& text) {
         time = seconds_since(start);
     }
     set_current_layer(nullptr);
-    delete layer;
     forget_loaded_script(layer);
+    delete layer;
     return time;
 }
 

@@ -22,8 +22,8 @@ public:
     }
     ~ScriptLayer() {
         set_current_layer(nullptr);
-        delete layer_;
         forget_loaded_script(layer_);
+        delete layer_;
     }
     ScriptLayer(const ScriptLayer&) = delete;
     ScriptLayer& operator=(const ScriptLayer&) = delete;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/startup/frame_loop.h"
+#include "host/startup/script_runner.h"
 #include "host/startup/quorel_context.h"
 #include "helpers/layer_fixture.h"
 #include "objects/core/object_exports.h"
@@ -102,10 +103,10 @@ protected:
         context.flags[FLAG_OPENGL] = &opengl_flag;
         context.renderer_option = "auto";
         context.create_window();
-        ASSERT_NE(context.main_window, nullptr);
+        ASSERT_NE(context.main_window(), nullptr);
         context.choose_renderer();
-        ASSERT_NE(context.renderer, nullptr);
-        context.main_window->show();
+        ASSERT_NE(context.renderer(), nullptr);
+        context.main_window()->show();
         ASSERT_TRUE(process_events_until(window_exposed));
         stop_windowless_frames();  // the tests run the frames themselves
         g_window = window;
@@ -114,12 +115,7 @@ protected:
     void TearDown() override {
         QuorelContext& context = *QuorelContext::instance();
         stop_windowless_frames();
-        set_active_renderer(nullptr);
-        delete context.renderer;
-        context.renderer = nullptr;
-        set_main_window(nullptr);
-        delete context.main_window;
-        context.main_window = nullptr;
+        context.destroy_main_window();
         context.window = nullptr;
         context.flags[FLAG_OPENGL] = nullptr;
         set_mouse_capture_hooks({});
@@ -148,7 +144,7 @@ TEST_F(MainWindow, FramesDrawTheWindowColourAndTheLayersObjectsThroughOpenGL) {
     make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
     const int frames = frames_until_shown(40, 32, is_red);
     ASSERT_GT(frames, 0) << "the object was never shown";
-    auto* renderer = static_cast<OpenGLRenderer*>(QuorelContext::instance()->renderer);
+    auto* renderer = static_cast<OpenGLRenderer*>(QuorelContext::instance()->renderer());
     EXPECT_EQ(renderer->description.rfind("OpenGL ", 0), 0u) << renderer->description;
     EXPECT_EQ(string_to_wstring(window->renderer), std::u16string(renderer->description.begin(), renderer->description.end()));
     EXPECT_EQ(opengl_flag, 1);
@@ -172,10 +168,10 @@ TEST_F(MainWindow, TopAndBottomColoursDrawAGradientBehindTheObjects) {
 
 TEST_F(MainWindow, DroppedFramesDrawNothingButStillRunTheLayers) {
     add_global("on_tick", reinterpret_cast<void*>(&mw_tick), {});
-    QuorelContext::instance()->main_window->drop_frames = 2;
-    const int32_t presented = QuorelContext::instance()->renderer->frame_count;
+    QuorelContext::instance()->main_window()->drop_frames = 2;
+    const int32_t presented = QuorelContext::instance()->renderer()->frame_count;
     for (int i = 0; i < 6; ++i) run_window_frame();
-    EXPECT_EQ(QuorelContext::instance()->renderer->frame_count - presented, 2) << "frames 3 and 6 draw";
+    EXPECT_EQ(QuorelContext::instance()->renderer()->frame_count - presented, 2) << "frames 3 and 6 draw";
     EXPECT_EQ(count("tick"), 2u);
 }
 
@@ -234,20 +230,62 @@ TEST_F(MainWindow, APointerRestingOverTheWindowDwells) {
     EXPECT_EQ(g_calls.back().ints, (std::vector<int32_t>{50, 40}));
 }
 
+TEST_F(MainWindow, DestroyingTheMainWindowTakesItsRendererAndLeavesNothingReachingEither) {
+    make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
+    ASSERT_GT(frames_until_shown(40, 32, is_red), 0) << "the renderer holds what a drawn frame made";
+    QuorelContext& context = *QuorelContext::instance();
+    context.destroy_main_window();
+    EXPECT_EQ(context.renderer(), nullptr);
+    EXPECT_EQ(context.main_window(), nullptr);
+    EXPECT_EQ(active_renderer(), nullptr) << "out of the active slot before it was destroyed";
+    EXPECT_FALSE(window_exists()) << "the toolkit window and its GL context are gone, not hidden";
+    // What reaches for the window through the context afterwards finds none.
+    run_window_frame();
+    grab_focus__v__v();
+    mouse_capture__v__v();
+    mouse_release__v__v();
+    to_front__v__PZ6WINDOW(window);
+    process_events_for(50);
+    context.destroy_main_window();  // nothing left: a second call does nothing
+    EXPECT_EQ(context.main_window(), nullptr);
+}
+
+// A script runner whose forget_layer notes whether the display still existed when the layer went.
+bool no_load(Layer*, const std::u16string&) { return false; }
+void no_init(Layer*) {}
+int32_t no_main(Layer*) { return 0; }
+void note_forget(Layer*) {
+    const QuorelContext& context = *QuorelContext::instance();
+    g_calls.push_back({context.renderer() && window_exists() ? "forget with display" : "forget without display", {}});
+}
+
+TEST_F(MainWindow, ShutdownDestroysTheLayersWhileTheDisplayExistsThenTheRendererAndTheWindow) {
+    make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
+    ASSERT_GT(frames_until_shown(40, 32, is_red), 0);
+    set_script_runner({no_load, no_init, no_main, nullptr, note_forget});
+    Layer* program_layer = layer;
+    QuorelContext& context = *QuorelContext::instance();
+    context.shutdownApp();
+    layer = nullptr;  // shutdown destroyed it; the fixture must not
+    set_script_runner(ScriptRunner{});
+    EXPECT_EQ(count("forget with display"), 1u);
+    EXPECT_FALSE(layer_is_live(program_layer));
+    EXPECT_TRUE(layers()->snapshot().empty());
+    EXPECT_EQ(context.renderer(), nullptr);
+    EXPECT_EQ(active_renderer(), nullptr);
+    EXPECT_EQ(context.main_window(), nullptr);
+    EXPECT_FALSE(window_exists());
+}
+
 TEST_F(MainWindow, AWindowObjectNeverConstructedGivesTheDefaultWindow) {
     QuorelContext& context = *QuorelContext::instance();
-    set_active_renderer(nullptr);
-    delete context.renderer;
-    context.renderer = nullptr;
-    set_main_window(nullptr);
-    delete context.main_window;
-    context.main_window = nullptr;
+    context.destroy_main_window();
     std::memset(static_cast<void*>(window), 0, sizeof(WINDOW));  // storage as a program reserves it
     context.create_window();
-    ASSERT_NE(context.main_window, nullptr);
-    EXPECT_EQ(context.main_window->client_width, 800);
-    EXPECT_EQ(context.main_window->client_height, 600);
-    EXPECT_EQ(context.main_window->title, u"Quorel Viewer");
+    ASSERT_NE(context.main_window(), nullptr);
+    EXPECT_EQ(context.main_window()->client_width, 800);
+    EXPECT_EQ(context.main_window()->client_height, 600);
+    EXPECT_EQ(context.main_window()->title, u"Quorel Viewer");
 }
 
 TEST_F(MainWindow, ToolkitKeysGoThroughTheirVirtualKeys) {

@@ -48,6 +48,8 @@ void process_events_for(int milliseconds) {
     while (clock.elapsed() < milliseconds) QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+bool window_exists() { return program_window() != nullptr; }
+
 bool window_exposed() {
     QWindow* w = program_window();
     return w && w->isExposed();

@@ -10,6 +10,8 @@ bool desktop_available();
 bool process_events_until(bool (*condition)());
 // Turns the event loop for about the given time.
 void process_events_for(int milliseconds);
+// Whether the program's toolkit window exists (shown or not).
+bool window_exists();
 // Whether the program's window is shown on the screen.
 bool window_exposed();
 // The colour (0xRRGGBB) at (x, y) of the program's window as the X server shows it, or 0xFFFFFFFF

@@ -335,4 +335,10 @@ void* loaded_symbol(Layer& layer, const std::string& name) {
     return state ? state->engine->address_of(name) : nullptr;
 }
 
-void forget_loaded_script(const Layer* layer) { g_scripts.erase(layer); }
+void forget_loaded_script(Layer* layer) {
+    auto it = g_scripts.find(layer);
+    if (it == g_scripts.end()) return;
+    assert(layer_is_live(layer) && "the loader forgets a layer before it is destroyed");
+    if (it->second->own_engine && layer->engine() == it->second->own_engine.get()) layer->attach_engine(nullptr);
+    g_scripts.erase(it);
+}

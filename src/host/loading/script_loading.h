@@ -9,7 +9,8 @@
 //
 // The loader keeps per layer what the layer itself does not hold: its engine (made by the loader
 // unless one is attached already), the include context with the files included once, and the
-// number of evaluations. forget_loaded_script drops it; call it after the layer was destroyed.
+// number of evaluations. forget_loaded_script drops it; call it while the layer still exists, just
+// before destroying it.
 // Everything here runs on the main thread.
 #pragma once
 
@@ -57,9 +58,10 @@ int32_t eval_in_layer(Layer& layer, const std::string& text);
 // unknown or nothing was loaded.
 void* loaded_symbol(Layer& layer, const std::string& name);
 
-// Drops what the loader keeps for the layer, its engine included (the layer may be destroyed
-// already: only its address is used).
-void forget_loaded_script(const Layer* layer);
+// Drops what the loader keeps for the layer, its engine included. An engine the loader made for the
+// layer is detached from it first, so the layer never refers to an engine that is gone. The layer
+// must still exist; nothing when the loader keeps nothing for it.
+void forget_loaded_script(Layer* layer);
 
 // Installs load_script, run_on_init and run_main as the host's script runner.
 void install_script_loader();

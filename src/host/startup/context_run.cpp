@@ -8,6 +8,7 @@
 // written, and, like any start whose script cannot be loaded, ends the process with -1 otherwise.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <new>
 
 #include "builtins/runtime_groups.h"
@@ -45,7 +46,7 @@ Layer* new_program_layer() {
 // The window, touch driver and renderer of a windowed program; false when there is no window.
 bool make_window(QuorelContext& context) {
     context.create_window();
-    if (!context.main_window) return false;
+    if (!context.main_window()) return false;
     context.choose_touch_driver();
     context.choose_renderer();
     return true;
@@ -114,35 +115,53 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
 }
 
 int QuorelContext::startJittedApp() {
-    Layer* layer = new_program_layer();
+    // The start owns the layer until the registry takes it; shutdown destroys it from there.
+    std::unique_ptr<Layer> layer(new_program_layer());
     const ScriptRunner* runner = script_runner();
     if (!runner) {
         log_printf(LOG_ERROR, "Cannot load '%s': loading scripts from source is not available in this build",
                    wide_to_utf8_string(start_script).c_str());
-        delete layer;
         return -1;
     }
-    if (!runner->load_script(layer, start_script)) {
+    if (!runner->load_script(layer.get(), start_script)) {
         // Compiling a program ahead of time loads nothing to run: success when the file was written.
+        // Otherwise the process ends here and leaves the layer to its end (std::exit does not unwind).
         if (!runner->wrote_compiled_program || !runner->wrote_compiled_program()) std::exit(-1);
-        delete layer;
-        if (runner->forget_layer) runner->forget_layer(layer);
+        // The loader lets go of the layer while it still exists; the layer goes when the start returns.
+        if (runner->forget_layer) runner->forget_layer(layer.get());
         return 0;
     }
-    layers()->add(layer);
-    runner->run_on_init(layer);
+    layers()->add(layer.get());
+    Layer* program_layer = layer.release();
+    runner->run_on_init(program_layer);
 
     bool windowless = renderer_is_windowless(renderer_option);
     if (!windowless && !make_window(*this)) return -1;
 
-    runner->run_main(layer);
+    runner->run_main(program_layer);
 
-    layer->service_manager()->ipc().set_delivery(true);
-    layer->post_load(nullptr);
+    program_layer->service_manager()->ipc().set_delivery(true);
+    program_layer->post_load(nullptr);
     if (renderer_is_none(renderer_option)) return dispatch_once();
-    return run_frames(layer, !windowless);
+    return run_frames(program_layer, !windowless);
 }
 
+// Shutdown's teardown order; each step comes before what it could still reach:
+// 1. The reports, while everything exists.
+// 2. The other threads' work stops: the caches' loader threads (no asset is loaded while what uses
+//    it goes; the caches and their entries stay, stopped, until the context goes), the audio back
+//    ends, which post to layers, and the process-exit handler.
+// 3. The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
+//    mailslot reader) ends with the layer.
+// 4. The layers leave the registry, the thread's slots and the loader's table, then are destroyed;
+//    their objects' finalisers find no live layer from then on.
+// 5. The engine the compiled program's layer ran on, after that layer (both are kept when the
+//    registry cannot give its layers up).
+// 6. What the last frames left to finalise, on this thread as in a frame, while the renderer
+//    still exists: mesh buffers released here go through it.
+// 7. The renderer, deleting its GL objects with the window's context current, then the main window
+//    with its native window and GL context.
+// The GUI application object and the context itself are left to the process's end (see their headers).
 void QuorelContext::shutdownApp() {
     GcVector<Layer*> all = layers()->snapshot();
     if (runtime_switches().show_globals && !all.empty()) all.front()->dump_globals();
@@ -157,15 +176,24 @@ void QuorelContext::shutdownApp() {
     asset_caches().stop();
     remove_startup_hooks();
 
-    // The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
-    // mailslot reader) ends with the layer.
     if (service_manager) share_layer_service_manager(service_manager, nullptr);
-    layers()->remove_all();
+    GcVector<Layer*> taken;
+    const bool registry_let_go = layers()->take_all(&taken);
     set_current_layer(nullptr);
     set_building_layer(nullptr);
-    for (Layer* layer : all) delete layer;
-    if (const ScriptRunner* runner = script_runner(); runner && runner->forget_layer)
-        for (Layer* layer : all) runner->forget_layer(layer);
-    engine_.reset();
-    gc_run_finalizers();  // what the last frames left to finalise runs on this thread, as in a frame
+    const ScriptRunner* runner = script_runner();
+    for (Layer* layer : taken) {
+        if (runner && runner->forget_layer) runner->forget_layer(layer);
+        delete layer;
+    }
+    if (registry_let_go) {
+        engine_.reset();
+    } else {
+        // The registry's lock stayed busy: its layers stay registered and alive, and so does the
+        // engine their code runs on, deliberately left to the process's end.
+        log_printf(LOG_WARN, "shutdown: the layer registry stayed locked; its layers are left alive");
+        (void)engine_.release();
+    }
+    gc_run_finalizers();
+    destroy_main_window();
 }

@@ -104,10 +104,10 @@ void stop_windowless_frames() {
 
 void run_window_frame() {
     QuorelContext& context = *QuorelContext::instance();
-    WindowManager* window = context.main_window;
+    WindowManager* window = context.main_window();
     if (!window) return;
     GcVector<Layer*> all = layers()->snapshot();
-    Renderer* renderer = context.renderer;
+    Renderer* renderer = context.renderer();
     if (window->frames_skipped < window->drop_frames) {
         ++window->frames_skipped;
     } else if (renderer) {

@@ -2,9 +2,17 @@
 
 #include "compiler/registry/code_engine.h"
 #include "host/assets/asset_caches.h"
+#include "platform/window/window_manager.h"
+#include "renderers/renderer.h"
 
 QuorelContext::QuorelContext() : asset_caches_(std::make_unique<AssetCaches>()) {}
 
-QuorelContext::~QuorelContext() = default;
+QuorelContext::~QuorelContext() {
+    // The display first, the engine next, the caches last (each cache stops its loader thread before
+    // its entries go).
+    destroy_main_window();
+    engine_.reset();
+    asset_caches_.reset();
+}
 
 WINDOW* program_window() { return reinterpret_cast<WINDOW*>(QuorelContext::instance()->window); }

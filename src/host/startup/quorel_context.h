@@ -7,6 +7,13 @@
 // once given, names the same text until the process ends. Ids start at 1. The table is not locked:
 // names are interned on the main thread. The context also owns the five asset caches for its whole
 // life. Start-up and shutdown (host/startup/startup_exports.h) write the fields, on the main thread only.
+//
+// Ownership: the context owns its renderer, main window, just-in-time engine and asset caches; the
+// layers belong to the layer registry until shutdown takes them out and destroys them; the GUI
+// application object belongs to the platform layer (platform/window/gui_application.h). The
+// process-wide context itself is deliberately never destroyed: finalisers run after shutdown and
+// threads shutdown does not join still read its options, names and caches, so it is left to the
+// process's end; shutdownApp tears down what it owns that holds windows, GL objects or threads.
 #pragma once
 
 #include <cstdint>
@@ -53,8 +60,11 @@ public:
     // Makes the asset caches (their loader threads start with the first queued load). The runtime's
     // wiring registers the process-wide context's caches (host/startup/runtime_wiring.h).
     QuorelContext();
-    // Stops the caches' loader threads and drops the caches.
+    // Tears down what the context owns, in shutdown's order: the renderer, the main window, the
+    // engine, then the caches (their loader threads stopped first).
     ~QuorelContext();
+    QuorelContext(const QuorelContext&) = delete;
+    QuorelContext& operator=(const QuorelContext&) = delete;
 
     // The five asset caches (file, motion, model, texture, image); see host/assets/asset_caches.h.
     AssetCaches& asset_caches() { return *asset_caches_; }
@@ -73,7 +83,9 @@ public:
     // Runs start_script from source through the installed script loader (host/loading/script_runner.h).
     // -1 when no loader is installed; a script the loader cannot load ends the process with -1.
     int startJittedApp();
-    // Reports, stops the caches, destroys the layers and clears the thread's layer slots.
+    // Reports, then tears down in the order given at its definition (host/startup/context_run.cpp):
+    // frames and threads that post to layers stop, the layers go, then the renderer and the main
+    // window. The caches stay, stopped, until the context goes.
     void shutdownApp();
 
     // Gives the PROGRAM object its header in the layer and binds the SERVICE_MANAGER object to the
@@ -84,6 +96,17 @@ public:
     void create_window();
     void choose_touch_driver();
     void choose_renderer();
+    // Destroys the renderer, then the main window it draws into (the renderer deletes its GL objects
+    // with the window's context current); the active renderer slot is cleared before the renderer
+    // goes and the frame timer stopped. Nothing without either.
+    void destroy_main_window();
+
+    // The chosen renderer (null for none), the main window (null until one is made) and the touch
+    // driver (null: none can be made on this platform). The context owns the first two; callers only
+    // borrow them and must not keep them past destroy_main_window or shutdownApp.
+    Renderer* renderer() const { return renderer_.get(); }
+    WindowManager* main_window() const { return main_window_.get(); }
+    TouchManager* touch_manager() const { return nullptr; }
 
     // The per-frame step of the audio back ends.
     void update_audio();
@@ -116,13 +139,12 @@ public:
     std::u16string version;                 // the program's version text, "unknown" without one
     std::u16string start_script;            // the script the jitted start loads
 
-    Renderer* renderer = nullptr;           // the chosen renderer; null for none
-    WindowManager* main_window = nullptr;   // null until a window is created
-    TouchManager* touch_manager = nullptr;  // null without touch driver
-
 private:
+    // Destroyed in reverse order, which is the teardown order: renderer, window, engine, caches.
     std::unique_ptr<AssetCaches> asset_caches_;
     std::unique_ptr<CodeEngine> engine_;  // the first layer's just-in-time engine
+    std::unique_ptr<WindowManager> main_window_;
+    std::unique_ptr<Renderer> renderer_;
     int qt_argc_ = 0;                     // the application object keeps a reference to it
 };
 

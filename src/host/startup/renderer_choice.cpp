@@ -9,6 +9,8 @@
 
 #include <strings.h>
 
+#include <memory>
+
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "objects/core/object_exports.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-WindowManager* current_main_window() { return QuorelContext::instance()->main_window; }
+WindowManager* current_main_window() { return QuorelContext::instance()->main_window(); }
 
 // What the visual objects and the focus functions reach the main window through.
 void install_window_hooks(WindowManager& window) {
@@ -41,17 +43,14 @@ void install_window_hooks(WindowManager& window) {
 }
 
 // The OpenGL renderer over the main window, or null when it cannot draw.
-Renderer* make_opengl_renderer(WindowManager* window) {
+std::unique_ptr<Renderer> make_opengl_renderer(WindowManager* window) {
     GlSurface* surface = window ? window->gl_surface() : nullptr;
     if (!surface) {
         log_printf(LOG_ERROR, "unable to activate OpenGL rendering context.");
         return nullptr;
     }
-    auto* made = new OpenGLRenderer(window, surface);
-    if (!made->is_ready()) {
-        delete made;
-        return nullptr;
-    }
+    auto made = std::make_unique<OpenGLRenderer>(window, surface);
+    if (!made->is_ready()) return nullptr;
     if (WINDOW* w = program_window()) {
         string_release(w->renderer);
         w->renderer = string_from_std_string(made->description);
@@ -77,7 +76,7 @@ bool renderer_is_windowless(const std::string& option) {
 }
 
 void QuorelContext::create_window() {
-    if (main_window) return;
+    if (main_window_) return;
     // A program whose WINDOW was never constructed gets the window of a freshly constructed one.
     WINDOW defaults;
     const WINDOW* w = program_window();
@@ -90,33 +89,33 @@ void QuorelContext::create_window() {
     options.fullscreen = runtime_switches().fullscreen != 0;
     options.vsync = runtime_switches().vsync != 0;
     options.fsaa = runtime_switches().fsaa != 0;
-    auto* made = new WindowManager(options.type);
+    auto made = std::make_unique<WindowManager>(options.type);
     std::string reason;
     if (!made->create_native(options, &reason)) {
-        delete made;
         // Start-up then fails with -1 instead of ending the process here, so the caller can report.
         log_printf(LOG_ERROR, "couldn't create window. (%s)", reason.c_str());
         return;
     }
-    main_window = made;
-    set_main_window(made);
-    apply_window_object(w, *made);
-    install_window_hooks(*made);
+    main_window_ = std::move(made);
+    set_main_window(main_window_.get());
+    apply_window_object(w, *main_window_);
+    install_window_hooks(*main_window_);
 }
 
 void QuorelContext::choose_touch_driver() {
-    // No touch driver can be made here yet: every option ends with "no driver".
-    touch_manager = nullptr;
+    // No touch driver can be made here yet: every option ends with "no driver", and there is none to own.
     for (int f = FLAG_TOUCH_AVAGO_HID; f < FLAG_TOUCH_NONE; ++f) set_flag(static_cast<PredefinedFlag>(f), false);
     set_flag(FLAG_TOUCH_NONE, true);
 }
 
 void QuorelContext::choose_renderer() {
-    renderer = nullptr;
+    // A renderer chosen before goes first, out of the active slot before it is destroyed.
+    set_active_renderer(nullptr);
+    renderer_.reset();
     switch (renderer_backend_for(renderer_option)) {
     case RendererBackend::OPENGL:
-        renderer = make_opengl_renderer(main_window);
-        set_flag(FLAG_OPENGL, renderer != nullptr);
+        renderer_ = make_opengl_renderer(main_window_.get());
+        set_flag(FLAG_OPENGL, renderer_ != nullptr);
         break;
     case RendererBackend::DIRECTX9:
         log_printf(LOG_ERROR, "Unfinished code path, something failed during DX9 creation.");
@@ -129,10 +128,24 @@ void QuorelContext::choose_renderer() {
     case RendererBackend::NONE:
         break;
     }
-    set_active_renderer(renderer);
-    if (!main_window) return;
+    set_active_renderer(renderer_.get());
+    if (!main_window_) return;
     start_window_frames();
     gui_run_soon([] {
         if (WindowManager* w = current_main_window()) w->show();
     });
+}
+
+void QuorelContext::destroy_main_window() {
+    if (!renderer_ && !main_window_) return;
+    // No frame may run into a half-destroyed display (the event loop may turn again after this).
+    if (main_window_) gui_frame_timer_stop();
+    // The renderer draws into the window: it goes first, while the window's GL context still
+    // exists, and leaves the active slot before (textures released later then find no renderer).
+    if (active_renderer() == renderer_.get()) set_active_renderer(nullptr);
+    renderer_.reset();
+    // The window's mouse and focus hooks and the WINDOW object reach it through the registered main
+    // window: the registration goes before the window does.
+    if (::main_window() == main_window_.get()) set_main_window(nullptr);
+    main_window_.reset();
 }

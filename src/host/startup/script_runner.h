@@ -19,7 +19,8 @@ struct ScriptRunner {
     // Optional: whether the last load_script, instead of loading, wrote the compiled program the
     // compile option asked for (the start then ends successfully without running anything).
     bool (*wrote_compiled_program)() = nullptr;
-    // Optional: drops what the loader keeps for a layer; called after the layer was destroyed.
+    // Optional: drops what the loader keeps for a layer; called while the layer still exists, just
+    // before it is destroyed.
     void (*forget_layer)(Layer* layer) = nullptr;
 };
 

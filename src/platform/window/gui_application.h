@@ -4,6 +4,11 @@
 // At most one application object exists; it is made on the main thread, which thereby becomes the
 // GUI thread, and lives until the process ends. Everything here runs on that thread except
 // gui_application_exit, which any thread may call.
+//
+// The object is deliberately never destroyed, not even at shutdown: a thread that took the
+// process-exit handler before shutdown removed it may still call gui_application_exit on it.
+// Shutdown destroys the main window (host/startup), so all that is left is the object with its
+// display connection, which the process's end reclaims.
 #pragma once
 
 #include <cstdint>

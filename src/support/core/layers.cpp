@@ -1,5 +1,7 @@
 #include "support/core/layers.h"
 
+#include <cassert>
+
 #include "support/core/library_globals.h"
 
 namespace {
@@ -27,7 +29,9 @@ private:
 
 }  // namespace
 
-Layers::Layers() : lock_(std::make_unique<Layers_PrivateImpl_Posix>()) {}
+Layers::Layers() : Layers(std::make_unique<Layers_PrivateImpl_Posix>()) {}
+
+Layers::Layers(std::unique_ptr<PrivateImpl> lock) : lock_(std::move(lock)) { assert(lock_); }
 
 Layers::~Layers() = default;
 
@@ -64,6 +68,17 @@ void Layers::remove_all() {
         active_.clear();
     }
     merge_pending();
+}
+
+bool Layers::take_all(GcVector<Layer*>* taken) {
+    assert(taken);
+    RegistryHold hold(*lock_, &Lock::write_lock, &Lock::write_unlock);
+    if (!hold.held()) return false;
+    taken->insert(taken->end(), active_.begin(), active_.end());
+    taken->insert(taken->end(), pending_.begin(), pending_.end());
+    active_.clear();
+    pending_.clear();
+    return true;
 }
 
 Layers* layers() { return library_globals().layers; }

@@ -4,6 +4,9 @@
 // posting to layers never happens with the registry locked. A layer added while the registry is busy
 // (its write lock not had within 1 ms) waits in the pending list and moves to the active list, in
 // arrival order, at the next add or remove_all. Only the main thread adds layers.
+//
+// The registry does not own its layers: whoever destroys one takes it out first (take_all at
+// shutdown), so a snapshot never hands out a destroyed layer.
 #pragma once
 
 #include <memory>
@@ -27,7 +30,10 @@ public:
         virtual void write_unlock() = 0;
     };
 
+    // A registry on the runtime's reader-writer lock.
     Layers();
+    // A registry on the given lock (tests give one that can refuse).
+    explicit Layers(std::unique_ptr<PrivateImpl> lock);
     ~Layers();
 
     // A copy of the active list, in arrival order; empty when the read lock could not be had.
@@ -37,6 +43,11 @@ public:
     void add(Layer* layer);
     // Empties the active list, then moves the pending layers into it.
     void remove_all();
+    // Takes every layer out, active ones first, then the pending ones, each in arrival order, and
+    // appends them to *taken; the caller may then destroy them. False, with the registry unchanged
+    // and nothing appended, when the write lock could not be had: the layers are still registered
+    // and must not be destroyed.
+    bool take_all(GcVector<Layer*>* taken);
 
     // The registry's lock, for tests that hold it from another thread.
     PrivateImpl& lock() { return *lock_; }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -90,6 +91,27 @@ TEST(LoaderEval, ScriptsEvaluateThroughTheEvalNative) {
     EXPECT_EQ(global_int(script.layer(), "result"), 0);
 }
 
+TEST(LoaderForget, ForgettingALayerDetachesTheEngineTheLoaderMadeButNotOneItWasGiven) {
+    std::string error;
+    std::unique_ptr<JitEngine> given = JitEngine::create(&error);
+    ASSERT_NE(given, nullptr) << error;
+    struct Case {
+        JitEngine* attached;  // attached before the load; null: the loader makes one
+        JitEngine* after;     // the layer's engine once the loader forgot it
+    };
+    for (const Case& c : {Case{nullptr, nullptr}, Case{given.get(), given.get()}}) {
+        auto* layer = new Layer;
+        if (c.attached) layer->attach_engine(c.attached);
+        ASSERT_EQ(load_script_text(*layer, "int x = 1\n", "test.u", u""), ScriptLoad::LOADED);
+        ASSERT_NE(layer->engine(), nullptr);
+        forget_loaded_script(layer);
+        EXPECT_EQ(layer->engine(), c.after) << "a layer never keeps an engine that is gone";
+        EXPECT_EQ(loaded_symbol(*layer, "x"), nullptr) << "the loader keeps nothing for it";
+        set_current_layer(nullptr);
+        delete layer;
+    }
+}
+
 TEST_F(LoaderFiles, IncludeOnceReadsAFileOnceAndIncludeEveryTime) {
     write("bump.u", "hits = hits + 1\n");
     write("main.u",
@@ -103,8 +125,8 @@ TEST_F(LoaderFiles, IncludeOnceReadsAFileOnceAndIncludeEveryTime) {
     EXPECT_EQ(eval_in_layer(*layer, "include_once \"bump.u\"\ninclude \"bump.u\"\n"), 0);
     EXPECT_EQ(global_int(*layer, "hits"), 4);
     set_current_layer(nullptr);
-    delete layer;
     forget_loaded_script(layer);
+    delete layer;
 }
 
 TEST_F(LoaderFiles, MissingFilesAndUrlsAreNotLoaded) {

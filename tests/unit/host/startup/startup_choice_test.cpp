@@ -97,7 +97,7 @@ TEST_F(ContextFlags, NoBackEndStartsHereAndEachFailureClearsItsFlagAndSaysWhy) {
         LogCapture log;
         context->renderer_option = row.option;
         context->choose_renderer();
-        EXPECT_EQ(context->renderer, nullptr) << row.option;
+        EXPECT_EQ(context->renderer(), nullptr) << row.option;
         EXPECT_EQ(active_renderer(), nullptr) << row.option;
         RendererBackend backend = renderer_backend_for(row.option);
         EXPECT_EQ(bytes[FLAG_OPENGL], backend == RendererBackend::OPENGL ? 0 : 1) << row.option;
@@ -112,7 +112,7 @@ TEST_F(ContextFlags, WithoutTouchDriverExactlyTouchNoneIsSet) {
     for (int i = FLAG_TOUCH_AVAGO_HID; i <= FLAG_TOUCH_NONE; ++i) bytes[i] = 1;
     bytes[FLAG_WIN32] = 1;
     context->choose_touch_driver();
-    EXPECT_EQ(context->touch_manager, nullptr);
+    EXPECT_EQ(context->touch_manager(), nullptr);
     EXPECT_EQ(set_flags(), (std::vector<int>{FLAG_WIN32, FLAG_TOUCH_NONE}));
 }
 

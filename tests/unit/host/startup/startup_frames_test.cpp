@@ -148,19 +148,35 @@ int32_t fake_main(Layer*) {
     return 7;
 }
 
+// A loader that only writes the compiled program: nothing is loaded, the file is written.
+bool fake_compile_only(Layer*, const std::u16string&) {
+    g_calls.push_back("load_script");
+    return false;
+}
+bool fake_wrote_program() { return true; }
+
+// The loader's forget_layer: notes whether the layer it is told to forget still exists.
+Layer* g_forgotten = nullptr;
+void fake_forget(Layer* layer) {
+    g_forgotten = layer;
+    g_calls.push_back(layer_is_live(layer) ? "forget live layer" : "forget destroyed layer");
+}
+
 class JittedStart : public ::testing::Test {
 protected:
     void SetUp() override {
         g_calls.clear();
+        g_forgotten = nullptr;
         context = QuorelContext::instance();
         context->start_script = u"game.u";
         context->renderer_option = "none";
     }
     void TearDown() override {
         set_script_runner(ScriptRunner{});
-        for (Layer* l : layers()->snapshot()) delete l;
-        layers()->remove_all();
         set_current_layer(nullptr);
+        GcVector<Layer*> taken;
+        layers()->take_all(&taken);
+        for (Layer* l : taken) delete l;
         context->renderer_option = "auto";
     }
     QuorelContext* context = nullptr;
@@ -184,6 +200,28 @@ TEST_F(JittedStart, RendererNoneLoadsRunsAndDeliversOnLoadOnce) {
 
     set_script_runner({fake_load, nullptr, fake_main});
     EXPECT_EQ(script_runner(), nullptr) << "an incomplete runner removes the runner";
+}
+
+TEST_F(JittedStart, ACompileOnlyStartEndsWithZeroAndDestroysTheLayerAfterTheLoaderForgotIt) {
+    set_script_runner({fake_compile_only, fake_on_init, fake_main, fake_wrote_program, fake_forget});
+    EXPECT_EQ(context->startJittedApp(), 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"load_script", "forget live layer"}));
+    EXPECT_FALSE(layer_is_live(g_forgotten)) << "the start destroys the layer it made";
+    EXPECT_TRUE(layers()->snapshot().empty());
+}
+
+TEST_F(JittedStart, ShutdownDestroysTheProgramsLayerOnceAfterTheRegistryAndTheLoaderLetGo) {
+    set_script_runner({fake_load, fake_on_init, fake_main, nullptr, fake_forget});
+    ASSERT_EQ(context->startJittedApp(), 0);
+    ASSERT_EQ(layers()->snapshot().size(), 1u);
+    Layer* program_layer = layers()->snapshot()[0];
+    g_calls.clear();
+    context->shutdownApp();
+    EXPECT_EQ(g_calls, std::vector<std::string>{"forget live layer"});
+    EXPECT_EQ(g_forgotten, program_layer);
+    EXPECT_FALSE(layer_is_live(program_layer));
+    EXPECT_TRUE(layers()->snapshot().empty());
+    EXPECT_EQ(current_layer(), nullptr);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(WindowObject, ConstructionGivesTheDefaults) {
 
 TEST_F(WindowObject, SettersBeforeTheWindowExistsOnlyStoreAndTheWindowTakesThemAtCreation) {
     QuorelContext& context = *QuorelContext::instance();
-    ASSERT_EQ(context.main_window, nullptr);
+    ASSERT_EQ(context.main_window(), nullptr);
     WINDOW w;
     C1__v__PZ6WINDOW(&w);
     move__v__PZ6WINDOWiiii(&w, 10, 20, 300, 200);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "support/core/library_globals.h"
@@ -31,6 +32,21 @@ public:
 private:
     std::promise<void> in_, release_;
     std::thread thread_;
+};
+
+// A registry lock that always answers at once and refuses the write lock while told to.
+class RefusingLock : public Layers::PrivateImpl {
+public:
+    explicit RefusingLock(const bool* refuse_writes) : refuse_writes_(refuse_writes) {}
+    bool try_read_lock() override { return true; }
+    bool read_lock() override { return true; }
+    bool try_write_lock() override { return !*refuse_writes_; }
+    bool write_lock() override { return !*refuse_writes_; }
+    void read_unlock() override {}
+    void write_unlock() override {}
+
+private:
+    const bool* refuse_writes_;
 };
 
 }  // namespace
@@ -66,6 +82,42 @@ TEST(Layers, RemoveAllLeavesExactlyThePendingLayers) {
     EXPECT_EQ(active[1], fake_layer(3));
     layers.remove_all();
     EXPECT_TRUE(layers.snapshot().empty());
+}
+
+TEST(Layers, TakeAllHandsOverActiveThenPendingLayersAndLeavesNothingBehind) {
+    Layers layers;
+    layers.add(fake_layer(1));
+    layers.add(fake_layer(2));
+    {
+        ReaderElsewhere reader(layers);
+        layers.add(fake_layer(3));  // parked: remove_all would have kept it registered
+    }
+    GcVector<Layer*> taken;
+    ASSERT_TRUE(layers.take_all(&taken));
+    EXPECT_EQ(taken, (GcVector<Layer*>{fake_layer(1), fake_layer(2), fake_layer(3)}));
+    EXPECT_TRUE(layers.snapshot().empty());
+    layers.add(fake_layer(4));
+    EXPECT_EQ(layers.snapshot().size(), 1u) << "nothing taken comes back with the next add";
+    taken.clear();
+    ASSERT_TRUE(layers.take_all(&taken));
+    EXPECT_EQ(taken, GcVector<Layer*>{fake_layer(4)});
+    taken.clear();
+    EXPECT_TRUE(layers.take_all(&taken));
+    EXPECT_TRUE(taken.empty());
+}
+
+TEST(Layers, TakeAllWithoutTheWriteLockKeepsEveryLayerRegistered) {
+    bool refuse_writes = false;
+    Layers layers(std::make_unique<RefusingLock>(&refuse_writes));
+    layers.add(fake_layer(1));
+    refuse_writes = true;
+    GcVector<Layer*> taken;
+    EXPECT_FALSE(layers.take_all(&taken));
+    EXPECT_TRUE(taken.empty()) << "nothing handed over to be destroyed";
+    ASSERT_EQ(layers.snapshot().size(), 1u) << "so the registry can still hand it out";
+    refuse_writes = false;
+    ASSERT_TRUE(layers.take_all(&taken));
+    EXPECT_EQ(taken, GcVector<Layer*>{fake_layer(1)});
 }
 
 TEST(Layers, SnapshotIsACopy) {
