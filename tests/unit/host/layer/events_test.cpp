@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "support/core/event_kinds.h"
+#include "host/startup/runtime_wiring.h"
 #include "support/core/object.h"
 #include "host/layer/quorel_event.h"
 #include "support/core/counters.h"
@@ -54,7 +55,7 @@ bool fake_mapper(const object* target, PointerSpace space, float* x, float* y, f
 class EventMapping : public ::testing::Test {
 protected:
     void SetUp() override { set_pointer_mapper(fake_mapper); }
-    void TearDown() override { set_pointer_mapper(nullptr); }
+    void TearDown() override { wire_runtime(); }  // back to the wired pointer mapping
     object visual{-1, nullptr, 1};
     object plain{-1, nullptr, -115};
 };

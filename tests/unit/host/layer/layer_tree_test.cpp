@@ -4,6 +4,7 @@
 
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
+#include "host/startup/runtime_wiring.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/type_queries.h"
 
@@ -188,7 +189,7 @@ TEST_F(LayerTree, ThreeDimensionalObjectsOfTheSubtreeAreIntegratedOverTheFrameSt
     set_visobj_3d_integrator(record_integration);
     layer->update_3d_objects(group);
     layer->update_3d_objects(m2);
-    set_visobj_3d_integrator(nullptr);
+    wire_runtime();  // back to the wired 3D update
     ASSERT_EQ(g_integrated.size(), 3u);
     EXPECT_EQ(g_integrated[0].first, m1);
     EXPECT_EQ(g_integrated[1].first, m2);
@@ -196,7 +197,7 @@ TEST_F(LayerTree, ThreeDimensionalObjectsOfTheSubtreeAreIntegratedOverTheFrameSt
     EXPECT_DOUBLE_EQ(g_integrated[0].second, 0.25);
 }
 
-TEST_F(LayerTree, TheFirstLayerInstallsTheRegistryAnswers) {
+TEST_F(LayerTree, TypeQueriesAreAnsweredByTheLayersRegistry) {
     std::string name;
     EXPECT_TRUE(type_query_name(TYPE_OBJECT, &name));
     EXPECT_EQ(name, "object");

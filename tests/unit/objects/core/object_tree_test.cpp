@@ -3,6 +3,7 @@
 
 #include "builtins/native_groups.h"
 #include "helpers/layer_fixture.h"
+#include "host/startup/runtime_wiring.h"
 #include "objects/core/object_exports.h"
 #include "helpers/log_capture.h"
 #include "support/core/symbol_names.h"
@@ -154,7 +155,7 @@ TEST_F(ObjectExports, HitListsTheObjectsUnderThePointFrontMostFirst) {
     vec2 point{10, 10};
     EXPECT_EQ(elements(hit__PA_PZ6object__Z4vec2(&point)), (std::vector<object*>{g_camera_hit, camera, child, back}));
     EXPECT_EQ(hit__PA_PZ6object__ff(500, 10), nullptr);
-    set_visual_hit_test({});
+    wire_runtime();  // back to the wired hit test
 }
 
 TEST_F(ObjectExports, TheGlobalFocusFunctionsAreDeclaredUnderTheirExportNames) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "helpers/ipc_test_support.h"
+#include "host/startup/runtime_wiring.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/tuning_object.h"
 #include "platform/ipc/service_manager.h"
@@ -100,5 +101,5 @@ TEST(TuningObject, DefaultsAndDelaySetters) {
     EXPECT_EQ(g_applied, 2);
     EXPECT_EQ(g_when_empty, 10u);
     EXPECT_EQ(g_between, 50u);
-    set_asset_loader_delays_handler(nullptr);
+    wire_runtime();  // back to the wired loader delays
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/values/map_support.h"
+#include "host/startup/runtime_wiring.h"
 #include "support/core/object.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
@@ -28,7 +29,7 @@ bool fake_value_element_size(Layer*, int32_t type_id, int32_t* size) {
 class MapTest : public ::testing::Test {
 protected:
     void SetUp() override { set_type_queries({nullptr, fake_value_element_size}); }
-    void TearDown() override { set_type_queries({}); }
+    void TearDown() override { wire_runtime(); }  // back to the wired registry answers
 };
 
 int64_t* int_slot(MAP** m, int32_t key, bool create, int32_t type = TYPE_INT32) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "support/core/object.h"
+#include "host/startup/runtime_wiring.h"
 #include "support/core/counters.h"
 #include "support/core/gc.h"
 #include "support/core/stat_counters.h"
@@ -52,7 +53,7 @@ bool fake_type_name(Layer*, int32_t type_id, std::string* out) {
 class VarTest : public ::testing::Test {
 protected:
     void SetUp() override { set_type_queries({fake_type_name, nullptr}); }
-    void TearDown() override { set_type_queries({}); }
+    void TearDown() override { wire_runtime(); }  // back to the wired registry answers
 };
 
 // One source variant and what it converts to in every scalar type and as text.
