@@ -10,7 +10,7 @@
 #include "platform/posix/audiokit/audiokit.h"
 
 // The test fixtures make the files (ffmpeg without a shell, a private temporary folder).
-#include "../tests/unit/audiokit_fixtures.cpp"
+#include "helpers/audiokit_fixtures.h"
 
 using namespace audiokit;
 

@@ -34,7 +34,6 @@ public:
     // The module a text compiles to, as the loader prints it with only-llvm; empty when the text
     // did not compile or an error was logged.
     static std::string module_text(const std::string& text) {
-        QuorelContext& context = *QuorelContext::instance();
         runtime_switches().only_llvm = 1;
         std::string module;
         bool failed = false;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the window test binary under a virtual X server with Qt on GLX and openbox managing the
 # windows (maximise, minimise and full screen need a window manager). Without xvfb-run the binary
-# runs without a display and its tests skip.
+# runs without a display and its tests skip, except in CI (CI set and not "false"): there a missing X
+# server is a broken set-up that would let every window test pass by skipping, so the test fails.
 if [ "$1" = "--inside" ]; then
     shift
     wm_pid=""
@@ -17,6 +18,10 @@ if [ "$1" = "--inside" ]; then
 fi
 if command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1; then
     QT_XCB_GL_INTEGRATION=xcb_glx QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$@"
+fi
+if [ -n "${CI:-}" ] && [ "$CI" != "false" ]; then
+    echo "run_with_desktop.sh: xvfb-run or Xvfb is missing (tools/bootstrap installs xvfb); CI needs them" >&2
+    exit 1
 fi
 unset DISPLAY
 exec "$@"

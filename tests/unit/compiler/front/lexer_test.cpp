@@ -156,7 +156,7 @@ TEST(LexerTokens, EdgeCasesLexAsTheLanguageSays) {
     for (const Case& c : cases) {
         int errors = 0;
         std::string tokens = lex(c.text, &errors);
-        if (c.tokens != nullptr) EXPECT_EQ(tokens, c.tokens) << c.text;
+        if (c.tokens != nullptr) { EXPECT_EQ(tokens, c.tokens) << c.text; }
         EXPECT_EQ(errors > 0, c.error) << c.text;
     }
 }

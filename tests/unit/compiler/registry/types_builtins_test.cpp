@@ -25,7 +25,7 @@ TEST(BuiltinLibrary, ClassTableRowsAreDeclaredWithTheirBases) {
         ASSERT_NE(r, nullptr) << rows[i].name;
         EXPECT_EQ(r->kind, KIND_CLASS);
         EXPECT_EQ(r->base ? r->base->id : 0, rows[i].base) << rows[i].name;
-        if (rows[i].base) EXPECT_TRUE(ids.count(rows[i].base)) << rows[i].name << ": base declared earlier";
+        if (rows[i].base) { EXPECT_TRUE(ids.count(rows[i].base)) << rows[i].name << ": base declared earlier"; }
     }
     EXPECT_EQ(types.type_record(-182)->name, "WINDOW");
     EXPECT_EQ(types.type_record(-61)->name, "database_sqlite");

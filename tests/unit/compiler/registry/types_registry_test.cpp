@@ -72,8 +72,6 @@ TEST_F(TypesRegistry, BuiltInTypesHaveTheirCodesAndNoRecordForSpecialIds) {
 }
 
 TEST_F(TypesRegistry, ManglingExamples) {
-    auto* style = types.declare_builtin_class(-134, "style_probe", 0, false);
-    (void)style;
     TypeRecord* s = types.new_class_record("style", nullptr);
     EXPECT_EQ(s->mangled, "Z5style");
     EXPECT_EQ(record(types.pointer_type_of_record(s)).mangled, "PZ5style");

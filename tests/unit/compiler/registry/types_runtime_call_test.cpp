@@ -134,7 +134,6 @@ TEST_F(TypesRuntimeCall, EventTimingSkipsTimersUnlessAllEventsAreShown) {
     void* empty = reinterpret_cast<void*>(&runtime_call_empty_probe);
     ValueRecord* on_timer = types.declare_function(nullptr, empty, "on_timer", false, TYPE_VOID, {}, nullptr);
     ValueRecord* on_load = types.declare_function(nullptr, empty, "on_load", false, TYPE_VOID, {}, nullptr);
-    QuorelContext* ctx = QuorelContext::instance();
     runtime_switches().show_events = 1;
     {
         LogCapture log;

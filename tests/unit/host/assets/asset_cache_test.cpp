@@ -310,7 +310,7 @@ TEST(AssetCache, LoadsRunInOrderAndStoppingKeepsWhatIsStillQueued) {
         ASSERT_TRUE(wait_until([&] { return entries[3]->is_ready(); }));
         for (size_t i = 0; i < entries.size(); ++i) {
             EXPECT_EQ(entries[i]->loads, 1);
-            if (i > 0) EXPECT_GT(entries[i]->load_order, entries[i - 1]->load_order);
+            if (i > 0) { EXPECT_GT(entries[i]->load_order, entries[i - 1]->load_order); }
         }
 
         // Stop while the loader is inside a load: stop waits for it; the rest stays queued and

@@ -181,9 +181,11 @@ TEST_F(LoaderFiles, CompileModeWritesVerifiedBitcodeThatNamesNoHostAddress) {
     for (llvm::Function& f : **module)
         for (llvm::BasicBlock& block : f)
             for (llvm::Instruction& instruction : block)
-                for (llvm::Value* operand : instruction.operands())
-                    if (auto* e = llvm::dyn_cast<llvm::ConstantExpr>(operand))
+                for (llvm::Value* operand : instruction.operands()) {
+                    if (auto* e = llvm::dyn_cast<llvm::ConstantExpr>(operand)) {
                         EXPECT_NE(e->getOpcode(), llvm::Instruction::IntToPtr) << f.getName().str();
+                    }
+                }
 
     // Code with generator errors is not written.
     fs::remove(context.compile_option);
@@ -242,8 +244,9 @@ TEST(LoaderRegistration, ReplayingTypesInitRebuildsEveryOwnRecordUnderItsId) {
                 EXPECT_EQ(got->members[i]->type, want->members[i]->type);
             }
         }
-        if (want->kind == KIND_FUNCTION && want->has_generated_code)
+        if (want->kind == KIND_FUNCTION && want->has_generated_code) {
             EXPECT_NE(got->native_address, nullptr) << "the code of " << want->name;
+        }
     }
 }
 

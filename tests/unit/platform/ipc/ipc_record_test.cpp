@@ -74,7 +74,7 @@ TEST(IpcRecord, RoundTripAndRejections) {
             std::memcpy(bytes.data() + c.offset, &c.value, 4);
         MailslotMessage parsed;
         EXPECT_EQ(parse_mailslot_record(bytes.data(), c.size, parsed), c.accepted) << c.what;
-        if (c.accepted) EXPECT_EQ(parsed.out_of_band, c.out_of_band) << c.what;
+        if (c.accepted) { EXPECT_EQ(parsed.out_of_band, c.out_of_band) << c.what; }
     }
     EXPECT_FALSE(parse_mailslot_record(nullptr, 8724, message));
 }
@@ -98,6 +98,6 @@ TEST(IpcRecord, RandomRecordsParseSafely) {
         bool accepted = parse_mailslot_record(bytes.data(), size, parsed);
         bool expected = size == kMailslotRecordSize && magic && length >= 1 && length <= 8192;
         ASSERT_EQ(accepted, expected) << "round " << round;
-        if (accepted) ASSERT_EQ(parsed.text.size(), length);
+        if (accepted) { ASSERT_EQ(parsed.text.size(), length); }
     }
 }

@@ -158,7 +158,7 @@ TEST_F(IpcServiceManagerTest, MalformedOrHostileMessagesChangeNothingAndDoNotCra
     for (auto& c : cases) {
         LogCapture log;
         a.manager.on_out_of_band(c.text);
-        if (c.log) EXPECT_TRUE(log.contains(c.log)) << c.text;
+        if (c.log) { EXPECT_TRUE(log.contains(c.log)) << c.text; }
     }
     EXPECT_EQ(a.manager.instance_count("svc"), 0u);
 

@@ -103,7 +103,7 @@ TEST_F(IpcTransportTest, FolderIsPrivateAndSocketsAreCloseOnExec) {
         auto target = std::filesystem::read_symlink(entry.path(), error);
         if (error || target.string().rfind("socket:", 0) != 0) continue;
         int flags = fcntl(fd, F_GETFD);
-        if (flags >= 0) EXPECT_TRUE(flags & FD_CLOEXEC) << "fd " << fd;
+        if (flags >= 0) { EXPECT_TRUE(flags & FD_CLOEXEC) << "fd " << fd; }
     }
 }
 

@@ -118,5 +118,5 @@ TEST(StartThread, PriorityCodes) {
     EXPECT_EQ(nice_of_thread_started_with(0), base);
     EXPECT_EQ(nice_of_thread_started_with(7), base);  // unknown codes run at normal priority
     EXPECT_EQ(nice_of_thread_started_with(-2), std::min(base + 10, 19));
-    if (geteuid() == 0) EXPECT_EQ(nice_of_thread_started_with(3), std::max(base - 20, -20));
+    if (geteuid() == 0) { EXPECT_EQ(nice_of_thread_started_with(3), std::max(base - 20, -20)); }
 }

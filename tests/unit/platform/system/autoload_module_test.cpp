@@ -355,8 +355,9 @@ TEST(AutoloadResourceModule, LoadsEachResourceInTheThreeForms) {
     ResourceModule module(u"module.bin", sample_resources());
     for (const Case& c : cases) {
         std::string label = wide_to_utf8_string(c.type + u"/" + c.name);
-        if (c.name != u"MARKED" && c.name != u"SWAPPED")
+        if (c.name != u"MARKED" && c.name != u"SWAPPED") {
             EXPECT_EQ(text(module.load_resource(c.name, c.type)), c.utf8) << label;
+        }
         EXPECT_EQ(text(module.load_unicode_resource(c.name, c.type)), c.unicode) << label;
         EXPECT_EQ(text(module.load_binary_resource(c.name, c.type)), c.base64) << label;
     }

@@ -13,7 +13,7 @@ TEST(UserAccount, NameAndKeyOfTheEffectiveUser) {
     UserAccount account;
     EXPECT_EQ(wide_to_utf8_string(account.user_sid()), std::to_string(geteuid()));
     passwd* entry = getpwuid(geteuid());
-    if (entry) EXPECT_EQ(wide_to_utf8_string(account.user_name()), entry->pw_name);
+    if (entry) { EXPECT_EQ(wide_to_utf8_string(account.user_name()), entry->pw_name); }
     auto delegate = make_user_account_delegate();
     EXPECT_TRUE(delegate->domain().empty());
     EXPECT_EQ(&delegate->user_sid(), &account.user_sid());  // one process-wide cache

@@ -19,20 +19,43 @@ auto on_thread(F fn) {
     return std::async(std::launch::async, fn).get();
 }
 
+// True when some thread holds the lock's writer mutex, that is, a writer is inside write_lock waiting
+// for the readers to leave (in these tests readers hold the lock meanwhile). A probing writer that
+// gives up at once says so: its time-out names the writer mutex only when another writer has it.
+bool writer_is_waiting(ReaderWriterLock& lock) {
+    LogCapture capture;
+    bool got_in = on_thread([&] {
+        bool ok = lock.write_lock(1);
+        if (ok) lock.write_unlock();
+        return ok;
+    });
+    return !got_in && capture.contains("Timeout waiting for writer mutex.");
+}
+
+// Polls until pred holds; false if it still does not after a bound far beyond any scheduling delay.
+template <class P>
+bool eventually(P pred) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST(ReaderWriterLock, ReadersShareAndAWriterWaitsForAllOfThem) {
     ReaderWriterLock lock;
-    std::promise<void> r1_in, r2_in, release;
-    std::shared_future<void> release_f = release.get_future().share();
-    auto reader = [&](std::promise<void>& in) {
+    std::promise<void> r1_in, r2_in, r1_leave, r2_leave;
+    auto reader = [&](std::promise<void>& in, std::promise<void>& leave) {
         EXPECT_TRUE(lock.read_lock(kLockTimeoutMs));
         in.set_value();
-        release_f.wait();
+        leave.get_future().wait();
         lock.read_unlock();
     };
-    std::thread t1(reader, std::ref(r1_in));
-    std::thread t2(reader, std::ref(r2_in));
+    std::thread t1(reader, std::ref(r1_in), std::ref(r1_leave));
+    std::thread t2(reader, std::ref(r2_in), std::ref(r2_leave));
     r1_in.get_future().wait();
     r2_in.get_future().wait();  // both readers hold the lock together
 
@@ -42,10 +65,14 @@ TEST(ReaderWriterLock, ReadersShareAndAWriterWaitsForAllOfThem) {
         writer_in = true;
         lock.write_unlock();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(eventually([&] { return writer_is_waiting(lock); }));
     EXPECT_FALSE(writer_in.load());
-    release.set_value();
+    // One reader leaving is not enough: the writer still waits for the other.
+    r1_leave.set_value();
     t1.join();
+    EXPECT_TRUE(writer_is_waiting(lock));
+    EXPECT_FALSE(writer_in.load());
+    r2_leave.set_value();
     t2.join();
     w.join();
     EXPECT_TRUE(writer_in.load());
@@ -59,8 +86,8 @@ TEST(ReaderWriterLock, ReadersArrivingWhileReadersAreInsideDoNotWait) {
         if (lock.write_lock(kLockTimeoutMs)) lock.write_unlock();
         writer_done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    // A writer is waiting; another reader still enters at once.
+    // Once the writer waits for the reader inside, another reader still enters at once.
+    EXPECT_TRUE(eventually([&] { return writer_is_waiting(lock); }));
     EXPECT_TRUE(on_thread([&] {
         bool ok = lock.read_lock(1);
         if (ok) lock.read_unlock();

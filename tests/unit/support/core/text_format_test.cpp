@@ -53,7 +53,7 @@ TEST(TextCodecs, Utf8ToUtf16AndBack) {
     };
     for (auto& c : cases) {
         EXPECT_EQ(utf8_string_to_wide(c.utf8), c.utf16);
-        if (c.utf8.rfind("\xEF\xBB\xBF", 0) != 0) EXPECT_EQ(wide_to_utf8_string(c.utf16), c.utf8);
+        if (c.utf8.rfind("\xEF\xBB\xBF", 0) != 0) { EXPECT_EQ(wide_to_utf8_string(c.utf16), c.utf8); }
     }
 }
 

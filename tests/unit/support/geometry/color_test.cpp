@@ -115,7 +115,7 @@ TEST(ColorKeywords, TableHoldsEveryConstantOnce) {
     std::set<std::string> names;
     for (size_t i = 0; i < kColorKeywordCount; ++i) {
         EXPECT_TRUE(names.insert(table[i].name).second) << table[i].name;
-        if (i + 1 < kColorKeywordCount) EXPECT_EQ(table[i].value & 0xFF, 0xFFu) << table[i].name;
+        if (i + 1 < kColorKeywordCount) { EXPECT_EQ(table[i].value & 0xFF, 0xFFu) << table[i].name; }
     }
     EXPECT_STREQ(table[0].name, "alice_blue");
     EXPECT_EQ(table[0].value, 0xF0F8FFFFu);

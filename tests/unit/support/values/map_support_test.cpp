@@ -28,7 +28,7 @@ bool fake_value_element_size(Layer*, int32_t type_id, int32_t* size) {
 
 class MapTest : public ::testing::Test {
 protected:
-    void SetUp() override { set_type_queries({nullptr, fake_value_element_size}); }
+    void SetUp() override { set_type_queries({nullptr, fake_value_element_size, nullptr}); }
     void TearDown() override { wire_runtime(); }  // back to the wired registry answers
 };
 

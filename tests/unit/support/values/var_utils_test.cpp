@@ -52,7 +52,7 @@ bool fake_type_name(Layer*, int32_t type_id, std::string* out) {
 
 class VarTest : public ::testing::Test {
 protected:
-    void SetUp() override { set_type_queries({fake_type_name, nullptr}); }
+    void SetUp() override { set_type_queries({fake_type_name, nullptr, nullptr}); }
     void TearDown() override { wire_runtime(); }  // back to the wired registry answers
 };
 
