@@ -8,15 +8,15 @@
 //   most one fixed-array type per element count.
 // - After register_builtins the first own id is the counter's value at that moment; every record at
 //   or above it belongs to the program.
-// - The LLVM context, module and builder live behind an opaque state so that this header stays free
-//   of LLVM headers; pointers are opaque in LLVM, so the records are the only source of pointee types.
+// - The LLVM context, module and builder live in the code generator's state (CodegenState), held
+//   behind a pointer so that this header stays free of LLVM headers; pointers are opaque in LLVM, so
+//   the records are the only source of pointee types.
 // - Layer derives from Types with Types as its first base; Types has a virtual destructor so the
 //   Types subobject sits at offset 0 and a Layer* is usable as a Types* (building_types()).
 // - A registry is used by one thread at a time.
-// - Code generation keeps its state here (function, "self", alloca points, statement temporaries,
-//   pending setters, flags); a body generated inside another (a method in a class body) saves the
-//   enclosing state on entry and restores it on exit, so the stack of saved bodies is empty
-//   between statements of the module's main function.
+// - The code generator's operations are members of this class, but what they keep between calls
+//   (function, "self", alloca points, statement temporaries, pending setters, directives) lives in
+//   the CodegenState the registry owns for its whole life.
 #pragma once
 
 #include <cstdarg>
@@ -32,9 +32,7 @@
 #include "compiler/registry/type_records.h"
 
 namespace llvm {
-class BasicBlock;
 class Function;
-class Instruction;
 class LLVMContext;
 class Module;
 }  // namespace llvm
@@ -45,6 +43,7 @@ using AstNode = ANTLR3_BASE_TREE_struct*;
 
 struct LlvmState;
 class CodeEngine;
+class CodegenState;
 
 // The registry of the layer being built on the calling thread (the registration exports and the
 // code generators stored in records work on it); null when none is being built.
@@ -390,7 +389,9 @@ public:
 
     llvm::LLVMContext& llvm_context() const;
     llvm::Module* module() const;
-    LlvmState& llvm_state() const { return *llvm_; }
+    LlvmState& llvm_state() const;
+    // What the code generator keeps between its operations.
+    CodegenState& codegen() const { return *codegen_; }
 
     // The runtime functions register_builtins declares: main and typesInit (bodies generated per
     // module), eval, and the collector natives gcroot, gcmalloc and gcfree.
@@ -572,26 +573,10 @@ public:
     void emit_add_mock_property(TypeRecord* klass, MemberRecord* alias);
     // An internal constant array ".arr" of int32 values; its address typed as pointer to int32.
     ValueRecord* const_int32_array(const std::vector<int32_t>& values);
-    // Runs the function passes on a function (when the optimise flag is set).
+    // Runs the function passes on a function (when the optimise directive is in force).
     void run_function_passes(llvm::Function* function);
-    // The statement temporaries taken out of / put back in front of the list; one forgotten (a
-    // returned value belongs to the caller).
-    std::vector<ValueRecord*> take_temporaries();
-    void restore_temporaries(const std::vector<ValueRecord*>& list);
-    void forget_temporary(const ValueRecord* value);
-    // The pending property-setter calls of the assignment being generated.
-    void clear_pending_setters() { pending_setters_.clear(); }
-    std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters() const { return pending_setters_; }
     // An #IF condition: unknown names are 0; the result converted to bool.
     ValueRecord* compile_constant_condition(AstNode node);
-    llvm::Function* current_function() const { return current_function_; }
-    int32_t current_return_type() const { return return_type_; }
-    // Opens the body of function f nested in the code being generated: saves the insertion point,
-    // the function, "self", the variable mode, the result type and the statement temporaries, then
-    // starts f's "entry" block and alloca point with self and the result type in force. The close
-    // restores them and runs the function passes on f.
-    void enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type);
-    void leave_nested_body(llvm::Function* f);
     // Errors (level 8) reported through report() since the registry was made.
     int error_count() const { return error_count_; }
 
@@ -621,7 +606,7 @@ private:
     uint64_t serial_ = 0;
     std::unordered_map<int32_t, int32_t> class_names_;        // interned class name -> class id
     std::multimap<int32_t, int32_t> function_names_;          // interned plain name -> function id
-    std::unique_ptr<LlvmState> llvm_;
+    std::unique_ptr<CodegenState> codegen_;
     CodeEngine* engine_ = nullptr;
     std::vector<std::pair<std::string, void*>> host_symbols_;
     // The runtime functions declared by register_builtins.
@@ -638,32 +623,7 @@ private:
     std::vector<std::pair<TypeRecord*, const void*>> noted_methods_;
     std::vector<std::pair<TypeRecord*, const void*>> noted_events_;
     std::FILE* dump_stream_ = stderr;
-
-    // Code-generation state.
-    llvm::Function* current_function_ = nullptr;     // the function being generated
-    ValueRecord* self_ = nullptr;                    // "self" of the class body or method, or null
-    TypeRecord* current_class_ = nullptr;            // the class whose body is being generated
-    int32_t return_type_ = TYPE_INT32;               // the result type of the function being generated
-    bool inside_method_ = false;                     // variables become stack slots
-    bool constant_mode_ = false;                     // an #IF condition: unknown names are 0
-    bool line_markers_ = false;                      // emit source__v__PKci before each statement
-    bool optimise_ = true;                           // run the function passes after each method
-    int error_count_ = 0;
-    const void* last_stream_ = nullptr;              // the input stream of the last node read
-    std::vector<llvm::Instruction*> alloca_points_;  // one per method being generated
-    std::vector<ValueRecord*> temporaries_;          // strings and variants of the running statement
-    std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters_;  // (setter, object)
-    std::unordered_map<const void*, ValueRecord*> method_values_;          // method node -> function
-    struct SavedBody {
-        llvm::BasicBlock* block;
-        llvm::Instruction* before;  // null: the end of block
-        llvm::Function* function;
-        ValueRecord* self;
-        bool inside_method;
-        int32_t return_type;
-        std::vector<ValueRecord*> temporaries;
-    };
-    std::vector<SavedBody> nested_bodies_;  // the enclosing bodies of the one being generated
+    int error_count_ = 0;  // errors reported through report()
 
     // Stable storage for members, constants and value records.
     std::deque<MemberRecord> member_store_;
