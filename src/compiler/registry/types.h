@@ -1,4 +1,6 @@
-// Types: the type registry of one program, its symbol tables and its code-generation state.
+// Types: the type registry of one program, its symbol tables, and the operations of its code
+// generator; what code generation keeps between calls (CodegenState) and the running of script
+// functions from the host (RuntimeInvoker) live in classes of their own that a registry owns.
 //
 // Invariants:
 // - Records are created with a fixed negative id or with the counter's next value (from 1), in
@@ -29,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/registry/runtime_invoker.h"
 #include "compiler/registry/type_records.h"
 
 namespace llvm {
@@ -53,20 +56,6 @@ Types* current_types();
 
 // The interned id of a name (QuorelContext::symbol_id); names are compared by these ids.
 int32_t intern_name(const std::string& name);
-
-// What a run-time call produced. ran is false when the function was not run. Integer results are
-// sign- or zero-extended by their type into i64 / bits, real32 results are in f32, real64 in f64.
-struct RunResult {
-    bool ran = false;
-    int32_t type = TYPE_VOID;
-    union {
-        uint64_t bits;
-        int64_t i64;
-        double f64;
-        float f32;
-        void* ptr;
-    } value{0};
-};
 
 // The value handed to declare_constant, read by the constant's type. raw() is the 8-byte value:
 // integers by the type's width and signedness, real64 as double bits, real32 as float bits in the low
@@ -327,25 +316,19 @@ public:
 
     // ---- Run-time calls ----
 
-    // Whether the class of target (or the module's globals without target) has a void handler
-    // named after the event kind that accepts the kind's arguments.
-    bool handles_event(const std::string& kind, const struct object* target);
-    bool has_callable(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-                      const std::vector<ValueRecord*>& args);
-    bool has_matching_method(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed,
-                             int32_t wanted_return, const std::vector<int32_t>& arg_types);
-    // Runs every matching method of the class and its bases (derived first, last declared first),
-    // or without class every matching global function; returns how many ran.
+    // Running script functions now, from the host (see RuntimeInvoker); Types forwards the calls
+    // the layer makes.
+    RuntimeInvoker& invoker() { return invoker_; }
+    bool handles_event(const std::string& kind, const struct object* target) {
+        return invoker_.handles_event(kind, target);
+    }
     int invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-                       const std::vector<ValueRecord*>& args);
-    int invoke_matching_methods(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed,
-                                int32_t wanted_return, const std::vector<ValueRecord*>& args);
-    // Runs one function now with constant arguments, each converted to the record's parameter type
-    // and passed with its own width through libffi. Not run: no code, or an argument that cannot be
-    // passed ("Marshalling failure while executing '%s'").
-    RunResult call_at_run_time(ValueRecord* function, const std::vector<ValueRecord*>& args);
-    // The text "name(arg, ...)" that names a run-time call in logs and timers.
-    std::string call_text(const TypeRecord* function, const std::vector<ValueRecord*>& args) const;
+                       const std::vector<ValueRecord*>& args) {
+        return invoker_.invoke_by_name(klass, name, varargs_allowed, wanted_return, args);
+    }
+    RunResult call_at_run_time(ValueRecord* function, const std::vector<ValueRecord*>& args) {
+        return invoker_.call(function, args);
+    }
 
     // ---- Code engine ----
 
@@ -589,9 +572,6 @@ private:
                                         const std::vector<int32_t>& args);
     void add_map_members(TypeRecord* map);
     void add_array_members(TypeRecord* array);
-    RunResult run_function(TypeRecord* function, const std::vector<ValueRecord*>& args);
-    void collect_matching(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed, int32_t wanted_return,
-                          const std::vector<int32_t>& arg_types, std::vector<TypeRecord*>* out);
 
     // Cached built-in records (the rest are found through the id map).
     TypeRecord *angle32_ = nullptr, *bool_ = nullptr, *color_ = nullptr, *cstr_ = nullptr, *int16_ = nullptr,
@@ -607,6 +587,7 @@ private:
     std::unordered_map<int32_t, int32_t> class_names_;        // interned class name -> class id
     std::multimap<int32_t, int32_t> function_names_;          // interned plain name -> function id
     std::unique_ptr<CodegenState> codegen_;
+    RuntimeInvoker invoker_{*this};
     CodeEngine* engine_ = nullptr;
     std::vector<std::pair<std::string, void*>> host_symbols_;
     // The runtime functions declared by register_builtins.
