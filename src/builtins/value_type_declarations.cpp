@@ -279,7 +279,7 @@ const std::vector<BuiltinEntry>& vec3_track_entries() {
 // The value of a colour constant declared in the layer's registry. A registry whose colour type has
 // no constants yet (its built-ins are not declared) leaves the answer to the keyword table.
 bool registry_color_constant(Layer* layer, std::string_view name, uint32_t* value) {
-    const Types* registry = reinterpret_cast<const Types*>(layer);  // Layer has Types as first base
+    const Types* registry = types_of(layer);
     const TypeRecord* color = registry->type_record(TYPE_COLOR);
     if (!color || color->constants.empty()) return color_keyword_value(name, value);
     for (const ConstantRecord* c : color->constants) {

@@ -13,8 +13,9 @@
 // - The LLVM context, module and builder live in the code generator's state (CodegenState), held
 //   behind a pointer so that this header stays free of LLVM headers; pointers are opaque in LLVM, so
 //   the records are the only source of pointee types.
-// - Layer derives from Types with Types as its first base; Types has a virtual destructor so the
-//   Types subobject sits at offset 0 and a Layer* is usable as a Types* (building_types()).
+// - Every layer is a registry (Layer derives from Types); code that holds a Layer* reaches its
+//   registry through types_of, which converts where Layer is known, never by reinterpreting the
+//   pointer.
 // - A registry is used by one thread at a time.
 // - The code generator's operations are members of this class, but what they keep between calls
 //   (function, "self", alloca points, statement temporaries, pending setters, directives) lives in
@@ -47,6 +48,10 @@ using AstNode = ANTLR3_BASE_TREE_struct*;
 struct LlvmState;
 class CodeEngine;
 class CodegenState;
+
+// The registry of a layer; null for null. Defined with the layer, where Layer is a complete type.
+Types* types_of(Layer* layer);
+const Types* types_of(const Layer* layer);
 
 // The registry of the layer being built on the calling thread (the registration exports and the
 // code generators stored in records work on it); null when none is being built.

@@ -17,7 +17,7 @@ std::string object_name_text(const object* obj) {
 }
 
 void object_print_type_and_name(std::ostream& out, const object* obj) {
-    const Types* registry = obj ? reinterpret_cast<const Types*>(obj->LAYER) : nullptr;
+    const Types* registry = obj ? static_cast<const Types*>(obj->LAYER) : nullptr;
     const TypeRecord* r = registry ? registry->type_record(obj->type) : nullptr;
     if (r) out << r->name << " ";
     else out << "unknown ";
@@ -38,7 +38,7 @@ string* typeof__PZ6string__PZ6object(object* self) {
     if (!self) return string_from_utf8("(null)");
     // A header whose layer is no layer cannot be looked up: the reference is not a valid object.
     if (self->LAYER && !layer_is_live(self->LAYER)) return string_from_utf8("(garbage)");
-    const Types* registry = reinterpret_cast<const Types*>(self->LAYER);
+    const Types* registry = static_cast<const Types*>(self->LAYER);
     const TypeRecord* r = registry ? registry->type_record(self->type) : nullptr;
     return string_from_utf8(r ? r->name.c_str() : "(unknown)");
 }

@@ -7,6 +7,7 @@
 
 #include "builtins/builtin_library.h"
 #include "compiler/registry/types.h"
+#include "helpers/layer_fixture.h"
 #include "support/core/library_globals.h"
 #include "support/geometry/color.h"
 #include "support/geometry/vector_types.h"
@@ -88,13 +89,15 @@ TEST_F(ValueTypeDeclarations, RecordLayoutsMatchTheNativeStructs) {
     EXPECT_EQ(types.size_of(TYPE_QUAT_TRACK), static_cast<int64_t>(sizeof(quat_track)));
 }
 
-TEST_F(ValueTypeDeclarations, ColourConstantsAnswerTheColourTextParser) {
-    const std::vector<ConstantRecord*>& constants = types.type_record(TYPE_COLOR)->constants;
+// The colour text parser asks the current layer's registry for colour constants.
+using ColourConstantLookup = LayerFixture;
+
+TEST_F(ColourConstantLookup, ColourConstantsAnswerTheColourTextParser) {
+    const std::vector<ConstantRecord*>& constants = layer->type_record(TYPE_COLOR)->constants;
     ASSERT_EQ(constants.size(), 148u);
     EXPECT_EQ(constants.front()->name, "alice_blue");
     EXPECT_EQ(constants.back()->name, "transparent");
 
-    set_current_layer(reinterpret_cast<Layer*>(&types));  // Types is a Layer's first base
     struct Case {
         const char* text;
         uint32_t value;
@@ -105,7 +108,6 @@ TEST_F(ValueTypeDeclarations, ColourConstantsAnswerTheColourTextParser) {
         EXPECT_EQ(color_from_string(text), c.value) << c.text;
         string_release(text);
     }
-    set_current_layer(nullptr);
 }
 
 }  // namespace

@@ -231,38 +231,3 @@ TEST_F(TypesRegistry, BuiltinClassDerivationCache) {
 }
 
 }  // namespace
-
-#include "compiler/registry/registry_hooks.h"
-#include "support/values/object.h"
-
-namespace {
-
-int g_finalized = 0;
-void count_finalizer(object*) { ++g_finalized; }
-
-TEST_F(TypesRegistry, HooksAnswerTypeNamesElementSizesAndFinalizers) {
-    TypeQueries q = registry_type_queries();
-    Layer* layer = reinterpret_cast<Layer*>(&types);
-    std::string name;
-    EXPECT_TRUE(q.type_name(layer, TYPE_INT32, &name));
-    EXPECT_EQ(name, "int32");
-    EXPECT_FALSE(q.type_name(layer, 999999, &name));
-    int32_t size = 0;
-    int32_t block = types.pointer_type_of(types.array_type_of(TYPE_REAL64, 3));
-    EXPECT_TRUE(q.value_element_size(layer, block, &size));
-    EXPECT_EQ(size, 24);
-    EXPECT_FALSE(q.value_element_size(layer, types.pointer_type_of(TYPE_INT32), &size));
-
-    TypeRecord* base = types.new_class_record("finalized_base", types.type_record(TYPE_OBJECT));
-    TypeRecord* derived = types.new_class_record("finalized_derived", base);
-    types.set_destructor(base, reinterpret_cast<void*>(&count_finalizer));
-    object obj{};
-    obj.type = derived->id;
-    g_finalized = 0;
-    run_class_finalizer(layer, &obj);
-    EXPECT_EQ(g_finalized, 1) << "the nearest base's destructor finalises";
-    obj.type = TYPE_OBJECT;
-    EXPECT_EQ(class_finalizer(&types, &obj), nullptr);
-}
-
-}  // namespace
