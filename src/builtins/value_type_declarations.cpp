@@ -297,7 +297,7 @@ bool registry_color_constant(Layer* layer, std::string_view name, uint32_t* valu
 std::vector<ClassDeclaration> value_type_declarations() {
     return {
         {"bone", TYPE_BONE, bone_entries},
-        {"bone_weight", -51, bone_weight_entries},
+        {"bone_weight", TYPE_BONE_WEIGHT, bone_weight_entries},
         {"mesh_component", TYPE_MESH_COMPONENT, mesh_component_entries},
         {"quat", TYPE_QUAT, quat_entries},
         {"quat_track", TYPE_QUAT_TRACK, quat_track_entries},

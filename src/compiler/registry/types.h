@@ -165,19 +165,19 @@ public:
     bool is_kind_of(int32_t class_id, int32_t type_id);
     bool class_derives_from(int32_t type_id, int32_t class_id) const;
     bool record_derives_from(const TypeRecord* record, int32_t class_id) const;
-    bool is_animation_mixer(int32_t id) { return is_kind_of(-44, id); }
-    bool is_browser(int32_t id) { return is_kind_of(-54, id); }
-    bool is_layer(int32_t id) { return is_kind_of(-88, id); }
-    bool is_light(int32_t id) { return is_kind_of(-91, id); }
-    bool is_pass(int32_t id) { return is_kind_of(-117, id); }
-    bool is_technique(int32_t id) { return is_kind_of(-136, id); }
-    bool is_native_window(int32_t id) { return is_kind_of(-113, id); }
-    bool is_visobj_2d(int32_t id) { return is_kind_of(-172, id); }
-    bool is_visobj_3d(int32_t id) { return is_kind_of(-173, id); }
-    bool is_visobj_camera(int32_t id) { return is_kind_of(-174, id); }
-    bool is_visobj_camera_and_3d(int32_t id) { return is_kind_of(-175, id); }
-    bool is_uniform(int32_t id) { return is_kind_of(-155, id); }
-    bool is_uniform_texture(int32_t id) { return is_kind_of(-160, id); }
+    bool is_animation_mixer(int32_t id) { return is_kind_of(TYPE_ANIMATION_MIXER, id); }
+    bool is_browser(int32_t id) { return is_kind_of(TYPE_BROWSER, id); }
+    bool is_layer(int32_t id) { return is_kind_of(TYPE_LAYER, id); }
+    bool is_light(int32_t id) { return is_kind_of(TYPE_LIGHT, id); }
+    bool is_pass(int32_t id) { return is_kind_of(TYPE_PASS, id); }
+    bool is_technique(int32_t id) { return is_kind_of(TYPE_TECHNIQUE, id); }
+    bool is_native_window(int32_t id) { return is_kind_of(TYPE_NATIVE_WINDOW, id); }
+    bool is_visobj_2d(int32_t id) { return is_kind_of(TYPE_VISOBJ_2D, id); }
+    bool is_visobj_3d(int32_t id) { return is_kind_of(TYPE_VISOBJ_3D, id); }
+    bool is_visobj_camera(int32_t id) { return is_kind_of(TYPE_VISOBJ_CAMERA, id); }
+    bool is_visobj_camera_and_3d(int32_t id) { return is_kind_of(TYPE_VISOBJ_CAMERA_AND_3D, id); }
+    bool is_uniform(int32_t id) { return is_kind_of(TYPE_UNIFORM, id); }
+    bool is_uniform_texture(int32_t id) { return is_kind_of(TYPE_UNIFORM_TEXTURE, id); }
 
     // ---- Sizes and layout ----
 

@@ -56,7 +56,7 @@ TEST_F(ValueTypeDeclarations, MeshComponentCopyIsForRunTimeCodeOnly) {
     ASSERT_NE(weights, nullptr);
     const TypeRecord* r = types.type_record(weights->type);
     ASSERT_EQ(r->kind, KIND_POINTER);
-    EXPECT_EQ(r->elements[0]->id, types.pointer_type_of(-51)) << "a reference to a bone_weight reference";
+    EXPECT_EQ(r->elements[0]->id, types.pointer_type_of(TYPE_BONE_WEIGHT)) << "a reference to a bone_weight reference";
     std::string text = builtin_declarations_text();
     size_t mesh = text.find("define mesh_component\n");
     ASSERT_NE(mesh, std::string::npos);
@@ -79,12 +79,12 @@ TEST_F(ValueTypeDeclarations, RecordLayoutsMatchTheNativeStructs) {
         {TYPE_BONE, 15, offsetof(bone, matrix)},
         {TYPE_BONE, 16, offsetof(bone, position_bezier_x_count)},
         {TYPE_BONE, 35, offsetof(bone, scale_bezier_z)},
-        {-51, 2, offsetof(bone_weight, next)},
+        {TYPE_BONE_WEIGHT, 2, offsetof(bone_weight, next)},
         {TYPE_QUAT_TRACK, 1, offsetof(quat_track, value)},
     };
     for (const Field& f : fields) EXPECT_EQ(types.field_offset(f.class_id, f.index), static_cast<int64_t>(f.offset)) << f.index;
     EXPECT_EQ(types.size_of(TYPE_BONE), static_cast<int64_t>(sizeof(bone)));
-    EXPECT_EQ(types.size_of(-51), static_cast<int64_t>(sizeof(bone_weight)));
+    EXPECT_EQ(types.size_of(TYPE_BONE_WEIGHT), static_cast<int64_t>(sizeof(bone_weight)));
     EXPECT_EQ(types.size_of(TYPE_QUAT), static_cast<int64_t>(sizeof(quat)));
     EXPECT_EQ(types.size_of(TYPE_QUAT_TRACK), static_cast<int64_t>(sizeof(quat_track)));
 }

@@ -56,7 +56,7 @@ protected:
     void SetUp() override { set_pointer_mapper(fake_mapper); }
     void TearDown() override { set_pointer_mapper(nullptr); }
     object visual{-1, nullptr, 1};
-    object plain{-1, nullptr, -115};
+    object plain{-1, nullptr, TYPE_OBJECT};
 };
 
 TEST_F(EventMapping, PositionsAreMappedOnlyForVisualTargets) {

@@ -112,8 +112,8 @@ TEST(RegistrationExports, EdgeCases) {
     EXPECT_EQ(runtime.next_id(), f);
 
     BuildingLayer building(layer.get());
-    AddObject__v__iPKciiPv(f, "derived_from_builtin", -72, 0, nullptr);
-    EXPECT_EQ(runtime.type_record(f)->base->id, -72);
+    AddObject__v__iPKciiPv(f, "derived_from_builtin", TYPE_GROUP, 0, nullptr);
+    EXPECT_EQ(runtime.type_record(f)->base->id, TYPE_GROUP);
     AddObjectNoC1__v__iPKci(f + 1, "no_base", 12345);  // a base id that names no record
     EXPECT_EQ(runtime.type_record(f + 1)->base, nullptr);
     AddPointer__v__iPKci(f + 2, "derived_from_builtin", f);
