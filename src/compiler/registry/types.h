@@ -10,16 +10,14 @@
 //   most one fixed-array type per element count.
 // - After register_builtins the first own id is the counter's value at that moment; every record at
 //   or above it belongs to the program.
-// - The LLVM context, module and builder live in the code generator's state (CodegenState), held
-//   behind a pointer so that this header stays free of LLVM headers; pointers are opaque in LLVM, so
-//   the records are the only source of pointee types.
+// - What the code generator keeps between its operations (the LLVM context, module and builder, the
+//   body being generated, statement temporaries, directives) lives in the CodegenState the registry
+//   owns for its whole life, behind a pointer so that this header stays free of LLVM headers.
+//   Pointers are opaque in LLVM, so the records are the only source of pointee types.
 // - Every layer is a registry (Layer derives from Types); code that holds a Layer* reaches its
 //   registry through types_of, which converts where Layer is known, never by reinterpreting the
 //   pointer.
 // - A registry is used by one thread at a time.
-// - The code generator's operations are members of this class, but what they keep between calls
-//   (function, "self", alloca points, statement temporaries, pending setters, directives) lives in
-//   the CodegenState the registry owns for its whole life.
 #pragma once
 
 #include <cstdarg>
