@@ -279,7 +279,7 @@ const std::vector<BuiltinEntry>& vec3_track_entries() {
 // The value of a colour constant declared in the layer's registry. A registry whose colour type has
 // no constants yet (its built-ins are not declared) leaves the answer to the keyword table.
 bool registry_color_constant(Layer* layer, std::string_view name, uint32_t* value) {
-    const Types* registry = reinterpret_cast<const Types*>(layer);  // Layer has Types as first base
+    const Types* registry = types_of(layer);
     const TypeRecord* color = registry->type_record(TYPE_COLOR);
     if (!color || color->constants.empty()) return color_keyword_value(name, value);
     for (const ConstantRecord* c : color->constants) {
@@ -297,7 +297,7 @@ bool registry_color_constant(Layer* layer, std::string_view name, uint32_t* valu
 std::vector<ClassDeclaration> value_type_declarations() {
     return {
         {"bone", TYPE_BONE, bone_entries},
-        {"bone_weight", -51, bone_weight_entries},
+        {"bone_weight", TYPE_BONE_WEIGHT, bone_weight_entries},
         {"mesh_component", TYPE_MESH_COMPONENT, mesh_component_entries},
         {"quat", TYPE_QUAT, quat_entries},
         {"quat_track", TYPE_QUAT_TRACK, quat_track_entries},

@@ -99,7 +99,7 @@ extern "C" {
 
 void C1__v__PZ7TEXTURE(texture* self) {
     if (!self) return;
-    init_header(&self->base, kTextureRecordTypeId);
+    init_header(&self->base, TYPE_TEXTURE);
     texture_object_init(self);
 }
 
@@ -109,7 +109,7 @@ void aS__v__PZ7TEXTUREPZ7TEXTURE(texture* self, const texture* other) {
 
 void C1__v__PZ8material(material* self) {
     if (!self) return;
-    init_header(&self->base, kMaterialTypeId);
+    init_header(&self->base, TYPE_MATERIAL);
     material_set_defaults(self);
 }
 

@@ -18,11 +18,6 @@
 class Texture;
 struct effect;
 
-// Script type ids of the three records.
-constexpr int32_t kTextureRecordTypeId = -139;
-constexpr int32_t kMaterialTypeId = -100;
-constexpr int32_t kMeshComponentTypeId = -103;
-
 // What a material's texture layer draws and how its coordinates are transformed.
 struct texture {
     object base;

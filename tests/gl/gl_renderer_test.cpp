@@ -88,9 +88,9 @@ protected:
     }
 
     visobj_2d* make_visual(object* parent, float x, float y, float w, float h) {
-        auto* v = reinterpret_cast<visobj_2d*>(make_object(kVisobj2dTypeId, nullptr, sizeof(visobj_2d)));
+        auto* v = reinterpret_cast<visobj_2d*>(make_object(TYPE_VISOBJ_2D, nullptr, sizeof(visobj_2d)));
         C1__v__PZ9visobj_2d(v);
-        v->base.base.type = kVisobj2dTypeId;
+        v->base.base.type = TYPE_VISOBJ_2D;
         v->position = {x, y};
         v->size = {w, h};
         v->base.RENDER_CALLBACK = quad_step;
@@ -230,9 +230,9 @@ TEST_F(GlRenderer, TheLayerDrawsVisualObjectsWithTheirCalculatedTint) {
 }
 
 TEST_F(GlRenderer, StencilClippingKeepsDrawingInsideTheClipShape) {
-    auto* clip = reinterpret_cast<visobj_2d*>(make_object(kVisobj2dTypeId, nullptr, sizeof(visobj_2d)));
+    auto* clip = reinterpret_cast<visobj_2d*>(make_object(TYPE_VISOBJ_2D, nullptr, sizeof(visobj_2d)));
     C1__v__PZ9visobj_2d(clip);
-    clip->base.base.type = kVisobj2dTypeId;
+    clip->base.base.type = TYPE_VISOBJ_2D;
     clip->size = {16, 16};
     clip->position = {4, 4};
     clip->base.RENDER_CALLBACK = quad_step;

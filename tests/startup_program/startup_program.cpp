@@ -33,9 +33,6 @@
 
 namespace {
 
-constexpr int32_t kVoid = -176;
-constexpr int32_t kCstr = -58;
-constexpr int32_t kTimerPeriodic = -147;
 constexpr size_t kObjectStorage = 1024;
 
 // The program's own data: the collector scans it, so the objects' strings and maps stay alive.
@@ -85,15 +82,15 @@ void types_init() {
     const int32_t f = building_layer()->first_own_id();
     g_first_id = f;
     const int32_t ticker_ref[] = {f + 1};
-    const int32_t cstr_arg[] = {kCstr};
-    AddObjectNoC1__v__iPKci(f, "ticker", kTimerPeriodic);
+    const int32_t cstr_arg[] = {TYPE_CSTR};
+    AddObjectNoC1__v__iPKci(f, "ticker", TYPE_TIMER_PERIODIC);
     AddPointer__v__iPKci(f + 1, "ticker", f);
-    AddFunctor__v__iPKcbiiPiPv(f + 2, "on_timer", false, kVoid, 1, ticker_ref, code(on_timer_ticker));
+    AddFunctor__v__iPKcbiiPiPv(f + 2, "on_timer", false, TYPE_VOID, 1, ticker_ref, code(on_timer_ticker));
     AddPointer__v__iPKci(f + 3, "on_timer", f + 2);
-    AddFunctor__v__iPKcbiiPiPv(f + 4, "on_load", false, kVoid, 0, nullptr, code(on_load_global));
-    AddFunctor__v__iPKcbiiPiPv(f + 5, "on_tick", false, kVoid, 0, nullptr, code(on_tick_global));
-    AddFunctor__v__iPKcbiiPiPv(f + 6, "on_quit", false, kVoid, 0, nullptr, code(on_quit_global));
-    AddFunctor__v__iPKcbiiPiPv(f + 7, "on_receive", false, kVoid, 1, cstr_arg, code(on_receive_global));
+    AddFunctor__v__iPKcbiiPiPv(f + 4, "on_load", false, TYPE_VOID, 0, nullptr, code(on_load_global));
+    AddFunctor__v__iPKcbiiPiPv(f + 5, "on_tick", false, TYPE_VOID, 0, nullptr, code(on_tick_global));
+    AddFunctor__v__iPKcbiiPiPv(f + 6, "on_quit", false, TYPE_VOID, 0, nullptr, code(on_quit_global));
+    AddFunctor__v__iPKcbiiPiPv(f + 7, "on_receive", false, TYPE_VOID, 1, cstr_arg, code(on_receive_global));
     AddProperty__v__iPKci(f, "on_timer", f + 3);
 }
 

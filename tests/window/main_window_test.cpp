@@ -92,7 +92,7 @@ protected:
         if (!desktop_available()) GTEST_SKIP() << "no X display (run the window tests under xvfb-run)";
         install_visual_object_hooks();
         layers()->add(layer);
-        window = reinterpret_cast<WINDOW*>(make_object(kWindowTypeId, nullptr, sizeof(WINDOW)));
+        window = reinterpret_cast<WINDOW*>(make_object(TYPE_WINDOW, nullptr, sizeof(WINDOW)));
         C1__v__PZ6WINDOW(window);
         layer->tree_add(nullptr, &window->base);  // keeps the record's strings reachable
         window->size = {128, 96};
@@ -141,7 +141,7 @@ protected:
 
 TEST_F(MainWindow, FramesDrawTheWindowColourAndTheLayersObjectsThroughOpenGL) {
     add_global("on_tick", reinterpret_cast<void*>(&mw_tick), {});
-    make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
+    make_visual(TYPE_VISOBJ_2D, 24, 16, 32, 32);
     const int frames = frames_until_shown(40, 32, is_red);
     ASSERT_GT(frames, 0) << "the object was never shown";
     auto* renderer = static_cast<OpenGLRenderer*>(QuorelContext::instance()->renderer());
@@ -157,7 +157,7 @@ TEST_F(MainWindow, FramesDrawTheWindowColourAndTheLayersObjectsThroughOpenGL) {
 TEST_F(MainWindow, TopAndBottomColoursDrawAGradientBehindTheObjects) {
     window->top_color = 0xFF0000FF;
     window->bottom_color = 0x00FF00FF;
-    make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
+    make_visual(TYPE_VISOBJ_2D, 24, 16, 32, 32);
     // The window may be shown a few frames after the first one is drawn: wait for the gradient.
     ASSERT_GT(frames_until_shown(100, 0, mostly_red), 0) << "the gradient's top was never shown";
     const uint32_t bottom = shown_rgb_at(100, 95), object = shown_rgb_at(40, 32);
@@ -194,7 +194,7 @@ TEST_F(MainWindow, ClosingTheWindowRunsTheQuitHandlersBeforeItCloses) {
 }
 
 TEST_F(MainWindow, InputSentToTheWindowReachesTargetsWithKeyCodesAndLocalPositions) {
-    TypeRecord* button = make_class("button", kVisobj2dTypeId);
+    TypeRecord* button = make_class("button", TYPE_VISOBJ_2D);
     add_method(button, "on_mouse_down", reinterpret_cast<void*>(&mw_mouse_down), {TYPE_INT32, TYPE_INT32, TYPE_INT32});
     add_global("on_key_down", reinterpret_cast<void*>(&mw_key_down), {TYPE_INT32, TYPE_INT32});
     make_visual(button->id, 24, 16, 32, 32);
@@ -231,7 +231,7 @@ TEST_F(MainWindow, APointerRestingOverTheWindowDwells) {
 }
 
 TEST_F(MainWindow, DestroyingTheMainWindowTakesItsRendererAndLeavesNothingReachingEither) {
-    make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
+    make_visual(TYPE_VISOBJ_2D, 24, 16, 32, 32);
     ASSERT_GT(frames_until_shown(40, 32, is_red), 0) << "the renderer holds what a drawn frame made";
     QuorelContext& context = *QuorelContext::instance();
     context.destroy_main_window();
@@ -260,7 +260,7 @@ void note_forget(Layer*) {
 }
 
 TEST_F(MainWindow, ShutdownDestroysTheLayersWhileTheDisplayExistsThenTheRendererAndTheWindow) {
-    make_visual(kVisobj2dTypeId, 24, 16, 32, 32);
+    make_visual(TYPE_VISOBJ_2D, 24, 16, 32, 32);
     ASSERT_GT(frames_until_shown(40, 32, is_red), 0);
     set_script_runner({no_load, no_init, no_main, nullptr, note_forget});
     Layer* program_layer = layer;

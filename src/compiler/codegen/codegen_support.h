@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/registry/llvm_state.h"
+#include "compiler/registry/codegen_state.h"
 #include "compiler/registry/types.h"
 #include "compiler/front/script_tokens.h"
 #include "compiler/front/syntax_tree.h"
@@ -62,7 +62,7 @@ inline bool is_foreign_local(const Types& t, const llvm::Value* v) {
     if (auto* i = llvm::dyn_cast_or_null<llvm::Instruction>(v)) owner = i->getFunction();
     else if (auto* a = llvm::dyn_cast_or_null<llvm::Argument>(v)) owner = a->getParent();
     else if (auto* b = llvm::dyn_cast_or_null<llvm::BasicBlock>(v)) owner = b->getParent();
-    return owner && owner != t.current_function();
+    return owner && owner != t.codegen().function();
 }
 
 // The value at position i of a list that reuses its last value for the positions past its end

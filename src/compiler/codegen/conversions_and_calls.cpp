@@ -39,7 +39,7 @@ ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
     if (uses_native_operators(from) || uses_native_operators(target))
         return native_operator(OP_TO, target, {value});
 
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     llvm::Value* v = value->value;
     llvm::Type* vt = v->getType();
     bool from_int = vt->isIntegerTy(), from_real = vt->isFloatingPointTy();
@@ -61,7 +61,7 @@ ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
     } else if (is_pointer(target)) {
         if (vt->isPointerTy()) return make_value(target, v);
         if (auto* c = llvm::dyn_cast<llvm::ConstantInt>(v); c && c->isZero())
-            return make_value(target, llvm::ConstantPointerNull::get(llvm_->ptr));
+            return make_value(target, llvm::ConstantPointerNull::get(codegen_->llvm.ptr));
     } else if (is_map(target) && from == TYPE_MAP) {
         return make_value(target, v);
     }
@@ -90,9 +90,9 @@ bool is_aggregate(llvm::Type* t) { return t && (t->isStructTy() || t->isArrayTy(
 
 llvm::Value* Types::stack_slot(int32_t type, const std::string& name) {
     llvm::Type* t = llvm_type(type);
-    if (!t || !t->isSized()) t = llvm_->i8;
-    assert(!alloca_points_.empty() && "a function body is being generated");
-    llvm::Instruction* point = alloca_points_.back();
+    if (!t || !t->isSized()) t = codegen_->llvm.i8;
+    llvm::Instruction* point = codegen_->alloca_point();
+    assert(point && "a function body is being generated");
     auto* slot = new llvm::AllocaInst(t, 0, name, point->getIterator());
     new llvm::StoreInst(llvm::Constant::getNullValue(t), slot, point->getIterator());
     return slot;
@@ -104,7 +104,7 @@ ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord
     TypeRecord* f = callee_record(*this, callee, &indirect);
     if (!f) return nullptr;
     if (f->inline_generator && !indirect) return f->inline_generator(args);
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     bool timing = runtime_switches().show_timing && f->name != "profile_enter" && f->name != "profile_leave";
     if (timing) emit_call_by_name("profile_enter", false, TYPE_VOID, {const_string(f->mangled)});
 
@@ -140,9 +140,9 @@ ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord
         if (i >= fixed) {
             // The variadic tail is promoted as C does.
             llvm::Type* vt = v->getType();
-            if (vt->isFloatTy()) v = b.CreateFPExt(v, llvm_->f64);
+            if (vt->isFloatTy()) v = b.CreateFPExt(v, codegen_->llvm.f64);
             else if (vt->isIntegerTy() && vt->getIntegerBitWidth() < 32)
-                v = is_signed_int(a->type) ? b.CreateSExt(v, llvm_->i32) : b.CreateZExt(v, llvm_->i32);
+                v = is_signed_int(a->type) ? b.CreateSExt(v, codegen_->llvm.i32) : b.CreateZExt(v, codegen_->llvm.i32);
         }
         if (call_args.size() < fn_type->getNumParams() &&
             fn_type->getParamType(static_cast<unsigned>(call_args.size())) != v->getType()) {
@@ -168,7 +168,7 @@ ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord
         result = make_value(f->return_type, call);
     }
     if (f->native_address && (f->return_type == TYPE_STRING || f->return_type == TYPE_VAR))
-        temporaries_.push_back(result);
+        codegen_->add_temporary(result);
     if (timing) emit_call_by_name("profile_leave", false, TYPE_VOID, {const_string(f->mangled)});
     return result;
 }
@@ -183,11 +183,10 @@ ValueRecord* Types::emit_call_by_name(const std::string& name, bool varargs_allo
 }
 
 void Types::release_temporaries() {
-    std::vector<ValueRecord*> list;
-    list.swap(temporaries_);
+    std::vector<ValueRecord*> list = codegen_->take_temporaries();
     if (block_is_closed(*this)) return;
     for (ValueRecord* t : list) emit_call_by_name(kOperatorNames[OP_D1], false, TYPE_VOID, {t});
-    temporaries_.clear();
+    codegen_->take_temporaries();
 }
 
 // ---- Parameters ----
@@ -197,19 +196,19 @@ bool Types::is_parameter(const ValueRecord* value) const {
 }
 
 void Types::copy_parameter_locally(ValueRecord* parameter) {
-    if (!is_parameter(parameter) || alloca_points_.empty()) return;
+    llvm::Instruction* point = codegen_->alloca_point();
+    if (!is_parameter(parameter) || !point) return;
     auto* arg = llvm::cast<llvm::Argument>(parameter->value);
     int32_t type = parameter->type;
     llvm::Type* t = llvm_type(type);
     if (!t || t != arg->getType()) return;  // records passed by pointer are not copied
-    llvm::Instruction* point = alloca_points_.back();
     auto* slot = new llvm::AllocaInst(t, 0, arg->getName() + ".copy", point->getIterator());
     std::vector<llvm::Use*> uses;
     for (llvm::Use& u : arg->uses()) uses.push_back(&u);
     llvm::Instruction* copy_in = nullptr;
     if (uses_native_operators(type)) {
         new llvm::StoreInst(llvm::Constant::getNullValue(t), slot, point->getIterator());
-        llvm::IRBuilder<>& b = *llvm_->builder;
+        llvm::IRBuilder<>& b = *codegen_->llvm.builder;
         llvm::IRBuilderBase::InsertPointGuard keep(b);
         b.SetInsertPoint(point);
         ValueRecord* done = native_operator(OP_AS, TYPE_VOID, {make_value(pointer_type_of(type), slot), clone_value(parameter)});

@@ -40,8 +40,8 @@ int Types::node_type(AstNode node) {
         auto* common = static_cast<pANTLR3_COMMON_TREE>(node->super);
         pANTLR3_COMMON_TOKEN token = common ? common->token : nullptr;
         pANTLR3_INPUT_STREAM stream = token ? token->input : nullptr;
-        if (stream && stream != last_stream_) {
-            last_stream_ = stream;
+        if (stream && stream != codegen_->last_stream) {
+            codegen_->last_stream = stream;
             source_file_ = utf8_string_to_wide(antlr_text(stream->fileName));
         }
     }
@@ -68,7 +68,7 @@ std::string Types::node_name(AstNode node) const {
 // ---- Literals ----
 
 ValueRecord* Types::const_from_integer(uint64_t n) {
-    return make_value(TYPE_UINT64, llvm::ConstantInt::get(llvm_->i64, n));
+    return make_value(TYPE_UINT64, llvm::ConstantInt::get(codegen_->llvm.i64, n));
 }
 
 namespace {
@@ -161,7 +161,7 @@ ValueRecord* Types::dereference(ValueRecord* value) {
     if (target == TYPE_COLOR) return value;  // the colour channels work on the colour's storage
     llvm::Type* t = llvm_type(target);
     if (!t || !(t->isFloatingPointTy() || t->isIntegerTy() || t->isPointerTy() || t->isVectorTy())) return value;
-    return make_value(target, llvm_->builder->CreateLoad(t, value->value));
+    return make_value(target, codegen_->llvm.builder->CreateLoad(t, value->value));
 }
 
 // ---- The dispatcher ----
@@ -259,7 +259,7 @@ ValueRecord* Types::compile_compare_values(ValueRecord* left, ValueRecord* right
     int32_t common = unify_operands(*this, left, right);
     if (common == TYPE_UNKNOWN) return nullptr;
     if (uses_native_operators(common)) return native_operator(op, TYPE_BOOL, {left, right});
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     llvm::Value* l = left->value;
     llvm::Value* r = right->value;
     llvm::Value* out = nullptr;
@@ -323,7 +323,7 @@ ValueRecord* Types::compile_logical(AstNode node, int op) {
     left = convert_value(left, common);
     right = convert_value(right, common);
     if (!left || !right) return nullptr;
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     llvm::Value* l = not_zero(*this, left);
     llvm::Value* r = not_zero(*this, right);
     llvm::Value* out = op == OP_AA ? b.CreateAnd(l, r) : op == OP_OO ? b.CreateOr(l, r) : b.CreateXor(l, r);
@@ -345,7 +345,7 @@ ValueRecord* Types::arithmetic_values(ValueRecord* left, ValueRecord* right, int
     int32_t common = unify_operands(*this, left, right);
     if (common == TYPE_UNKNOWN) return nullptr;
     if (uses_native_operators(common)) return native_operator(op, TYPE_ANY_BUT_VOID, {left, right});
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     llvm::Value* l = left->value;
     llvm::Value* r = right->value;
     bool real = is_real(common);
@@ -385,7 +385,7 @@ ValueRecord* Types::compile_unary(AstNode node, int op) {
     if (op == OP_NG) v = widen(*this, v);
     if (!v) return nullptr;
     if (uses_native_operators(v->type)) return native_operator(op, op == OP_NT ? int32_t{TYPE_BOOL} : int32_t{TYPE_ANY_BUT_VOID}, {v});
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     llvm::Value* x = v->value;
     if (!x) return nullptr;
     bool real = x->getType()->isFloatingPointTy();

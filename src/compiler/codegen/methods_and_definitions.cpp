@@ -8,29 +8,12 @@
 // into that member of "self" where it is defined, which is how constructors wire event handlers.
 #include <llvm/IR/CFG.h>
 #include <llvm/IR/Instructions.h>
-#include <llvm/Passes/PassBuilder.h>
-#include <llvm/Transforms/InstCombine/InstCombine.h>
-#include <llvm/Transforms/Scalar/DCE.h>
-#include <llvm/Transforms/Scalar/DeadStoreElimination.h>
-#include <llvm/Transforms/Scalar/Reassociate.h>
-#include <llvm/Transforms/Scalar/SimplifyCFG.h>
-#include <llvm/Transforms/Utils/Mem2Reg.h>
 
 #include "compiler/codegen/codegen_support.h"
 #include "support/core/error_log.h"
 #include "support/core/runtime_switches.h"
 
 namespace {
-
-// The "entry" block of a function with its alloca point: a no-op cast before which stack slots go.
-llvm::Instruction* open_entry(Types& t, llvm::Function* f) {
-    llvm::LLVMContext& c = t.llvm_context();
-    llvm::BasicBlock* entry = llvm::BasicBlock::Create(c, "entry", f);
-    llvm::Type* i32 = llvm::Type::getInt32Ty(c);
-    auto* point = new llvm::BitCastInst(llvm::UndefValue::get(i32), i32, "alloca point", entry);
-    builder_of(t).SetInsertPoint(entry);
-    return point;
-}
 
 // Runs the constructor of the nearest base of klass that has one on the base part of self. A
 // class made for a named instance has no constructor of its own, so a class derived from it
@@ -92,12 +75,12 @@ void Types::declare_method(TypeRecord* klass, AstNode method) {
         record->function = own;
         fn = make_value(record->id, own);
     }
-    method_values_[method] = fn;
+    codegen_->method_values[method] = fn;
 }
 
 ValueRecord* Types::method_value(AstNode method) const {
-    auto it = method_values_.find(method);
-    return it == method_values_.end() ? nullptr : it->second;
+    auto it = codegen_->method_values.find(method);
+    return it == codegen_->method_values.end() ? nullptr : it->second;
 }
 
 void Types::resolve_member_type(MemberRecord* member) {
@@ -140,12 +123,12 @@ void Types::compile_method(AstNode method) {
         define_in_scope(param, v);
         named.emplace_back(a, param);
     }
-    enter_nested_body(f, self, record->return_type);
+    codegen_->enter_nested_body(f, self, record->return_type);
 
     compile_statement(child(method, 3));
     if (!block_is_closed(*this)) {
         // An end block nothing branches to (after an if whose parts all return) is no way out.
-        llvm::BasicBlock* last = llvm_->builder->GetInsertBlock();
+        llvm::BasicBlock* last = codegen_->llvm.builder->GetInsertBlock();
         bool reachable = last == &f->getEntryBlock() || !llvm::pred_empty(last);
         if (record->return_type != TYPE_VOID && reachable) {
             node_type(child(method, 4));  // the warning carries the line of the method's end
@@ -160,17 +143,18 @@ void Types::compile_method(AstNode method) {
         if (runtime_switches().all_warnings) report(LOG_WARN, "'%s' unused in method.", param.c_str());
     }
 
-    leave_nested_body(f);
+    codegen_->leave_nested_body(f);
     pop_scope();
     define_in_scope(name, fn);
 
     // Defined inside a class or instance body: become the handler of a matching event of "self".
-    if (self_ && self_->value && !block_is_closed(*this)) {
-        TypeRecord* owner = type_record(element_type(self_->type, 0));
+    ValueRecord* self_now = codegen_->self();
+    if (self_now && self_now->value && !block_is_closed(*this)) {
+        TypeRecord* owner = type_record(element_type(self_now->type, 0));
         if (owner && owner->kind == KIND_CLASS) {
-            ValueRecord* slot = find_event_handler(owner, self_, intern_name(name), record->varargs,
+            ValueRecord* slot = find_event_handler(owner, self_now, intern_name(name), record->varargs,
                                                    record->return_type, record->args);
-            if (slot) llvm_->builder->CreateStore(f, slot->value);
+            if (slot) codegen_->llvm.builder->CreateStore(f, slot->value);
         }
     }
 }
@@ -187,16 +171,14 @@ void Types::compile_define(AstNode node) {
     llvm::Function* f = record ? record->function : nullptr;
     if (!f || !f->empty()) return;
 
-    TypeRecord* saved_class = current_class_;
-    current_class_ = klass;
     push_scope();
     llvm::Argument* a = f->getArg(0);
     a->setName("self");
     ValueRecord* self = make_value(pointer_type_of_record(klass), a);
     define_in_scope("self", self);
-    enter_nested_body(f, self, TYPE_VOID);
+    codegen_->enter_nested_body(f, self, TYPE_VOID);
 
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     construct_base(*this, klass, self);
     emit_call_by_name("set_ty", false, TYPE_VOID, {self, const_int32(klass->id)});
     compile_statement(child(node, 2));
@@ -205,9 +187,8 @@ void Types::compile_define(AstNode node) {
         b.CreateRetVoid();
     }
 
-    leave_nested_body(f);
+    codegen_->leave_nested_body(f);
     pop_scope();
-    current_class_ = saved_class;
 }
 
 void Types::compile_instance(AstNode node) {
@@ -221,53 +202,52 @@ void Types::compile_instance(AstNode node) {
     AstNode name_node = child(node, 1);
     std::string name = node_name(name_node);
     int32_t reference = pointer_type_of_record(klass);
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
 
+    ValueRecord* enclosing = codegen_->self();
     ValueRecord* variable = nullptr;
-    if (self_ && self_->value) variable = member_address_by_name(name, self_, false);
+    if (enclosing && enclosing->value) variable = member_address_by_name(name, enclosing, false);
     if (!variable) variable = declare_variable(reference, name);
     ValueRecord* block = emit_call(gcmalloc_, {const_int32(static_cast<int32_t>(size_of(klass->id)))});
     if (!block) return;
     ValueRecord* object = make_value(reference, block->value);
-    ValueRecord* owner = self_ && self_->value ? self_ : make_value(pointer_type_of(TYPE_OBJECT), llvm::ConstantPointerNull::get(llvm_->ptr));
+    ValueRecord* owner = enclosing && enclosing->value ? enclosing : make_value(pointer_type_of(TYPE_OBJECT), llvm::ConstantPointerNull::get(codegen_->llvm.ptr));
     emit_call_by_name("Attach", false, TYPE_VOID, {owner, object});
     b.CreateStore(object->value, variable->value);
     define_in_scope(name, variable);
 
-    ValueRecord* saved_self = self_;
-    TypeRecord* saved_class = current_class_;
     push_scope();
-    ValueRecord* self = make_value(reference, b.CreateLoad(llvm_->ptr, variable->value));
+    ValueRecord* self = make_value(reference, b.CreateLoad(codegen_->llvm.ptr, variable->value));
     define_in_scope("self", self);
-    self_ = self;
-    current_class_ = klass;
+    // The instance's body runs here, in the enclosing function, with the instance as "self".
+    ValueRecord* saved_self = codegen_->exchange_self(self);
     construct_base(*this, klass, self);
     emit_call_by_name("rename", false, TYPE_VOID, {self, const_string(node_text(name_node))});
     emit_call_by_name("set_ty", false, TYPE_VOID, {self, const_int32(klass->id)});
     release_temporaries();
     compile_statement(child(node, 2));
     pop_scope();
-    self_ = saved_self;
-    current_class_ = saved_class;
+    codegen_->exchange_self(saved_self);
 }
 
 void Types::compile_property(AstNode node) {
     AstNode defs = child(node, 0);
     AstNode second = child(node, 1);
-    if (!self_ || !self_->value) return;
+    ValueRecord* self = codegen_->self();
+    if (!self || !self->value) return;
     std::vector<ValueRecord*> members;
-    for (int i = 0; i < child_count(defs); ++i) members.push_back(member_address_of_node(child(defs, i), self_));
+    for (int i = 0; i < child_count(defs); ++i) members.push_back(member_address_of_node(child(defs, i), self));
     std::vector<ValueRecord*> values;
     bool has_values = second && node_type(second) == TOK_EXPRS;
     if (has_values) compile_expression_list(second, values, false);
     if (values.size() > members.size()) report(LOG_WARN, "one or more values on RHS discarded.");
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     for (size_t i = 0; i < members.size(); ++i) {
         ValueRecord* address = members[i];
         if (!address) continue;
         int32_t type = element_type(address->type, 0);
         if (values.empty()) {
-            if (is_pointer(type) || type == TYPE_STRING) b.CreateStore(llvm::ConstantPointerNull::get(llvm_->ptr), address->value);
+            if (is_pointer(type) || type == TYPE_STRING) b.CreateStore(llvm::ConstantPointerNull::get(codegen_->llvm.ptr), address->value);
             continue;
         }
         ValueRecord* value = value_at(values, i);
@@ -316,53 +296,14 @@ void Types::compile_constant_statement(AstNode node) {
 
 // ---- Driving one module ----
 
-void Types::enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type) {
-    llvm::IRBuilder<>& b = *llvm_->builder;
-    llvm::BasicBlock* block = b.GetInsertBlock();
-    llvm::Instruction* before = block && b.GetInsertPoint() != block->end() ? &*b.GetInsertPoint() : nullptr;
-    nested_bodies_.push_back({block, before, current_function_, self_, inside_method_, return_type_, take_temporaries()});
-    alloca_points_.push_back(open_entry(*this, f));
-    current_function_ = f;
-    self_ = self;
-    inside_method_ = true;
-    return_type_ = return_type;
-}
-
-void Types::leave_nested_body(llvm::Function* f) {
-    assert(!nested_bodies_.empty() && "every close matches an open");
-    SavedBody saved = std::move(nested_bodies_.back());
-    nested_bodies_.pop_back();
-    alloca_points_.pop_back();
-    current_function_ = saved.function;
-    self_ = saved.self;
-    inside_method_ = saved.inside_method;
-    return_type_ = saved.return_type;
-    temporaries_ = std::move(saved.temporaries);
-    llvm::IRBuilder<>& b = *llvm_->builder;
-    if (saved.before) b.SetInsertPoint(saved.before);
-    else if (saved.block) b.SetInsertPoint(saved.block);
-    else b.ClearInsertionPoint();
-    run_function_passes(f);
-}
-
-void Types::begin_function_body(llvm::Function* function) {
-    current_function_ = function;
-    self_ = nullptr;
-    inside_method_ = false;
-    temporaries_.clear();
-    pending_setters_.clear();
-    alloca_points_.clear();
-    alloca_points_.push_back(open_entry(*this, function));
-    return_type_ = TYPE_INT32;
-}
+void Types::begin_function_body(llvm::Function* function) { codegen_->begin_body(function); }
 
 void Types::finish_function_body() {
     if (!block_is_closed(*this)) {
         release_temporaries();
-        return_zero(*this, current_function_);
+        return_zero(*this, codegen_->function());
     }
-    alloca_points_.clear();
-    llvm_->builder->ClearInsertionPoint();
+    codegen_->end_body();
 }
 
 void Types::define_missing_bodies() {
@@ -370,34 +311,12 @@ void Types::define_missing_bodies() {
         if (r->kind != KIND_FUNCTION || !r->function || r->native_address || r->inline_generator) continue;
         if (r->has_generated_code) continue;  // its body went to the engine with an earlier module
         if (first_own_id_ >= 0 && id < first_own_id_) continue;  // the runtime's functions
-        if (!r->function->isDeclaration() || r->function->getParent() != llvm_->module.get()) continue;
-        llvm::BasicBlock* entry = llvm::BasicBlock::Create(llvm_->ctx(), "entry", r->function);
-        llvm_->builder->SetInsertPoint(entry);
+        if (!r->function->isDeclaration() || r->function->getParent() != codegen_->llvm.module.get()) continue;
+        llvm::BasicBlock* entry = llvm::BasicBlock::Create(codegen_->llvm.ctx(), "entry", r->function);
+        codegen_->llvm.builder->SetInsertPoint(entry);
         return_zero(*this, r->function);
     }
-    llvm_->builder->ClearInsertionPoint();
+    codegen_->llvm.builder->ClearInsertionPoint();
 }
 
-void Types::run_function_passes(llvm::Function* function) {
-    if (!optimise_ || !function || function->empty()) return;
-    llvm::LoopAnalysisManager loops;
-    llvm::FunctionAnalysisManager functions;
-    llvm::CGSCCAnalysisManager cgscc;
-    llvm::ModuleAnalysisManager modules;
-    llvm::PassBuilder pb;
-    pb.registerModuleAnalyses(modules);
-    pb.registerCGSCCAnalyses(cgscc);
-    pb.registerFunctionAnalyses(functions);
-    pb.registerLoopAnalyses(loops);
-    pb.crossRegisterProxies(loops, functions, cgscc, modules);
-    llvm::FunctionPassManager passes;
-    passes.addPass(llvm::SimplifyCFGPass());
-    passes.addPass(llvm::PromotePass());
-    passes.addPass(llvm::InstCombinePass());
-    passes.addPass(llvm::DCEPass());
-    passes.addPass(llvm::DSEPass());
-    passes.addPass(llvm::PromotePass());
-    passes.addPass(llvm::ReassociatePass());
-    passes.addPass(llvm::SimplifyCFGPass());
-    passes.run(*function, functions);
-}
+void Types::run_function_passes(llvm::Function* function) { codegen_->run_function_passes(function); }

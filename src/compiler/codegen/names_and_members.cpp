@@ -12,7 +12,7 @@
 ValueRecord* Types::member_address_in(TypeRecord* klass, int32_t name, ValueRecord* object,
                                       std::vector<int32_t>& indices, bool want_setter, bool events_only) {
     if (!klass || !object) return nullptr;
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     auto address = [&](int32_t member_type) -> ValueRecord* {
         std::vector<llvm::Value*> at;
         for (int32_t i : indices) at.push_back(b.getInt32(static_cast<uint32_t>(i)));
@@ -23,9 +23,9 @@ ValueRecord* Types::member_address_in(TypeRecord* klass, int32_t name, ValueReco
     };
     auto queue_setter = [&](MemberRecord* m) {
         if (!want_setter || !m || !m->setter) return;
-        for (auto& [setter, target] : pending_setters_)
+        for (auto& [setter, target] : codegen_->pending_setters)
             if (setter == m->setter && target == object) return;
-        pending_setters_.emplace_back(m->setter, object);
+        codegen_->pending_setters.emplace_back(m->setter, object);
     };
     int32_t first = first_member_field(klass);
     for (size_t i = klass->members.size(); i-- > 0;) {
@@ -97,7 +97,7 @@ ValueRecord* Types::event_member_address_by_name(const std::string& name, ValueR
 }
 
 ValueRecord* Types::member_address_at(TypeRecord* top, TypeRecord* klass, size_t index, ValueRecord* object) {
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     std::vector<llvm::Value*> at{b.getInt32(0)};
     for (TypeRecord* level = top; level && level != klass; level = level->base) at.push_back(b.getInt32(0));
     at.push_back(b.getInt32(static_cast<uint32_t>(first_member_field(klass) + static_cast<int32_t>(index))));
@@ -272,7 +272,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         if (is_array(inner) && reference) {
             ValueRecord* i = convert_value(index, TYPE_INT32);
             if (!i) return nullptr;
-            llvm::IRBuilder<>& b = *llvm_->builder;
+            llvm::IRBuilder<>& b = *codegen_->llvm.builder;
             llvm::Value* p = b.CreateGEP(llvm_type(inner), operand->value, {b.getInt32(0), i->value});
             ValueRecord* at = make_value(pointer_type_of(element_type(inner, 0)), p);
             return want_address ? at : dereference(at);
@@ -282,7 +282,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
             if (!reference) {
                 // A map value (a parameter or a call's result) is indexed through a slot holding it.
                 llvm::Value* slot = stack_slot(inner, "map");
-                llvm_->builder->CreateStore(operand->value, slot);
+                codegen_->llvm.builder->CreateStore(operand->value, slot);
                 map_address = make_value(pointer_type_of(inner), slot);
             }
             ValueRecord* key = index->type == TYPE_STRING ? index : convert_value(index, index->type == TYPE_CSTR ? TYPE_STRING : TYPE_INT32);
@@ -324,7 +324,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
     // A nested method sees the names of the body around it, but not that body's locals.
     if (v && is_foreign_local(*this, v->value)) v = nullptr;
     if (!v) {
-        if (constant_mode_) return const_from_integer(0);
+        if (codegen_->constant_mode) return const_from_integer(0);
         int32_t klass = type_id_by_name(name);
         if (klass != TYPE_UNKNOWN) return make_value(klass, nullptr);
         report(LOG_WARN, "'%s' not defined.", name.c_str());

@@ -32,9 +32,9 @@ void call(Types& t, const char* name, const std::vector<ValueRecord*>& args) {
 ValueRecord* Types::const_int32_array(const std::vector<int32_t>& values) {
     std::vector<uint32_t> words(values.begin(), values.end());
     llvm::Constant* data = words.empty()
-                               ? llvm::ConstantArray::get(llvm::ArrayType::get(llvm_->i32, 0), {})
-                               : llvm::ConstantDataArray::get(llvm_->ctx(), words);
-    auto* global = new llvm::GlobalVariable(*llvm_->module, data->getType(), true, llvm::GlobalValue::InternalLinkage,
+                               ? llvm::ConstantArray::get(llvm::ArrayType::get(codegen_->llvm.i32, 0), {})
+                               : llvm::ConstantDataArray::get(codegen_->llvm.ctx(), words);
+    auto* global = new llvm::GlobalVariable(*codegen_->llvm.module, data->getType(), true, llvm::GlobalValue::InternalLinkage,
                                             data, ".arr");
     return make_value(pointer_type_of(TYPE_INT32), global);
 }

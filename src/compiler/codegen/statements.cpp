@@ -7,6 +7,8 @@
 #include <llvm/IR/CFG.h>
 #include <llvm/IR/Instructions.h>
 
+#include <utility>
+
 #include "compiler/codegen/codegen_support.h"
 #include "support/core/error_log.h"
 #include "support/core/text_codecs.h"
@@ -99,7 +101,8 @@ struct StatementCompiler {
 
     llvm::IRBuilder<>& b() { return builder_of(t); }
 
-    void emit_setters(const std::vector<std::pair<ValueRecord*, ValueRecord*>>& setters) {
+    // Works on a copy: the calls it emits go back through the generator, which owns the list.
+    void emit_setters(std::vector<std::pair<ValueRecord*, ValueRecord*>> setters) {
         for (auto& [setter, object] : setters) t.emit_call(setter, {object});
     }
 
@@ -122,7 +125,7 @@ struct StatementCompiler {
         }
         std::vector<ValueRecord*> values;
         t.compile_expression_list(t.child(node, 0), values, false);
-        int32_t type = t.current_return_type();
+        int32_t type = t.codegen().return_type();
         if (!values.empty() && values[0]) {
             if (type == TYPE_VOID) {
                 t.report(LOG_WARN, "method has no return type, ignoring.");
@@ -131,15 +134,15 @@ struct StatementCompiler {
                 return;
             }
             ValueRecord* v = t.convert_value(values[0], type);
-            t.forget_temporary(v);  // the caller receives it
+            t.codegen().forget_temporary(v);  // the caller receives it
             t.release_temporaries();
-            if (v && v->value && v->value->getType() == t.current_function()->getReturnType()) b().CreateRet(v->value);
-            else return_zero(t, t.current_function());
+            if (v && v->value && v->value->getType() == t.codegen().function()->getReturnType()) b().CreateRet(v->value);
+            else return_zero(t, t.codegen().function());
             return;
         }
         if (type != TYPE_VOID) t.report(LOG_WARN, "no return value, returning zero.");
         t.release_temporaries();
-        return_zero(t, t.current_function());
+        return_zero(t, t.codegen().function());
     }
 
 
@@ -236,7 +239,7 @@ struct StatementCompiler {
         ValueRecord* selector = t.compile_expression(t.child(node, 0));
         // The selector's own temporaries live until a case is chosen: each case block (and the
         // default) releases them once, so the tests may all read the selector.
-        std::vector<ValueRecord*> selector_temporaries = t.take_temporaries();
+        std::vector<ValueRecord*> selector_temporaries = t.codegen().take_temporaries();
         llvm::BasicBlock* dispatch = b().GetInsertBlock();
         llvm::BasicBlock* end = new_block(t);
         std::vector<Case> cases;
@@ -354,7 +357,7 @@ struct StatementCompiler {
     }
 
     void assignment(AstNode node, int op) {
-        t.clear_pending_setters();
+        t.codegen().pending_setters.clear();
         std::vector<ValueRecord*> values, targets;
         t.compile_expression_list(t.child(node, 1), values, false);
         AstNode targets_node = t.child(node, 0);
@@ -374,7 +377,7 @@ struct StatementCompiler {
             }
             store_value(t, address, value, op);
         }
-        emit_setters(t.pending_setters());
+        emit_setters(t.codegen().pending_setters);
     }
 
     void increment(AstNode node, bool up) {
@@ -387,7 +390,7 @@ struct StatementCompiler {
                 inner = t.node_type(operand);
             }
         }
-        t.clear_pending_setters();
+        t.codegen().pending_setters.clear();
         ValueRecord* address = target_address(t.compile_name(operand, nullptr, true));
         const char* what = up ? "increment" : "decrement";
         int32_t target = address ? t.element_type(address->type, 0) : TYPE_UNKNOWN;
@@ -405,7 +408,7 @@ struct StatementCompiler {
         llvm::Value* changed = type->isFloatingPointTy() ? (up ? b().CreateFAdd(old, one) : b().CreateFSub(old, one))
                                                          : (up ? b().CreateAdd(old, one) : b().CreateSub(old, one));
         b().CreateStore(changed, address->value);
-        emit_setters(t.pending_setters());
+        emit_setters(t.codegen().pending_setters);
     }
 
     void raise(AstNode node) {
@@ -453,13 +456,13 @@ struct StatementCompiler {
         llvm::BasicBlock* call_block = new_block(t);
         llvm::BasicBlock* end = new_block(t);
         b().CreateCondBr(b().CreateIsNotNull(handler), call_block, end);
-        std::vector<ValueRecord*> before = t.take_temporaries();
+        std::vector<ValueRecord*> before = t.codegen().take_temporaries();
         b().SetInsertPoint(call_block);
         t.emit_call(t.make_value(member->type, handler), args);
         t.release_temporaries();
         b().CreateBr(end);
         b().SetInsertPoint(end);
-        t.restore_temporaries(before);
+        t.codegen().restore_temporaries(before);
         t.release_temporaries();
     }
 
@@ -584,36 +587,17 @@ struct StatementCompiler {
 }  // namespace
 
 ValueRecord* Types::compile_constant_condition(AstNode node) {
-    bool saved = constant_mode_;
-    constant_mode_ = true;
+    bool saved = std::exchange(codegen_->constant_mode, true);
     ValueRecord* c = compile_expression(node);
-    constant_mode_ = saved;
+    codegen_->constant_mode = saved;
     return convert_value(c, TYPE_BOOL);
 }
 
-std::vector<ValueRecord*> Types::take_temporaries() {
-    std::vector<ValueRecord*> list;
-    list.swap(temporaries_);
-    return list;
-}
-
-void Types::restore_temporaries(const std::vector<ValueRecord*>& list) {
-    temporaries_.insert(temporaries_.begin(), list.begin(), list.end());
-}
-
-void Types::forget_temporary(const ValueRecord* value) {
-    for (size_t i = 0; i < temporaries_.size(); ++i)
-        if (temporaries_[i] == value) {
-            temporaries_.erase(temporaries_.begin() + static_cast<long>(i));
-            return;
-        }
-}
-
 void Types::compile_hoisted_statements(AstNode list) {
-    bool saved = line_markers_;
-    line_markers_ = false;  // they belong to the statement they were lifted out of
+    // They belong to the statement they were lifted out of.
+    bool saved = std::exchange(codegen_->line_markers, false);
     compile_statement(list);
-    line_markers_ = saved;
+    codegen_->line_markers = saved;
 }
 
 void Types::compile_hash_define(AstNode node) {
@@ -631,7 +615,7 @@ void Types::compile_statement(AstNode node) {
     StatementCompiler s{*this};
     bool marked = token != TOK_STATEMENTS && token != TOK_PREFIX_POSTFIX && token != TOK_HASH_LINE_NUMBERS &&
                   token != TOK_HASH_NO_LINE_NUMBERS && token != TOK_METHOD && token != TOK_EVENT;
-    if (line_markers_ && marked && !block_is_closed(*this)) {
+    if (codegen_->line_markers && marked && !block_is_closed(*this)) {
         std::string file = wide_to_utf8_string(source_file_);
         emit_call_by_name("source", false, TYPE_VOID, {const_string(file), const_int32(source_line_)});
     }
@@ -682,10 +666,10 @@ void Types::compile_statement(AstNode node) {
     case TOK_HASH_IF: s.hash_if(node); break;
     case TOK_HASH_DEFINE: compile_hash_define(node); break;
     case TOK_HASH_UNDEFINE: compile_hash_undefine(node); break;
-    case TOK_HASH_OPTIMIZE: optimise_ = true; break;
-    case TOK_HASH_NO_OPTIMIZE: optimise_ = false; break;
-    case TOK_HASH_LINE_NUMBERS: line_markers_ = true; break;
-    case TOK_HASH_NO_LINE_NUMBERS: line_markers_ = false; break;
+    case TOK_HASH_OPTIMIZE: codegen_->optimise = true; break;
+    case TOK_HASH_NO_OPTIMIZE: codegen_->optimise = false; break;
+    case TOK_HASH_LINE_NUMBERS: codegen_->line_markers = true; break;
+    case TOK_HASH_NO_LINE_NUMBERS: codegen_->line_markers = false; break;
     default: break;  // events are declared through the parser's notes
     }
 }

@@ -21,7 +21,7 @@ void set_builtin_library_declarer(BuiltinLibraryDeclarer declarer) { g_library_d
 
 void Types::register_builtins() {
     assert(first_own_id_ == -1 && "register_builtins runs once per registry");
-    LlvmState& l = *llvm_;
+    LlvmState& l = llvm_state();
     llvm::LLVMContext& c = l.ctx();
     auto named_struct = [&](const char* name, std::vector<llvm::Type*> fields) {
         return llvm::StructType::create(c, fields, name);

@@ -6,11 +6,8 @@
 
 namespace {
 
-// Layer has Types as its first base (see types.h).
-const Types* registry_of(Layer* layer) { return reinterpret_cast<const Types*>(layer); }
-
 bool type_name(Layer* layer, int32_t type_id, std::string* out) {
-    const Types* t = registry_of(layer);
+    const Types* t = types_of(layer);
     const TypeRecord* r = t ? t->type_record(type_id) : nullptr;
     if (!r) return false;
     *out = r->name;
@@ -18,7 +15,7 @@ bool type_name(Layer* layer, int32_t type_id, std::string* out) {
 }
 
 bool value_element_size(Layer* layer, int32_t type_id, int32_t* size) {
-    const Types* t = registry_of(layer);
+    const Types* t = types_of(layer);
     const TypeRecord* r = t ? t->type_record(type_id) : nullptr;
     if (!r || r->kind != KIND_POINTER || r->elements.empty() || r->elements[0]->kind != KIND_ARRAY) return false;
     *size = static_cast<int32_t>(t->size_of(r->elements[0]->id));
@@ -26,7 +23,7 @@ bool value_element_size(Layer* layer, int32_t type_id, int32_t* size) {
 }
 
 int32_t pointer_type(Layer* layer, int32_t type_id) {
-    Types* t = reinterpret_cast<Types*>(layer);
+    Types* t = types_of(layer);
     return t ? t->pointer_type_of(type_id) : type_id;
 }
 
@@ -42,5 +39,5 @@ void* class_finalizer(const Types* registry, const object* obj) {
 }
 
 void run_class_finalizer(Layer* layer, object* obj) {
-    if (void* native = class_finalizer(registry_of(layer), obj)) reinterpret_cast<void (*)(object*)>(native)(obj);
+    if (void* native = class_finalizer(types_of(layer), obj)) reinterpret_cast<void (*)(object*)>(native)(obj);
 }

@@ -1,6 +1,6 @@
 // The registry's answers to the runtime's hooks: the type queries of the value code and the class
 // finaliser of the collector front. The host installs them when it starts (set_type_queries,
-// gc_set_layer_ops); each takes the layer whose registry answers (Types is its first base).
+// gc_set_layer_ops); each takes the layer whose registry answers (its types_of).
 #pragma once
 
 #include "support/core/type_queries.h"

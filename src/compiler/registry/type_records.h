@@ -22,7 +22,7 @@ class Function;
 class Types;
 struct TypeRecord;
 
-// Ids beyond the built-in type ids the value code knows (type_queries.h).
+// Ids beyond the built-in type and class ids the value code knows (type_queries.h).
 enum RegistryTypeId : int32_t {
     TYPE_ANY_RETURN = -1,       // a wanted return type that accepts any return
     TYPE_ANY_BUT_VOID = -2,     // a wanted return type that accepts anything but void
@@ -35,10 +35,6 @@ enum RegistryTypeId : int32_t {
     TYPE_MAT4 = -99,
     TYPE_VERTEX = -168,
     TYPE_VEC3_TRACK = -166,
-    TYPE_QUAT = -124,
-    TYPE_QUAT_TRACK = -125,
-    TYPE_MESH_COMPONENT = -103,
-    TYPE_BONE = -50,
 };
 
 enum TypeKind : uint8_t {

@@ -1,4 +1,6 @@
-// Types: the type registry of one program, its symbol tables and its code-generation state.
+// Types: the type registry of one program, its symbol tables, and the operations of its code
+// generator; what code generation keeps between calls (CodegenState) and the running of script
+// functions from the host (RuntimeInvoker) live in classes of their own that a registry owns.
 //
 // Invariants:
 // - Records are created with a fixed negative id or with the counter's next value (from 1), in
@@ -8,15 +10,14 @@
 //   most one fixed-array type per element count.
 // - After register_builtins the first own id is the counter's value at that moment; every record at
 //   or above it belongs to the program.
-// - The LLVM context, module and builder live behind an opaque state so that this header stays free
-//   of LLVM headers; pointers are opaque in LLVM, so the records are the only source of pointee types.
-// - Layer derives from Types with Types as its first base; Types has a virtual destructor so the
-//   Types subobject sits at offset 0 and a Layer* is usable as a Types* (building_types()).
+// - What the code generator keeps between its operations (the LLVM context, module and builder, the
+//   body being generated, statement temporaries, directives) lives in the CodegenState the registry
+//   owns for its whole life, behind a pointer so that this header stays free of LLVM headers.
+//   Pointers are opaque in LLVM, so the records are the only source of pointee types.
+// - Every layer is a registry (Layer derives from Types); code that holds a Layer* reaches its
+//   registry through types_of, which converts where Layer is known, never by reinterpreting the
+//   pointer.
 // - A registry is used by one thread at a time.
-// - Code generation keeps its state here (function, "self", alloca points, statement temporaries,
-//   pending setters, flags); a body generated inside another (a method in a class body) saves the
-//   enclosing state on entry and restores it on exit, so the stack of saved bodies is empty
-//   between statements of the module's main function.
 #pragma once
 
 #include <cstdarg>
@@ -29,12 +30,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/registry/runtime_invoker.h"
 #include "compiler/registry/type_records.h"
 
 namespace llvm {
-class BasicBlock;
 class Function;
-class Instruction;
 class LLVMContext;
 class Module;
 }  // namespace llvm
@@ -45,6 +45,11 @@ using AstNode = ANTLR3_BASE_TREE_struct*;
 
 struct LlvmState;
 class CodeEngine;
+class CodegenState;
+
+// The registry of a layer; null for null. Defined with the layer, where Layer is a complete type.
+Types* types_of(Layer* layer);
+const Types* types_of(const Layer* layer);
 
 // The registry of the layer being built on the calling thread (the registration exports and the
 // code generators stored in records work on it); null when none is being built.
@@ -54,20 +59,6 @@ Types* current_types();
 
 // The interned id of a name (support/core/symbol_names.h); names are compared by these ids.
 int32_t intern_name(const std::string& name);
-
-// What a run-time call produced. ran is false when the function was not run. Integer results are
-// sign- or zero-extended by their type into i64 / bits, real32 results are in f32, real64 in f64.
-struct RunResult {
-    bool ran = false;
-    int32_t type = TYPE_VOID;
-    union {
-        uint64_t bits;
-        int64_t i64;
-        double f64;
-        float f32;
-        void* ptr;
-    } value{0};
-};
 
 // The value handed to declare_constant, read by the constant's type. raw() is the 8-byte value:
 // integers by the type's width and signedness, real64 as double bits, real32 as float bits in the low
@@ -173,19 +164,19 @@ public:
     bool is_kind_of(int32_t class_id, int32_t type_id);
     bool class_derives_from(int32_t type_id, int32_t class_id) const;
     bool record_derives_from(const TypeRecord* record, int32_t class_id) const;
-    bool is_animation_mixer(int32_t id) { return is_kind_of(-44, id); }
-    bool is_browser(int32_t id) { return is_kind_of(-54, id); }
-    bool is_layer(int32_t id) { return is_kind_of(-88, id); }
-    bool is_light(int32_t id) { return is_kind_of(-91, id); }
-    bool is_pass(int32_t id) { return is_kind_of(-117, id); }
-    bool is_technique(int32_t id) { return is_kind_of(-136, id); }
-    bool is_native_window(int32_t id) { return is_kind_of(-113, id); }
-    bool is_visobj_2d(int32_t id) { return is_kind_of(-172, id); }
-    bool is_visobj_3d(int32_t id) { return is_kind_of(-173, id); }
-    bool is_visobj_camera(int32_t id) { return is_kind_of(-174, id); }
-    bool is_visobj_camera_and_3d(int32_t id) { return is_kind_of(-175, id); }
-    bool is_uniform(int32_t id) { return is_kind_of(-155, id); }
-    bool is_uniform_texture(int32_t id) { return is_kind_of(-160, id); }
+    bool is_animation_mixer(int32_t id) { return is_kind_of(TYPE_ANIMATION_MIXER, id); }
+    bool is_browser(int32_t id) { return is_kind_of(TYPE_BROWSER, id); }
+    bool is_layer(int32_t id) { return is_kind_of(TYPE_LAYER, id); }
+    bool is_light(int32_t id) { return is_kind_of(TYPE_LIGHT, id); }
+    bool is_pass(int32_t id) { return is_kind_of(TYPE_PASS, id); }
+    bool is_technique(int32_t id) { return is_kind_of(TYPE_TECHNIQUE, id); }
+    bool is_native_window(int32_t id) { return is_kind_of(TYPE_NATIVE_WINDOW, id); }
+    bool is_visobj_2d(int32_t id) { return is_kind_of(TYPE_VISOBJ_2D, id); }
+    bool is_visobj_3d(int32_t id) { return is_kind_of(TYPE_VISOBJ_3D, id); }
+    bool is_visobj_camera(int32_t id) { return is_kind_of(TYPE_VISOBJ_CAMERA, id); }
+    bool is_visobj_camera_and_3d(int32_t id) { return is_kind_of(TYPE_VISOBJ_CAMERA_AND_3D, id); }
+    bool is_uniform(int32_t id) { return is_kind_of(TYPE_UNIFORM, id); }
+    bool is_uniform_texture(int32_t id) { return is_kind_of(TYPE_UNIFORM_TEXTURE, id); }
 
     // ---- Sizes and layout ----
 
@@ -329,25 +320,19 @@ public:
 
     // ---- Run-time calls ----
 
-    // Whether the class of target (or the module's globals without target) has a void handler
-    // named after the event kind that accepts the kind's arguments.
-    bool handles_event(const std::string& kind, const struct object* target);
-    bool has_callable(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-                      const std::vector<ValueRecord*>& args);
-    bool has_matching_method(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed,
-                             int32_t wanted_return, const std::vector<int32_t>& arg_types);
-    // Runs every matching method of the class and its bases (derived first, last declared first),
-    // or without class every matching global function; returns how many ran.
+    // Running script functions now, from the host (see RuntimeInvoker); Types forwards the calls
+    // the layer makes.
+    RuntimeInvoker& invoker() { return invoker_; }
+    bool handles_event(const std::string& kind, const struct object* target) {
+        return invoker_.handles_event(kind, target);
+    }
     int invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-                       const std::vector<ValueRecord*>& args);
-    int invoke_matching_methods(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed,
-                                int32_t wanted_return, const std::vector<ValueRecord*>& args);
-    // Runs one function now with constant arguments, each converted to the record's parameter type
-    // and passed with its own width through libffi. Not run: no code, or an argument that cannot be
-    // passed ("Marshalling failure while executing '%s'").
-    RunResult call_at_run_time(ValueRecord* function, const std::vector<ValueRecord*>& args);
-    // The text "name(arg, ...)" that names a run-time call in logs and timers.
-    std::string call_text(const TypeRecord* function, const std::vector<ValueRecord*>& args) const;
+                       const std::vector<ValueRecord*>& args) {
+        return invoker_.invoke_by_name(klass, name, varargs_allowed, wanted_return, args);
+    }
+    RunResult call_at_run_time(ValueRecord* function, const std::vector<ValueRecord*>& args) {
+        return invoker_.call(function, args);
+    }
 
     // ---- Code engine ----
 
@@ -391,7 +376,9 @@ public:
 
     llvm::LLVMContext& llvm_context() const;
     llvm::Module* module() const;
-    LlvmState& llvm_state() const { return *llvm_; }
+    LlvmState& llvm_state() const;
+    // What the code generator keeps between its operations.
+    CodegenState& codegen() const { return *codegen_; }
 
     // The runtime functions register_builtins declares: main and typesInit (bodies generated per
     // module), eval, and the collector natives gcroot, gcmalloc and gcfree.
@@ -573,26 +560,10 @@ public:
     void emit_add_mock_property(TypeRecord* klass, MemberRecord* alias);
     // An internal constant array ".arr" of int32 values; its address typed as pointer to int32.
     ValueRecord* const_int32_array(const std::vector<int32_t>& values);
-    // Runs the function passes on a function (when the optimise flag is set).
+    // Runs the function passes on a function (when the optimise directive is in force).
     void run_function_passes(llvm::Function* function);
-    // The statement temporaries taken out of / put back in front of the list; one forgotten (a
-    // returned value belongs to the caller).
-    std::vector<ValueRecord*> take_temporaries();
-    void restore_temporaries(const std::vector<ValueRecord*>& list);
-    void forget_temporary(const ValueRecord* value);
-    // The pending property-setter calls of the assignment being generated.
-    void clear_pending_setters() { pending_setters_.clear(); }
-    std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters() const { return pending_setters_; }
     // An #IF condition: unknown names are 0; the result converted to bool.
     ValueRecord* compile_constant_condition(AstNode node);
-    llvm::Function* current_function() const { return current_function_; }
-    int32_t current_return_type() const { return return_type_; }
-    // Opens the body of function f nested in the code being generated: saves the insertion point,
-    // the function, "self", the variable mode, the result type and the statement temporaries, then
-    // starts f's "entry" block and alloca point with self and the result type in force. The close
-    // restores them and runs the function passes on f.
-    void enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type);
-    void leave_nested_body(llvm::Function* f);
     // Errors (level 8) reported through report() since the registry was made.
     int error_count() const { return error_count_; }
 
@@ -605,9 +576,6 @@ private:
                                         const std::vector<int32_t>& args);
     void add_map_members(TypeRecord* map);
     void add_array_members(TypeRecord* array);
-    RunResult run_function(TypeRecord* function, const std::vector<ValueRecord*>& args);
-    void collect_matching(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed, int32_t wanted_return,
-                          const std::vector<int32_t>& arg_types, std::vector<TypeRecord*>* out);
 
     // Cached built-in records (the rest are found through the id map).
     TypeRecord *angle32_ = nullptr, *bool_ = nullptr, *color_ = nullptr, *cstr_ = nullptr, *int16_ = nullptr,
@@ -622,7 +590,8 @@ private:
     uint64_t serial_ = 0;
     std::unordered_map<int32_t, int32_t> class_names_;        // interned class name -> class id
     std::multimap<int32_t, int32_t> function_names_;          // interned plain name -> function id
-    std::unique_ptr<LlvmState> llvm_;
+    std::unique_ptr<CodegenState> codegen_;
+    RuntimeInvoker invoker_{*this};
     CodeEngine* engine_ = nullptr;
     std::vector<std::pair<std::string, void*>> host_symbols_;
     // The runtime functions declared by register_builtins.
@@ -639,32 +608,7 @@ private:
     std::vector<std::pair<TypeRecord*, const void*>> noted_methods_;
     std::vector<std::pair<TypeRecord*, const void*>> noted_events_;
     std::FILE* dump_stream_ = stderr;
-
-    // Code-generation state.
-    llvm::Function* current_function_ = nullptr;     // the function being generated
-    ValueRecord* self_ = nullptr;                    // "self" of the class body or method, or null
-    TypeRecord* current_class_ = nullptr;            // the class whose body is being generated
-    int32_t return_type_ = TYPE_INT32;               // the result type of the function being generated
-    bool inside_method_ = false;                     // variables become stack slots
-    bool constant_mode_ = false;                     // an #IF condition: unknown names are 0
-    bool line_markers_ = false;                      // emit source__v__PKci before each statement
-    bool optimise_ = true;                           // run the function passes after each method
-    int error_count_ = 0;
-    const void* last_stream_ = nullptr;              // the input stream of the last node read
-    std::vector<llvm::Instruction*> alloca_points_;  // one per method being generated
-    std::vector<ValueRecord*> temporaries_;          // strings and variants of the running statement
-    std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters_;  // (setter, object)
-    std::unordered_map<const void*, ValueRecord*> method_values_;          // method node -> function
-    struct SavedBody {
-        llvm::BasicBlock* block;
-        llvm::Instruction* before;  // null: the end of block
-        llvm::Function* function;
-        ValueRecord* self;
-        bool inside_method;
-        int32_t return_type;
-        std::vector<ValueRecord*> temporaries;
-    };
-    std::vector<SavedBody> nested_bodies_;  // the enclosing bodies of the one being generated
+    int error_count_ = 0;  // errors reported through report()
 
     // Stable storage for members, constants and value records.
     std::deque<MemberRecord> member_store_;

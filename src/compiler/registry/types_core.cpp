@@ -7,7 +7,7 @@
 #include <cassert>
 
 #include "compiler/registry/code_engine.h"
-#include "compiler/registry/llvm_state.h"
+#include "compiler/registry/codegen_state.h"
 #include "compiler/registry/types.h"
 #include "support/core/error_log.h"
 
@@ -36,7 +36,7 @@ void LlvmState::new_module() {
     module->setTargetTriple("x86_64-pc-linux-gnu");
 }
 
-Types::Types() : llvm_(std::make_unique<LlvmState>()) {
+Types::Types() : codegen_(std::make_unique<CodegenState>()) {
     static std::atomic<uint64_t> last_serial{0};
     serial_ = ++last_serial;
 }
@@ -46,12 +46,13 @@ Types::~Types() {
     values_.clear();
     value_store_.clear();
     records_.clear();
-    llvm_->builder.reset();
-    llvm_->module.reset();
+    codegen_->llvm.builder.reset();
+    codegen_->llvm.module.reset();
 }
 
-llvm::LLVMContext& Types::llvm_context() const { return llvm_->ctx(); }
-llvm::Module* Types::module() const { return llvm_->module.get(); }
+llvm::LLVMContext& Types::llvm_context() const { return codegen_->llvm.ctx(); }
+llvm::Module* Types::module() const { return codegen_->llvm.module.get(); }
+LlvmState& Types::llvm_state() const { return codegen_->llvm; }
 
 TypeRecord* Types::add_record(std::unique_ptr<TypeRecord> record, bool fixed_id) {
     if (!fixed_id) record->id = counter_++;
@@ -81,7 +82,7 @@ TypeRecord* Types::new_pointer_type(TypeRecord* target) {
     r->symbol = intern_name(r->mangled);
     r->elements.push_back(target);
     r->declaring_node = target->declaring_node;
-    r->llvm_type = llvm_->ptr;
+    r->llvm_type = codegen_->llvm.ptr;
     r->kind = KIND_POINTER;
     TypeRecord* raw = add_record(std::move(r), false);
     target->pointer = raw;
@@ -94,7 +95,7 @@ TypeRecord* Types::new_map_type(TypeRecord* element) {
     r->mangled = "PA_" + element->mangled;
     r->symbol = intern_name(r->mangled);
     r->elements.push_back(element);
-    r->llvm_type = llvm_->ptr;
+    r->llvm_type = codegen_->llvm.ptr;
     r->kind = KIND_MAP;
     TypeRecord* raw = add_record(std::move(r), false);
     element->map = raw;
@@ -108,7 +109,7 @@ TypeRecord* Types::new_array_type(TypeRecord* element, int32_t count) {
     r->symbol = intern_name(r->mangled);
     r->elements.push_back(element);
     r->count = count;
-    llvm::Type* element_type = element->llvm_type ? element->llvm_type : llvm_->i8;
+    llvm::Type* element_type = element->llvm_type ? element->llvm_type : codegen_->llvm.i8;
     r->llvm_type = llvm::ArrayType::get(element_type, static_cast<uint64_t>(count));
     r->kind = KIND_ARRAY;
     TypeRecord* raw = add_record(std::move(r), false);
@@ -138,24 +139,24 @@ TypeRecord* Types::new_function_record(const std::string& name, bool varargs, in
 
     std::vector<llvm::Type*> params;
     llvm::Type* result = llvm_type(return_type);
-    if (!result || return_type == TYPE_VOID) result = llvm_->void_type;
-    if (auto* s = llvm::dyn_cast<llvm::StructType>(result); s && s->isOpaque()) result = llvm_->ptr;
+    if (!result || return_type == TYPE_VOID) result = codegen_->llvm.void_type;
+    if (auto* s = llvm::dyn_cast<llvm::StructType>(result); s && s->isOpaque()) result = codegen_->llvm.ptr;
     if (is_aggregate(result)) {
-        uint64_t size = llvm_->layout.getTypeAllocSize(result);
+        uint64_t size = codegen_->llvm.layout.getTypeAllocSize(result);
         if (size > 8) {
-            params.push_back(llvm_->ptr);  // hidden result pointer
-            result = llvm_->void_type;
+            params.push_back(codegen_->llvm.ptr);  // hidden result pointer
+            result = codegen_->llvm.void_type;
         } else if (result->isStructTy() && result->getStructNumElements() == 2 &&
                    result->getStructElementType(0)->isFloatTy() && result->getStructElementType(1)->isFloatTy()) {
-            result = llvm::FixedVectorType::get(llvm_->f32, 2);  // two floats come back in one register
+            result = llvm::FixedVectorType::get(codegen_->llvm.f32, 2);  // two floats come back in one register
         } else {
-            result = llvm::Type::getIntNTy(llvm_->ctx(), static_cast<unsigned>(size * 8));
+            result = llvm::Type::getIntNTy(codegen_->llvm.ctx(), static_cast<unsigned>(size * 8));
         }
     }
-    if (varargs) params.push_back(llvm_->i32);
+    if (varargs) params.push_back(codegen_->llvm.i32);
     for (int32_t a : args) {
         llvm::Type* t = llvm_type(a);
-        if (!t || t->isVoidTy() || is_aggregate(t) || t->isFunctionTy()) t = llvm_->ptr;
+        if (!t || t->isVoidTy() || is_aggregate(t) || t->isFunctionTy()) t = codegen_->llvm.ptr;
         params.push_back(t);
     }
     r->llvm_type = llvm::FunctionType::get(result, params, varargs);
@@ -185,7 +186,7 @@ std::unique_ptr<TypeRecord> class_record(const std::string& name, TypeRecord* ba
 }  // namespace
 
 TypeRecord* Types::new_class_record_with_id(int32_t id, const std::string& name, TypeRecord* base) {
-    auto r = class_record(name, base, llvm_->ctx());
+    auto r = class_record(name, base, codegen_->llvm.ctx());
     r->id = id;
     TypeRecord* raw = add_record(std::move(r), true);
     class_names_[raw->symbol] = raw->id;
@@ -193,7 +194,7 @@ TypeRecord* Types::new_class_record_with_id(int32_t id, const std::string& name,
 }
 
 TypeRecord* Types::new_class_record(const std::string& name, TypeRecord* base) {
-    TypeRecord* raw = add_record(class_record(name, base, llvm_->ctx()), false);
+    TypeRecord* raw = add_record(class_record(name, base, codegen_->llvm.ctx()), false);
     class_names_[raw->symbol] = raw->id;
     return raw;
 }
@@ -205,7 +206,7 @@ llvm::Type* Types::llvm_type(int32_t id) const {
 
 int64_t Types::alloc_size_of_llvm_type(llvm::Type* type) const {
     if (!type || !type->isSized()) return 0;
-    return static_cast<int64_t>(llvm_->layout.getTypeAllocSize(type));
+    return static_cast<int64_t>(codegen_->llvm.layout.getTypeAllocSize(type));
 }
 
 int64_t Types::size_of(int32_t id) const { return alloc_size_of_llvm_type(llvm_type(id)); }
@@ -215,7 +216,7 @@ int64_t Types::field_offset(int32_t class_id, int32_t field) const {
     if (!r || !r->llvm_type) return -1;
     auto* st = llvm::dyn_cast<llvm::StructType>(r->llvm_type);
     if (!st || st->isOpaque() || field < 0 || static_cast<unsigned>(field) >= st->getNumElements()) return -1;
-    return static_cast<int64_t>(llvm_->layout.getStructLayout(st)->getElementOffset(static_cast<unsigned>(field)));
+    return static_cast<int64_t>(codegen_->llvm.layout.getStructLayout(st)->getElementOffset(static_cast<unsigned>(field)));
 }
 
 int Types::build_class_layout(TypeRecord* record, bool name_flag) {
@@ -234,13 +235,13 @@ int Types::build_class_layout(TypeRecord* record, bool name_flag) {
         if (m->type == TYPE_UNKNOWN || !t) {
             // A placeholder byte keeps the field numbers equal to the member numbers.
             if (!m->declared_type_node) log_printf(LOG_WARN, "Unknown type");
-            fields.push_back(llvm_->i8);
+            fields.push_back(codegen_->llvm.i8);
             continue;
         }
         if (!is_pointer(m->type) && !is_map(m->type) && !is_array(m->type)) {
             if (auto* s = llvm::dyn_cast<llvm::StructType>(t); s && s->isOpaque()) return -1;
         }
-        if (t->isFunctionTy() || t->isVoidTy()) t = llvm_->ptr;
+        if (t->isFunctionTy() || t->isVoidTy()) t = codegen_->llvm.ptr;
         fields.push_back(t);
     }
     st->setBody(fields);
@@ -281,9 +282,9 @@ void Types::map_host_symbol(const std::string& name, void* address) {
 }
 
 std::unique_ptr<llvm::Module> Types::detach_module() {
-    std::unique_ptr<llvm::Module> old = std::move(llvm_->module);
-    llvm_->new_module();
-    llvm::Module& fresh = *llvm_->module;
+    std::unique_ptr<llvm::Module> old = std::move(codegen_->llvm.module);
+    codegen_->llvm.new_module();
+    llvm::Module& fresh = *codegen_->llvm.module;
     std::map<llvm::Value*, llvm::Value*> moved;
     for (auto& [id, r] : records_) {
         if (!r->function || r->function->getParent() != old.get()) continue;
@@ -330,6 +331,6 @@ std::unique_ptr<llvm::Module> Types::detach_module() {
         if (v.value) values_.emplace(v.value, &v);
     }
     string_constants_.clear();
-    llvm_->builder->ClearInsertionPoint();
+    codegen_->llvm.builder->ClearInsertionPoint();
     return old;
 }

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "compiler/registry/constant_reading.h"
-#include "compiler/registry/llvm_state.h"
+#include "compiler/registry/codegen_state.h"
 #include "compiler/registry/types.h"
 #include "support/core/object.h"
 #include "support/core/text_format.h"
@@ -32,7 +32,7 @@ ValueRecord* Types::clone_value(const ValueRecord* value) {
 
 llvm::Value* Types::make_int_constant(int32_t type, int64_t v) {
     llvm::Type* t = llvm_type(type);
-    if (!t || !t->isIntegerTy()) t = llvm_->i64;
+    if (!t || !t->isIntegerTy()) t = codegen_->llvm.i64;
     return llvm::ConstantInt::get(t, static_cast<uint64_t>(v), is_signed_int(type));
 }
 
@@ -44,20 +44,20 @@ ValueRecord* Types::const_uint64(uint64_t v) {
 }
 ValueRecord* Types::const_bool(bool v) { return make_value(TYPE_BOOL, make_int_constant(TYPE_BOOL, v ? 1 : 0)); }
 ValueRecord* Types::const_real32(float v) {
-    return make_value(TYPE_REAL32, llvm::ConstantFP::get(llvm_->f32, static_cast<double>(v)));
+    return make_value(TYPE_REAL32, llvm::ConstantFP::get(codegen_->llvm.f32, static_cast<double>(v)));
 }
-ValueRecord* Types::const_real64(double v) { return make_value(TYPE_REAL64, llvm::ConstantFP::get(llvm_->f64, v)); }
+ValueRecord* Types::const_real64(double v) { return make_value(TYPE_REAL64, llvm::ConstantFP::get(codegen_->llvm.f64, v)); }
 
 ValueRecord* Types::const_pointer(const void* address, int32_t type) {
-    auto* bits = llvm::ConstantInt::get(llvm_->i64, reinterpret_cast<uintptr_t>(address));
-    return make_value(type, llvm::ConstantExpr::getIntToPtr(bits, llvm_->ptr));
+    auto* bits = llvm::ConstantInt::get(codegen_->llvm.i64, reinterpret_cast<uintptr_t>(address));
+    return make_value(type, llvm::ConstantExpr::getIntToPtr(bits, codegen_->llvm.ptr));
 }
 
 ValueRecord* Types::const_cstr_pointer(const char* address) { return const_pointer(address, TYPE_CSTR); }
 
 ValueRecord* Types::const_object_pointer(const object* obj) {
     int32_t type = obj ? pointer_type_of(obj->type) : pointer_type_of(TYPE_OBJECT);
-    if (!obj) return make_value(type, llvm::ConstantPointerNull::get(llvm_->ptr));
+    if (!obj) return make_value(type, llvm::ConstantPointerNull::get(codegen_->llvm.ptr));
     return const_pointer(obj, type);
 }
 
@@ -72,8 +72,8 @@ ValueRecord* Types::find_string_constant(const std::string& text) const {
 
 ValueRecord* Types::const_string(const std::string& text) {
     if (ValueRecord* known = find_string_constant(text)) return known;
-    llvm::Constant* bytes = llvm::ConstantDataArray::getString(llvm_->ctx(), text, true);
-    auto* global = new llvm::GlobalVariable(*llvm_->module, bytes->getType(), true, llvm::GlobalValue::PrivateLinkage,
+    llvm::Constant* bytes = llvm::ConstantDataArray::getString(codegen_->llvm.ctx(), text, true);
+    auto* global = new llvm::GlobalVariable(*codegen_->llvm.module, bytes->getType(), true, llvm::GlobalValue::PrivateLinkage,
                                             bytes, ".str");
     global->setUnnamedAddr(llvm::GlobalValue::UnnamedAddr::Global);
     ValueRecord* v = make_value(TYPE_CSTR, global);
@@ -141,16 +141,16 @@ ValueRecord* Types::declare_function(const void* declaring_node, void* address, 
     TypeRecord* record = new_function_record(name, varargs, return_type, args, generator);
     record->declaring_node = declaring_node;
     auto* type = llvm::cast<llvm::FunctionType>(record->llvm_type);
-    llvm::Function* fn = llvm_->module->getFunction(record->mangled);
+    llvm::Function* fn = codegen_->llvm.module->getFunction(record->mangled);
     if (!fn) {
-        fn = llvm::Function::Create(type, llvm::GlobalValue::ExternalLinkage, record->mangled, *llvm_->module);
+        fn = llvm::Function::Create(type, llvm::GlobalValue::ExternalLinkage, record->mangled, *codegen_->llvm.module);
         fn->setCallingConv(llvm::CallingConv::C);
         fn->addFnAttr(llvm::Attribute::NoUnwind);
         llvm::Type* declared_result = llvm_type(return_type);
         bool hidden_result = type->getReturnType()->isVoidTy() && return_type != TYPE_VOID && declared_result &&
                              declared_result->isSized() && !declared_result->isVoidTy();
         if (hidden_result) {
-            fn->addParamAttr(0, llvm::Attribute::getWithStructRetType(llvm_->ctx(), declared_result));
+            fn->addParamAttr(0, llvm::Attribute::getWithStructRetType(codegen_->llvm.ctx(), declared_result));
         } else if (is_unsigned_int(return_type)) {
             fn->addRetAttr(llvm::Attribute::ZExt);
         } else if (return_type == TYPE_INT8 || return_type == TYPE_INT16) {
@@ -193,9 +193,9 @@ ConstantRecord* Types::declare_constant(TypeRecord* klass, const std::string& na
     uint64_t bits = input.bits;
     if (input.is_real) {
         if (type == TYPE_REAL32 || type == TYPE_ANGLE32)
-            value = llvm::ConstantFP::get(llvm_->f32, static_cast<double>(static_cast<float>(input.number)));
+            value = llvm::ConstantFP::get(codegen_->llvm.f32, static_cast<double>(static_cast<float>(input.number)));
         else if (type == TYPE_REAL64)
-            value = llvm::ConstantFP::get(llvm_->f64, input.number);
+            value = llvm::ConstantFP::get(codegen_->llvm.f64, input.number);
         else
             bits = static_cast<uint64_t>(static_cast<int64_t>(input.number));
     }
@@ -216,26 +216,26 @@ ConstantRecord* Types::declare_constant(TypeRecord* klass, const std::string& na
         case TYPE_REAL64: {
             double d;
             std::memcpy(&d, &bits, sizeof d);
-            value = llvm::ConstantFP::get(llvm_->f64, d);
+            value = llvm::ConstantFP::get(codegen_->llvm.f64, d);
             break;
         }
         case TYPE_REAL32: {
             uint32_t low = static_cast<uint32_t>(bits);
             float f;
             std::memcpy(&f, &low, sizeof f);
-            value = llvm::ConstantFP::get(llvm_->f32, static_cast<double>(f));
+            value = llvm::ConstantFP::get(codegen_->llvm.f32, static_cast<double>(f));
             break;
         }
         case TYPE_BOOL:
-            value = llvm::ConstantInt::get(llvm_->i1, bits != 0 ? 1 : 0);
+            value = llvm::ConstantInt::get(codegen_->llvm.i1, bits != 0 ? 1 : 0);
             break;
         default:
             if (is_pointer(type)) {
                 // The constant names host storage: a module global bound to the address.
                 TypeRecord* target = type_record(element_type(type, 0));
-                llvm::Type* t = target && target->llvm_type && target->llvm_type->isSized() ? target->llvm_type : llvm_->i8;
+                llvm::Type* t = target && target->llvm_type && target->llvm_type->isSized() ? target->llvm_type : codegen_->llvm.i8;
                 std::string global_name = "K__" + klass->name + "__" + name;
-                auto* g = new llvm::GlobalVariable(*llvm_->module, t, false, llvm::GlobalValue::ExternalLinkage,
+                auto* g = new llvm::GlobalVariable(*codegen_->llvm.module, t, false, llvm::GlobalValue::ExternalLinkage,
                                                    nullptr, global_name);
                 map_host_symbol(g->getName().str(), reinterpret_cast<void*>(static_cast<uintptr_t>(bits)));
                 value = g;
@@ -248,11 +248,11 @@ ConstantRecord* Types::declare_constant(TypeRecord* klass, const std::string& na
 
 void Types::declare_external_global(const std::string& name, int32_t type, void* address) {
     std::string global_name = mangle_global_name(name, type);
-    llvm::GlobalVariable* g = llvm_->module->getGlobalVariable(global_name);
+    llvm::GlobalVariable* g = codegen_->llvm.module->getGlobalVariable(global_name);
     if (!g) {
         llvm::Type* t = llvm_type(type);
-        if (!t || !t->isSized()) t = llvm_->i8;
-        g = new llvm::GlobalVariable(*llvm_->module, t, false, llvm::GlobalValue::ExternalLinkage, nullptr, global_name);
+        if (!t || !t->isSized()) t = codegen_->llvm.i8;
+        g = new llvm::GlobalVariable(*codegen_->llvm.module, t, false, llvm::GlobalValue::ExternalLinkage, nullptr, global_name);
     }
     ValueRecord* v = make_value(pointer_type_of(type), g);
     if (address) map_host_symbol(global_name, address);
@@ -260,7 +260,7 @@ void Types::declare_external_global(const std::string& name, int32_t type, void*
 }
 
 void Types::emit_gcroot(llvm::Value* storage, int32_t type) {
-    llvm::IRBuilder<>& b = *llvm_->builder;
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     if (!b.GetInsertBlock() || !gcroot_ || !gcroot_->value) return;
     auto* fn = llvm::cast<llvm::Function>(gcroot_->value);
     llvm::CallInst* call = b.CreateCall(fn, {storage, b.getInt32(static_cast<uint32_t>(size_of(type)))});
@@ -271,7 +271,7 @@ ValueRecord* Types::declare_variable(int32_t type, const std::string& name) {
     int32_t ref = pointer_type_of(type);
     // Inside a method a variable is a stack slot, zeroed at method entry wherever it is declared;
     // stacks are scanned by the collector, so it needs no root.
-    if (inside_method_ && !alloca_points_.empty()) return make_value(ref, stack_slot(type, name));
+    if (codegen_->inside_method() && codegen_->alloca_point()) return make_value(ref, stack_slot(type, name));
     ValueRecord* v = nullptr;
     ValueRecord* known = find_outer_symbol(name);
     if (known && known->type == TYPE_UNKNOWN) {
@@ -281,10 +281,10 @@ ValueRecord* Types::declare_variable(int32_t type, const std::string& name) {
         v = known;
     } else {
         llvm::Type* t = llvm_type(type);
-        if (!t || !t->isSized()) t = llvm_->i8;
+        if (!t || !t->isSized()) t = codegen_->llvm.i8;
         auto* init = llvm::dyn_cast_or_null<llvm::Constant>(null_value(type));
         if (!init) init = llvm::Constant::getNullValue(t);
-        auto* g = new llvm::GlobalVariable(*llvm_->module, t, false, llvm::GlobalValue::ExternalLinkage, init, name);
+        auto* g = new llvm::GlobalVariable(*codegen_->llvm.module, t, false, llvm::GlobalValue::ExternalLinkage, init, name);
         v = make_value(ref, g);
     }
     if (type == TYPE_STRING || type == TYPE_VAR || is_map(type) || is_array(type)) emit_gcroot(v->value, type);

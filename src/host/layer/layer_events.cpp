@@ -13,7 +13,7 @@ constexpr size_t kMaxEventText = 4095;
 
 // The focus native of the object's class or of its nearest base that has one; null when none.
 void* focus_native(const object* obj, bool gained) {
-    const Types* registry = reinterpret_cast<const Types*>(obj->LAYER);
+    const Types* registry = static_cast<const Types*>(obj->LAYER);
     if (!registry) return nullptr;
     for (const TypeRecord* r = registry->type_record(obj->type); r && r->kind == KIND_CLASS; r = r->base) {
         void* native = gained ? r->focus_gained_native : r->focus_lost_native;

@@ -9,7 +9,7 @@ std::string object_name_text(const object* obj) {
 }
 
 void object_print_type_and_name(std::ostream& out, const object* obj) {
-    const Types* registry = obj ? reinterpret_cast<const Types*>(obj->LAYER) : nullptr;
+    const Types* registry = obj ? types_of(obj->LAYER) : nullptr;
     const TypeRecord* r = registry ? registry->type_record(obj->type) : nullptr;
     if (r) out << r->name << " ";
     else out << "unknown ";

@@ -2,7 +2,8 @@
 // script objects, its event queue, tweens and timers, keyboard focus and mouse trap, and its clock.
 //
 // Invariants:
-// - Types is the first base, so a Layer* is usable as a Types* (the registry hooks rely on it).
+// - A Layer is its own type registry (Types is its first base). Code below the layer, which knows
+//   Layer only by name, reaches the registry through types_of (layer_types.cpp).
 // - A Layer holds collected pointers (tree nodes, timers, queued targets) in its own fields, so it
 //   must sit where the collector looks: `new Layer` allocates it in scanned, uncollectable memory
 //   (freed only by delete); a Layer on a stack is scanned with the stack. Never embed one in memory

@@ -16,13 +16,6 @@
 
 namespace {
 
-// The type ids of the system objects' classes.
-constexpr int32_t kSystemType = -135;
-constexpr int32_t kIoType = -85;
-constexpr int32_t kWindowType = -182;
-constexpr int32_t kProgramType = -123;
-constexpr int32_t kServiceManagerType = -128;
-
 // The flag names, in the order of Globals' flag addresses.
 const char* const kFlagNames[PREDEFINED_FLAG_COUNT] = {
     "_win32", "_win64", "_windows_7", "_aero", "_vista", "_windows_server_2003", "_windows_xp",
@@ -42,12 +35,12 @@ void forget(Layer* layer) { forget_loaded_script(layer); }
 void declare_predefined_names(Layer& layer) {
     QuorelContext& context = *QuorelContext::instance();
     declare_object_header(layer);
-    layer.declare_external_global("system", kSystemType, context.system);
-    layer.declare_external_global("io", kIoType, context.io);
-    layer.declare_external_global("window", kWindowType, context.window);
+    layer.declare_external_global("system", TYPE_SYSTEM, context.system);
+    layer.declare_external_global("io", TYPE_IO, context.io);
+    layer.declare_external_global("window", TYPE_WINDOW, context.window);
     context.attach_program_objects(&layer);
-    layer.declare_external_global("program", kProgramType, context.program);
-    layer.declare_external_global("servicemanager", kServiceManagerType, context.service_manager);
+    layer.declare_external_global("program", TYPE_PROGRAM, context.program);
+    layer.declare_external_global("servicemanager", TYPE_SERVICE_MANAGER, context.service_manager);
     layer.define_predefined_symbol("pi", layer.const_real64(3.141592653589793));
     for (int i = 0; i < PREDEFINED_FLAG_COUNT; ++i) layer.declare_external_global(kFlagNames[i], TYPE_BOOL, context.flags[i]);
 }

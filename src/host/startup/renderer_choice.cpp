@@ -80,7 +80,7 @@ void QuorelContext::create_window() {
     // A program whose WINDOW was never constructed gets the window of a freshly constructed one.
     WINDOW defaults;
     const WINDOW* w = program_window();
-    if (!w || w->base.type != kWindowTypeId) {
+    if (!w || w->base.type != TYPE_WINDOW) {
         C1__v__PZ6WINDOW(&defaults);
         w = &defaults;
     }

@@ -25,7 +25,7 @@ string* typeof__PZ6string__PZ6object(object* self) {
     if (!self) return string_from_utf8("(null)");
     // A header whose layer is no layer cannot be looked up: the reference is not a valid object.
     if (self->LAYER && !layer_is_live(self->LAYER)) return string_from_utf8("(garbage)");
-    const Types* registry = reinterpret_cast<const Types*>(self->LAYER);
+    const Types* registry = static_cast<const Types*>(self->LAYER);
     const TypeRecord* r = registry ? registry->type_record(self->type) : nullptr;
     return string_from_utf8(r ? r->name.c_str() : "(unknown)");
 }

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Layer has Types as its first base (see types.h).
-Types* registry_of(Layer* layer) { return reinterpret_cast<Types*>(layer); }
-
 // Whether the variant holds an object: a variant holds a scalar, a string or an object, so every type
 // but those (and void and unknown) is an object's class.
 bool holds_object(const VAR* v) {
@@ -70,10 +67,10 @@ VAR* raise__PZ3var__PKcPZ3varz(int32_t count, const char* name, ...) {
     for (int32_t i = 1; i < count; ++i) values.push_back(va_arg(list, const VAR*));
     va_end(list);
 
-    Types* registry = registry_of(current_layer());
+    Types* registry = types_of(current_layer());
     const VAR* target = values.empty() ? nullptr : values[0];
     if (target && holds_object(target) && target->payload.obj && target->payload.obj->LAYER)
-        registry = registry_of(target->payload.obj->LAYER);
+        registry = types_of(target->payload.obj->LAYER);
     if (!registry || !name) return nullptr;
 
     std::vector<ValueRecord*> args;

@@ -3,11 +3,9 @@
 #include "support/values/map_support.h"
 #include "support/core/object.h"
 #include "support/values/string_utils.h"
+#include "support/core/type_queries.h"
 
 namespace {
-
-constexpr int32_t kProgramTypeId = -123;
-constexpr int32_t kStringTypeId = -133;
 
 struct ProgramRecord {
     object base;
@@ -24,7 +22,7 @@ int32_t program_object_size() { return static_cast<int32_t>(sizeof(ProgramRecord
 void program_object_init(object* program, Layer* layer) {
     if (!program) return;
     auto* record = reinterpret_cast<ProgramRecord*>(program);
-    record->base = {-1, layer, kProgramTypeId};
+    record->base = {-1, layer, TYPE_PROGRAM};
     record->exe = nullptr;
     record->working_directory = nullptr;
     record->args = nullptr;
@@ -41,7 +39,7 @@ void program_object_fill(object* program, const std::u16string& exe, const std::
     record->working_directory = string_from_wstring(folder);
     for (size_t i = 0; i < arguments.size(); ++i) {
         auto* slot = static_cast<string**>(
-                i32_ix_create__Pv__PPZ3mapii(&record->args, kStringTypeId, static_cast<int32_t>(i)));
+                i32_ix_create__Pv__PPZ3mapii(&record->args, TYPE_STRING, static_cast<int32_t>(i)));
         string_release(*slot);
         *slot = string_from_wstring(arguments[i]);
     }
@@ -61,7 +59,7 @@ std::vector<std::u16string> program_object_args(const object* program) {
     if (!program) return out;
     MAP* args = reinterpret_cast<const ProgramRecord*>(program)->args;
     for (int32_t i = 0, n = length__i__PZ3map(args); i < n; ++i) {
-        auto* slot = static_cast<string**>(i32_ix__Pv__PPZ3mapii(&args, kStringTypeId, i));
+        auto* slot = static_cast<string**>(i32_ix__Pv__PPZ3mapii(&args, TYPE_STRING, i));
         out.push_back(string_to_wstring(*slot));
     }
     return out;

@@ -24,7 +24,7 @@ void C1__v__PZ6TUNING(TUNING* self) {
     if (!self) return;
     self->base.NAMEREF = -1;
     self->base.LAYER = current_layer();
-    self->base.type = kTuningTypeId;
+    self->base.type = TYPE_TUNING;
     self->async_delay_when_empty = 250;
     self->async_delay_between_requests = 0;
     self->reclaim_in_frames = 250;

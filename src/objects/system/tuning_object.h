@@ -23,9 +23,6 @@ struct TUNING {
     int32_t audio_number_of_dsp_buffers;    // mixing buffers of 1024 samples (4)
 };
 
-// The script type id of TUNING.
-constexpr int32_t kTuningTypeId = -149;
-
 // How the two loader delays reach the asset loaders. The runtime context installs it with its asset
 // caches; until then assigning a delay only changes the member.
 using AssetLoaderDelaysHandler = void (*)(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms);

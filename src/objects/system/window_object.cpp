@@ -58,7 +58,7 @@ extern "C" {
 void C1__v__PZ8GEOMETRY(GEOMETRY* self) {
     if (!self) return;
     object_construct(&self->base);
-    self->base.type = kGeometryTypeId;
+    self->base.type = TYPE_GEOMETRY;
     int32_t* limits = &self->drag_min_y;
     for (int i = 0; i < 10; ++i) limits[i] = -1;
     self->min_width = 0;
@@ -98,7 +98,7 @@ void on_set_min_height__v__PZ8GEOMETRY(GEOMETRY* self) { on_set_min_width__v__PZ
 void C1__v__PZ6WINDOW(WINDOW* self) {
     if (!self) return;
     object_construct(&self->base);
-    self->base.type = kWindowTypeId;
+    self->base.type = TYPE_WINDOW;
     self->size = {800, 600};
     ScreenRect area{0, 0, 0, 0};
     AvailableAreaQuery query = g_area_query.load();

@@ -17,9 +17,6 @@
 class WindowManager;
 struct WindowOptions;
 
-constexpr int32_t kGeometryTypeId = -71;
-constexpr int32_t kWindowTypeId = -182;
-
 struct GEOMETRY {
     object base;
     int32_t drag_min_y, drag_max_y;

@@ -73,9 +73,9 @@ void camera_init(VISOBJ_CAMERA* self) {
 
 }  // namespace
 
-bool object_is_visobj_2d(const object* obj) { return derives_from(obj, kVisobj2dTypeId); }
-bool object_is_visobj_3d(const object* obj) { return derives_from(obj, kVisobj3dTypeId); }
-bool object_is_visobj_camera(const object* obj) { return derives_from(obj, kVisobjCameraTypeId); }
+bool object_is_visobj_2d(const object* obj) { return derives_from(obj, TYPE_VISOBJ_2D); }
+bool object_is_visobj_3d(const object* obj) { return derives_from(obj, TYPE_VISOBJ_3D); }
+bool object_is_visobj_camera(const object* obj) { return derives_from(obj, TYPE_VISOBJ_CAMERA); }
 
 extern "C" {
 

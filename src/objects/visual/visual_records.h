@@ -19,13 +19,6 @@
 struct MAP;
 struct effect;
 
-// Script type ids of the five classes and of the classes the passes single out.
-constexpr int32_t kVisobjTypeId = -171;
-constexpr int32_t kVisobj2dTypeId = -172;
-constexpr int32_t kVisobj3dTypeId = -173;
-constexpr int32_t kVisobjCameraTypeId = -174;
-constexpr int32_t kVisobjCameraAnd3dTypeId = -175;
-
 // hit_detection_mode values.
 enum HitDetectionMode : int32_t { HIT_NONE = 0, HIT_BOUNDS = 1, HIT_RECTANGLE = 2, HIT_CALLBACK_MODE = 3 };
 

@@ -10,12 +10,9 @@
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
 #include "support/core/stat_counters.h"
+#include "support/core/type_queries.h"
 
 namespace {
-
-// Built-in type ids of the variables a tween can move.
-constexpr int32_t kBool = -52, kInt8 = -84, kUint8 = -153, kInt16 = -81, kUint16 = -150, kInt32 = -82,
-                  kUint32 = -151, kInt64 = -83, kUint64 = -152, kReal32 = -126, kReal64 = -127, kAngle32 = -42;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -92,17 +89,17 @@ void tween_free(Tween* tw) {
 
 double tween_read(const void* p, int32_t type) {
     switch (type) {
-        case kBool: return load<uint8_t>(p) != 0 ? 1 : 0;
-        case kInt8: return load<int8_t>(p);
-        case kUint8: return load<uint8_t>(p);
-        case kInt16: return load<int16_t>(p);
-        case kUint16: return load<uint16_t>(p);
-        case kInt32: return load<int32_t>(p);
-        case kUint32: return load<uint32_t>(p);
-        case kInt64: return static_cast<double>(load<int64_t>(p));
-        case kUint64: return static_cast<double>(load<uint64_t>(p));
-        case kReal32: case kAngle32: return load<float>(p);
-        case kReal64: return load<double>(p);
+        case TYPE_BOOL: return load<uint8_t>(p) != 0 ? 1 : 0;
+        case TYPE_INT8: return load<int8_t>(p);
+        case TYPE_UINT8: return load<uint8_t>(p);
+        case TYPE_INT16: return load<int16_t>(p);
+        case TYPE_UINT16: return load<uint16_t>(p);
+        case TYPE_INT32: return load<int32_t>(p);
+        case TYPE_UINT32: return load<uint32_t>(p);
+        case TYPE_INT64: return static_cast<double>(load<int64_t>(p));
+        case TYPE_UINT64: return static_cast<double>(load<uint64_t>(p));
+        case TYPE_REAL32: case TYPE_ANGLE32: return load<float>(p);
+        case TYPE_REAL64: return load<double>(p);
         default: return 0;
     }
 }
@@ -110,18 +107,18 @@ double tween_read(const void* p, int32_t type) {
 void tween_write(void* p, int32_t type, double v) {
     double r = std::trunc(v + 0.5);
     switch (type) {
-        case kBool: store<uint8_t>(p, r != 0); break;
-        case kInt8: store<int8_t>(p, static_cast<int8_t>(clamp(r, -128, 127))); break;
-        case kUint8: store<uint8_t>(p, static_cast<uint8_t>(clamp(r, 0, 255))); break;
-        case kInt16: store<int16_t>(p, static_cast<int16_t>(clamp(r, -32768, 32767))); break;
-        case kUint16: store<uint16_t>(p, static_cast<uint16_t>(clamp(r, 0, 65535))); break;
+        case TYPE_BOOL: store<uint8_t>(p, r != 0); break;
+        case TYPE_INT8: store<int8_t>(p, static_cast<int8_t>(clamp(r, -128, 127))); break;
+        case TYPE_UINT8: store<uint8_t>(p, static_cast<uint8_t>(clamp(r, 0, 255))); break;
+        case TYPE_INT16: store<int16_t>(p, static_cast<int16_t>(clamp(r, -32768, 32767))); break;
+        case TYPE_UINT16: store<uint16_t>(p, static_cast<uint16_t>(clamp(r, 0, 65535))); break;
         // Out-of-range values wrap through the 64-bit integer rather than being undefined.
-        case kInt32: store<int32_t>(p, static_cast<int32_t>(static_cast<int64_t>(clamp(r, -9.2e18, 9.2e18)))); break;
-        case kUint32: store<uint32_t>(p, static_cast<uint32_t>(static_cast<int64_t>(clamp(r, -9.2e18, 9.2e18)))); break;
-        case kInt64: case kUint64: store<int64_t>(p, static_cast<int64_t>(clamp(r, -9.2e18, 9.2e18))); break;
-        case kReal32: store<float>(p, static_cast<float>(v)); break;
-        case kReal64: store<double>(p, v); break;
-        case kAngle32: store<float>(p, static_cast<float>(wrap_degrees(v))); break;
+        case TYPE_INT32: store<int32_t>(p, static_cast<int32_t>(static_cast<int64_t>(clamp(r, -9.2e18, 9.2e18)))); break;
+        case TYPE_UINT32: store<uint32_t>(p, static_cast<uint32_t>(static_cast<int64_t>(clamp(r, -9.2e18, 9.2e18)))); break;
+        case TYPE_INT64: case TYPE_UINT64: store<int64_t>(p, static_cast<int64_t>(clamp(r, -9.2e18, 9.2e18))); break;
+        case TYPE_REAL32: store<float>(p, static_cast<float>(v)); break;
+        case TYPE_REAL64: store<double>(p, v); break;
+        case TYPE_ANGLE32: store<float>(p, static_cast<float>(wrap_degrees(v))); break;
         default: break;
     }
 }
@@ -240,7 +237,7 @@ void TweenList::run(uint32_t now) {
             evaluate(tw, clamp(t, 0, 1));
         } else if (now >= tw->start) {
             tw->start_value = tween_read(tw->variable, tw->type);
-            if (tw->type == -42) {
+            if (tw->type == TYPE_ANGLE32) {
                 tw->start_value = wrap_degrees(tw->start_value);
                 tw->end_value = wrap_degrees(tw->end_value);
                 if (tw->start_value - tw->end_value > 180) tw->start_value -= 360;

@@ -2,10 +2,13 @@
 //
 // Compiled code, the collector front and every built-in class read these three fields at these
 // offsets: name id (-1 when unnamed), owning layer (null for objects made outside any layer) and the
-// script type id of the object's class (-4 until set_ty stores it).
+// script type id of the object's class (-4 until set_ty stores it): a built-in class's fixed id
+// (builtin_class_ids.h) or the id the registry gave a script class.
 #pragma once
 
 #include <cstdint>
+
+#include "support/core/builtin_class_ids.h"
 
 class Layer;
 

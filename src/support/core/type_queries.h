@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "support/core/builtin_class_ids.h"
+
 class Layer;
 
-// Built-in type ids, shared by the compiler, the registration exports and compiled programs.
+// Built-in type ids, shared by the compiler, the registration exports and compiled programs (the
+// classes' ids, object among them, are in builtin_class_ids.h).
 enum BuiltinTypeId : int32_t {
     TYPE_NONE = 0,
     TYPE_UNKNOWN = -4,  // no numeric type; also the result of every failed lookup
@@ -25,7 +28,6 @@ enum BuiltinTypeId : int32_t {
     TYPE_INT64 = -83,
     TYPE_INT8 = -84,
     TYPE_MAP = -97,
-    TYPE_OBJECT = -115,
     TYPE_REAL32 = -126,
     TYPE_REAL64 = -127,
     TYPE_STRING = -133,

@@ -7,6 +7,7 @@
 
 #include "builtins/builtin_library.h"
 #include "compiler/registry/types.h"
+#include "helpers/layer_fixture.h"
 #include "support/core/library_globals.h"
 #include "support/geometry/color.h"
 #include "support/geometry/vector_types.h"
@@ -55,7 +56,7 @@ TEST_F(ValueTypeDeclarations, MeshComponentCopyIsForRunTimeCodeOnly) {
     ASSERT_NE(weights, nullptr);
     const TypeRecord* r = types.type_record(weights->type);
     ASSERT_EQ(r->kind, KIND_POINTER);
-    EXPECT_EQ(r->elements[0]->id, types.pointer_type_of(-51)) << "a reference to a bone_weight reference";
+    EXPECT_EQ(r->elements[0]->id, types.pointer_type_of(TYPE_BONE_WEIGHT)) << "a reference to a bone_weight reference";
     std::string text = builtin_declarations_text();
     size_t mesh = text.find("define mesh_component\n");
     ASSERT_NE(mesh, std::string::npos);
@@ -78,23 +79,25 @@ TEST_F(ValueTypeDeclarations, RecordLayoutsMatchTheNativeStructs) {
         {TYPE_BONE, 15, offsetof(bone, matrix)},
         {TYPE_BONE, 16, offsetof(bone, position_bezier_x_count)},
         {TYPE_BONE, 35, offsetof(bone, scale_bezier_z)},
-        {-51, 2, offsetof(bone_weight, next)},
+        {TYPE_BONE_WEIGHT, 2, offsetof(bone_weight, next)},
         {TYPE_QUAT_TRACK, 1, offsetof(quat_track, value)},
     };
     for (const Field& f : fields) EXPECT_EQ(types.field_offset(f.class_id, f.index), static_cast<int64_t>(f.offset)) << f.index;
     EXPECT_EQ(types.size_of(TYPE_BONE), static_cast<int64_t>(sizeof(bone)));
-    EXPECT_EQ(types.size_of(-51), static_cast<int64_t>(sizeof(bone_weight)));
+    EXPECT_EQ(types.size_of(TYPE_BONE_WEIGHT), static_cast<int64_t>(sizeof(bone_weight)));
     EXPECT_EQ(types.size_of(TYPE_QUAT), static_cast<int64_t>(sizeof(quat)));
     EXPECT_EQ(types.size_of(TYPE_QUAT_TRACK), static_cast<int64_t>(sizeof(quat_track)));
 }
 
-TEST_F(ValueTypeDeclarations, ColourConstantsAnswerTheColourTextParser) {
-    const std::vector<ConstantRecord*>& constants = types.type_record(TYPE_COLOR)->constants;
+// The colour text parser asks the current layer's registry for colour constants.
+using ColourConstantLookup = LayerFixture;
+
+TEST_F(ColourConstantLookup, ColourConstantsAnswerTheColourTextParser) {
+    const std::vector<ConstantRecord*>& constants = layer->type_record(TYPE_COLOR)->constants;
     ASSERT_EQ(constants.size(), 148u);
     EXPECT_EQ(constants.front()->name, "alice_blue");
     EXPECT_EQ(constants.back()->name, "transparent");
 
-    set_current_layer(reinterpret_cast<Layer*>(&types));  // Types is a Layer's first base
     struct Case {
         const char* text;
         uint32_t value;
@@ -105,7 +108,6 @@ TEST_F(ValueTypeDeclarations, ColourConstantsAnswerTheColourTextParser) {
         EXPECT_EQ(color_from_string(text), c.value) << c.text;
         string_release(text);
     }
-    set_current_layer(nullptr);
 }
 
 }  // namespace

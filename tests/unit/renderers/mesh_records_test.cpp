@@ -28,7 +28,7 @@ TEST(TextureRecord, ConstructionGivesUnitScaleAndNothingElse) {
     texture t;
     std::memset(&t, 0x5A, sizeof t);
     C1__v__PZ7TEXTURE(&t);
-    EXPECT_EQ(t.base.type, kTextureRecordTypeId);
+    EXPECT_EQ(t.base.type, TYPE_TEXTURE);
     EXPECT_EQ(t.base.NAMEREF, -1);
     EXPECT_FLOAT_EQ(t.scale.x, 1);
     EXPECT_FLOAT_EQ(t.scale.z, 1);
@@ -56,7 +56,7 @@ TEST(Material, ConstructionGivesTheDefaults) {
     material m;
     std::memset(&m, 0x5A, sizeof m);
     C1__v__PZ8material(&m);
-    EXPECT_EQ(m.base.type, kMaterialTypeId);
+    EXPECT_EQ(m.base.type, TYPE_MATERIAL);
     EXPECT_EQ(m.ambient, 0x333333FFu);
     EXPECT_EQ(m.diffuse, 0xCCCCCCFFu);
     EXPECT_EQ(m.specular, 0x000000FFu);

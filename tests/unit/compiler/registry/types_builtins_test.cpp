@@ -27,8 +27,8 @@ TEST(BuiltinLibrary, ClassTableRowsAreDeclaredWithTheirBases) {
         EXPECT_EQ(r->base ? r->base->id : 0, rows[i].base) << rows[i].name;
         if (rows[i].base) { EXPECT_TRUE(ids.count(rows[i].base)) << rows[i].name << ": base declared earlier"; }
     }
-    EXPECT_EQ(types.type_record(-182)->name, "WINDOW");
-    EXPECT_EQ(types.type_record(-61)->name, "database_sqlite");
+    EXPECT_EQ(types.type_record(TYPE_WINDOW)->name, "WINDOW");
+    EXPECT_EQ(types.type_record(TYPE_DATABASE_SQLITE)->name, "database_sqlite");
 }
 
 TEST(BuiltinLibrary, EveryBoundExportIsTheLibrarysSymbolOfThatName) {
@@ -80,7 +80,7 @@ const std::vector<BuiltinEntry>& probe_entries() {
     };
     return entries;
 }
-const ClassDeclaration kProbe{"timer_periodic", -147, probe_entries};
+const ClassDeclaration kProbe{"timer_periodic", TYPE_TIMER_PERIODIC, probe_entries};
 
 TEST(BuiltinLibrary, ClassDeclarationRunsOncePerRegistry) {
     Types first;
@@ -97,8 +97,8 @@ TEST(BuiltinLibrary, ClassDeclarationRunsOncePerRegistry) {
     int32_t next = first.next_id();
     EXPECT_EQ(declare_class(first, kProbe), r);
     EXPECT_EQ(first.next_id(), next) << "nothing declared twice";
-    EXPECT_EQ(first.resolve_function("start", false, TYPE_VOID, {first.pointer_type_of(-147), TYPE_INT32}, false)->type,
-              first.resolve_function("start", false, TYPE_ANY_RETURN, {first.pointer_type_of(-147), TYPE_INT8}, false)->type);
+    EXPECT_EQ(first.resolve_function("start", false, TYPE_VOID, {first.pointer_type_of(TYPE_TIMER_PERIODIC), TYPE_INT32}, false)->type,
+              first.resolve_function("start", false, TYPE_ANY_RETURN, {first.pointer_type_of(TYPE_TIMER_PERIODIC), TYPE_INT8}, false)->type);
 
     Types second;
     second.register_builtins();

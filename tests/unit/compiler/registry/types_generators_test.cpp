@@ -9,15 +9,27 @@
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/member_generators.h"
 #include "compiler/registry/types.h"
+#include "helpers/layer_fixture.h"
 #include "support/values/map_support.h"
 #include "support/core/library_globals.h"
 
 namespace {
 
-TEST(TypesGenerators, MapArrayAndColourMembersComputeTheirValues) {
-    Types types;
-    types.register_builtins();
-    set_building_layer(reinterpret_cast<Layer*>(&types));
+// The generators find their registry as the building layer's.
+class TypesGenerators : public LayerFixture {
+protected:
+    void SetUp() override {
+        LayerFixture::SetUp();
+        set_building_layer(layer);
+    }
+    void TearDown() override {
+        set_building_layer(nullptr);
+        LayerFixture::TearDown();
+    }
+};
+
+TEST_F(TypesGenerators, MapArrayAndColourMembersComputeTheirValues) {
+    Types& types = *layer;
     std::string error;
     std::unique_ptr<JitEngine> jit = JitEngine::create(&error);
     ASSERT_NE(jit, nullptr) << error;

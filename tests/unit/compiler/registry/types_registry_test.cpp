@@ -87,10 +87,10 @@ TEST_F(TypesRegistry, ManglingExamples) {
               "concat__PZ6string__PZ6stringz");
     EXPECT_EQ(types.mangle_global_name("count", TYPE_INT32), "G__count__Pi");
 
-    int32_t io_ref = types.pointer_type_of(-85);
+    int32_t io_ref = types.pointer_type_of(TYPE_IO);
     EXPECT_EQ(types.mangle_function_name("all_drives", false, types.map_type_of(TYPE_STRING), {io_ref}),
               "all_drives__PA_PZ6string__PZ2IO");
-    MemberRecord* visible = types.declare_property(types.type_record(-171), "visible", TYPE_BOOL,
+    MemberRecord* visible = types.declare_property(types.type_record(TYPE_VISOBJ), "visible", TYPE_BOOL,
                                                    reinterpret_cast<void*>(&std::printf), nullptr);
     EXPECT_EQ(record(visible->setter->type).mangled, "on_set_visible__v__PZ6visobj");
 
@@ -103,18 +103,18 @@ TEST_F(TypesRegistry, ManglingExamples) {
 }
 
 TEST_F(TypesRegistry, HiddenClassesAreStoredUpperCase) {
-    const TypeRecord& io = record(-85);
+    const TypeRecord& io = record(TYPE_IO);
     EXPECT_EQ(io.name, "IO");
-    EXPECT_EQ(types.type_id_by_name("IO"), -85);
+    EXPECT_EQ(types.type_id_by_name("IO"), TYPE_IO);
     EXPECT_EQ(types.type_id_by_name("io"), TYPE_UNKNOWN);
     EXPECT_EQ(types.type_id_by_name("Io"), TYPE_UNKNOWN);
-    EXPECT_EQ(types.class_record_by_name("style")->id, -134);
+    EXPECT_EQ(types.class_record_by_name("style")->id, TYPE_STYLE);
     EXPECT_EQ(types.type_id_by_name("int32"), TYPE_UNKNOWN) << "built-in types are found by id only";
-    EXPECT_EQ(record(-61).base->id, -60) << "database_sqlite derives from the hidden database";
-    EXPECT_TRUE(types.is_visobj_2d(-72));   // group
-    EXPECT_FALSE(types.is_visobj_3d(-72));
-    EXPECT_TRUE(types.is_light(-94));       // light_point
-    EXPECT_TRUE(types.is_native_window(-112));
+    EXPECT_EQ(record(TYPE_DATABASE_SQLITE).base->id, TYPE_DATABASE) << "derives from the hidden class";
+    EXPECT_TRUE(types.is_visobj_2d(TYPE_GROUP));
+    EXPECT_FALSE(types.is_visobj_3d(TYPE_GROUP));
+    EXPECT_TRUE(types.is_light(TYPE_LIGHT_POINT));
+    EXPECT_TRUE(types.is_native_window(TYPE_NATIVE_VIDEO));
 }
 
 TEST_F(TypesRegistry, PointerTypesAreCachedAndTakeOneId) {
@@ -220,47 +220,12 @@ TEST_F(TypesRegistry, MakeValueInternsPairsAndCloneCopies) {
 }
 
 TEST_F(TypesRegistry, BuiltinClassDerivationCache) {
-    EXPECT_TRUE(types.is_kind_of(TYPE_OBJECT, -72));
-    EXPECT_TRUE(types.is_kind_of(TYPE_OBJECT, -72));  // answered from the cache
-    EXPECT_FALSE(types.is_kind_of(-72, TYPE_OBJECT));
+    EXPECT_TRUE(types.is_kind_of(TYPE_OBJECT, TYPE_GROUP));
+    EXPECT_TRUE(types.is_kind_of(TYPE_OBJECT, TYPE_GROUP));  // answered from the cache
+    EXPECT_FALSE(types.is_kind_of(TYPE_GROUP, TYPE_OBJECT));
     EXPECT_FALSE(types.is_kind_of(TYPE_OBJECT, TYPE_INT32));
-    EXPECT_TRUE(types.record_derives_from(types.type_record(-105), -102));  // model_3d from mesh_3d
+    EXPECT_TRUE(types.record_derives_from(types.type_record(TYPE_MODEL_3D), TYPE_MESH_3D));
     EXPECT_FALSE(types.class_derives_from(TYPE_INT32, TYPE_OBJECT));
-}
-
-}  // namespace
-
-#include "compiler/registry/registry_hooks.h"
-#include "support/core/object.h"
-
-namespace {
-
-int g_finalized = 0;
-void count_finalizer(object*) { ++g_finalized; }
-
-TEST_F(TypesRegistry, HooksAnswerTypeNamesElementSizesAndFinalizers) {
-    TypeQueries q = registry_type_queries();
-    Layer* layer = reinterpret_cast<Layer*>(&types);
-    std::string name;
-    EXPECT_TRUE(q.type_name(layer, TYPE_INT32, &name));
-    EXPECT_EQ(name, "int32");
-    EXPECT_FALSE(q.type_name(layer, 999999, &name));
-    int32_t size = 0;
-    int32_t block = types.pointer_type_of(types.array_type_of(TYPE_REAL64, 3));
-    EXPECT_TRUE(q.value_element_size(layer, block, &size));
-    EXPECT_EQ(size, 24);
-    EXPECT_FALSE(q.value_element_size(layer, types.pointer_type_of(TYPE_INT32), &size));
-
-    TypeRecord* base = types.new_class_record("finalized_base", types.type_record(TYPE_OBJECT));
-    TypeRecord* derived = types.new_class_record("finalized_derived", base);
-    types.set_destructor(base, reinterpret_cast<void*>(&count_finalizer));
-    object obj{};
-    obj.type = derived->id;
-    g_finalized = 0;
-    run_class_finalizer(layer, &obj);
-    EXPECT_EQ(g_finalized, 1) << "the nearest base's destructor finalises";
-    obj.type = TYPE_OBJECT;
-    EXPECT_EQ(class_finalizer(&types, &obj), nullptr);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(TypesRuntimeCall, NativeAddressByName) {
     RunResult r = types.call_at_run_time(fn, args);
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(r.value.i64, (int64_t{1} << 40) - 7);
-    EXPECT_EQ(types.call_text(types.type_record(fn->type), args),
+    EXPECT_EQ(types.invoker().call_text(types.type_record(fn->type), args),
               "probe(-7, 1.5, 2.000000000001, 1099511627776, probe_object)");
 }
 

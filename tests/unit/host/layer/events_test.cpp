@@ -57,7 +57,7 @@ protected:
     void SetUp() override { set_pointer_mapper(fake_mapper); }
     void TearDown() override { wire_runtime(); }  // back to the wired pointer mapping
     object visual{-1, nullptr, 1};
-    object plain{-1, nullptr, -115};
+    object plain{-1, nullptr, TYPE_OBJECT};
 };
 
 TEST_F(EventMapping, PositionsAreMappedOnlyForVisualTargets) {

@@ -176,7 +176,7 @@ std::vector<std::pair<object*, double>> g_integrated;
 void record_integration(object* obj, double seconds) { g_integrated.emplace_back(obj, seconds); }
 
 TEST_F(LayerTree, ThreeDimensionalObjectsOfTheSubtreeAreIntegratedOverTheFrameStep) {
-    TypeRecord* mesh = make_class("test_mesh", -173);  // derives from the 3D visual object class
+    TypeRecord* mesh = make_class("test_mesh", TYPE_VISOBJ_3D);
     object *group = make_object(TYPE_OBJECT), *m1 = make_object(mesh->id), *m2 = make_object(mesh->id),
            *other = make_object(mesh->id);
     layer->tree_add(nullptr, group);

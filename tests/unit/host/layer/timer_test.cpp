@@ -14,7 +14,7 @@ protected:
         g_fired.clear();
         frame_at_ms(0);
         // On the base class: one-shot and periodic timers inherit it.
-        add_method(layer->type_record(-145), "on_timer", reinterpret_cast<void*>(&timer_fired), {});
+        add_method(layer->type_record(TYPE_TIMER), "on_timer", reinterpret_cast<void*>(&timer_fired), {});
     }
 
     // A timer of the class (its constructor run), in the tree, with the interval set.
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(Timers, APeriodicTimerFiresOnceAfterALongFrameAndReArmsFromThatPass) {
-    TIMER* t = make_timer(C1__v__PZ14timer_periodic, -147, 100);
+    TIMER* t = make_timer(C1__v__PZ14timer_periodic, TYPE_TIMER_PERIODIC, 100);
     EXPECT_EQ(t->TIMER_TYPE, TIMER_PERIODIC);
     start__v__PZ5TIMER(t);
     EXPECT_EQ(t->trigger_time, 100u);
@@ -52,9 +52,9 @@ TEST_F(Timers, APeriodicTimerFiresOnceAfterALongFrameAndReArmsFromThatPass) {
 }
 
 TEST_F(Timers, OneShotsStopPlainTimersRepeatAndIntervalZeroFiresEveryPass) {
-    TIMER* once = make_timer(C1__v__PZ13timer_oneshot, -146, 0);
-    TIMER* plain = make_timer(C1__v__PZ5TIMER, -145, 50);
-    TIMER* every = make_timer(C1__v__PZ14timer_periodic, -147, 0);
+    TIMER* once = make_timer(C1__v__PZ13timer_oneshot, TYPE_TIMER_ONESHOT, 0);
+    TIMER* plain = make_timer(C1__v__PZ5TIMER, TYPE_TIMER, 50);
+    TIMER* every = make_timer(C1__v__PZ14timer_periodic, TYPE_TIMER_PERIODIC, 0);
     for (TIMER* t : {once, plain, every}) start__v__PZ5TIMER(t);
     EXPECT_EQ(pass_at_ms(10), 2u) << "the one-shot and the interval-0 timer";
     EXPECT_EQ(once->state, TIMER_STOPPED);
@@ -67,7 +67,7 @@ TEST_F(Timers, OneShotsStopPlainTimersRepeatAndIntervalZeroFiresEveryPass) {
 }
 
 TEST_F(Timers, StartingTwiceReArmsWithOneEntryAndIntervalChangesPostpone) {
-    TIMER* t = make_timer(C1__v__PZ14timer_periodic, -147, 100);
+    TIMER* t = make_timer(C1__v__PZ14timer_periodic, TYPE_TIMER_PERIODIC, 100);
     start__v__PZ5TIMER(t);
     frame_at_ms(80);
     start__v__PZ5TIMER(t);
@@ -89,7 +89,7 @@ TEST_F(Timers, StartingTwiceReArmsWithOneEntryAndIntervalChangesPostpone) {
 TEST_F(Timers, ATimerThatLeftTheTreeStopsFiringAndLeavesTheList) {
     object* group = make_object(TYPE_OBJECT, "group");
     layer->tree_add(nullptr, group);
-    TIMER* t = make_timer(C1__v__PZ14timer_periodic, -147, 10);
+    TIMER* t = make_timer(C1__v__PZ14timer_periodic, TYPE_TIMER_PERIODIC, 10);
     layer->tree_add(group, &t->base);
     start__v__PZ5TIMER(t);
     EXPECT_EQ(pass_at_ms(20), 1u);
@@ -97,7 +97,7 @@ TEST_F(Timers, ATimerThatLeftTheTreeStopsFiringAndLeavesTheList) {
     EXPECT_EQ(pass_at_ms(40), 0u);
     EXPECT_FALSE(layer->has_timer(t));
 
-    TIMER* deleted = make_timer(C1__v__PZ14timer_periodic, -147, 10);
+    TIMER* deleted = make_timer(C1__v__PZ14timer_periodic, TYPE_TIMER_PERIODIC, 10);
     start__v__PZ5TIMER(deleted);
     char* reference = reinterpret_cast<char*>(deleted);
     gcfree__v__PPc(&reference);  // a deleted object leaves the tree
@@ -106,7 +106,7 @@ TEST_F(Timers, ATimerThatLeftTheTreeStopsFiringAndLeavesTheList) {
 }
 
 TEST_F(Timers, APausedLayerHoldsItsTimersUntilResumed) {
-    TIMER* t = make_timer(C1__v__PZ13timer_oneshot, -146, 100);
+    TIMER* t = make_timer(C1__v__PZ13timer_oneshot, TYPE_TIMER_ONESHOT, 100);
     start__v__PZ5TIMER(t);
     layer->pause();
     EXPECT_EQ(pass_at_ms(4000), 0u);  // layer time stands still while paused

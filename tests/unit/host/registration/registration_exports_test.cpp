@@ -2,7 +2,10 @@
 // nine exports and gets the same ids as the compiler's registry.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "compiler/registry/types.h"
+#include "host/layer/quorel_layer.h"
 #include "host/registration/registration_exports.h"
 #include "support/core/library_globals.h"
 
@@ -53,9 +56,17 @@ void types_init(int32_t f) {
     AddMockProperty__v__iPKciPi(f, "grid_alias", TYPE_INT32, path);
 }
 
+// A layer with the built-in types registered: the exports fill the registry of the layer being built.
+std::unique_ptr<Layer> registered_layer() {
+    std::unique_ptr<Layer> layer(new Layer);  // scanned storage, as every layer needs
+    layer->register_builtins();
+    return layer;
+}
+
+// Makes a layer the calling thread's building layer for the scope.
 class BuildingLayer {
 public:
-    explicit BuildingLayer(Types* t) { set_building_layer(reinterpret_cast<Layer*>(t)); }
+    explicit BuildingLayer(Layer* layer) { set_building_layer(layer); }
     ~BuildingLayer() { set_building_layer(nullptr); }
 };
 
@@ -64,11 +75,11 @@ TEST(RegistrationExports, ReplayGivesTheCompilersIds) {
     compiler.register_builtins();
     build_directly(compiler);
 
-    Types runtime;
-    runtime.register_builtins();
+    std::unique_ptr<Layer> layer = registered_layer();
+    Types& runtime = *layer;
     ASSERT_EQ(runtime.first_own_id(), compiler.first_own_id());
     {
-        BuildingLayer building(&runtime);
+        BuildingLayer building(layer.get());
         ASSERT_EQ(building_types(), &runtime);
         types_init(runtime.first_own_id());
     }
@@ -93,16 +104,16 @@ TEST(RegistrationExports, ReplayGivesTheCompilersIds) {
 }
 
 TEST(RegistrationExports, EdgeCases) {
-    Types runtime;
-    runtime.register_builtins();
+    std::unique_ptr<Layer> layer = registered_layer();
+    Types& runtime = *layer;
     int32_t f = runtime.first_own_id();
     AddProperty__v__iPKci(TYPE_OBJECT, "ignored", TYPE_INT32);  // no layer being built: nothing
     AddObjectNoC1__v__iPKci(f, "ignored", 0);
     EXPECT_EQ(runtime.next_id(), f);
 
-    BuildingLayer building(&runtime);
-    AddObject__v__iPKciiPv(f, "derived_from_builtin", -72, 0, nullptr);
-    EXPECT_EQ(runtime.type_record(f)->base->id, -72);
+    BuildingLayer building(layer.get());
+    AddObject__v__iPKciiPv(f, "derived_from_builtin", TYPE_GROUP, 0, nullptr);
+    EXPECT_EQ(runtime.type_record(f)->base->id, TYPE_GROUP);
     AddObjectNoC1__v__iPKci(f + 1, "no_base", 12345);  // a base id that names no record
     EXPECT_EQ(runtime.type_record(f + 1)->base, nullptr);
     AddPointer__v__iPKci(f + 2, "derived_from_builtin", f);

@@ -82,9 +82,9 @@ protected:
     }
 
     // A drawable 2D object with one component, in the tree under parent (top level for null).
-    visobj_2d* make_2d(object* parent, float x, float y, float w, float h, int32_t type = kVisobj2dTypeId) {
+    visobj_2d* make_2d(object* parent, float x, float y, float w, float h, int32_t type = TYPE_VISOBJ_2D) {
         auto* v = reinterpret_cast<visobj_2d*>(make_object(type, nullptr, sizeof(VISOBJ_CAMERA_AND_3D)));
-        if (type == kVisobjCameraTypeId) C1__v__PZ13VISOBJ_CAMERA(reinterpret_cast<VISOBJ_CAMERA*>(v));
+        if (type == TYPE_VISOBJ_CAMERA) C1__v__PZ13VISOBJ_CAMERA(reinterpret_cast<VISOBJ_CAMERA*>(v));
         else C1__v__PZ9visobj_2d(v);
         v->base.base.type = type;
         v->position = {x, y};
@@ -260,7 +260,7 @@ void show_window(object*, int32_t x, int32_t y, int32_t w, int32_t h) {
 TEST_F(RenderPass, NativeWindowsAreShownAtTheirBoundsAndHiddenWhenNotDrawn) {
     g_window_log.clear();
     set_native_window_hooks({hide_window, show_window});
-    visobj_2d* window = make_2d(nullptr, 20, 30, 200, 100, -113);
+    visobj_2d* window = make_2d(nullptr, 20, 30, 200, 100, TYPE_NATIVE_WINDOW);
     layer->draw_frame(nullptr, true, true);
     EXPECT_TRUE(renderer.calls.empty()) << "a native window is not drawn through the renderer";
     EXPECT_EQ(g_window_log, (std::vector<std::string>{"show 20 30 200 100"}));
@@ -283,12 +283,12 @@ TEST_F(RenderPass, NativeWindowsAreShownAtTheirBoundsAndHiddenWhenNotDrawn) {
 }
 
 TEST_F(RenderPass, ACameraDrawsItsWorldAfterClearingDepthWithItsColourMask) {
-    visobj_2d* cam = make_2d(nullptr, 0, 0, 800, 600, kVisobjCameraTypeId);
+    visobj_2d* cam = make_2d(nullptr, 0, 0, 800, 600, TYPE_VISOBJ_CAMERA);
     auto* camera = reinterpret_cast<VISOBJ_CAMERA*>(cam);
     camera->color_mask = 7;
-    auto* world = reinterpret_cast<visobj_3d*>(make_object(kVisobj3dTypeId, nullptr, sizeof(visobj_3d)));
+    auto* world = reinterpret_cast<visobj_3d*>(make_object(TYPE_VISOBJ_3D, nullptr, sizeof(visobj_3d)));
     C1__v__PZ9visobj_3d(world);
-    world->base.base.type = kVisobj3dTypeId;
+    world->base.base.type = TYPE_VISOBJ_3D;
     world->base.RENDER_CALLBACK = draw_always;
     world->base.tint = 0x808080FF;
     ASSERT_TRUE(visobj_set_single_mesh_component(&world->base, kPrimitiveTriangleList, 3, 3));
@@ -317,9 +317,9 @@ class CameraHits : public RenderPass {
 protected:
     // A 2 × 2 square around the local origin in the xy plane, at depth z under parent.
     visobj_3d* make_square(object* parent, float z) {
-        auto* v = reinterpret_cast<visobj_3d*>(make_object(kVisobj3dTypeId, nullptr, sizeof(visobj_3d)));
+        auto* v = reinterpret_cast<visobj_3d*>(make_object(TYPE_VISOBJ_3D, nullptr, sizeof(visobj_3d)));
         C1__v__PZ9visobj_3d(v);
-        v->base.base.type = kVisobj3dTypeId;
+        v->base.base.type = TYPE_VISOBJ_3D;
         v->position = {0, 0, z};
         EXPECT_TRUE(visobj_set_single_mesh_component(&v->base, kPrimitiveTriangleList, 4, 6));
         mesh_component& c = *v->base.mesh_components[0];
@@ -333,7 +333,7 @@ protected:
 };
 
 TEST_F(CameraHits, ListsTheSceneNearestFirstAfterTheFinalReversal) {
-    visobj_2d* cam = make_2d(nullptr, 0, 0, 800, 600, kVisobjCameraTypeId);
+    visobj_2d* cam = make_2d(nullptr, 0, 0, 800, 600, TYPE_VISOBJ_CAMERA);
     auto* world = make_square(nullptr, 0);
     visobj_destroy(&world->base);  // the world itself has nothing to hit
     visobj_3d* far_square = make_square(&world->base.base, 0);
@@ -358,10 +358,10 @@ TEST_F(CameraHits, ListsTheSceneNearestFirstAfterTheFinalReversal) {
 namespace {
 
 TEST_F(CameraHits, ACameraWithItsOwnTransformCarriesItToItsChildrenButKeepsIts2dMatrices) {
-    visobj_2d* cam = make_2d(nullptr, 0, 0, 800, 600, kVisobjCameraAnd3dTypeId);
+    visobj_2d* cam = make_2d(nullptr, 0, 0, 800, 600, TYPE_VISOBJ_CAMERA_AND_3D);
     visobj_destroy(&cam->base);
     C1__v__PZ20VISOBJ_CAMERA_AND_3D(reinterpret_cast<VISOBJ_CAMERA_AND_3D*>(cam));
-    cam->base.base.type = kVisobjCameraAnd3dTypeId;
+    cam->base.base.type = TYPE_VISOBJ_CAMERA_AND_3D;
     cam->size = {800, 600};
     cam->base.RENDER_CALLBACK = draw_always;
     ASSERT_TRUE(visobj_set_single_mesh_component(&cam->base, kPrimitiveTriangleList, 4, 6));

@@ -60,10 +60,10 @@ TEST_F(RunningLayers, AWindowlessFrameTicksAndUpdatesRunningLayersOnly) {
     add_handler(layer, "on_tick", reinterpret_cast<void*>(&note_tick), {});
     add_handler(paused, "on_tick", reinterpret_cast<void*>(&note_tick), {});
     add_handler(paused, "on_receive", reinterpret_cast<void*>(&note_receive), {TYPE_CSTR});
-    add_method(layer->type_record(-145), "on_timer", reinterpret_cast<void*>(&note_timer), {});
-    auto* timer = reinterpret_cast<TIMER*>(make_object(-147, nullptr, sizeof(TIMER)));
+    add_method(layer->type_record(TYPE_TIMER), "on_timer", reinterpret_cast<void*>(&note_timer), {});
+    auto* timer = reinterpret_cast<TIMER*>(make_object(TYPE_TIMER_PERIODIC, nullptr, sizeof(TIMER)));
     C1__v__PZ14timer_periodic(timer);
-    timer->base.type = -147;  // the constructor leaves the type to set_ty
+    timer->base.type = TYPE_TIMER_PERIODIC;  // the constructor leaves the type to set_ty
     timer->interval = 10;
     layer->tree_add(nullptr, &timer->base);
     start__v__PZ5TIMER(timer);
@@ -120,7 +120,7 @@ TEST_F(ProgramObject, HoldsPathFolderAndEveryArgument) {
     auto* program = reinterpret_cast<object*>(storage);
     program_object_init(program, layer);
     EXPECT_EQ(program->LAYER, layer);
-    EXPECT_EQ(program->type, -123);
+    EXPECT_EQ(program->type, TYPE_PROGRAM);
     EXPECT_TRUE(program_object_args(program).empty());
 
     program_object_fill(program, u"/opt/app/prog", u"/home/u", {u"/opt/app/prog", u"--x", u"\u00e9t\u00e9"});

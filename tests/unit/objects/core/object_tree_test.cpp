@@ -150,7 +150,7 @@ TEST_F(ObjectExports, HitListsTheObjectsUnderThePointFrontMostFirst) {
     object* hidden = construct(nullptr, "hidden");
     construct(hidden, "under_hidden");
     object* plain = construct(nullptr, "plain");
-    object* camera = construct(plain, "camera", -174);  // a camera object
+    object* camera = construct(plain, "camera", TYPE_VISOBJ_CAMERA);
     g_camera_hit = construct(nullptr, "plain_3d_hit");
     vec2 point{10, 10};
     EXPECT_EQ(elements(hit__PA_PZ6object__Z4vec2(&point)), (std::vector<object*>{g_camera_hit, camera, child, back}));

@@ -9,6 +9,7 @@
 #include "support/core/object.h"
 #include "platform/system/registry_store.h"
 #include "support/core/library_globals.h"
+#include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
 #include "objects/natives/system_natives.h"
 #include "objects/natives/system_natives_raise.h"
@@ -195,21 +196,18 @@ extern "C" void raise_test_poke(object* self, int32_t value, const string* text)
     g_poked_text = string_to_utf8(text);
 }
 
-class SystemNativesRaise : public ::testing::Test {
+class SystemNativesRaise : public LayerFixture {
 protected:
     void SetUp() override {
-        types.register_builtins();
-        klass = types.new_class_record("raise_target", types.type_record(TYPE_OBJECT));
-        int32_t self = types.pointer_type_of_record(klass);
-        types.declare_class_native(klass, reinterpret_cast<void*>(raise_test_poke), "poke", TYPE_VOID,
-                                   {self, TYPE_INT32, TYPE_STRING, 0});
+        LayerFixture::SetUp();  // the current layer, whose registry raise asks
+        klass = make_class("raise_target");
+        int32_t self = layer->pointer_type_of_record(klass);
+        layer->declare_class_native(klass, reinterpret_cast<void*>(raise_test_poke), "poke", TYPE_VOID,
+                                    {self, TYPE_INT32, TYPE_STRING, 0});
         target.type = klass->id;
         target.LAYER = nullptr;
-        set_current_layer(reinterpret_cast<Layer*>(&types));  // Types is a Layer's first base
     }
-    void TearDown() override { set_current_layer(nullptr); }
 
-    Types types;
     TypeRecord* klass = nullptr;
     object target{};
 };

@@ -75,7 +75,7 @@ TEST(TuningObject, DefaultsAndDelaySetters) {
     TUNING tuning;
     std::memset(&tuning, 0xAB, sizeof tuning);
     C1__v__PZ6TUNING(&tuning);
-    EXPECT_EQ(tuning.base.type, -149);
+    EXPECT_EQ(tuning.base.type, TYPE_TUNING);
     EXPECT_EQ(tuning.base.NAMEREF, -1);
     EXPECT_EQ(tuning.async_delay_when_empty, 250u);
     EXPECT_EQ(tuning.async_delay_between_requests, 0u);

@@ -122,18 +122,18 @@ TEST_F(VisualLayout, TheFiveClassesMatchTheirRecords) {
             {"SCALE", TYPE_VEC3, AT(VISOBJ_CAMERA_AND_3D, SCALE)},
             {"orientation", TYPE_QUAT, AT(VISOBJ_CAMERA_AND_3D, orientation)},
     };
-    declare(kVisobjTypeId, visobj_members);
-    declare(kVisobj2dTypeId, members_2d);
-    declare(kVisobj3dTypeId, members_3d);
-    declare(kVisobjCameraTypeId, camera_members);
-    declare(kVisobjCameraAnd3dTypeId, camera_3d_members);
+    declare(TYPE_VISOBJ, visobj_members);
+    declare(TYPE_VISOBJ_2D, members_2d);
+    declare(TYPE_VISOBJ_3D, members_3d);
+    declare(TYPE_VISOBJ_CAMERA, camera_members);
+    declare(TYPE_VISOBJ_CAMERA_AND_3D, camera_3d_members);
     types.build_all_class_layouts(false);
     // The object header is field 0 of visobj, so its own members start at field 1 as well.
-    expect_offsets(kVisobjTypeId, visobj_members, sizeof(visobj));
-    expect_offsets(kVisobj2dTypeId, members_2d, sizeof(visobj_2d));
-    expect_offsets(kVisobj3dTypeId, members_3d, sizeof(visobj_3d));
-    expect_offsets(kVisobjCameraTypeId, camera_members, sizeof(VISOBJ_CAMERA));
-    expect_offsets(kVisobjCameraAnd3dTypeId, camera_3d_members, sizeof(VISOBJ_CAMERA_AND_3D));
+    expect_offsets(TYPE_VISOBJ, visobj_members, sizeof(visobj));
+    expect_offsets(TYPE_VISOBJ_2D, members_2d, sizeof(visobj_2d));
+    expect_offsets(TYPE_VISOBJ_3D, members_3d, sizeof(visobj_3d));
+    expect_offsets(TYPE_VISOBJ_CAMERA, camera_members, sizeof(VISOBJ_CAMERA));
+    expect_offsets(TYPE_VISOBJ_CAMERA_AND_3D, camera_3d_members, sizeof(VISOBJ_CAMERA_AND_3D));
 }
 
 }  // namespace

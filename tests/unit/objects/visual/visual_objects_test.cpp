@@ -28,9 +28,9 @@ protected:
     }
 
     visobj_2d* make_2d(float x, float y, float w, float h) {
-        auto* v = reinterpret_cast<visobj_2d*>(make_object(kVisobj2dTypeId, nullptr, sizeof(visobj_2d)));
+        auto* v = reinterpret_cast<visobj_2d*>(make_object(TYPE_VISOBJ_2D, nullptr, sizeof(visobj_2d)));
         C1__v__PZ9visobj_2d(v);
-        v->base.base.type = kVisobj2dTypeId;
+        v->base.base.type = TYPE_VISOBJ_2D;
         v->position = {x, y};
         v->size = {w, h};
         layer->tree_add(nullptr, &v->base.base);
@@ -289,9 +289,9 @@ TEST_F(VisualObjects, TheGlobalMouseFunctionsAreDeclaredUnderTheirExportNames) {
 namespace {
 
 TEST_F(VisualObjects, TheThreeDimensionalUpdateMovesObjectsByTheirVelocity) {
-    auto* v = reinterpret_cast<visobj_3d*>(make_object(kVisobj3dTypeId, nullptr, sizeof(visobj_3d)));
+    auto* v = reinterpret_cast<visobj_3d*>(make_object(TYPE_VISOBJ_3D, nullptr, sizeof(visobj_3d)));
     C1__v__PZ9visobj_3d(v);
-    v->base.base.type = kVisobj3dTypeId;
+    v->base.base.type = TYPE_VISOBJ_3D;
     v->velocity = {10, 0, -4};
     layer->tree_add(nullptr, &v->base.base);
     frame_at_ms(1000);

@@ -100,7 +100,7 @@ TEST_F(WindowObject, ConstructionGivesTheDefaults) {
     WINDOW w;
     std::memset(&w, 0xAB, sizeof w);
     C1__v__PZ6WINDOW(&w);
-    EXPECT_EQ(w.base.type, kWindowTypeId);
+    EXPECT_EQ(w.base.type, TYPE_WINDOW);
     EXPECT_EQ(w.base.LAYER, layer);
     EXPECT_EQ(w.size.x, 800);
     EXPECT_EQ(w.size.y, 600);
@@ -112,7 +112,7 @@ TEST_F(WindowObject, ConstructionGivesTheDefaults) {
     EXPECT_EQ(w.state | w.type | w.decorations | w.glass_left | w.glass_bottom, 0);
     EXPECT_EQ(w.renderer, nullptr);
     EXPECT_FALSE(w.frameless || w.transparent || w.stay_on_top || w.tablet_mode);
-    EXPECT_EQ(w.geometry.base.type, kGeometryTypeId);
+    EXPECT_EQ(w.geometry.base.type, TYPE_GEOMETRY);
     EXPECT_EQ(w.geometry.drag_min_y, -1);
     EXPECT_EQ(w.geometry.right_resize_max_x, -1);
     EXPECT_EQ(w.geometry.min_width, 0);

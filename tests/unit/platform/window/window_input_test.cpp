@@ -75,7 +75,7 @@ protected:
         return &v->base.base;
     }
 
-    TypeRecord* visual_class(const char* name) { return make_class(name, kVisobj2dTypeId); }
+    TypeRecord* visual_class(const char* name) { return make_class(name, TYPE_VISOBJ_2D); }
 
     void deliver() { layer->dispatch_events(); }
 

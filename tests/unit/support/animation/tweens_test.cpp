@@ -6,10 +6,9 @@
 #include "helpers/log_capture.h"
 #include "support/core/gc.h"
 #include "support/core/stat_counters.h"
+#include "support/core/type_queries.h"
 
 namespace {
-
-constexpr int32_t kInt8 = -84, kInt32 = -82, kReal32 = -126, kReal64 = -127, kAngle32 = -42;
 
 // Tween variables must outlive the call that starts them: keep them in a collected block.
 template <class T>
@@ -28,7 +27,7 @@ Tween* make(int32_t kind, int32_t type, void* var, double target, uint32_t start
 TEST(Tweens, LinearRealTweenReachesItsTargetExactlyAndIsRemoved) {
     TweenList list;
     float* v = heap_var(0.0f);
-    list.add(make(TWEEN_LINEAR, kReal32, v, 10, 100, 1000));
+    list.add(make(TWEEN_LINEAR, TYPE_REAL32, v, 10, 100, 1000));
     list.run(50);
     EXPECT_EQ(*v, 0.0f);
     list.run(100);  // begins: captures 0
@@ -44,7 +43,7 @@ TEST(Tweens, LinearRealTweenReachesItsTargetExactlyAndIsRemoved) {
 TEST(Tweens, StartValueIsCapturedWhenTheTweenBegins) {
     TweenList list;
     double* v = heap_var(1.0);
-    list.add(make(TWEEN_LINEAR, kReal64, v, 3, 1000, 100));
+    list.add(make(TWEEN_LINEAR, TYPE_REAL64, v, 3, 1000, 100));
     list.run(500);
     EXPECT_EQ(*v, 1.0);
     *v = 2.0;  // changed after the call, before the start
@@ -57,8 +56,8 @@ TEST(Tweens, SmallIntegersClampAndAnglesTurnTheShortWay) {
     TweenList list;
     int8_t* small = heap_var<int8_t>(0);
     float* angle = heap_var(350.0f);
-    list.add(make(TWEEN_LINEAR, kInt8, small, 300, 0, 1000));
-    list.add(make(TWEEN_LINEAR, kAngle32, angle, 10, 0, 1000));
+    list.add(make(TWEEN_LINEAR, TYPE_INT8, small, 300, 0, 1000));
+    list.add(make(TWEEN_LINEAR, TYPE_ANGLE32, angle, 10, 0, 1000));
     list.run(0);
     list.run(250);
     EXPECT_EQ(*small, 75);
@@ -73,8 +72,8 @@ TEST(Tweens, SmallIntegersClampAndAnglesTurnTheShortWay) {
 TEST(Tweens, LaterTweenChainsAndNoLaterOneCancels) {
     TweenList list;
     int32_t* v = heap_var(0);
-    list.add(make(TWEEN_LINEAR, kInt32, v, 100, 0, 1000));
-    list.add(make(TWEEN_LINEAR, kInt32, v, 200, 0, 2000));  // ends later: starts at 1000 from 100
+    list.add(make(TWEEN_LINEAR, TYPE_INT32, v, 100, 0, 1000));
+    list.add(make(TWEEN_LINEAR, TYPE_INT32, v, 200, 0, 2000));  // ends later: starts at 1000 from 100
     EXPECT_EQ(list.size(), 2u);
     list.run(0);
     list.run(1001);
@@ -82,7 +81,7 @@ TEST(Tweens, LaterTweenChainsAndNoLaterOneCancels) {
     list.run(1500);
     EXPECT_EQ(*v, 150);
     // A tween ending no later than the running one cancels it; the variable keeps its value.
-    list.add(make(TWEEN_LINEAR, kInt32, v, -50, 1500, 500));
+    list.add(make(TWEEN_LINEAR, TYPE_INT32, v, -50, 1500, 500));
     EXPECT_EQ(list.size(), 1u);
     EXPECT_EQ(*v, 150);
 }
@@ -90,10 +89,10 @@ TEST(Tweens, LaterTweenChainsAndNoLaterOneCancels) {
 TEST(Tweens, ZeroDurationSetsTheTargetAtOnceAndCancels) {
     TweenList list;
     double* v = heap_var(0.0);
-    list.add(make(TWEEN_LINEAR, kReal64, v, 10, 0, 1000));
+    list.add(make(TWEEN_LINEAR, TYPE_REAL64, v, 10, 0, 1000));
     list.run(0);
     list.run(100);
-    list.add(make(TWEEN_LINEAR, kReal64, v, 42, 100, 0));
+    list.add(make(TWEEN_LINEAR, TYPE_REAL64, v, 42, 100, 0));
     EXPECT_EQ(*v, 42.0);
     EXPECT_EQ(list.size(), 0u);
     list.run(500);
@@ -103,7 +102,7 @@ TEST(Tweens, ZeroDurationSetsTheTargetAtOnceAndCancels) {
 TEST(Tweens, JumpWritesOnlyAtBeginningAndEnd) {
     TweenList list;
     int32_t* v = heap_var(5);
-    list.add(make(TWEEN_NONE, kInt32, v, 9, 0, 100));
+    list.add(make(TWEEN_NONE, TYPE_INT32, v, 9, 0, 100));
     list.run(0);
     *v = 7;  // nothing is written between the ends
     list.run(50);
@@ -135,21 +134,22 @@ TEST(Tweens, WriteBackRoundsHalfUpAndClamps) {
         double value;
         int64_t expected;
     } cases[] = {
-        {kInt32, 2.5, 3}, {kInt32, -2.5, -2}, {kInt32, -2.6, -2}, {kInt8, -200, -128},
-        {-153, 300, 255}, {-153, -4, 0}, {-81, 40000, 32767}, {-150, 70000, 65535}, {-52, 0.2, 0}, {-52, 0.6, 1},
+        {TYPE_INT32, 2.5, 3}, {TYPE_INT32, -2.5, -2}, {TYPE_INT32, -2.6, -2}, {TYPE_INT8, -200, -128},
+        {TYPE_UINT8, 300, 255}, {TYPE_UINT8, -4, 0}, {TYPE_INT16, 40000, 32767}, {TYPE_UINT16, 70000, 65535},
+        {TYPE_BOOL, 0.2, 0}, {TYPE_BOOL, 0.6, 1},
     };
     for (auto& c : cases) {
         int64_t slot = 0;
         tween_write(&slot, c.type, c.value);
-        int64_t got = c.type == kInt32 ? static_cast<int32_t>(slot)
-                    : c.type == kInt8 ? static_cast<int8_t>(slot)
-                    : c.type == -81 ? static_cast<int16_t>(slot)
-                    : c.type == -150 ? static_cast<uint16_t>(slot)
+        int64_t got = c.type == TYPE_INT32 ? static_cast<int32_t>(slot)
+                    : c.type == TYPE_INT8 ? static_cast<int8_t>(slot)
+                    : c.type == TYPE_INT16 ? static_cast<int16_t>(slot)
+                    : c.type == TYPE_UINT16 ? static_cast<uint16_t>(slot)
                                      : static_cast<uint8_t>(slot);
         EXPECT_EQ(got, c.expected) << c.type << " " << c.value;
     }
     float angle = 0;
-    tween_write(&angle, kAngle32, -30);
+    tween_write(&angle, TYPE_ANGLE32, -30);
     EXPECT_FLOAT_EQ(angle, 330);
 }
 
@@ -159,14 +159,14 @@ TEST(Tweens, StackVariablesAreRefusedAndFreedObjectsForgotten) {
         TweenList list;
         LogCapture capture;
         int32_t local = 0;
-        EXPECT_FALSE(list.add(make(TWEEN_LINEAR, kInt32, &local, 5, 0, 100)));
+        EXPECT_FALSE(list.add(make(TWEEN_LINEAR, TYPE_INT32, &local, 5, 0, 100)));
         EXPECT_TRUE(capture.contains("tween refused"));
 
         char* block = static_cast<char*>(gc_alloc(64, __FILE__, __LINE__));
-        list.add(make(TWEEN_LINEAR, kInt32, block + 8, 5, 0, 100));
-        list.add(make(TWEEN_LINEAR, kReal64, block + 16, 5, 0, 100));
+        list.add(make(TWEEN_LINEAR, TYPE_INT32, block + 8, 5, 0, 100));
+        list.add(make(TWEEN_LINEAR, TYPE_REAL64, block + 16, 5, 0, 100));
         double* other = heap_var(0.0);
-        list.add(make(TWEEN_LINEAR, kReal64, other, 5, 0, 100));
+        list.add(make(TWEEN_LINEAR, TYPE_REAL64, other, 5, 0, 100));
         list.forget_range(block, 64);
         EXPECT_EQ(list.size(), 1u);
         list.run(0);

@@ -7,6 +7,7 @@
 
 #include "support/geometry/color_keywords.h"
 #include "support/core/library_globals.h"
+#include "support/core/type_queries.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(ColorValue, IntegerAndVariantConversions) {
     EXPECT_EQ(to__j__PZ5color(nullptr), 0u);
 
     VAR* v = to__PZ3var__Z5color(0xFFFFFFFFu);
-    EXPECT_EQ(v->type, -56);
+    EXPECT_EQ(v->type, TYPE_COLOR);
     EXPECT_EQ(to__Z5color__PZ3var(v), 0xFFFFFFFFu);
     var_release(v);
     VAR* number = to__PZ3var__i(255);

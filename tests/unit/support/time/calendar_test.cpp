@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "support/core/type_queries.h"
 #include "support/time/datetime.h"
 #include "helpers/scoped_time_zone.h"
 
@@ -134,11 +135,11 @@ TEST(Datetime, TextAndVariantConversions) {
     string_release(words);
 
     VAR* v = to__PZ3var__Z8datetime(62135683200);
-    EXPECT_EQ(v->type, -62);
+    EXPECT_EQ(v->type, TYPE_DATETIME);
     EXPECT_EQ(to__Z8datetime__PZ3var(v), 62135683200);
     var_release(v);
     VAR* u = to__PZ3var__Z9time_unix(-5);
-    EXPECT_EQ(u->type, -144);
+    EXPECT_EQ(u->type, TYPE_TIME_UNIX);
     EXPECT_EQ(to__Z9time_unix__PZ3var(u), -5);
     var_release(u);
 

@@ -1,5 +1,7 @@
 // Calling script functions at run time: by name over a class and its bases or over the module's
 // global functions, and one function with constant arguments through libffi.
+#include "compiler/registry/runtime_invoker.h"
+
 #include <ffi.h>
 
 #include <cinttypes>
@@ -20,7 +22,8 @@
 
 namespace {
 
-std::vector<int32_t> types_of(const std::vector<ValueRecord*>& args) {
+// The type ids of argument values (none for a missing value).
+std::vector<int32_t> arg_types_of(const std::vector<ValueRecord*>& args) {
     std::vector<int32_t> t;
     for (ValueRecord* v : args) t.push_back(v ? v->type : TYPE_NONE);
     return t;
@@ -132,18 +135,19 @@ void read_result(int32_t type, const void* buffer, RunResult& out) {
 
 }  // namespace
 
-std::string Types::call_text(const TypeRecord* function, const std::vector<ValueRecord*>& args) const {
+std::string RuntimeInvoker::call_text(const TypeRecord* function, const std::vector<ValueRecord*>& args) const {
+    const Types& t = registry_;
     std::string text = (function ? function->name : std::string()) + "(";
     for (size_t i = 0; i < args.size(); ++i) {
         if (i) text += ", ";
-        ConstantReading c = read_constant(*this, args[i]);
+        ConstantReading c = read_constant(t, args[i]);
         int32_t type = args[i] ? args[i]->type : TYPE_NONE;
-        if (c.kind == ConstantReading::INTEGER && is_unsigned_int(type)) text += format_text("%" PRIu64, static_cast<uint64_t>(c.integer));
+        if (c.kind == ConstantReading::INTEGER && t.is_unsigned_int(type)) text += format_text("%" PRIu64, static_cast<uint64_t>(c.integer));
         else if (c.kind == ConstantReading::INTEGER) text += format_text("%" PRId64, c.integer);
         else if (c.kind == ConstantReading::REAL) text += format_text(type == TYPE_REAL32 ? "%.7g" : "%.15g", c.real);
         else if (c.kind == ConstantReading::TEXT) text += "'" + c.text + "'";
         else if (c.kind == ConstantReading::ADDRESS) {
-            TypeRecord* target = type_record(element_type(type, 0));
+            TypeRecord* target = t.type_record(t.element_type(type, 0));
             auto* obj = static_cast<const object*>(c.address);
             if (obj && target && target->kind == KIND_CLASS && obj->NAMEREF > 0)
                 text += symbol_name(obj->NAMEREF);
@@ -156,16 +160,18 @@ std::string Types::call_text(const TypeRecord* function, const std::vector<Value
     return text + ")";
 }
 
-RunResult Types::call_at_run_time(ValueRecord* function_value, const std::vector<ValueRecord*>& args) {
-    TypeRecord* f = function_of(*this, function_value);
+RunResult RuntimeInvoker::call(ValueRecord* function_value, const std::vector<ValueRecord*>& args) {
+    TypeRecord* f = function_of(registry_, function_value);
     if (!f) return {};
     return run_function(f, args);
 }
 
-RunResult Types::run_function(TypeRecord* f, const std::vector<ValueRecord*>& args) {
+RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRecord*>& args) {
+    const Types& t = registry_;
     RunResult result;
     void* code = f->native_address;
-    if (!code && engine_ && (f->has_generated_code || function_has_body(f))) code = engine_->address_of(f->mangled);
+    CodeEngine* engine = t.engine();
+    if (!code && engine && (f->has_generated_code || function_has_body(f))) code = engine->address_of(f->mangled);
     if (!code) return result;  // a declaration without body, or a program's method without code
 
     std::string text = call_text(f, args);
@@ -183,13 +189,13 @@ RunResult Types::run_function(TypeRecord* f, const std::vector<ValueRecord*>& ar
     size_t first_arg = f->varargs ? 1 : 0;
     if (f->varargs) slots[0].v.i32 = static_cast<int32_t>(args.size() - fixed + (fixed > 0 ? 1 : 0));
     for (size_t i = 0; ok && i < params.size(); ++i) {
-        ffi_types[i] = ffi_type_of(*this, params[i]);
+        ffi_types[i] = ffi_type_of(t, params[i]);
         values[i] = &slots[i].v;
         if (!ffi_types[i]) ok = false;
-        else if (i >= first_arg) ok = convert(*this, read_constant(*this, args[i - first_arg]), params[i], slots[i]);
+        else if (i >= first_arg) ok = convert(t, read_constant(t, args[i - first_arg]), params[i], slots[i]);
     }
-    ffi_type* return_type = ffi_type_of(*this, f->return_type);
-    TypeRecord* ret = type_record(f->return_type);
+    ffi_type* return_type = ffi_type_of(t, f->return_type);
+    TypeRecord* ret = t.type_record(f->return_type);
     bool aggregate_result = ret && (ret->kind == KIND_CLASS || ret->kind == KIND_ARRAY || ret->id == TYPE_VEC2 ||
                                     ret->id == TYPE_VEC3 || ret->id == TYPE_VEC4 || ret->id == TYPE_MAT3 ||
                                     ret->id == TYPE_MAT4 || ret->id == TYPE_VERTEX || ret->id == TYPE_VEC3_TRACK);
@@ -205,7 +211,7 @@ RunResult Types::run_function(TypeRecord* f, const std::vector<ValueRecord*>& ar
         ok = status == FFI_OK;
     }
     if (!ok) {
-        report(LOG_WARN, "Marshalling failure while executing '%s'", text.c_str());
+        registry_.report(LOG_WARN, "Marshalling failure while executing '%s'", text.c_str());
         return result;
     }
 
@@ -219,26 +225,6 @@ RunResult Types::run_function(TypeRecord* f, const std::vector<ValueRecord*>& ar
     result.type = f->return_type;
     if (f->return_type != TYPE_VOID) read_result(f->return_type, buffer, result);
     return result;
-}
-
-void Types::collect_matching(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed, int32_t wanted_return,
-                             const std::vector<int32_t>& arg_types, std::vector<TypeRecord*>* out) {
-    for (TypeRecord* level = klass; level; level = level->base) {
-        for (size_t i = level->members.size(); i-- > 0;) {
-            MemberRecord* m = level->members[i];
-            if (m->symbol != name_symbol || m->event) continue;
-            TypeRecord* f = type_record(element_type(m->type, 0));
-            if (f && f->kind == KIND_FUNCTION && match_score(f, varargs_allowed, wanted_return, arg_types) >= 0)
-                out->push_back(f);
-        }
-    }
-}
-
-bool Types::has_matching_method(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed, int32_t wanted_return,
-                                const std::vector<int32_t>& arg_types) {
-    std::vector<TypeRecord*> found;
-    collect_matching(klass, name_symbol, varargs_allowed, wanted_return, arg_types, &found);
-    return !found.empty();
 }
 
 namespace {
@@ -255,48 +241,46 @@ std::vector<TypeRecord*> own_functions(const Types& t, const std::string& name) 
 
 }  // namespace
 
-bool Types::has_callable(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-                         const std::vector<ValueRecord*>& args) {
-    std::vector<int32_t> arg_types = types_of(args);
-    if (klass)
-        return has_matching_method(klass, intern_name(name), varargs_allowed,
-                                   wanted_return, arg_types);
-    for (TypeRecord* f : own_functions(*this, name))
-        if (match_score(f, varargs_allowed, wanted_return, arg_types) >= 0) return true;
-    return false;
-}
-
-bool Types::handles_event(const std::string& kind, const object* target) {
-    std::vector<int32_t> arg_types;
-    if (target) arg_types.push_back(pointer_type_of(target->type));
-    for (int32_t t : event_argument_types(kind)) arg_types.push_back(t);
-    if (target) {
-        TypeRecord* klass = type_record(target->type);
-        return klass && has_matching_method(klass, intern_name(kind), false,
-                                            TYPE_VOID, arg_types);
+std::vector<TypeRecord*> RuntimeInvoker::callables(TypeRecord* klass, const std::string& name, bool varargs_allowed,
+                                                   int32_t wanted_return, const std::vector<int32_t>& arg_types) const {
+    const Types& t = registry_;
+    std::vector<TypeRecord*> out;
+    if (!klass) {
+        for (TypeRecord* f : own_functions(t, name))
+            if (t.match_score(f, varargs_allowed, wanted_return, arg_types) >= 0) out.push_back(f);
+        return out;
     }
-    for (TypeRecord* f : own_functions(*this, kind))
-        if (match_score(f, false, TYPE_VOID, arg_types) >= 0) return true;
-    return false;
+    int32_t symbol = intern_name(name);
+    for (TypeRecord* level = klass; level; level = level->base) {
+        for (size_t i = level->members.size(); i-- > 0;) {
+            MemberRecord* m = level->members[i];
+            if (m->symbol != symbol || m->event) continue;
+            TypeRecord* f = t.type_record(t.element_type(m->type, 0));
+            if (f && f->kind == KIND_FUNCTION && t.match_score(f, varargs_allowed, wanted_return, arg_types) >= 0)
+                out.push_back(f);
+        }
+    }
+    return out;
 }
 
-int Types::invoke_matching_methods(TypeRecord* klass, int32_t name_symbol, bool varargs_allowed,
+bool RuntimeInvoker::has_callable(TypeRecord* klass, const std::string& name, bool varargs_allowed,
+                                  int32_t wanted_return, const std::vector<ValueRecord*>& args) {
+    return !callables(klass, name, varargs_allowed, wanted_return, arg_types_of(args)).empty();
+}
+
+bool RuntimeInvoker::handles_event(const std::string& kind, const object* target) {
+    std::vector<int32_t> arg_types;
+    if (target) arg_types.push_back(registry_.pointer_type_of(target->type));
+    for (int32_t t : event_argument_types(kind)) arg_types.push_back(t);
+    TypeRecord* klass = target ? registry_.type_record(target->type) : nullptr;
+    if (target && !klass) return false;  // an object of an unknown class handles nothing
+    return !callables(klass, kind, false, TYPE_VOID, arg_types).empty();
+}
+
+int RuntimeInvoker::invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed,
                                    int32_t wanted_return, const std::vector<ValueRecord*>& args) {
-    std::vector<TypeRecord*> found;
-    collect_matching(klass, name_symbol, varargs_allowed, wanted_return, types_of(args), &found);
     int ran = 0;
-    for (TypeRecord* f : found) ran += run_function(f, args).ran ? 1 : 0;
-    return ran;
-}
-
-int Types::invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-                          const std::vector<ValueRecord*>& args) {
-    if (klass)
-        return invoke_matching_methods(klass, intern_name(name), varargs_allowed,
-                                       wanted_return, args);
-    std::vector<int32_t> arg_types = types_of(args);
-    int ran = 0;
-    for (TypeRecord* f : own_functions(*this, name))
-        if (match_score(f, varargs_allowed, wanted_return, arg_types) >= 0) ran += run_function(f, args).ran ? 1 : 0;
+    for (TypeRecord* f : callables(klass, name, varargs_allowed, wanted_return, arg_types_of(args)))
+        ran += run_function(f, args).ran ? 1 : 0;
     return ran;
 }

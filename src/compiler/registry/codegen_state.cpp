@@ -1,0 +1,94 @@
+// The code generator's state: opening, nesting and closing function bodies, the statement
+// temporaries and the function passes.
+#include "compiler/registry/codegen_state.h"
+
+#include <llvm/IR/Instructions.h>
+#include <llvm/Passes/PassBuilder.h>
+#include <llvm/Transforms/InstCombine/InstCombine.h>
+#include <llvm/Transforms/Scalar/DCE.h>
+#include <llvm/Transforms/Scalar/DeadStoreElimination.h>
+#include <llvm/Transforms/Scalar/Reassociate.h>
+#include <llvm/Transforms/Scalar/SimplifyCFG.h>
+#include <llvm/Transforms/Utils/Mem2Reg.h>
+
+#include <cassert>
+
+llvm::Instruction* CodegenState::open_entry(llvm::Function* f) {
+    llvm::LLVMContext& c = llvm.ctx();
+    llvm::BasicBlock* entry = llvm::BasicBlock::Create(c, "entry", f);
+    llvm::Type* i32 = llvm::Type::getInt32Ty(c);
+    auto* point = new llvm::BitCastInst(llvm::UndefValue::get(i32), i32, "alloca point", entry);
+    llvm.builder->SetInsertPoint(entry);
+    return point;
+}
+
+void CodegenState::begin_body(llvm::Function* function) {
+    body_ = Body{function, nullptr, false, TYPE_INT32, {}};
+    pending_setters.clear();
+    alloca_points_.clear();
+    alloca_points_.push_back(open_entry(function));
+}
+
+void CodegenState::end_body() {
+    alloca_points_.clear();
+    llvm.builder->ClearInsertionPoint();
+}
+
+void CodegenState::enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type) {
+    llvm::IRBuilder<>& b = *llvm.builder;
+    llvm::BasicBlock* block = b.GetInsertBlock();
+    llvm::Instruction* before = block && b.GetInsertPoint() != block->end() ? &*b.GetInsertPoint() : nullptr;
+    nested_bodies_.push_back({block, before, std::move(body_)});
+    body_ = Body{f, self, true, return_type, {}};
+    alloca_points_.push_back(open_entry(f));
+}
+
+void CodegenState::leave_nested_body(llvm::Function* f) {
+    assert(!nested_bodies_.empty() && !alloca_points_.empty() && "every close matches an open");
+    SavedBody saved = std::move(nested_bodies_.back());
+    nested_bodies_.pop_back();
+    alloca_points_.pop_back();
+    body_ = std::move(saved.body);
+    llvm::IRBuilder<>& b = *llvm.builder;
+    if (saved.before) b.SetInsertPoint(saved.before);
+    else if (saved.block) b.SetInsertPoint(saved.block);
+    else b.ClearInsertionPoint();
+    run_function_passes(f);
+}
+
+void CodegenState::restore_temporaries(const std::vector<ValueRecord*>& list) {
+    body_.temporaries.insert(body_.temporaries.begin(), list.begin(), list.end());
+}
+
+void CodegenState::forget_temporary(const ValueRecord* value) {
+    std::vector<ValueRecord*>& list = body_.temporaries;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == value) {
+            list.erase(list.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+void CodegenState::run_function_passes(llvm::Function* function) const {
+    if (!optimise || !function || function->empty()) return;
+    llvm::LoopAnalysisManager loops;
+    llvm::FunctionAnalysisManager functions;
+    llvm::CGSCCAnalysisManager cgscc;
+    llvm::ModuleAnalysisManager modules;
+    llvm::PassBuilder pb;
+    pb.registerModuleAnalyses(modules);
+    pb.registerCGSCCAnalyses(cgscc);
+    pb.registerFunctionAnalyses(functions);
+    pb.registerLoopAnalyses(loops);
+    pb.crossRegisterProxies(loops, functions, cgscc, modules);
+    llvm::FunctionPassManager passes;
+    passes.addPass(llvm::SimplifyCFGPass());
+    passes.addPass(llvm::PromotePass());
+    passes.addPass(llvm::InstCombinePass());
+    passes.addPass(llvm::DCEPass());
+    passes.addPass(llvm::DSEPass());
+    passes.addPass(llvm::PromotePass());
+    passes.addPass(llvm::ReassociatePass());
+    passes.addPass(llvm::SimplifyCFGPass());
+    passes.run(*function, functions);
+}

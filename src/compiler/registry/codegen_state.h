@@ -1,0 +1,105 @@
+// CodegenState: what a registry keeps while its code generator turns syntax trees into LLVM IR: the
+// LLVM objects, the directives in force, and the body being generated with the bodies it interrupts.
+//
+// Invariants:
+// - llvm owns the context, the module being filled and the builder; generated code only ever goes
+//   to llvm.module at the builder's insertion point.
+// - Entering a nested body (a method defined inside a class body or another method) pushes one saved
+//   body and one alloca point; leaving pops both and puts the saved insertion point, function,
+//   "self", variable mode, result type and statement temporaries back. So between statements of the
+//   module's main function no body is saved, and the alloca point on top always belongs to the
+//   function being generated.
+// - The statement temporaries belong to the body being generated: a nested body starts with none
+//   and the enclosing body's come back when it is left.
+// - Used by the registry's thread only, like the registry that owns it.
+//
+// Only LLVM-facing sources of the registry and the code generator include this header; it pulls in
+// LLVM through llvm_state.h.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "compiler/registry/llvm_state.h"
+#include "compiler/registry/type_records.h"
+
+class CodegenState {
+public:
+    CodegenState() = default;
+    CodegenState(const CodegenState&) = delete;
+    CodegenState& operator=(const CodegenState&) = delete;
+
+    LlvmState llvm;
+
+    // ---- Directives and modes of the module being generated ----
+
+    bool optimise = true;                // run the function passes after each method (#OPTIMIZE)
+    bool line_markers = false;           // emit source__v__PKci before each statement (#LINE_NUMBERS)
+    bool constant_mode = false;          // an #IF condition is generated: unknown names are 0
+    const void* last_stream = nullptr;   // the input stream of the last node read
+    // The property-setter calls the assignment being generated queues, as (setter, object).
+    std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters;
+    // The function declare_method made for each method or event node.
+    std::unordered_map<const void*, ValueRecord*> method_values;
+
+    // ---- The body being generated ----
+
+    llvm::Function* function() const { return body_.function; }
+    // "self" of the class body or method being generated; null in the module's main code.
+    ValueRecord* self() const { return body_.self; }
+    // Sets "self" for the body of a named instance, which runs in the enclosing function rather
+    // than a nested one; returns the previous "self" so the caller can put it back.
+    ValueRecord* exchange_self(ValueRecord* self) { return std::exchange(body_.self, self); }
+    // Whether variables become stack slots (inside a method) rather than module globals.
+    bool inside_method() const { return body_.inside_method; }
+    int32_t return_type() const { return body_.return_type; }
+    // Where stack slots of the body being generated go; null when no body is open.
+    llvm::Instruction* alloca_point() const { return alloca_points_.empty() ? nullptr : alloca_points_.back(); }
+
+    // Makes function the current one with a fresh "entry" block and alloca point, no "self", no
+    // temporaries or pending setters, variables as globals and an int32 result.
+    void begin_body(llvm::Function* function);
+    // Forgets the alloca point and clears the builder's insertion point.
+    void end_body();
+    // Saves the builder's insertion point and the current body, then starts f's "entry" block and
+    // alloca point with self and the result type in force and variables as stack slots.
+    void enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type);
+    // Restores what enter_nested_body saved and runs the function passes on f.
+    void leave_nested_body(llvm::Function* f);
+
+    // ---- Statement temporaries: strings and variants natives returned in the running statement ----
+
+    void add_temporary(ValueRecord* value) { body_.temporaries.push_back(value); }
+    // The temporaries taken out of the list (which is then empty).
+    std::vector<ValueRecord*> take_temporaries() { return std::exchange(body_.temporaries, {}); }
+    // Puts a list taken earlier back in front of the temporaries made since.
+    void restore_temporaries(const std::vector<ValueRecord*>& list);
+    // Forgets one temporary: a returned value belongs to the caller.
+    void forget_temporary(const ValueRecord* value);
+
+    // Runs the function passes on a function with a body, when the optimise directive is in force.
+    void run_function_passes(llvm::Function* function) const;
+
+private:
+    // The "entry" block of f with its alloca point (a no-op cast before which stack slots go); the
+    // builder is left at the end of the block.
+    llvm::Instruction* open_entry(llvm::Function* f);
+
+    struct Body {
+        llvm::Function* function = nullptr;
+        ValueRecord* self = nullptr;
+        bool inside_method = false;
+        int32_t return_type = TYPE_INT32;
+        std::vector<ValueRecord*> temporaries;
+    };
+    struct SavedBody {
+        llvm::BasicBlock* block;    // the builder's block, or null without insertion point
+        llvm::Instruction* before;  // null: the end of block
+        Body body;
+    };
+    Body body_;
+    std::vector<SavedBody> nested_bodies_;          // the bodies interrupted by the one being generated
+    std::vector<llvm::Instruction*> alloca_points_;  // one per body being generated, innermost last
+};
