@@ -16,6 +16,8 @@
 #include <llvm/Transforms/Scalar/SimplifyCFG.h>
 #include <llvm/Transforms/Utils/Mem2Reg.h>
 
+#include <unordered_set>
+
 #include "compiler/codegen/codegen_support.h"
 #include "host/startup/quorel_context.h"
 #include "support/core/error_log.h"
@@ -380,6 +382,12 @@ void Types::define_missing_bodies() {
 
 void Types::run_function_passes(llvm::Function* function) {
     if (!optimise_ || !function || function->empty()) return;
+    // What the passes delete is what was in the function before and is not after.
+    std::unordered_set<llvm::Value*> deleted;
+    for (llvm::BasicBlock& block : *function) {
+        deleted.insert(&block);
+        for (llvm::Instruction& instruction : block) deleted.insert(&instruction);
+    }
     llvm::LoopAnalysisManager loops;
     llvm::FunctionAnalysisManager functions;
     llvm::CGSCCAnalysisManager cgscc;
@@ -400,4 +408,13 @@ void Types::run_function_passes(llvm::Function* function) {
     passes.addPass(llvm::ReassociatePass());
     passes.addPass(llvm::SimplifyCFGPass());
     passes.run(*function, functions);
+
+    for (llvm::BasicBlock& block : *function) {
+        deleted.erase(&block);
+        for (llvm::Instruction& instruction : block) deleted.erase(&instruction);
+    }
+    if (deleted.empty()) return;
+    for (ValueRecord& v : value_store_)
+        if (v.value && deleted.count(v.value)) v.value = nullptr;
+    for (llvm::Value* gone : deleted) values_.erase(gone);
 }

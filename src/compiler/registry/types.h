@@ -572,7 +572,10 @@ public:
     void emit_add_mock_property(TypeRecord* klass, MemberRecord* alias);
     // An internal constant array ".arr" of int32 values; its address typed as pointer to int32.
     ValueRecord* const_int32_array(const std::vector<int32_t>& values);
-    // Runs the function passes on a function (when the optimise flag is set).
+    // Runs the function passes on a function (when the optimise flag is set). The passes delete
+    // instructions and blocks; a value record that names one of them forgets it (its value becomes
+    // null) instead of keeping an address a later value may reuse. Every record is looked at: an
+    // older one may have been pointed at the function's code (a parameter copied to a local slot).
     void run_function_passes(llvm::Function* function);
     // The statement temporaries taken out of / put back in front of the list; one forgotten (a
     // returned value belongs to the caller).
