@@ -9,6 +9,8 @@
 #include <llvm/IR/CFG.h>
 #include <llvm/IR/Instructions.h>
 
+#include <unordered_set>
+
 #include "compiler/codegen/codegen_support.h"
 #include "support/core/error_log.h"
 #include "support/core/runtime_switches.h"
@@ -144,6 +146,7 @@ void Types::compile_method(AstNode method) {
     }
 
     codegen_->leave_nested_body(f);
+    run_function_passes(f);
     pop_scope();
     define_in_scope(name, fn);
 
@@ -188,6 +191,7 @@ void Types::compile_define(AstNode node) {
     }
 
     codegen_->leave_nested_body(f);
+    run_function_passes(f);
     pop_scope();
 }
 
@@ -319,4 +323,11 @@ void Types::define_missing_bodies() {
     codegen_->llvm.builder->ClearInsertionPoint();
 }
 
-void Types::run_function_passes(llvm::Function* function) { codegen_->run_function_passes(function); }
+void Types::run_function_passes(llvm::Function* function) {
+    std::vector<llvm::Value*> deleted = codegen_->run_function_passes(function);
+    if (deleted.empty()) return;
+    std::unordered_set<llvm::Value*> gone(deleted.begin(), deleted.end());
+    for (ValueRecord& v : value_store_)
+        if (v.value && gone.count(v.value)) v.value = nullptr;
+    for (llvm::Value* value : deleted) values_.erase(value);
+}

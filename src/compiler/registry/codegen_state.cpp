@@ -12,6 +12,7 @@
 #include <llvm/Transforms/Utils/Mem2Reg.h>
 
 #include <cassert>
+#include <unordered_set>
 
 llvm::Instruction* CodegenState::open_entry(llvm::Function* f) {
     llvm::LLVMContext& c = llvm.ctx();
@@ -53,7 +54,6 @@ void CodegenState::leave_nested_body(llvm::Function* f) {
     if (saved.before) b.SetInsertPoint(saved.before);
     else if (saved.block) b.SetInsertPoint(saved.block);
     else b.ClearInsertionPoint();
-    run_function_passes(f);
 }
 
 void CodegenState::restore_temporaries(const std::vector<ValueRecord*>& list) {
@@ -69,8 +69,14 @@ void CodegenState::forget_temporary(const ValueRecord* value) {
         }
 }
 
-void CodegenState::run_function_passes(llvm::Function* function) const {
-    if (!optimise || !function || function->empty()) return;
+std::vector<llvm::Value*> CodegenState::run_function_passes(llvm::Function* function) const {
+    if (!optimise || !function || function->empty()) return {};
+    // What the passes delete is what was in the function before and is not after.
+    std::unordered_set<llvm::Value*> before;
+    for (llvm::BasicBlock& block : *function) {
+        before.insert(&block);
+        for (llvm::Instruction& instruction : block) before.insert(&instruction);
+    }
     llvm::LoopAnalysisManager loops;
     llvm::FunctionAnalysisManager functions;
     llvm::CGSCCAnalysisManager cgscc;
@@ -91,4 +97,9 @@ void CodegenState::run_function_passes(llvm::Function* function) const {
     passes.addPass(llvm::ReassociatePass());
     passes.addPass(llvm::SimplifyCFGPass());
     passes.run(*function, functions);
+    for (llvm::BasicBlock& block : *function) {
+        before.erase(&block);
+        for (llvm::Instruction& instruction : block) before.erase(&instruction);
+    }
+    return {before.begin(), before.end()};
 }

@@ -66,7 +66,7 @@ public:
     // Saves the builder's insertion point and the current body, then starts f's "entry" block and
     // alloca point with self and the result type in force and variables as stack slots.
     void enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type);
-    // Restores what enter_nested_body saved and runs the function passes on f.
+    // Restores what enter_nested_body saved (the caller then runs the function passes on f).
     void leave_nested_body(llvm::Function* f);
 
     // ---- Statement temporaries: strings and variants natives returned in the running statement ----
@@ -80,7 +80,8 @@ public:
     void forget_temporary(const ValueRecord* value);
 
     // Runs the function passes on a function with a body, when the optimise directive is in force.
-    void run_function_passes(llvm::Function* function) const;
+    // Returns the blocks and instructions the passes deleted (their addresses may be reused).
+    std::vector<llvm::Value*> run_function_passes(llvm::Function* function) const;
 
 private:
     // The "entry" block of f with its alloca point (a no-op cast before which stack slots go); the

@@ -560,7 +560,10 @@ public:
     void emit_add_mock_property(TypeRecord* klass, MemberRecord* alias);
     // An internal constant array ".arr" of int32 values; its address typed as pointer to int32.
     ValueRecord* const_int32_array(const std::vector<int32_t>& values);
-    // Runs the function passes on a function (when the optimise directive is in force).
+    // Runs the function passes on a function (when the optimise directive is in force). The passes delete
+    // instructions and blocks; a value record that names one of them forgets it (its value becomes
+    // null) instead of keeping an address a later value may reuse. Every record is looked at: an
+    // older one may have been pointed at the function's code (a parameter copied to a local slot).
     void run_function_passes(llvm::Function* function);
     // An #IF condition: unknown names are 0; the result converted to bool.
     ValueRecord* compile_constant_condition(AstNode node);
