@@ -68,6 +68,10 @@ protected:
         saved_ops_ = gc_layer_ops();
         gc_set_layer_ops({fake_forget, fake_remove, fake_class_finalizer, fake_name});
         collect_and_finalize();  // what earlier tests left behind is finalised before counting
+        // The collector is conservative: an object an earlier test traced may still be alive and
+        // leave the orphan table at any later collection, so each test starts with an empty table.
+        gc_orphans_destroy();
+        gc_orphans_build();
         g_class_finalizers = g_forgotten = g_removed = 0;
     }
     void TearDown() override {
