@@ -118,8 +118,6 @@ protected:
         context.destroy_main_window();
         context.window = nullptr;
         context.flags[FLAG_OPENGL] = nullptr;
-        set_mouse_capture_hooks({});
-        set_main_window_focus(nullptr);
         layers()->remove_all();
         LayerFixture::TearDown();
     }

@@ -27,20 +27,6 @@ namespace {
 
 WindowManager* current_main_window() { return QuorelContext::instance()->main_window(); }
 
-// What the visual objects and the focus functions reach the main window through.
-void install_window_hooks(WindowManager& window) {
-    const float scale = window.device_pixel_ratio();
-    set_display_scale(scale, scale);
-    set_mouse_capture_hooks({[] {
-                                 if (WindowManager* w = current_main_window()) w->capture_mouse();
-                             },
-                             [] {
-                                 if (WindowManager* w = current_main_window()) w->release_mouse();
-                             }});
-    set_main_window_focus([] {
-        if (WindowManager* w = current_main_window()) w->to_front();
-    });
-}
 
 // The OpenGL renderer over the main window, or null when it cannot draw.
 std::unique_ptr<Renderer> make_opengl_renderer(WindowManager* window) {
@@ -99,7 +85,9 @@ void QuorelContext::create_window() {
     main_window_ = std::move(made);
     set_main_window(main_window_.get());
     apply_window_object(w, *main_window_);
-    install_window_hooks(*main_window_);
+    // Pointer positions of visual objects are scaled by the window's device pixels.
+    const float scale = main_window_->device_pixel_ratio();
+    set_display_scale(scale, scale);
 }
 
 void QuorelContext::choose_touch_driver() {
@@ -144,8 +132,8 @@ void QuorelContext::destroy_main_window() {
     // exists, and leaves the active slot before (textures released later then find no renderer).
     if (active_renderer() == renderer_.get()) set_active_renderer(nullptr);
     renderer_.reset();
-    // The window's mouse and focus hooks and the WINDOW object reach it through the registered main
-    // window: the registration goes before the window does.
+    // The mouse and focus hooks and the WINDOW object reach the window through its registration:
+    // the registration goes before the window does.
     if (::main_window() == main_window_.get()) set_main_window(nullptr);
     main_window_.reset();
 }

@@ -6,11 +6,28 @@
 #include "host/assets/asset_caches.h"
 #include "host/layer/quorel_layer.h"
 #include "host/startup/quorel_context.h"
+#include "objects/core/object_exports.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/tuning_object.h"
 #include "objects/visual/visual_objects.h"
+#include "platform/window/window_manager.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
+
+namespace {
+
+// The mouse and focus functions act on the registered main window; without one they do nothing.
+void capture_main_window_mouse() {
+    if (WindowManager* w = main_window()) w->capture_mouse();
+}
+void release_main_window_mouse() {
+    if (WindowManager* w = main_window()) w->release_mouse();
+}
+void bring_main_window_to_front() {
+    if (WindowManager* w = main_window()) w->to_front();
+}
+
+}  // namespace
 
 void wire_runtime() {
     set_builtin_library_declarer(declare_builtin_library);
@@ -18,11 +35,15 @@ void wire_runtime() {
     gc_set_layer_ops(layer_gc_ops());
     set_layer_receive_poster(post_receive_to_layer);
     install_visual_object_hooks();
+    set_mouse_capture_hooks({capture_main_window_mouse, release_main_window_mouse});
+    set_main_window_focus(bring_main_window_to_front);
     set_process_asset_caches(&QuorelContext::instance()->asset_caches());
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
 }
 
 void unwire_runtime() {
+    set_main_window_focus(nullptr);
+    set_mouse_capture_hooks({});
     set_asset_loader_delays_handler(nullptr);
     set_process_asset_caches(nullptr);
     set_layer_receive_poster(nullptr);

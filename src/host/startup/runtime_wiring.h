@@ -7,8 +7,10 @@
 #pragma once
 
 // Makes the process's runtime context and installs every hook, in this order: the built-in library
-// every new registry declares, the registry's type queries, the collector's layer operations, the global send's poster, the visual objects' hit
-// test and pointer mapping, the process's asset caches and the TUNING object's loader delays.
+// every new registry declares, the registry's type queries, the collector's layer operations, the
+// global send's poster, the visual objects' hit test and pointer mapping, the main window's mouse
+// capture and focus (through its registration), the process's asset caches and the TUNING object's
+// loader delays.
 void wire_runtime();
 // Removes what wire_runtime installed, in reverse order.
 void unwire_runtime();

@@ -13,6 +13,7 @@
 #include "support/geometry/visual_matrix.h"
 #include "objects/visual/visual_objects.h"
 #include "host/layer/quorel_event.h"
+#include "host/startup/runtime_wiring.h"
 #include "support/core/event_kinds.h"
 #include "renderers/null_renderer.h"
 #include "support/core/library_globals.h"
@@ -267,7 +268,7 @@ TEST_F(VisualObjects, TheMouseTrapCapturesAndReleases) {
     mouse_release__v__v();
     EXPECT_EQ(g_releases, 1);
     EXPECT_EQ(layer->mouse_trap(), nullptr);
-    set_mouse_capture_hooks({});
+    wire_runtime();  // back to the wired main-window capture
     mouse_trap__v__PZ9visobj_2d(nullptr);  // null objects are refused quietly
 }
 
