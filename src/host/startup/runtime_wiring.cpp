@@ -4,6 +4,7 @@
 #include "compiler/registry/registry_hooks.h"
 #include "compiler/registry/types.h"
 #include "host/assets/asset_caches.h"
+#include "host/layer/layer_audio_events.h"
 #include "host/layer/quorel_layer.h"
 #include "host/startup/quorel_context.h"
 #include "objects/core/object_exports.h"
@@ -11,6 +12,7 @@
 #include "objects/system/tuning_object.h"
 #include "objects/visual/visual_objects.h"
 #include "platform/window/window_manager.h"
+#include "support/audio/audio_host_hooks.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
 
@@ -34,6 +36,7 @@ void wire_runtime() {
     set_type_queries(registry_type_queries());
     gc_set_layer_ops(layer_gc_ops());
     set_layer_receive_poster(post_receive_to_layer);
+    audio_set_host_ops(layer_audio_event_ops());
     install_visual_object_hooks();
     set_mouse_capture_hooks({capture_main_window_mouse, release_main_window_mouse});
     set_main_window_focus(bring_main_window_to_front);
@@ -46,6 +49,7 @@ void unwire_runtime() {
     set_mouse_capture_hooks({});
     set_asset_loader_delays_handler(nullptr);
     set_process_asset_caches(nullptr);
+    audio_set_host_ops(AudioHostOps{});
     set_layer_receive_poster(nullptr);
     gc_set_layer_ops({});
     set_type_queries({});

@@ -1,6 +1,6 @@
-// The connections start-up makes between parts of the runtime that must not know each other: the
-// audio back ends post their events to the owners' layers, and a worker thread's request to end
-// the process reaches the main thread's event loop.
+// What start-up registers once the application object exists: a worker thread's request to end the
+// process reaches the main thread's event loop. (Every other hook is installed when the library
+// loads, host/startup/runtime_wiring.h.)
 #pragma once
 
 // Installs the hooks (again harmless). Call after the application object exists.

@@ -8,7 +8,6 @@
 #include "objects/system/program_object.h"
 #include "host/startup/quorel_context.h"
 #include "host/startup/script_runner.h"
-#include "host/startup/startup_hooks.h"
 #include "helpers/layer_fixture.h"
 #include "objects/system/timer_object.h"
 #include "support/audio/audio_host_hooks.h"
@@ -94,7 +93,6 @@ TEST_F(RunningLayers, QuitRunsEveryLayersOnQuitBeforeItReturns) {
 }
 
 TEST_F(RunningLayers, AudioEventsReachTheOwnersLayerWhileItExists) {
-    install_startup_hooks();
     add_handler(layer, "on_load", reinterpret_cast<void*>(&note_load), {});
     add_method(layer->type_record(TYPE_OBJECT), "on_error", reinterpret_cast<void*>(&note_error), {TYPE_CSTR});
     object* owner = make_object(TYPE_OBJECT);

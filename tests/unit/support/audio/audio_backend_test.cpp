@@ -8,6 +8,7 @@
 #include "support/audio/audio_backend.h"
 #include "support/audio/audio_fmod.h"
 #include "support/audio/audio_host_hooks.h"
+#include "host/startup/runtime_wiring.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(AudioBackendChoice, QuickTimeTakesTheMp4FamilyByExtensionOnly) {
         EXPECT_EQ(g_quicktime_names.size(), c.quicktime ? 1u : 0u) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
     }
     audio_fmod_shutdown();
-    audio_set_host_ops(AudioHostOps{});
+    wire_runtime();  // back to the wired event posters
 }
 
 }  // namespace

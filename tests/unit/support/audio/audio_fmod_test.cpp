@@ -16,6 +16,7 @@
 #include "support/audio/audio_fmod.h"
 #include "support/audio/audio_host_hooks.h"
 #include "support/core/text_codecs.h"
+#include "host/startup/runtime_wiring.h"
 
 using namespace audiotest;
 
@@ -83,7 +84,7 @@ protected:
         delete owner.media;
         owner.media = nullptr;
         audio_fmod_shutdown();
-        audio_set_host_ops(AudioHostOps{});
+        wire_runtime();  // back to the wired event posters
     }
 
     object* owner_object() { return &owner.header; }
