@@ -56,4 +56,6 @@ void declare_object_natives(Types& t) {
     t.register_native(N(rename__v__PZ6objectPZ6string), "rename", TYPE_VOID, ref, TYPE_STRING, 0);
     t.register_native(N(nameof__PZ6string__PZ6object), "nameof", TYPE_STRING, ref, 0);
     t.register_native(N(typeof__PZ6string__PZ6object), "typeof", TYPE_STRING, ref, 0);
+    // The run-time check behind every conversion of a variant to a class reference, map or array.
+    t.register_native(N(var_as__Pv__PZ3vari), "var_as", TYPE_VOID_POINTER, TYPE_VAR, TYPE_INT32, 0);
 }

@@ -14,6 +14,30 @@
 
 // ---- Conversions ----
 
+namespace {
+
+// The type a variant must hold when it converts to target, checked at run time (var_as): the class
+// of a class reference, or the map type itself; TYPE_NONE for every other target.
+int32_t variant_check_type(const Types& t, int32_t target) {
+    if (target == TYPE_MAP) return target;
+    const TypeRecord* r = t.type_record(target);
+    if (!r) return TYPE_NONE;
+    if (r->kind == KIND_MAP) return target;
+    if (r->kind != KIND_POINTER || r->elements.empty()) return TYPE_NONE;
+    const TypeRecord* e = r->elements[0];
+    return e->kind == KIND_CLASS ? e->id : TYPE_NONE;
+}
+
+// The variable type behind a reference to a map or fixed-array variable; TYPE_NONE for other targets.
+int32_t referenced_container(const Types& t, int32_t target) {
+    const TypeRecord* r = t.type_record(target);
+    if (!r || r->kind != KIND_POINTER || r->elements.empty()) return TYPE_NONE;
+    const TypeRecord* e = r->elements[0];
+    return e->kind == KIND_MAP || e->kind == KIND_ARRAY || e->id == TYPE_MAP ? e->id : TYPE_NONE;
+}
+
+}  // namespace
+
 ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
     if (target == TYPE_UNKNOWN) {
         report(LOG_ERROR, "casting to unknown type.");
@@ -35,6 +59,20 @@ ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
         if (target == TYPE_STRING && from == TYPE_CSTR) return native_operator(OP_TO, TYPE_STRING, {value});
         if (target == TYPE_STRING)
             return native_operator(OP_TO, TYPE_STRING, {const_string(constant_fold_text(*this, value))});
+    }
+    if (int32_t checked = from == TYPE_VAR ? variant_check_type(*this, target) : TYPE_NONE; checked != TYPE_NONE) {
+        // A variant holding anything else converts to null, and the callee's null rule applies.
+        ValueRecord* as = find_function("var_as", false, TYPE_VOID_POINTER, {value, const_int32(checked)}, false);
+        ValueRecord* held = as ? emit_call(as, {value, const_int32(checked)}) : nullptr;
+        if (held && held->value) return make_value(target, held->value);
+        return make_value(target, llvm::ConstantPointerNull::get(codegen_->llvm.ptr));
+    }
+    if (int32_t container = from == TYPE_VAR ? referenced_container(*this, target) : TYPE_NONE; container != TYPE_NONE) {
+        // A variant holds no map or fixed array: a reference to a fresh empty one (all zero) stands in.
+        llvm::Value* empty = stack_slot(container, "empty");
+        codegen_->llvm.builder->CreateMemSet(empty, codegen_->llvm.builder->getInt8(0),
+                                             static_cast<uint64_t>(size_of(container)), llvm::MaybeAlign());
+        return make_value(target, empty);
     }
     if (uses_native_operators(from) || uses_native_operators(target))
         return native_operator(OP_TO, target, {value});

@@ -14,6 +14,7 @@
 #include "support/values/map_support.h"
 #include "support/core/object.h"
 #include "support/values/string_utils.h"
+#include "support/values/var_utils.h"
 #include "support/geometry/vector_types.h"
 
 class Types;
@@ -37,6 +38,11 @@ void rename__v__PZ6objectPZ6string(object* self, string* name);
 void rename__v__PZ6objectPKc(object* self, const char* name);
 string* nameof__PZ6string__PZ6object(object* self);
 void delete__v__PZ6object(object* self);
+// The checked conversion of a variant to a class reference, a map or an array, which generated code
+// calls for every such conversion: the variant's payload when it holds a value of exactly that type
+// or an object whose class is that class or derives from it (asked of the registry of the thread's
+// current layer); null otherwise (a null variant, a number, a string, an object of another class).
+void* var_as__Pv__PZ3vari(const VAR* v, int32_t type);
 
 void Attach__v__PZ6objectPZ6object(object* parent, object* child);
 void add__v__PZ6objectPZ6object(object* self, object* child);

@@ -30,6 +30,15 @@ string* typeof__PZ6string__PZ6object(object* self) {
     return string_from_utf8(r ? r->name.c_str() : "(unknown)");
 }
 
+void* var_as__Pv__PZ3vari(const VAR* v, int32_t type) {
+    if (!v || !v->payload.obj) return nullptr;
+    if (v->type == type) return v->payload.obj;
+    // Only a class id names an object payload: numbers and strings are never read as pointers.
+    Layer* layer = current_layer();
+    if (layer && layer->is_kind_of(type, v->type)) return v->payload.obj;
+    return nullptr;
+}
+
 void rename__v__PZ6objectPZ6string(object* self, string* name) {
     if (self) self->NAMEREF = symbol_id(string_to_utf8(name).c_str());
 }

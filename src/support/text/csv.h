@@ -1,7 +1,8 @@
 // Script native that splits comma-separated text into an array of rows of strings.
 //
-// There is no quoting: only commas and line feeds separate fields, carriage returns are dropped, and
-// text after the last separator is not stored. The reader cannot fail.
+// There is no quoting: only commas and line feeds separate fields, and carriage returns are dropped.
+// A last line without a line feed is a row too, its last field included (null after a final comma).
+// The reader cannot fail; it takes time and memory in proportion to the text.
 #pragma once
 
 #include "support/values/map_support.h"

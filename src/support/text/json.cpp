@@ -8,6 +8,8 @@
 #include <string>
 
 #include "support/core/error_log.h"
+#include "support/core/gc_pause.h"
+#include "support/core/text_codecs.h"
 #include "support/core/type_queries.h"
 #include "support/values/var_utils.h"
 
@@ -45,27 +47,154 @@ VAR* scalar_variant(const Json::Value& value) {
     }
 }
 
-void store(MAP** result, const std::string& path, VAR* v) {
-    string* key = string_from_std_string(path);
-    auto* slot = static_cast<VAR**>(str_ix_create__Pv__PPZ3mapiPZ6string(result, TYPE_VAR, key));
-    string_release(key);
-    var_release(*slot);  // a repeated path: the later value wins
-    *slot = v;
+// The reader: jsoncpp's strict mode (no comments, no trailing commas, nothing after the value, no
+// single quotes, no special floats, nesting limited to 1000), except that any value may stand at the
+// root (a bare number is a document) and a repeated member name is no error (the later value wins).
+std::unique_ptr<Json::CharReader> strict_reader() {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder["strictRoot"] = false;
+    builder["rejectDupKeys"] = false;
+    builder["collectComments"] = false;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
 }
 
-// Depth is bounded by the parser's nesting limit.
-void flatten(const Json::Value& value, const std::string& path, MAP** result) {
-    if (value.isArray()) {
-        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
-            flatten(value[i], path + "[" + std::to_string(i) + "]", result);
-    } else if (value.isObject()) {
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            std::string name = it.name();
-            flatten(*it, path.empty() ? name : path + "." + name, result);
-        }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether [begin, end) is a number by JSON's grammar: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+bool json_number(const char* begin, const char* end) {
+    const char* p = begin;
+    if (p < end && *p == '-') ++p;
+    if (p == end || !is_digit(*p)) return false;
+    if (*p++ == '0') {
+        if (p < end && is_digit(*p)) return false;  // no leading zero
     } else {
-        store(result, path, scalar_variant(value));
+        while (p < end && is_digit(*p)) ++p;
     }
+    if (p < end && *p == '.') {
+        if (++p == end || !is_digit(*p)) return false;
+        while (p < end && is_digit(*p)) ++p;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        if (++p < end && (*p == '+' || *p == '-')) ++p;
+        if (p == end || !is_digit(*p)) return false;
+        while (p < end && is_digit(*p)) ++p;
+    }
+    return p == end;
+}
+
+// jsoncpp's form of an error: "* Line L, Column C" and the message on the next line.
+std::string error_at(const std::string& text, size_t offset, const std::string& message) {
+    int line = 1;
+    size_t line_start = 0;
+    for (size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            line_start = i + 1;
+        }
+    return "* Line " + std::to_string(line) + ", Column " + std::to_string(offset - line_start + 1) + "\n  " +
+           message + "\n";
+}
+
+// What the strict reader still lets through in a text it parsed: a raw control character (below
+// U+0020) inside a string or a member name, and numbers outside JSON's grammar ("-", "+1", "012",
+// "1." read as numbers). False with the error of the first such place.
+bool lexically_valid(const std::string& text, std::string* error) {
+    const char* data = text.data();
+    size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        char c = data[i];
+        if (c == '"') {
+            for (++i; i < n && data[i] != '"'; ++i) {
+                if (data[i] == '\\') {
+                    ++i;  // the escape itself was checked by the reader
+                } else if (static_cast<unsigned char>(data[i]) < 0x20) {
+                    *error = error_at(text, i, "Control character in a string: it must be escaped.");
+                    return false;
+                }
+            }
+        } else if (c == '-' || c == '+' || is_digit(c)) {
+            size_t end = i;
+            while (end < n && (is_digit(data[end]) || data[end] == '-' || data[end] == '+' || data[end] == '.' ||
+                               data[end] == 'e' || data[end] == 'E'))
+                ++end;
+            if (!json_number(data + i, data + end)) {
+                *error = error_at(text, i, "'" + text.substr(i, end - i) + "' is not a number.");
+                return false;
+            }
+            i = end - 1;
+        }
+    }
+    return true;
+}
+
+// Flattens a parsed document into one map, keeping one path buffer for the whole walk. Every key and
+// variant is a fresh block that the result keeps, so collections are held off meanwhile: each would
+// only mark the growing result again.
+class Flattener {
+public:
+    MAP* run(const Json::Value& root) {
+        GcPause pause;
+        walk(root);
+        return result_;
+    }
+
+private:
+    // Depth is bounded by the reader's nesting limit.
+    void walk(const Json::Value& value) {
+        size_t length = path_.size();
+        if (value.isArray()) {
+            for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+                path_ += u'[';
+                append_decimal(i);
+                path_ += u']';
+                walk(value[i]);
+                path_.resize(length);
+            }
+        } else if (value.isObject()) {
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (length) path_ += u'.';
+                const char* end = nullptr;
+                const char* name = it.memberName(&end);
+                path_ += utf8_string_to_wide(std::string(name, end));
+                walk(*it);
+                path_.resize(length);
+            }
+        } else {
+            store(scalar_variant(value));
+        }
+    }
+
+    void append_decimal(Json::ArrayIndex i) {
+        char16_t digits[16];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + i % 10);
+            i /= 10;
+        } while (i);
+        while (count) path_ += digits[--count];
+    }
+
+    // The variant under the current path, as a creating access by string key stores it (the map
+    // owns the key; null for the empty path); a repeated path: the later value wins.
+    void store(VAR* v) {
+        MAP* m = map_ensure(&result_, TYPE_VAR);
+        string* key = string_from_wstring(path_);
+        auto [entry, added] = m->str_map->try_emplace(key, 0);
+        if (!added) {
+            string_release(key);
+            var_release(reinterpret_cast<VAR*>(entry->second));
+        }
+        entry->second = reinterpret_cast<intptr_t>(v);
+    }
+
+    std::u16string path_;
+    MAP* result_ = nullptr;
+};
+
+MAP* refuse(const std::string& errors) {
+    log_printf(LOG_WARN, "failed to parse json str: %s", errors.c_str());
+    return nullptr;
 }
 
 }  // namespace
@@ -73,28 +202,21 @@ void flatten(const Json::Value& value, const std::string& path, MAP** result) {
 extern "C" {
 
 MAP* json__PA_PZ3var__PZ6string(const string* text) {
-    if (string_is_empty(text)) return nullptr;
+    // An empty text is no JSON document either.
+    if (string_is_empty(text)) return refuse("* Line 1, Column 1\n  Syntax error: value, object or array expected.\n");
     std::string utf8 = string_to_utf8(text);
-    MAP* result = nullptr;
     try {
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         Json::Value root;
         std::string errors;
-        if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors)) {
-            log_printf(LOG_WARN, "failed to parse json str: %s", errors.c_str());
-            return nullptr;
-        }
-        flatten(root, std::string(), &result);
+        if (!strict_reader()->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors)) return refuse(errors);
+        if (!lexically_valid(utf8, &errors)) return refuse(errors);
+        return Flattener().run(root);
     } catch (const std::exception& e) {
         // The parser throws when nesting exceeds its limit.
-        log_printf(LOG_WARN, "failed to parse json str: %s", e.what());
-        return nullptr;
+        return refuse(e.what());
     } catch (...) {
         return nullptr;
     }
-    return result;
 }
 
 }  // extern "C"

@@ -64,14 +64,21 @@ TEST(CsvReader, Table) {
         Rows expected;
     } cases[] = {
         {"a,b\n", false, {{"a", "b"}}},
-        {"a,b", false, {{"a"}}},  // text after the last separator is not stored
+        // A last line without a line feed keeps its last field, and its last row.
+        {"a,b", false, {{"a", "b"}}},
+        {"x,y\nStanislaus", false, {{"x", "y"}, {"Stanislaus"}}},
+        {"1\n2,3,", false, {{"1"}, {"2", "3", N}}},  // an empty last field after a final comma
+        {"a,b\r", false, {{"a", "b"}}},
+        {"a, b \r\n c ", true, {{"a", "b"}, {"c"}}},
+        {"a\n\r", false, {{"a"}}},  // nothing but a carriage return after the last line feed
+        {"a,\"b,c\"", false, {{"a", "\"b", "c\""}}},  // still no quoting
         {"a,b\r\nc,d\r\n", false, {{"a", "b"}, {"c", "d"}}},
         {"  ,x \n", false, {{"  ", "x "}}},
         {"  ,x \n", true, {{N, "x"}}},
         {"\n", false, {{N}}},  // an empty line is a row with one null field
         {"a\n\nb,\n", false, {{"a"}, {N}, {"b", N}}},
         {"\"q,r\"\n", false, {{"\"q", "r\""}}},  // quotes are ordinary characters
-        {",,", false, {{N, N}}},
+        {",,", false, {{N, N, N}}},
         {"\xC3\xA9,\xE2\x82\xAC\n", false, {{"\xC3\xA9", "\xE2\x82\xAC"}}},
         {"\t\xE3\x80\x80v\xC2\xA0,\n", true, {{"v", N}}},  // Unicode white space is trimmed
     };
@@ -161,13 +168,82 @@ TEST(JsonReader, NestingEmptyContainersAndRepeatedPaths) {
 }
 
 TEST(JsonReader, MalformedTextWarnsAndGivesNull) {
-    for (const char* bad : {"{", "{\"a\" 1}", "[1 2]", "1e400", "nul", "\"open", "\xFF"}) {
+    // Each a text that is not JSON: one warning, no entries.
+    const char* const malformed[] = {
+        "{", "{\"a\" 1}", "[1 2]", "1e400", "nul", "\"open", "\xFF",
+        // Nothing, or white space only.
+        "", " ", "\n\t ",
+        // Anything after the value.
+        "[1]]", "[][]", "{\"a\":1}}x", "[1] x", "1 2", "{} {}",
+        // Comments.
+        "[1] // note", "/* note */ [1]", "[1, /* note */ 2]", "{\"a\": 1 # note\n}",
+        // Trailing or doubled commas, missing values, unquoted or single-quoted names.
+        "[1,]", "{\"a\":1,}", "[1,,2]", "[,1]", "{,}", "{1:2}", "{a:1}", "{'a':1}", "['a']", "{\"a\"}",
+        // Numbers outside JSON's grammar.
+        "[-]", "-", "[+1]", "+1", "[012]", "[-01]", "[01.5]", "[00]", "[1.]", "[1.e5]", "[.5]", "[-.5]",
+        "[1e]", "[1e+]", "[1E-]", "[1.5.5]", "[--1]", "[1e5.5]", "[0x10]", "[NaN]", "[Infinity]",
+        "[-Infinity]", "[1_000]",
+        // Raw control characters in strings and member names.
+        "[\"a\tb\"]", "[\"a\nb\"]", "[\"\x01\"]", "{\"a\x1f\": 1}", "\"\r\"",
+        // Bad escapes and literals.
+        "[\"\\x41\"]", "[\"\\u12\"]", "[tru]", "[True]", "[null1]", "[\"a\" \"b\"]",
+    };
+    for (const char* bad : malformed) {
         LogCapture log;
         EXPECT_EQ(json(bad), nullptr) << bad;
         EXPECT_TRUE(log.contains("failed to parse json str: ")) << bad;
+        EXPECT_EQ(log.lines().size(), 1u) << bad;
     }
-    EXPECT_EQ(json(""), nullptr);
-    EXPECT_NE(json("{\"a\":1}}x"), nullptr);  // text after a complete value is ignored
+}
+
+TEST(JsonReader, ValidDocumentsReadAsBefore) {
+    struct Case {
+        const char* text;
+        const char* path;
+        int32_t type;
+        const char* value;
+        int32_t entries;
+    } cases[] = {
+        {"[-0]", "[0]", TYPE_INT32, "0", 1},
+        {"[0]", "[0]", TYPE_INT32, "0", 1},
+        {"-0.0", "", TYPE_REAL64, "-0", 1},
+        {"[1E5]", "[0]", TYPE_REAL64, "100000", 1},
+        {"[1e+2, 2]", "[0]", TYPE_REAL64, "100", 2},
+        {"0.5e-3", "", TYPE_REAL64, "0.0005", 1},
+        {"-1.25E-2", "", TYPE_REAL64, "-0.0125", 1},
+        {"10", "", TYPE_INT32, "10", 1},
+        {"[\"a\\tb\\n\\u0001\\/\\\"\"]", "[0]", TYPE_STRING, "a\tb\n\x01/\"", 1},  // escaped controls
+        {"[\"\x7F\xC3\xA9\"]", "[0]", TYPE_STRING, "\x7F\xC3\xA9", 1},  // DEL and UTF-8 are plain text
+        {"{\"a\": 1, \"a\": 2}", "a", TYPE_INT32, "2", 1},  // a repeated name: the later value
+        {"\xEF\xBB\xBF[7]", "[0]", TYPE_INT32, "7", 1},  // a byte-order mark is skipped
+        {" \r\n\t{ \"k\" : [ true , null ] }\n ", "k[0]", TYPE_BOOL, "1", 2},
+        {"{\"\": {\"\": 3}}", "", TYPE_INT32, "3", 1},  // empty names add nothing to the path
+        {"{\"n\": null}", "n", TYPE_STRING, "<null>", 1},  // null: an empty string
+        {"[\"1,2\", \"-\", \"+1\", \"012\"]", "[3]", TYPE_STRING, "012", 4},  // number-like strings
+        {"[[[[[[[[[[1]]]]]]]]]]", "[0][0][0][0][0][0][0][0][0][0]", TYPE_INT32, "1", 1},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        MAP* m = json(c.text);
+        ASSERT_NE(m, nullptr) << c.text;
+        EXPECT_TRUE(log.lines().empty()) << c.text;
+        EXPECT_EQ(length__i__PZ3map(m), c.entries) << c.text;
+        const VAR* v = entry(m, c.path);
+        ASSERT_NE(v, nullptr) << c.text;
+        EXPECT_EQ(v->type, c.type) << c.text;
+        EXPECT_EQ(text_of(v), c.value) << c.text;
+    }
+}
+
+TEST(JsonReader, LargeArraysKeepEveryEntry) {
+    std::string text = "[";
+    for (int i = 0; i < 20000; ++i) text += (i ? "," : "") + std::to_string(i);
+    text += "]";
+    MAP* m = json(text.c_str());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(length__i__PZ3map(m), 20000);
+    EXPECT_EQ(entry(m, "[19999]")->payload.i32, 19999);
+    EXPECT_EQ(entry(m, "[0]")->payload.i32, 0);
 }
 
 TEST(JsonReader, DeepNestingFailsWithoutThrowing) {
