@@ -3,29 +3,12 @@
 
 #include <string>
 
+#include "helpers/package_fixture.h"
 #include "support/audio/audio_host_hooks.h"
 #include "support/packages/qrl.h"
 
 TEST(AudioPackageResources, TheDefaultLookupAsksTheOpenPackages) {
-    std::string package;
-    {
-        EbmlStream w;
-        w.set_output(&package);
-        w.start_master(qrl_ids::kManifest);
-        w.start_master(qrl_ids::kEntry);
-        w.write_id(qrl_ids::kName);
-        w.write_string("Sounds\\Beep.WAV");
-        w.write_id(qrl_ids::kOffset);
-        w.write_int(0);
-        w.end_master();
-        w.end_master();
-        w.start_master(qrl_ids::kData);
-        w.start_master(qrl_ids::kResource);
-        w.write_id(qrl_ids::kBytes);
-        w.write_binary("RIFF", 4);
-        w.end_master();
-        w.end_master();
-    }
+    std::string package = build_package({{"Sounds\\Beep.WAV", "RIFF"}});
     const uint8_t* data = nullptr;
     size_t length = 0;
     EXPECT_FALSE(audio_host_ops().find_resource(u"sounds/beep.wav", &data, &length));

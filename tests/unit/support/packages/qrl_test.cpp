@@ -9,86 +9,9 @@
 #include <vector>
 
 #include "helpers/log_capture.h"
-#include "support/core/gc.h"
-#include "support/text/compression.h"
+#include "helpers/package_fixture.h"
 
 namespace {
-
-struct RawEntry {
-    std::string name;
-    std::string bytes;
-    bool with_bytes = true;
-    bool compressed = false;
-    int64_t time = 1000;
-};
-
-std::string bzipped(const std::string& text) {
-    char* buffer = static_cast<char*>(tracked_malloc(text.size() + 1, __FILE__, __LINE__));
-    std::memcpy(buffer, text.data(), text.size());
-    uint32_t length = static_cast<uint32_t>(text.size());
-    EXPECT_EQ(bzip_compress_buffer(&buffer, &length, 9), 0);
-    std::string out(buffer, length);
-    tracked_free(buffer, __FILE__);
-    return out;
-}
-
-// A package written element by element with the coder only (independent of the package writer).
-std::string build_package(const std::vector<RawEntry>& entries, bool with_data = true) {
-    std::string out;
-    EbmlStream w;
-    w.set_output(&out);
-    w.start_master(qrl_ids::kHeader);
-    w.write_id(qrl_ids::kDocType);
-    w.write_string("testdoc");
-    w.end_master();
-    w.start_master(qrl_ids::kSources);
-    w.write_id(qrl_ids::kSource);
-    w.write_string("src/a.u");
-    w.end_master();
-    std::vector<std::string> stored;
-    int64_t offset = 0;
-    w.start_master(qrl_ids::kManifest);
-    for (const RawEntry& e : entries) {
-        w.start_master(qrl_ids::kEntry);
-        w.write_id(qrl_ids::kName);
-        w.write_string(e.name);
-        w.write_id(qrl_ids::kTimeStamp);
-        w.write_int(e.time);
-        w.write_id(qrl_ids::kUncompressedSize);
-        w.write_int(static_cast<int64_t>(e.bytes.size()));
-        if (e.compressed) {
-            w.write_id(qrl_ids::kCompressed);
-            w.write_uint(1);
-        }
-        if (e.with_bytes) {
-            std::string form = e.compressed ? bzipped(e.bytes) : e.bytes;
-            w.write_id(qrl_ids::kOffset);
-            w.write_int(offset);
-            std::string element;
-            EbmlStream r;
-            r.set_output(&element);
-            r.start_master(qrl_ids::kResource);
-            r.write_id(qrl_ids::kBytes);
-            r.write_binary(form.data(), form.size());
-            r.end_master();
-            offset += static_cast<int64_t>(element.size());
-            stored.push_back(form);
-        }
-        w.end_master();
-    }
-    w.end_master();
-    if (with_data) {
-        w.start_master(qrl_ids::kData);
-        for (const std::string& form : stored) {
-            w.start_master(qrl_ids::kResource);
-            w.write_id(qrl_ids::kBytes);
-            w.write_binary(form.data(), form.size());
-            w.end_master();
-        }
-        w.end_master();
-    }
-    return out;
-}
 
 std::shared_ptr<Qrl> open_bytes(const std::u16string& name, const std::string& bytes, bool prefix = false,
                                 std::shared_ptr<const void> keep = nullptr) {
@@ -180,30 +103,10 @@ TEST(Qrl, BytesStayAliveWhileOpenAndGoWithTheLastHold) {
 TEST(Qrl, DamagedResourcesFailWithTheirMessages) {
     std::string no_data = build_package({{"a.txt", "aaa"}}, false);
     // An entry flagged compressed whose bytes are not bzip2 data.
-    std::string bad_bzip = build_package({{"b.txt", "plain text, not bzip2"}});
-    {
-        // Set the compressed flag by hand: rebuild with flag but raw bytes.
-        std::string out;
-        EbmlStream w;
-        w.set_output(&out);
-        w.start_master(qrl_ids::kManifest);
-        w.start_master(qrl_ids::kEntry);
-        w.write_id(qrl_ids::kName);
-        w.write_string("b.txt");
-        w.write_id(qrl_ids::kCompressed);
-        w.write_uint(1);
-        w.write_id(qrl_ids::kOffset);
-        w.write_int(0);
-        w.end_master();
-        w.end_master();
-        w.start_master(qrl_ids::kData);
-        w.start_master(qrl_ids::kResource);
-        w.write_id(qrl_ids::kBytes);
-        w.write_binary("not bzip2", 9);
-        w.end_master();
-        w.end_master();
-        bad_bzip = out;
-    }
+    RawEntry not_bzip{"b.txt", "not bzip2"};
+    not_bzip.compressed = true;
+    not_bzip.store_raw = true;
+    std::string bad_bzip = build_package({not_bzip});
     struct Case {
         const char* what;
         std::string bytes;
