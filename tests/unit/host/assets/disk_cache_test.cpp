@@ -132,7 +132,7 @@ public:
         std::string a1 = folder.string(), a2 = hits.string(), a3 = port_file.string();
         const char* argv[] = {"python3", "-c", script, a1.c_str(), a2.c_str(), a3.c_str(), nullptr};
         if (posix_spawnp(&pid_, "python3", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) pid_ = -1;
-        for (int i = 0; i < 200 && pid_ > 0 && !fs::exists(port_file); ++i)
+        for (int i = 0; i < 600 && pid_ > 0 && !fs::exists(port_file); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         port_ = read_text(port_file);
     }

@@ -13,9 +13,10 @@
 
 namespace {
 
-std::shared_ptr<Qrl> open_bytes(const std::u16string& name, const std::string& bytes, bool prefix = false,
-                                std::shared_ptr<const void> keep = nullptr) {
-    return qrl_open_memory(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), prefix, keep);
+// Opens a copy of the bytes that the package keeps alive while it is open.
+std::shared_ptr<Qrl> open_bytes(const std::u16string& name, const std::string& bytes, bool prefix = false) {
+    auto copy = std::make_shared<const std::string>(bytes);
+    return qrl_open_memory(name, reinterpret_cast<const uint8_t*>(copy->data()), copy->size(), prefix, copy);
 }
 
 std::string as_text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
