@@ -38,6 +38,17 @@ bool AssetCaches::stop() {
     return stopped;
 }
 
+DiskCache& AssetCaches::disk_cache() {
+    std::lock_guard<std::mutex> hold(disk_cache_lock_);
+    if (!disk_cache_) disk_cache_ = std::make_unique<DiskCache>(DiskCache::folder_for(DiskCache::kDefaultName));
+    return *disk_cache_;
+}
+
+void AssetCaches::set_disk_cache(std::unique_ptr<DiskCache> cache) {
+    std::lock_guard<std::mutex> hold(disk_cache_lock_);
+    disk_cache_ = std::move(cache);
+}
+
 namespace {
 std::atomic<AssetCaches*> g_process_caches{nullptr};
 }  // namespace

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/assets/asset_cache.h"
+#include "host/assets/disk_cache.h"
 #include "host/assets/file_cache_entry.h"
 
 struct AssetCaches {
@@ -27,6 +30,16 @@ struct AssetCaches {
     bool remove(const std::u16string& name);
     // Stops every cache's loader thread (at shutdown); true when all stopped.
     bool stop();
+
+    // The disk cache of downloads, made on first use in the user's application-data folder (so a
+    // run that downloads nothing creates no folder), or the one set_disk_cache gave.
+    DiskCache& disk_cache();
+    // Replaces the disk cache (tests point it at a folder of their own); null: the default again.
+    void set_disk_cache(std::unique_ptr<DiskCache> cache);
+
+private:
+    std::mutex disk_cache_lock_;
+    std::unique_ptr<DiskCache> disk_cache_;
 };
 
 // The process's caches: those of the runtime context, registered when the library starts (see

@@ -12,6 +12,7 @@
 #include "host/startup/quorel_context.h"
 #include "host/startup/renderer_choice.h"
 #include "host/startup/runtime_options.h"
+#include "host/startup/start_package.h"
 #include "host/startup/start_script.h"
 #include "host/startup/startup_hooks.h"
 #include "platform/window/gui_application.h"
@@ -107,9 +108,5 @@ void QuorelContext::initApp(int argc, char** argv) {
     start_script = enter_start_script_folder(start_script);
     // The splash screen is shown here once the window classes exist.
 
-    if (has_extension(start_script, {u".qrl", u".qrb"})) {
-        log_printf(LOG_WARN, "Resource package '%s' cannot be opened: packages are not supported yet",
-                   wide_to_utf8_string(start_script).c_str());
-        start_script = u"start.u";
-    }
+    if (has_extension(start_script, {u".qrl", u".qrb"})) start_script = open_start_package(start_script);
 }

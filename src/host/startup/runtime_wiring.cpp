@@ -15,6 +15,7 @@
 #include "support/audio/audio_host_hooks.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
+#include "support/packages/qrl.h"
 
 namespace {
 
@@ -42,9 +43,11 @@ void wire_runtime() {
     set_main_window_focus(bring_main_window_to_front);
     set_process_asset_caches(&QuorelContext::instance()->asset_caches());
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
+    set_qrl_file_reader(&read_file_for_package);
 }
 
 void unwire_runtime() {
+    set_qrl_file_reader(nullptr);
     set_main_window_focus(nullptr);
     set_mouse_capture_hooks({});
     set_asset_loader_delays_handler(nullptr);

@@ -1,5 +1,9 @@
 #include "support/audio/audio_host_hooks.h"
 
+#include <vector>
+
+#include "support/packages/qrl.h"
+
 namespace {
 
 void no_event(object*) {}
@@ -9,14 +13,23 @@ bool no_properties(object*, AudioOwnerProperties*) { return false; }
 AudioCommon* no_media(object*) { return nullptr; }
 void ignore_media(object*, AudioCommon*) {}
 void ignore_filename(object*, const std::u16string&) {}
-bool no_resource(const std::u16string&, const uint8_t**, size_t*) { return false; }
+// A resource of the open packages, newest first. The bytes stay in a per-thread buffer until the
+// thread's next lookup, which is after the back end has copied them.
+bool package_resource(const std::u16string& name, const uint8_t** data, size_t* length) {
+    thread_local std::vector<uint8_t> bytes;
+    int64_t time = -1;
+    if (qrl_find_resource(name, &bytes, &time) != 0) return false;
+    *data = bytes.data();
+    *length = bytes.size();
+    return true;
+}
 AudioCommon* no_quicktime(const std::u16string&, object*) { return nullptr; }
 int32_t default_stream_buffer_size() { return 16384; }
 int32_t default_dsp_buffer_count() { return 4; }
 
 const AudioHostOps kDefaults = {
     no_event,     no_event,        no_event,       no_error_event, state_zero,
-    no_properties, no_media,       ignore_media,   ignore_filename, no_resource,
+    no_properties, no_media,       ignore_media,   ignore_filename, package_resource,
     no_quicktime, default_stream_buffer_size, default_dsp_buffer_count,
 };
 

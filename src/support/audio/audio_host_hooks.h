@@ -4,8 +4,9 @@
 // filename members), the owners' layers (to post events), the open resource packages, the QuickTime
 // back end and the tuning settings. Those parts install their operations here as they arrive; every
 // operation left unset answers as if that part were absent: events go nowhere, an owner has state 0,
-// no playback members and no MEDIA member, no package holds any name, QuickTime is not installed
-// and the tuning values are their defaults. Installed and read on the main thread.
+// no playback members and no MEDIA member, QuickTime is not installed and the tuning values are
+// their defaults. Package resources come from the process's list of open packages unless replaced.
+// Installed and read on the main thread.
 #pragma once
 
 #include <cstddef>
