@@ -271,10 +271,8 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         }
         if (is_array(inner) && reference) {
             ValueRecord* i = convert_value(index, TYPE_INT32);
-            if (!i) return nullptr;
-            llvm::IRBuilder<>& b = *codegen_->llvm.builder;
-            llvm::Value* p = b.CreateGEP(llvm_type(inner), operand->value, {b.getInt32(0), i->value});
-            ValueRecord* at = make_value(pointer_type_of(element_type(inner, 0)), p);
+            if (!i || !i->value) return nullptr;
+            ValueRecord* at = checked_array_element(*this, inner, operand, i);
             return want_address ? at : dereference(at);
         }
         if (is_map(inner)) {

@@ -16,6 +16,7 @@
 #include "support/core/symbol_names.h"
 #include "support/core/object.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/frame_clock.h"
 #include "support/values/string_utils.h"
 #include "support/core/text_format.h"
@@ -219,7 +220,18 @@ RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRec
     if (runtime_switches().show_all_events || (runtime_switches().show_events && f->name != "on_timer"))
         timer = std::make_unique<ScopeTimer>(text.c_str());
     alignas(16) unsigned char buffer[16] = {};
-    ffi_call(&cif, reinterpret_cast<void (*)()>(code), buffer, values.data());
+    struct Call {
+        ffi_cif* cif;
+        void* code;
+        void* buffer;
+        void** values;
+    } call{&cif, code, buffer, values.data()};
+    // A fault inside the function is reported under the call's text and ends only this call; the
+    // result then reads as zero.
+    run_guarded(text.c_str(), [](void* c) {
+        auto* call = static_cast<Call*>(c);
+        ffi_call(call->cif, reinterpret_cast<void (*)()>(call->code), call->buffer, call->values);
+    }, &call);
     timer.reset();
     result.ran = true;
     result.type = f->return_type;

@@ -30,6 +30,7 @@
 #include "support/core/runtime_switches.h"
 #include "support/text/path_text.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
 #include "support/core/text_codecs.h"
@@ -326,8 +327,9 @@ int32_t eval_in_layer(Layer& layer, const std::string& text) {
     void* code = state->engine->address_of(function_name);
     if (!code) return -1;
     set_current_layer(&layer);
-    reinterpret_cast<int32_t (*)()>(code)();
-    return 0;
+    // A fault in the evaluated code ends the evaluation only; what it did up to there stays.
+    bool ran = run_guarded("eval", [code] { reinterpret_cast<int32_t (*)()>(code)(); });
+    return ran ? 0 : -1;
 }
 
 void* loaded_symbol(Layer& layer, const std::string& name) {

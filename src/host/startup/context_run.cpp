@@ -4,6 +4,8 @@
 // the window's frames in the event loop (a window that cannot be made stops start-up). A "null" program runs like a windowed one without window and without
 // drawing: its layer is resumed and the frame timer drives its frames until the runtime's quit.
 // A "none" program delivers what its main function queued once and returns without event loop.
+// on_init and main run under the fault guard: a fault in either is logged and the program goes on;
+// a faulted main makes the start's result (the process's exit status) non-zero.
 // With the compile option a jitted start only writes the program: it ends with 0 when the file was
 // written, and, like any start whose script cannot be loaded, ends the process with -1 otherwise.
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include "platform/ipc/service_manager.h"
 #include "support/audio/audio_fmod.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/layers.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
@@ -33,6 +36,10 @@
 #include "support/core/text_codecs.h"
 
 namespace {
+
+// The exit status of a program whose main function ended in a fault (the events and frames after
+// it still ran).
+constexpr int kMainFaultedStatus = 1;
 
 // The program's layer; without memory for it the process ends with -1.
 Layer* new_program_layer() {
@@ -101,17 +108,22 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
     program_object_fill(program, exe_path, start_folder, arguments);
     layers()->add(layer);
 
-    if (initialise_function) initialise_function();
+    if (initialise_function) run_guarded("on_init", initialise_function);
 
     bool windowless = renderer_is_windowless(renderer_option);
     if (!windowless && !make_window(*this)) return -1;
 
-    if (main_function) main_function();
+    bool main_ran = !main_function || run_guarded("main", [main_function] { main_function(); });
 
-    if (renderer_is_none(renderer_option)) return dispatch_once();
-    layer->service_manager()->ipc().set_delivery(true);
-    layer->post_load(nullptr);
-    return run_frames(layer, !windowless);
+    int code = 0;
+    if (renderer_is_none(renderer_option)) {
+        code = dispatch_once();
+    } else {
+        layer->service_manager()->ipc().set_delivery(true);
+        layer->post_load(nullptr);
+        code = run_frames(layer, !windowless);
+    }
+    return main_ran ? code : kMainFaultedStatus;
 }
 
 int QuorelContext::startJittedApp() {
@@ -133,17 +145,17 @@ int QuorelContext::startJittedApp() {
     }
     layers()->add(layer.get());
     Layer* program_layer = layer.release();
-    runner->run_on_init(program_layer);
+    run_guarded("on_init", [&] { runner->run_on_init(program_layer); });
 
     bool windowless = renderer_is_windowless(renderer_option);
     if (!windowless && !make_window(*this)) return -1;
 
-    runner->run_main(program_layer);
+    bool main_ran = run_guarded("main", [&] { runner->run_main(program_layer); });
 
     program_layer->service_manager()->ipc().set_delivery(true);
     program_layer->post_load(nullptr);
-    if (renderer_is_none(renderer_option)) return dispatch_once();
-    return run_frames(program_layer, !windowless);
+    int code = renderer_is_none(renderer_option) ? dispatch_once() : run_frames(program_layer, !windowless);
+    return main_ran ? code : kMainFaultedStatus;
 }
 
 // Shutdown's teardown order; each step comes before what it could still reach:

@@ -14,6 +14,7 @@
 #include "platform/system/host_info.h"
 #include "platform/window/message_box.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/global_slot.h"
 #include "support/core/gc.h"
 #include "support/text/version_text.h"
@@ -70,7 +71,12 @@ void println__v__PZ6stringz(int32_t count, const string* first, ...) {
 
 void debug__v__PZ6string(const string* text) { log_printf(LOG_DEBUG1, "%ls", text_or_null(text).c_str()); }
 
-void source__v__PKci(const char* file, int32_t line) { log_printf(LOG_DEBUG1, "%s:%d", file ? file : "(null)", line); }
+void array_index_out_of_bounds__v__v() { log_printf(LOG_WARN, "array index out of bounds."); }
+
+void source__v__PKci(const char* file, int32_t line) {
+    note_script_position(file, line);
+    log_printf(LOG_DEBUG1, "%s:%d", file ? file : "(null)", line);
+}
 
 void flushall__v__v() { std::fflush(nullptr); }
 
