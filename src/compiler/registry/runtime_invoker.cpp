@@ -3,6 +3,7 @@
 #include "compiler/registry/runtime_invoker.h"
 
 #include <ffi.h>
+#include <llvm/IR/Function.h>
 
 #include <cinttypes>
 #include <cstring>
@@ -29,6 +30,10 @@ std::vector<int32_t> arg_types_of(const std::vector<ValueRecord*>& args) {
     for (ValueRecord* v : args) t.push_back(v ? v->type : TYPE_NONE);
     return t;
 }
+
+// The name the engine knows a function's code by: its LLVM function's. It differs from the mangled
+// name when two methods have one signature (a named instance's own method beside its class's).
+std::string code_name(const TypeRecord* f) { return f->function ? f->function->getName().str() : f->mangled; }
 
 // The function record a value names: a function id, or a pointer to a function type (a member).
 TypeRecord* function_of(const Types& t, const ValueRecord* value) {
@@ -172,7 +177,7 @@ RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRec
     RunResult result;
     void* code = f->native_address;
     CodeEngine* engine = t.engine();
-    if (!code && engine && (f->has_generated_code || function_has_body(f))) code = engine->address_of(f->mangled);
+    if (!code && engine && (f->has_generated_code || function_has_body(f))) code = engine->address_of(code_name(f));
     if (!code) return result;  // a declaration without body, or a program's method without code
 
     std::string text = call_text(f, args);
