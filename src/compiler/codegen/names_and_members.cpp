@@ -298,6 +298,10 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         return compile_name(child(node, 1), left, want_address);
     }
     case TOK_SELF: return lookup_name("self");
+    case TOK_SET:
+        // A set of values has a meaning only as the value of a tween, which reads it itself.
+        report(LOG_ERROR, "a set of values is only allowed as the value of a tween.");
+        return nullptr;
     default: break;
     }
     int32_t keyword = keyword_type(token);
