@@ -17,6 +17,7 @@
 #include "compiler/registry/jit_engine.h"
 #include "host/assets/asset_caches.h"
 #include "host/startup/frame_loop.h"
+#include "objects/natives/system_natives.h"
 #include "objects/system/program_object.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
@@ -159,14 +160,15 @@ int QuorelContext::startJittedApp() {
 }
 
 // Shutdown's teardown order; each step comes before what it could still reach:
-// 1. The reports, while everything exists.
+// 1. The reports, while everything exists (the leaked objects are named through their layers).
 // 2. The other threads' work stops: the caches' loader threads (no asset is loaded while what uses
 //    it goes; the caches and their entries stay, stopped, until the context goes), the audio back
 //    ends, which post to layers, and the process-exit handler.
 // 3. The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
 //    mailslot reader) ends with the layer.
 // 4. The layers leave the registry, the thread's slots and the loader's table, then are destroyed;
-//    their objects' finalisers find no live layer from then on.
+//    their objects' finalisers find no live layer from then on. The timing table follows: it has
+//    everything the program's code recorded.
 // 5. The engine the compiled program's layer ran on, after that layer (both are kept when the
 //    registry cannot give its layers up).
 // 6. What the last frames left to finalise, on this thread as in a frame, while the renderer
@@ -184,6 +186,7 @@ void QuorelContext::shutdownApp() {
         }
     if (runtime_switches().show_types)
         for (Layer* layer : all) layer->dump_types();
+    if (runtime_switches().show_orphans) gc_report_orphans();
 
     asset_caches().stop();
     remove_startup_hooks();
@@ -198,6 +201,7 @@ void QuorelContext::shutdownApp() {
         if (runner && runner->forget_layer) runner->forget_layer(layer);
         delete layer;
     }
+    if (runtime_switches().show_timing) log_timing_table();
     if (registry_let_go) {
         engine_.reset();
     } else {

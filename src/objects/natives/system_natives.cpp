@@ -142,6 +142,19 @@ bool profile_entry(const std::string& name, ProfileEntry* entry) {
     return true;
 }
 
+void log_timing_table() {
+    Profiler* p = g_profiler.get();
+    if (!p) return;
+    double total_seconds = 0;
+    int64_t total_count = 0;
+    for (const auto& [name, entry] : p->table) {
+        log_printf(LOG_INFO, "%-40.40s %f %-8d\n", name.c_str(), static_cast<double>(entry.seconds), entry.count);
+        total_seconds += entry.seconds;
+        total_count += entry.count;
+    }
+    log_printf(LOG_INFO, "%-40.40s %f %-8d\n", "TOTAL", total_seconds, static_cast<int>(total_count));
+}
+
 void profiler_build() { g_profiler.build(); }
 
 void profiler_destroy() { g_profiler.destroy(); }

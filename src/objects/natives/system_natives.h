@@ -68,6 +68,9 @@ struct ProfileEntry {
 };
 // The entry of a name; false when none was recorded.
 bool profile_entry(const std::string& name, ProfileEntry* entry);
+// Logs the timing table at INFO, one line per name in name order ("%-40.40s %f %-8d" with the name,
+// its total seconds and its count), then the same with "TOTAL" and the sums.
+void log_timing_table();
 // Builds the profiler's empty table and stack / destroys them (the library's globals).
 void profiler_build();
 void profiler_destroy();
