@@ -12,8 +12,14 @@ ValueRecord* checked_array_element(Types& t, int32_t array_type, ValueRecord* ar
     int32_t element = t.element_type(array_type, 0);
     llvm::IRBuilder<>& b = builder_of(t);
     llvm::Type* element_llvm = t.llvm_type(element);
-    // Unsigned: a negative index is as far out as one past the end.
-    llvm::Value* inside = b.CreateICmpULT(index->value, b.getInt32(static_cast<uint32_t>(array->count)));
+    // The range is checked on the index as written, before it is cut to 32 bits (so 2^32 is not
+    // taken for 0); unsigned, so that a negative index is as far out as one past the end.
+    llvm::Value* written = index->value;
+    bool wider = written->getType()->isIntegerTy() && written->getType()->getIntegerBitWidth() > 32;
+    index = t.convert_value(index, TYPE_INT32);
+    if (!index || !index->value) return nullptr;
+    llvm::Value* wide = wider ? written : index->value;
+    llvm::Value* inside = b.CreateICmpULT(wide, llvm::ConstantInt::get(wide->getType(), static_cast<uint64_t>(array->count)));
     llvm::BasicBlock* outside_block = new_block(t);
     llvm::BasicBlock* join = new_block(t);
     llvm::BasicBlock* inside_block = b.GetInsertBlock();

@@ -88,5 +88,6 @@ llvm::Value* emit_integer_division(llvm::IRBuilder<>& b, llvm::Value* l, llvm::V
 // The address of element index of the fixed array at array_address (of type array_type), checked:
 // an index outside the array logs "array index out of bounds." (through the runtime's warning) and
 // gives instead the address of a scratch element zeroed for this access, so a read gives 0 (null)
-// and a write changes nothing that the program can see.
+// and a write changes nothing that the program can see. The index is of any integer type; null when
+// it cannot be made an int32.
 ValueRecord* checked_array_element(Types& t, int32_t array_type, ValueRecord* array_address, ValueRecord* index);

@@ -270,9 +270,8 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
             return want_address ? at : dereference(at);
         }
         if (is_array(inner) && reference) {
-            ValueRecord* i = convert_value(index, TYPE_INT32);
-            if (!i || !i->value) return nullptr;
-            ValueRecord* at = checked_array_element(*this, inner, operand, i);
+            ValueRecord* at = checked_array_element(*this, inner, operand, index);
+            if (!at) return nullptr;
             return want_address ? at : dereference(at);
         }
         if (is_map(inner)) {
