@@ -10,9 +10,11 @@
 
 namespace {
 
-// Writes through a null pointer the optimiser cannot see through.
+// Writes to a field of a null object, as generated code does through a null reference: an address
+// just above zero, which is never mapped (not a null pointer itself, whose store the undefined
+// behaviour sanitizer would stop at before the processor faults).
 void write_through_null(void*) {
-    volatile int* volatile nowhere = nullptr;
+    volatile int* volatile nowhere = reinterpret_cast<volatile int*>(24);
     *nowhere = 1;
 }
 
