@@ -9,6 +9,7 @@
 #include "builtins/global_functions.h"
 #include "builtins/native_groups.h"
 #include "builtins/runtime_groups.h"
+#include "builtins/value_native_groups.h"
 #include "builtins/value_type_declarations.h"
 #include "compiler/registry/types.h"
 #include "host/layer/layer_natives.h"
@@ -17,12 +18,16 @@
 void declare_builtin_library(Types& registry) {
     declare_builtin_classes(registry);
     install_color_constant_lookup();  // colour texts now read the registry's colour constants
-    // The native groups of the audio globals, colours, datetimes, mat4 fields and materials run here
-    // once their natives exist.
+    // The native groups of the audio globals, colours, mat4 fields and materials run here once
+    // their natives can be called with the values scripts pass.
     register_object_focus_functions(registry);
-    // The native groups of time_unix, vectors and 2D mouse capture run here once their natives exist.
+    // The native groups of vectors and 2D mouse capture run here once their natives exist.
     declare_gc_functions(registry);
     declare_global_functions(registry);
+    // After the global functions: where a conversion finds several "to" natives of equal cost, the
+    // first declared wins, and that stays the general one (the variant's).
+    declare_datetime_functions(registry);
+    declare_time_unix_functions(registry);
     declare_tween_functions(registry);
     declare_registration_natives(registry);
     declare_object_natives(registry);

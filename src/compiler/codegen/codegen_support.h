@@ -78,3 +78,16 @@ inline bool is_constant_value(const ValueRecord* v) { return v && v->value && ll
 // The text of a constant value for constant folding of "pl" with text: cstr text, signed and
 // unsigned integers, real32 with 7 and real64 with 15 significant digits; empty for the rest.
 std::string constant_fold_text(Types& t, const ValueRecord* v);
+
+// The integer quotient (or, with remainder, the remainder) of l by r, both of one integer type,
+// emitted so that it never traps: by 0 it is 0, and the most negative value divided by -1 gives
+// itself (remainder 0), as the variant operators do.
+llvm::Value* emit_integer_division(llvm::IRBuilder<>& b, llvm::Value* l, llvm::Value* r, bool is_unsigned,
+                                   bool remainder);
+
+// The address of element index of the fixed array at array_address (of type array_type), checked:
+// an index outside the array logs "array index out of bounds." (through the runtime's warning) and
+// gives instead the address of a scratch element zeroed for this access, so a read gives 0 (null)
+// and a write changes nothing that the program can see. The index is of any integer type; null when
+// it cannot be made an int32.
+ValueRecord* checked_array_element(Types& t, int32_t array_type, ValueRecord* array_address, ValueRecord* index);

@@ -230,7 +230,12 @@ void Types::release_temporaries() {
 // ---- Parameters ----
 
 bool Types::is_parameter(const ValueRecord* value) const {
-    return value && value->value && llvm::isa<llvm::Argument>(value->value) && !is_pointer(value->type);
+    if (!value || !value->value || !llvm::isa<llvm::Argument>(value->value)) return false;
+    if (!is_pointer(value->type)) return true;
+    // An object reference is a value too, which the method may point elsewhere; other pointers
+    // (fixed-size arrays, records passed by address) are the caller's storage.
+    const TypeRecord* target = type_record(element_type(value->type, 0));
+    return target && target->kind == KIND_CLASS;
 }
 
 void Types::copy_parameter_locally(ValueRecord* parameter) {

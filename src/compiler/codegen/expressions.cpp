@@ -359,8 +359,8 @@ ValueRecord* Types::arithmetic_values(ValueRecord* left, ValueRecord* right, int
     case OP_PL: out = real ? b.CreateFAdd(l, r) : b.CreateAdd(l, r); break;
     case OP_MI: out = real ? b.CreateFSub(l, r) : b.CreateSub(l, r); break;
     case OP_ML: out = real ? b.CreateFMul(l, r) : b.CreateMul(l, r); break;
-    case OP_DV: out = real ? b.CreateFDiv(l, r) : u ? b.CreateUDiv(l, r) : b.CreateSDiv(l, r); break;
-    case OP_RM: out = real ? b.CreateFRem(l, r) : u ? b.CreateURem(l, r) : b.CreateSRem(l, r); break;
+    case OP_DV: out = real ? b.CreateFDiv(l, r) : emit_integer_division(b, l, r, u, false); break;
+    case OP_RM: out = real ? b.CreateFRem(l, r) : emit_integer_division(b, l, r, u, true); break;
     default:
         if (real) {
             report(LOG_ERROR, "illegal operation.");

@@ -270,11 +270,8 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
             return want_address ? at : dereference(at);
         }
         if (is_array(inner) && reference) {
-            ValueRecord* i = convert_value(index, TYPE_INT32);
-            if (!i) return nullptr;
-            llvm::IRBuilder<>& b = *codegen_->llvm.builder;
-            llvm::Value* p = b.CreateGEP(llvm_type(inner), operand->value, {b.getInt32(0), i->value});
-            ValueRecord* at = make_value(pointer_type_of(element_type(inner, 0)), p);
+            ValueRecord* at = checked_array_element(*this, inner, operand, index);
+            if (!at) return nullptr;
             return want_address ? at : dereference(at);
         }
         if (is_map(inner)) {
@@ -300,6 +297,10 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         return compile_name(child(node, 1), left, want_address);
     }
     case TOK_SELF: return lookup_name("self");
+    case TOK_SET:
+        // A set of values has a meaning only as the value of a tween, which reads it itself.
+        report(LOG_ERROR, "a set of values is only allowed as the value of a tween.");
+        return nullptr;
     default: break;
     }
     int32_t keyword = keyword_type(token);

@@ -44,7 +44,7 @@ void store_value(Types& t, ValueRecord* address, ValueRecord* value, int op) {
         case OP_MI_ASSIGN: result = real ? b.CreateFSub(old, result) : b.CreateSub(old, result); break;
         case OP_ML_ASSIGN: result = real ? b.CreateFMul(old, result) : b.CreateMul(old, result); break;
         case OP_DV_ASSIGN:
-            result = real ? b.CreateFDiv(old, result) : u ? b.CreateUDiv(old, result) : b.CreateSDiv(old, result);
+            result = real ? b.CreateFDiv(old, result) : emit_integer_division(b, old, result, u, false);
             break;
         case OP_AN_ASSIGN:
         case OP_OR_ASSIGN:

@@ -34,7 +34,13 @@ TypeRecord* Types::declare_builtin_class(int32_t id, const std::string& name, in
 }
 
 TypeRecord* Types::declare_script_class(const void* declaring_node, const std::string& name, TypeRecord* base) {
+    // A named instance gets a class of its own that carries its class's name. The name goes on
+    // meaning the class: a later instance or derived class must not inherit this instance's methods.
+    const bool instance_class = base && base->name == name;
+    auto named = instance_class ? class_names_.find(base->symbol) : class_names_.end();
+    const int32_t class_id = named != class_names_.end() ? named->second : 0;
     TypeRecord* r = new_class_record(name, nullptr);
+    if (class_id != 0) class_names_[base->symbol] = class_id;
     r->declaring_node = declaring_node;
     r->base = base;
     return r;

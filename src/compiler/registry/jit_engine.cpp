@@ -7,6 +7,7 @@
 
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
+#include "support/core/error_log.h"
 
 std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
     static const bool targets_ready = [] {
@@ -22,6 +23,11 @@ std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
     }
     std::unique_ptr<JitEngine> engine(new JitEngine());
     engine->jit_ = std::move(*jit);
+    // What the engine cannot do while it links code (a symbol no module defines, say) goes to the
+    // runtime's log like every other error, not to standard error.
+    engine->jit_->getExecutionSession().setErrorReporter([](llvm::Error error) {
+        log_printf(LOG_ERROR, "can't execute: %s", llvm::toString(std::move(error)).c_str());
+    });
     auto process = llvm::orc::DynamicLibrarySearchGenerator::GetForCurrentProcess(
         engine->jit_->getDataLayout().getGlobalPrefix());
     if (process) engine->jit_->getMainJITDylib().addGenerator(std::move(*process));

@@ -9,6 +9,9 @@ int32_t Types::conversion_cost(int32_t from, int32_t to) const {
     if (from == to) return 0;
     if (to == TYPE_CSTR) return -1;
     if (from == TYPE_CSTR && to == TYPE_STRING) return 1;
+    // A reference to an object, array or map is no time: without this, the time_unix "to" natives
+    // would tie with the variant's for every object converted to text or to a variant.
+    if (to == TYPE_TIME_UNIX && is_pointer(from) && element_type(from, 0) != to) return -1;
     if (uses_native_operators(from) || uses_native_operators(to)) return 3;
     if (is_integer(to)) {
         if (is_integer(from)) return 1;

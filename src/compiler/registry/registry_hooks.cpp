@@ -3,6 +3,7 @@
 
 #include "compiler/registry/types.h"
 #include "support/core/object.h"
+#include "support/core/fault_guard.h"
 
 namespace {
 
@@ -39,5 +40,7 @@ void* class_finalizer(const Types* registry, const object* obj) {
 }
 
 void run_class_finalizer(Layer* layer, object* obj) {
-    if (void* native = class_finalizer(types_of(layer), obj)) reinterpret_cast<void (*)(object*)>(native)(obj);
+    // A script class's finaliser is generated code: a fault in it ends that finaliser only.
+    if (void* native = class_finalizer(types_of(layer), obj))
+        run_guarded("finalizer", [native, obj] { reinterpret_cast<void (*)(object*)>(native)(obj); });
 }

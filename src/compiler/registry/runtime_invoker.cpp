@@ -3,6 +3,7 @@
 #include "compiler/registry/runtime_invoker.h"
 
 #include <ffi.h>
+#include <llvm/IR/Function.h>
 
 #include <cinttypes>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "support/core/symbol_names.h"
 #include "support/core/object.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/frame_clock.h"
 #include "support/values/string_utils.h"
 #include "support/core/text_format.h"
@@ -28,6 +30,10 @@ std::vector<int32_t> arg_types_of(const std::vector<ValueRecord*>& args) {
     for (ValueRecord* v : args) t.push_back(v ? v->type : TYPE_NONE);
     return t;
 }
+
+// The name the engine knows a function's code by: its LLVM function's. It differs from the mangled
+// name when two methods have one signature (a named instance's own method beside its class's).
+std::string code_name(const TypeRecord* f) { return f->function ? f->function->getName().str() : f->mangled; }
 
 // The function record a value names: a function id, or a pointer to a function type (a member).
 TypeRecord* function_of(const Types& t, const ValueRecord* value) {
@@ -171,7 +177,7 @@ RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRec
     RunResult result;
     void* code = f->native_address;
     CodeEngine* engine = t.engine();
-    if (!code && engine && (f->has_generated_code || function_has_body(f))) code = engine->address_of(f->mangled);
+    if (!code && engine && (f->has_generated_code || function_has_body(f))) code = engine->address_of(code_name(f));
     if (!code) return result;  // a declaration without body, or a program's method without code
 
     std::string text = call_text(f, args);
@@ -219,7 +225,18 @@ RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRec
     if (runtime_switches().show_all_events || (runtime_switches().show_events && f->name != "on_timer"))
         timer = std::make_unique<ScopeTimer>(text.c_str());
     alignas(16) unsigned char buffer[16] = {};
-    ffi_call(&cif, reinterpret_cast<void (*)()>(code), buffer, values.data());
+    struct Call {
+        ffi_cif* cif;
+        void* code;
+        void* buffer;
+        void** values;
+    } call{&cif, code, buffer, values.data()};
+    // A fault inside the function is reported under the call's text and ends only this call; the
+    // result then reads as zero.
+    run_guarded(text.c_str(), [](void* c) {
+        auto* call = static_cast<Call*>(c);
+        ffi_call(call->cif, reinterpret_cast<void (*)()>(call->code), call->buffer, call->values);
+    }, &call);
     timer.reset();
     result.ran = true;
     result.type = f->return_type;

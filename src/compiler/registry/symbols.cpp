@@ -86,3 +86,14 @@ ValueRecord* Types::find_scope_value_of_types(const std::vector<int32_t>& types)
     }
     return nullptr;
 }
+
+Types::NameSnapshot Types::snapshot_names() const {
+    return {scopes_, defined_symbols_, class_names_, function_names_};
+}
+
+void Types::restore_names(const NameSnapshot& snapshot) {
+    scopes_ = snapshot.scopes;
+    defined_symbols_ = snapshot.defined_symbols;
+    class_names_ = snapshot.class_names;
+    function_names_ = snapshot.function_names;
+}

@@ -303,6 +303,17 @@ public:
     ValueRecord* declare_variable(int32_t type, const std::string& name);
     const std::vector<SymbolTable>& scopes() const { return scopes_; }
     int32_t scope_depth() const { return static_cast<int32_t>(scopes_.size()); }
+    // What makes code reachable by name: the scopes, the #DEFINE symbols and the class and function
+    // name tables. An evaluation that fails puts back the names it started with, so nothing it
+    // declared (a global, a method, a class whose code was dropped) can be found by later code.
+    struct NameSnapshot {
+        std::vector<SymbolTable> scopes;
+        SymbolTable defined_symbols;
+        std::unordered_map<int32_t, int32_t> class_names;
+        std::multimap<int32_t, int32_t> function_names;
+    };
+    NameSnapshot snapshot_names() const;
+    void restore_names(const NameSnapshot& snapshot);
 
     // ---- Conversions and overloads ----
 

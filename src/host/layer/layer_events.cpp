@@ -5,6 +5,7 @@
 #include "support/core/object.h"
 #include "host/layer/quorel_event.h"
 #include "support/core/text_format.h"
+#include "support/core/fault_guard.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ void* focus_native(const object* obj, bool gained) {
 }
 
 void run_focus_native(object* obj, bool gained) {
-    if (void* native = focus_native(obj, gained)) reinterpret_cast<void (*)(object*)>(native)(obj);
+    // A script's focus handler is generated code: a fault in it ends the handler, not the program.
+    if (void* native = focus_native(obj, gained))
+        run_guarded(gained ? "focus gained" : "focus lost", [native, obj] { reinterpret_cast<void (*)(object*)>(native)(obj); });
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "support/core/runtime_switches.h"
 #include "support/text/path_text.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
 #include "support/core/text_codecs.h"
@@ -299,11 +300,17 @@ int32_t eval_in_layer(Layer& layer, const std::string& text) {
     // Each evaluation is a function of its own name in a module of its own: the engine keeps every
     // module whole, so what an evaluation defines (globals, methods) stays reachable by name.
     std::string function_name = "eval__i__v." + std::to_string(++state->evaluations);
+    // A text that does not compile leaves nothing behind: the names it declared go with its code,
+    // so a later text cannot bind to a global or method the engine never received.
+    const Types::NameSnapshot names = layer.snapshot_names();
     {
         Building building(layer);
         layer.clear_noted();
         std::unique_ptr<ScriptParse> parse = parse_for_compile(text, "eval", state->includes);
-        if (!parse) return -1;
+        if (!parse) {
+            layer.restore_names(names);
+            return -1;
+        }
         int errors_before = layer.error_count();
         LlvmState& llvm = layer.llvm_state();
         auto* function = llvm::Function::Create(llvm::FunctionType::get(llvm.i32, false),
@@ -315,19 +322,22 @@ int32_t eval_in_layer(Layer& layer, const std::string& text) {
         bool usable = layer.error_count() == errors_before && module_verifies(layer);
         if (!usable) {
             layer.detach_module();  // what the failed text generated is dropped
+            layer.restore_names(names);
             return -1;
         }
         std::string error;
         if (!state->engine->add_module(layer, &error)) {
             log_printf(LOG_ERROR, "can't execute: %s", error.c_str());
+            layer.restore_names(names);
             return -1;
         }
     }
     void* code = state->engine->address_of(function_name);
     if (!code) return -1;
     set_current_layer(&layer);
-    reinterpret_cast<int32_t (*)()>(code)();
-    return 0;
+    // A fault in the evaluated code ends the evaluation only; what it did up to there stays.
+    bool ran = run_guarded("eval", [code] { reinterpret_cast<int32_t (*)()>(code)(); });
+    return ran ? 0 : -1;
 }
 
 void* loaded_symbol(Layer& layer, const std::string& name) {

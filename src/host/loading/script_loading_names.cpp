@@ -8,6 +8,7 @@
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
 #include "host/startup/script_runner.h"
+#include "platform/window/gui_application.h"
 #include "support/text/path_text.h"
 #include "support/core/error_log.h"
 #include "support/core/library_globals.h"
@@ -60,8 +61,15 @@ void install_script_loader() {
     set_script_runner({load_main, on_init, main_of, last_load_wrote_program, forget});
 }
 
+// Loading and evaluation belong to the main thread (the registry is used by one thread only): a
+// text from another thread is evaluated there, in the main thread's current layer, while the
+// caller waits for the result.
 extern "C" int32_t eval__i__PZ6string(string* text) {
-    Layer* layer = current_layer();
-    if (!layer) return -1;
-    return eval_in_layer(*layer, string_to_utf8(text) + "\n");
+    const std::string source = string_to_utf8(text) + "\n";
+    int32_t result = -1;
+    bool ran = gui_run_on_main_thread([&source, &result] {
+        if (Layer* layer = current_layer()) result = eval_in_layer(*layer, source);
+    });
+    if (!ran) log_printf(LOG_ERROR, "Cannot evaluate from another thread: the main thread runs no event loop");
+    return result;
 }

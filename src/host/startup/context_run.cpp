@@ -4,6 +4,8 @@
 // the window's frames in the event loop (a window that cannot be made stops start-up). A "null" program runs like a windowed one without window and without
 // drawing: its layer is resumed and the frame timer drives its frames until the runtime's quit.
 // A "none" program delivers what its main function queued once and returns without event loop.
+// on_init and main run under the fault guard: a fault in either is logged and the program goes on;
+// a faulted main makes the start's result (the process's exit status) non-zero.
 // With the compile option a jitted start only writes the program: it ends with 0 when the file was
 // written, and, like any start whose script cannot be loaded, ends the process with -1 otherwise.
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "compiler/registry/jit_engine.h"
 #include "host/assets/asset_caches.h"
 #include "host/startup/frame_loop.h"
+#include "objects/natives/system_natives.h"
 #include "objects/system/program_object.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
@@ -26,6 +29,7 @@
 #include "platform/ipc/service_manager.h"
 #include "support/audio/audio_fmod.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/layers.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
@@ -33,6 +37,10 @@
 #include "support/core/text_codecs.h"
 
 namespace {
+
+// The exit status of a program whose main function ended in a fault (the events and frames after
+// it still ran).
+constexpr int kMainFaultedStatus = 1;
 
 // The program's layer; without memory for it the process ends with -1.
 Layer* new_program_layer() {
@@ -101,17 +109,22 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
     program_object_fill(program, exe_path, start_folder, arguments);
     layers()->add(layer);
 
-    if (initialise_function) initialise_function();
+    if (initialise_function) run_guarded("on_init", initialise_function);
 
     bool windowless = renderer_is_windowless(renderer_option);
     if (!windowless && !make_window(*this)) return -1;
 
-    if (main_function) main_function();
+    bool main_ran = !main_function || run_guarded("main", [main_function] { main_function(); });
 
-    if (renderer_is_none(renderer_option)) return dispatch_once();
-    layer->service_manager()->ipc().set_delivery(true);
-    layer->post_load(nullptr);
-    return run_frames(layer, !windowless);
+    int code = 0;
+    if (renderer_is_none(renderer_option)) {
+        code = dispatch_once();
+    } else {
+        layer->service_manager()->ipc().set_delivery(true);
+        layer->post_load(nullptr);
+        code = run_frames(layer, !windowless);
+    }
+    return main_ran ? code : kMainFaultedStatus;
 }
 
 int QuorelContext::startJittedApp() {
@@ -133,28 +146,29 @@ int QuorelContext::startJittedApp() {
     }
     layers()->add(layer.get());
     Layer* program_layer = layer.release();
-    runner->run_on_init(program_layer);
+    run_guarded("on_init", [&] { runner->run_on_init(program_layer); });
 
     bool windowless = renderer_is_windowless(renderer_option);
     if (!windowless && !make_window(*this)) return -1;
 
-    runner->run_main(program_layer);
+    bool main_ran = run_guarded("main", [&] { runner->run_main(program_layer); });
 
     program_layer->service_manager()->ipc().set_delivery(true);
     program_layer->post_load(nullptr);
-    if (renderer_is_none(renderer_option)) return dispatch_once();
-    return run_frames(program_layer, !windowless);
+    int code = renderer_is_none(renderer_option) ? dispatch_once() : run_frames(program_layer, !windowless);
+    return main_ran ? code : kMainFaultedStatus;
 }
 
 // Shutdown's teardown order; each step comes before what it could still reach:
-// 1. The reports, while everything exists.
+// 1. The reports, while everything exists (the leaked objects are named through their layers).
 // 2. The other threads' work stops: the caches' loader threads (no asset is loaded while what uses
 //    it goes; the caches and their entries stay, stopped, until the context goes), the audio back
 //    ends, which post to layers, and the process-exit handler.
 // 3. The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
 //    mailslot reader) ends with the layer.
 // 4. The layers leave the registry, the thread's slots and the loader's table, then are destroyed;
-//    their objects' finalisers find no live layer from then on.
+//    their objects' finalisers find no live layer from then on. The timing table follows: it has
+//    everything the program's code recorded.
 // 5. The engine the compiled program's layer ran on, after that layer (both are kept when the
 //    registry cannot give its layers up).
 // 6. What the last frames left to finalise, on this thread as in a frame, while the renderer
@@ -172,6 +186,7 @@ void QuorelContext::shutdownApp() {
         }
     if (runtime_switches().show_types)
         for (Layer* layer : all) layer->dump_types();
+    if (runtime_switches().show_orphans) gc_report_orphans();
 
     asset_caches().stop();
     remove_startup_hooks();
@@ -186,6 +201,7 @@ void QuorelContext::shutdownApp() {
         if (runner && runner->forget_layer) runner->forget_layer(layer);
         delete layer;
     }
+    if (runtime_switches().show_timing) log_timing_table();
     if (registry_let_go) {
         engine_.reset();
     } else {

@@ -14,6 +14,7 @@
 #include "platform/system/host_info.h"
 #include "platform/window/message_box.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/global_slot.h"
 #include "support/core/gc.h"
 #include "support/text/version_text.h"
@@ -70,7 +71,12 @@ void println__v__PZ6stringz(int32_t count, const string* first, ...) {
 
 void debug__v__PZ6string(const string* text) { log_printf(LOG_DEBUG1, "%ls", text_or_null(text).c_str()); }
 
-void source__v__PKci(const char* file, int32_t line) { log_printf(LOG_DEBUG1, "%s:%d", file ? file : "(null)", line); }
+void array_index_out_of_bounds__v__v() { log_printf(LOG_WARN, "array index out of bounds."); }
+
+void source__v__PKci(const char* file, int32_t line) {
+    note_script_position(file, line);
+    log_printf(LOG_DEBUG1, "%s:%d", file ? file : "(null)", line);
+}
 
 void flushall__v__v() { std::fflush(nullptr); }
 
@@ -134,6 +140,19 @@ bool profile_entry(const std::string& name, ProfileEntry* entry) {
     if (it == p->table.end()) return false;
     *entry = it->second;
     return true;
+}
+
+void log_timing_table() {
+    Profiler* p = g_profiler.get();
+    if (!p) return;
+    double total_seconds = 0;
+    int64_t total_count = 0;
+    for (const auto& [name, entry] : p->table) {
+        log_printf(LOG_INFO, "%-40.40s %f %-8d\n", name.c_str(), static_cast<double>(entry.seconds), entry.count);
+        total_seconds += entry.seconds;
+        total_count += entry.count;
+    }
+    log_printf(LOG_INFO, "%-40.40s %f %-8d\n", "TOTAL", total_seconds, static_cast<int>(total_count));
 }
 
 void profiler_build() { g_profiler.build(); }

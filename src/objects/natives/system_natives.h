@@ -22,8 +22,12 @@ void print__v__PZ6stringz(int32_t count, const string* first, ...);
 void println__v__PZ6stringz(int32_t count, const string* first, ...);
 // Logs the text at DEBUG1; a null string logs "(null)".
 void debug__v__PZ6string(const string* text);
-// Logs "file:line" at DEBUG1; a null file name is written as "(null)".
+// Logs "file:line" at DEBUG1; a null file name is written as "(null)". Notes the position for the
+// fault guard's report.
 void source__v__PKci(const char* file, int32_t line);
+// Logs "array index out of bounds." at WARN: generated code calls it when an index of a fixed-size
+// array falls outside the array.
+void array_index_out_of_bounds__v__v();
 // Flushes every open C stream.
 void flushall__v__v();
 // Stops in an attached debugger; does nothing when no debugger traces the process.
@@ -64,6 +68,9 @@ struct ProfileEntry {
 };
 // The entry of a name; false when none was recorded.
 bool profile_entry(const std::string& name, ProfileEntry* entry);
+// Logs the timing table at INFO, one line per name in name order ("%-40.40s %f %-8d" with the name,
+// its total seconds and its count), then the same with "TOTAL" and the sums.
+void log_timing_table();
 // Builds the profiler's empty table and stack / destroys them (the library's globals).
 void profiler_build();
 void profiler_destroy();

@@ -3,7 +3,7 @@
 //
 // At most one application object exists; it is made on the main thread, which thereby becomes the
 // GUI thread, and lives until the process ends. Everything here runs on that thread except
-// gui_application_exit, which any thread may call.
+// gui_application_exit and gui_run_on_main_thread, which any thread may call.
 //
 // The object is deliberately never destroyed, not even at shutdown: a thread that took the
 // process-exit handler before shutdown removed it may still call gui_application_exit on it.
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Chooses the platform plug-in before the application object exists: "offscreen" when the program
@@ -36,6 +37,11 @@ void gui_application_exit(int exit_code);
 
 // Calls call once on the main thread when the event loop next turns (nothing without application).
 void gui_run_soon(void (*call)());
+// From any thread: runs call on the main thread and returns once it has run. On the main thread,
+// or without application object, the call runs at once. Another thread hands it to the main
+// thread's event loop and waits; it gets false, and the call never runs, when that loop is not
+// running or ends before it took the call.
+bool gui_run_on_main_thread(const std::function<void()>& call);
 
 // Calls tick every interval_ms (at least 1) on the main thread while the event loop runs. Starting
 // again replaces the call and the interval.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "support/core/object.h"
 #include "support/core/counters.h"
@@ -42,7 +44,13 @@ void object_finalizer(void* block, void*) {
     counters::NumFinalizedObjects->increment();
     counters::BytesLeakedObjects->subtract(static_cast<int32_t>(GC_size(block)));
     if (show_orphans()) {
-        if (!obj->LAYER) return;
+        if (!obj->LAYER) {
+            // Collected without a layer: no message, but the entry goes, so that the leak report
+            // never reads the memory of an object that no longer exists.
+            std::lock_guard<std::mutex> hold(g_orphans->lock);
+            g_orphans->entries.erase(reinterpret_cast<uintptr_t>(block));
+            return;
+        }
         std::lock_guard<std::mutex> hold(g_orphans->lock);
         auto it = g_orphans->entries.find(reinterpret_cast<uintptr_t>(block));
         if (it != g_orphans->entries.end()) {
@@ -138,6 +146,18 @@ void gc_orphans_build() { g_orphans = new OrphanTable(); }
 void gc_orphans_destroy() {
     delete g_orphans;
     g_orphans = nullptr;
+}
+
+void gc_report_orphans() {
+    if (!g_orphans) return;
+    std::vector<uintptr_t> alive;
+    {
+        std::lock_guard<std::mutex> hold(g_orphans->lock);
+        for (const auto& [address, marked] : g_orphans->entries) alive.push_back(address);
+    }
+    std::map<std::string, int> by_name;
+    for (uintptr_t address : alive) ++by_name[name_of(reinterpret_cast<object*>(address))];
+    for (const auto& [name, count] : by_name) log_printf(LOG_INFO, "Leaked '%s' x%d.", name.c_str(), count);
 }
 
 size_t gc_orphan_count() {

@@ -69,6 +69,9 @@ GcLayerOps gc_layer_ops();
 // Number of entries of the orphan table (the "show-orphans" diagnostic), and whether one is marked.
 size_t gc_orphan_count();
 bool gc_orphan_known(const void* obj, bool* marked);
+// The report of leaked objects: the objects the orphan table still lists, counted by object name,
+// logged at INFO as "Leaked '<name>' x<count>." in name order. Nothing when the table is empty.
+void gc_report_orphans();
 // Builds the (empty) orphan table; part of the library's globals.
 void gc_orphans_build();
 void gc_orphans_destroy();

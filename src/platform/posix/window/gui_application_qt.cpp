@@ -2,12 +2,18 @@
 // GUI module), the platform plug-in choice and the frame timer of windowless programs.
 #include "platform/window/gui_application.h"
 
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -15,6 +21,16 @@ namespace {
 QGuiApplication* g_application = nullptr;
 QTimer* g_frame_timer = nullptr;
 void (*g_frame_tick)() = nullptr;
+std::atomic<bool> g_loop_running{false};  // gui_application_run is inside the event loop
+
+// A call handed to the main thread: the caller waits on it until it ran or was given up.
+struct HandedCall {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool taken = false;      // the main thread started it (it then runs to its end)
+    bool done = false;
+    bool abandoned = false;  // the caller stopped waiting before the main thread took it
+};
 
 bool environment_set(const char* name) {
     const char* value = std::getenv(name);
@@ -40,7 +56,10 @@ bool gui_application_exists() { return g_application != nullptr; }
 
 int gui_application_run() {
     if (!g_application) return -1;
-    return QGuiApplication::exec();
+    g_loop_running = true;
+    int code = QGuiApplication::exec();
+    g_loop_running = false;
+    return code;
 }
 
 void gui_application_quit_soon() {
@@ -56,6 +75,38 @@ void gui_application_exit(int exit_code) {
 void gui_run_soon(void (*call)()) {
     if (!g_application || !call) return;
     QTimer::singleShot(0, g_application, call);
+}
+
+bool gui_run_on_main_thread(const std::function<void()>& call) {
+    if (!call) return false;
+    if (!g_application || QThread::currentThread() == g_application->thread()) {
+        call();
+        return true;
+    }
+    if (!g_loop_running) return false;
+    auto handed = std::make_shared<HandedCall>();
+    QMetaObject::invokeMethod(g_application, [handed, call] {
+        {
+            std::lock_guard<std::mutex> hold(handed->lock);
+            if (handed->abandoned) return;
+            handed->taken = true;
+        }
+        call();
+        std::lock_guard<std::mutex> hold(handed->lock);
+        handed->done = true;
+        handed->changed.notify_all();
+    }, Qt::QueuedConnection);
+    // Waits for the call; the loop ending first (the program quitting) would leave it queued for
+    // ever, so the wait looks at the loop now and then and gives up when it stopped.
+    std::unique_lock<std::mutex> hold(handed->lock);
+    while (!handed->done) {
+        handed->changed.wait_for(hold, std::chrono::milliseconds(100));
+        if (!handed->done && !handed->taken && !g_loop_running) {
+            handed->abandoned = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 void gui_frame_timer_start(uint32_t interval_ms, void (*tick)()) {

@@ -2,7 +2,10 @@
 // without a display, the profiler, the scratch buffer and raise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "compiler/registry/types.h"
 #include "support/values/map_support.h"
@@ -240,3 +243,27 @@ TEST_F(SystemNativesRaise, ATargetThatIsNoObjectIsReported) {
 }
 
 }  // namespace
+
+TEST(SystemNatives, TimingTableListsEveryNameInOrderThenTheTotal) {
+    profile_enter__v__PKc("timing_table_b");
+    profile_leave__v__PKc("timing_table_b");
+    profile_enter__v__PKc("timing_table_a");
+    profile_leave__v__PKc("timing_table_a");
+    profile_enter__v__PKc("timing_table_a");
+    profile_leave__v__PKc("timing_table_a");
+    LogCapture log;
+    log_timing_table();
+    std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 3u);
+    std::vector<std::string> names;
+    for (const std::string& line : lines) names.push_back(line.substr(0, line.find(' ')));
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end() - 1)) << "name order";
+    EXPECT_EQ(names.back(), "INFO\tTOTAL");
+    auto a = std::find(names.begin(), names.end(), "INFO\ttiming_table_a");
+    ASSERT_NE(a, names.end());
+    EXPECT_EQ(a + 1, std::find(names.begin(), names.end(), "INFO\ttiming_table_b"));
+    // The name padded to 40 columns, the seconds, the count left-aligned in 8.
+    const std::string& row = lines[a - names.begin()];
+    EXPECT_EQ(row.substr(0, 46), "INFO\ttiming_table_a" + std::string(40 - 14, ' ') + " ");
+    EXPECT_NE(row.find(" 2       \n"), std::string::npos) << row;
+}

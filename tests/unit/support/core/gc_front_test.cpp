@@ -260,3 +260,29 @@ TEST_F(GcFront, FinalisersReachSelfReferencingBlocksAndCycles) {
     EXPECT_GT(g_self_finalized, 250);
     EXPECT_GT(g_cycle_finalized, 500);
 }
+
+TEST_F(GcFront, LeakReportCountsTheObjectsStillAliveByName) {
+    runtime_switches().show_orphans = 1;
+    LogCapture capture;
+    object* named[3] = {new_object(kFakeLayer), new_object(kFakeLayer), new_object(kFakeLayer)};
+    object* unnamed = new_object(kFakeLayer);
+    unnamed->NAMEREF = -1;
+    gc_report_orphans();
+    std::vector<std::string> report;
+    for (const std::string& line : capture.lines())
+        if (line.rfind("INFO\t", 0) == 0) report.push_back(line);
+    EXPECT_EQ(report, (std::vector<std::string>{"INFO\tLeaked '(null)' x1.", "INFO\tLeaked 'named' x3."}));
+    for (object* obj : named) EXPECT_EQ(obj->LAYER, kFakeLayer);  // alive until here
+}
+
+// An object collected without a layer leaves the table too (silently), so the leak report never
+// reads the memory of an object that is gone.
+TEST_F(GcFront, ObjectsCollectedWithoutLayerLeaveTheOrphanTable) {
+    runtime_switches().show_orphans = 1;
+    LogCapture capture;
+    make_garbage(nullptr, 100, false);
+    EXPECT_EQ(gc_orphan_count(), 100u);
+    collect_and_finalize();
+    EXPECT_LT(gc_orphan_count(), 100u);
+    EXPECT_FALSE(capture.contains("Collected "));
+}

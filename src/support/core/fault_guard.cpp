@@ -1,0 +1,175 @@
+// The fault guard (see fault_guard.h): a signal handler for the processor faults that takes the
+// faulting thread back to its innermost guard with siglongjmp.
+#include "support/core/fault_guard.h"
+
+#include <setjmp.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cassert>
+#include <cstdlib>
+#include <mutex>
+
+#include "support/core/error_log.h"
+
+namespace {
+
+// The signals a fault in generated code raises: bad addresses (null references, a stack overflow),
+// integer traps and illegal instructions (an unreachable point reached).
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kFaultSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
+
+// Room for the handler when the thread's own stack is used up.
+constexpr size_t kAlternateStackSize = 64 * 1024;
+
+// One running guard: where a fault returns to, and the guard it is nested in.
+struct GuardFrame {
+    sigjmp_buf resume;
+    GuardFrame* outer;
+    const char* position_file;  // the position noted when the guard began, put back at its end
+    int position_line;
+};
+
+// Read by the signal handler: initial-exec thread-locals are plain offsets from the thread pointer,
+// safe to read there (the library is loaded at start-up, never opened later).
+#define QUOREL_SIGNAL_TLS thread_local __attribute__((tls_model("initial-exec")))
+QUOREL_SIGNAL_TLS GuardFrame* t_innermost = nullptr;
+QUOREL_SIGNAL_TLS const char* t_position_file = nullptr;
+QUOREL_SIGNAL_TLS int t_position_line = 0;
+
+// What each fault signal did before the guard's handler was installed.
+struct sigaction g_previous[kFaultSignalCount];
+std::atomic<int> g_caught{0};
+
+int signal_index(int signal) {
+    for (int i = 0; i < kFaultSignalCount; ++i)
+        if (kFaultSignals[i] == signal) return i;
+    return -1;
+}
+
+// Hands a fault that no guard expects to whatever handled it before; with the default action (or
+// an ignored fault, which would repeat forever) the default is put back and the faulting
+// instruction, run again on return, ends the process as it would have without the guard.
+void pass_on(int signal, siginfo_t* info, void* ucontext) {
+    int i = signal_index(signal);
+    const struct sigaction& previous = g_previous[i < 0 ? 0 : i];
+    if (i >= 0 && (previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction) {
+        previous.sa_sigaction(signal, info, ucontext);
+        return;
+    }
+    if (i >= 0 && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(signal);
+        return;
+    }
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    // A signal sent by another process (not a fault at an instruction) does not come again by itself.
+    if (info && info->si_code <= 0) raise(signal);
+}
+
+void on_fault(int signal, siginfo_t* info, void* ucontext) {
+    GuardFrame* frame = t_innermost;
+    if (!frame) {
+        pass_on(signal, info, ucontext);
+        return;
+    }
+    siglongjmp(frame->resume, signal);
+}
+
+void install_handler() {
+    for (int i = 0; i < kFaultSignalCount; ++i) {
+        struct sigaction action = {};
+        action.sa_sigaction = on_fault;
+        // SA_ONSTACK: a stack overflow leaves no room on the thread's own stack. SA_NODEFER: the
+        // signal mask is restored by siglongjmp anyway, and a fault in pass_on's chained handler
+        // must not be blocked.
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        sigaction(kFaultSignals[i], &action, &g_previous[i]);
+    }
+}
+
+// The calling thread's alternate signal stack, made by its first guard when it has none (the
+// sanitizers give threads their own) and taken down when the thread ends.
+class AlternateStack {
+public:
+    AlternateStack() {
+        stack_t current = {};
+        if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+        memory_ = static_cast<char*>(std::malloc(kAlternateStackSize));
+        if (!memory_) return;
+        stack_t mine = {};
+        mine.ss_sp = memory_;
+        mine.ss_size = kAlternateStackSize;
+        if (sigaltstack(&mine, nullptr) != 0) {
+            std::free(memory_);
+            memory_ = nullptr;
+        }
+    }
+    ~AlternateStack() {
+        if (!memory_) return;
+        stack_t off = {};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        std::free(memory_);
+    }
+    AlternateStack(const AlternateStack&) = delete;
+    AlternateStack& operator=(const AlternateStack&) = delete;
+
+private:
+    char* memory_ = nullptr;
+};
+
+void prepare_thread() {
+    static std::once_flag installed;
+    std::call_once(installed, install_handler);
+    thread_local AlternateStack alternate_stack;
+    (void)alternate_stack;
+}
+
+void report_fault(const char* what, const char* file, int line) {
+    if (file) log_printf(LOG_ERROR, "Runtime exception caught while executing '%s' at %s(%d)", what, file, line);
+    else log_printf(LOG_ERROR, "Runtime exception caught while executing '%s'", what);
+}
+
+}  // namespace
+
+bool run_guarded(const char* what, void (*body)(void*), void* context) {
+    assert(body);
+    prepare_thread();
+    GuardFrame frame;
+    frame.outer = t_innermost;
+    frame.position_file = t_position_file;
+    frame.position_line = t_position_line;
+    t_position_file = nullptr;
+    // Locals changed between sigsetjmp and a fault would be undefined after it: frame is only
+    // written before the jump point.
+    if (sigsetjmp(frame.resume, 1) == 0) {
+        t_innermost = &frame;
+        body(context);
+        t_innermost = frame.outer;
+        t_position_file = frame.position_file;
+        t_position_line = frame.position_line;
+        return true;
+    }
+    t_innermost = frame.outer;
+    g_caught.fetch_add(1);
+    report_fault(what ? what : "(unknown)", t_position_file, t_position_line);
+    t_position_file = frame.position_file;
+    t_position_line = frame.position_line;
+    return false;
+}
+
+bool run_guarded(const char* what, const std::function<void()>& body) {
+    return run_guarded(what, [](void* f) { (*static_cast<const std::function<void()>*>(f))(); },
+                       const_cast<std::function<void()>*>(&body));
+}
+
+void note_script_position(const char* file, int line) {
+    t_position_file = file;
+    t_position_line = line;
+}
+
+int caught_fault_count() { return g_caught.load(); }
