@@ -60,11 +60,11 @@ const std::vector<BuiltinEntry>& io_entries() {
         entry_method("load_resource", "string", "string string string", nullptr),
         entry_method("load_unicode_resource", "string", "string string string", nullptr),
         entry_method("load_binary_resource", "string", "string string string", nullptr),
-        entry_method("print_string", "bool", "string string", nullptr),
-        entry_method("default_printer", "string", "", nullptr),
-        entry_method("enum_printers", "string[]", "", nullptr),
-        entry_method("printer_status", "string", "string", nullptr),
-        entry_method("file_version", "string", "string", nullptr),
+        entry_method("print_string", "bool", "string string", N(print_string__b__PZ2IOPZ6stringPZ6string)),
+        entry_method("default_printer", "string", "", N(default_printer__PZ6string__PZ2IO)),
+        entry_method("enum_printers", "string[]", "", N(enum_printers__PA_PZ6string__PZ2IO)),
+        entry_method("printer_status", "string", "string", N(printer_status__PZ6string__PZ2IOPZ6string)),
+        entry_method("file_version", "string", "string", N(file_version__PZ6string__PZ2IOPZ6string)),
         entry_constructor(nullptr),
         entry_destructor(nullptr),
     };
@@ -82,7 +82,7 @@ const std::vector<BuiltinEntry>& locale_info_entries() {
         entry_property("iso2", "string"),
         entry_property("iso3", "string"),
         entry_property("location", "string"),
-        entry_constructor(nullptr),
+        entry_constructor(N(C1__v__PZ11locale_info)),
         entry_destructor(nullptr),
     };
     return entries;
@@ -143,7 +143,7 @@ const std::vector<BuiltinEntry>& state_entries() {
         entry_property("battery_full_life_time", "int32"),
         entry_property("is_battery_charging", "bool"),
         entry_property("is_on_battery", "bool"),
-        entry_constructor(nullptr),
+        entry_constructor(N(C1__v__PZ5STATE)),
         entry_destructor(nullptr),
     };
     return entries;
@@ -193,7 +193,7 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_alias("touch_offset_x", "real32", "12 0"),
         entry_alias("touch_offset_y", "real32", "12 1"),
         entry_property("debug_color", "color"),
-        entry_property("locale", "string", nullptr),  // setter on_set_locale, not built yet
+        entry_property("locale", "string", N(on_set_locale__v__PZ6SYSTEM)),
         entry_property("locale_info", "locale_info"),
         // Field 2 of the embedded record: its header first, then LCID, then friendly_name.
         entry_alias("geographical_location", "string", "15 2"),
@@ -225,7 +225,7 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_property("version", "string"),
         entry_property("desktop_device", "string", nullptr),  // setter on_set_desktop_device, not built yet
         entry_property("cursor", "int32", nullptr),          // setter on_set_cursor, not built yet
-        entry_property("target_fps", "int32", nullptr),      // setter on_set_target_fps, not built yet
+        entry_property("target_fps", "int32", N(on_set_target_fps__v__PZ6SYSTEM)),
         entry_property("background_fps", "int32"),
         entry_property("drop_frames", "int32", nullptr),  // setter on_set_drop_frames, not built yet
         entry_property("proxy", "string"),
@@ -266,13 +266,13 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_method("set_touch_reporting_mode", "void", "int32", nullptr),
         entry_method("restore_touch_mode", "void", "", nullptr),
         entry_method("restore_touch_reporting_mode", "void", "", nullptr),
-        entry_method("mac_addresses", "string[]", "", nullptr),
+        entry_method("mac_addresses", "string[]", "", N(mac_addresses__PA_PZ6string__PZ6SYSTEM)),
         entry_method("font_family_exists", "bool", "string", nullptr),
         entry_method("desktop_devices", "string[]", "", nullptr),
         entry_method("dx10_default_effect", "string", "", nullptr),
         entry_method("set_suspend_state", "bool", "bool bool bool", nullptr),
         entry_method("save_texture_cache", "void", "string", nullptr),
-        entry_constructor(nullptr),
+        entry_constructor(N(C1__v__PZ6SYSTEM)),
         entry_destructor(nullptr),
     };
     return entries;

@@ -73,4 +73,13 @@ MAP* get_directories_from_library__PA_PZ6string__PZ2IOPZ6string(IO* io, string* 
 
 // Drops the name from the runtime's five asset caches.
 void file_cache_remove__v__PZ2IOPZ6string(IO* io, string* name);
+
+// Printers: none on this platform. print_string is false, default_printer logs
+// "GetDefaultPrinterW failed." and gives null, enum_printers and printer_status give null.
+bool print_string__b__PZ2IOPZ6stringPZ6string(IO* io, string* printer, string* text);
+string* default_printer__PZ6string__PZ2IO(IO* io);
+MAP* enum_printers__PA_PZ6string__PZ2IO(IO* io);
+string* printer_status__PZ6string__PZ2IOPZ6string(IO* io, string* printer);
+// The version of a file's version resource; files here have none: the empty text.
+string* file_version__PZ6string__PZ2IOPZ6string(IO* io, string* file);
 }

@@ -82,8 +82,8 @@ TEST_F(ObjectSystemDeclarations, SecondNamesOfWindowMethodsHaveNoExport) {
                              "start__v__PZ5TIMER", "C1__v__PZ14timer_periodic", "quit__v__PZ6SYSTEM",
                              "open__b__PZ7processPZ6string", "add_path__v__PZ12file_watcherPZ6string"})
         EXPECT_TRUE(bound.count(name)) << name;
-    EXPECT_TRUE(declared.count("mac_addresses__PA_PZ6string__PZ6SYSTEM")) << "declared before its native exists";
-    EXPECT_FALSE(bound.count("mac_addresses__PA_PZ6string__PZ6SYSTEM"));
+    EXPECT_TRUE(declared.count("font_family_exists__b__PZ6SYSTEMPZ6string")) << "declared before its native exists";
+    EXPECT_FALSE(bound.count("font_family_exists__b__PZ6SYSTEMPZ6string"));
 }
 
 }  // namespace

@@ -203,4 +203,14 @@ TEST_F(IoFiles, OpenRefusesProgramsAndOtherSchemes) {
     EXPECT_FALSE(file_exists__b__PZ2IOPZ6string(nullptr, s("ran")));
 }
 
+TEST_F(IoFiles, NoPrintersAndNoVersionResources) {
+    LogCapture log;
+    EXPECT_EQ(default_printer__PZ6string__PZ2IO(nullptr), nullptr);
+    EXPECT_TRUE(log.contains("GetDefaultPrinterW failed."));
+    EXPECT_EQ(enum_printers__PA_PZ6string__PZ2IO(nullptr), nullptr);
+    EXPECT_EQ(printer_status__PZ6string__PZ2IOPZ6string(nullptr, s("any")), nullptr);
+    EXPECT_FALSE(print_string__b__PZ2IOPZ6stringPZ6string(nullptr, s("any"), s("text")));
+    EXPECT_EQ(file_version__PZ6string__PZ2IOPZ6string(nullptr, s("/bin/sh")), nullptr);
+}
+
 }  // namespace
