@@ -74,6 +74,15 @@ MAP* get_directories_from_library__PA_PZ6string__PZ2IOPZ6string(IO* io, string* 
 // Drops the name from the runtime's five asset caches.
 void file_cache_remove__v__PZ2IOPZ6string(IO* io, string* name);
 
+// Drives: "C:/" and on, one letter per mounted volume in mount order (see platform/files/drives.h).
+// all_drives lists those whose volume answers, removable_drives the removable ones among them,
+// cdrom_drives the optical drives (mounted or not); null when none.
+MAP* all_drives__PA_PZ6string__PZ2IO(IO* io);
+MAP* removable_drives__PA_PZ6string__PZ2IO(IO* io);
+MAP* cdrom_drives__PA_PZ6string__PZ2IO(IO* io);
+// Ejecting is not offered to scripts here: -1 for every drive (nothing is touched).
+int32_t drive_unmount__i__PZ2IOPZ6string(IO* io, string* drive);
+
 // Printers: none on this platform. print_string is false, default_printer logs
 // "GetDefaultPrinterW failed." and gives null, enum_printers and printer_status give null.
 bool print_string__b__PZ2IOPZ6stringPZ6string(IO* io, string* printer, string* text);

@@ -3,22 +3,11 @@
 #include <dirent.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "platform/posix/files/first_line.h"
 #include "platform/system/power_status.h"
-
-namespace {
-
-std::string read_line(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-}  // namespace
 
 bool read_power_status(PowerStatus* status) {
     *status = PowerStatus{};
@@ -30,16 +19,16 @@ bool read_power_status(PowerStatus* status) {
     while (dirent* e = readdir(dir.get())) {
         if (e->d_name[0] == '.') continue;
         std::string folder = root + e->d_name + "/";
-        std::string type = read_line(folder + "type");
+        std::string type = read_first_line(folder + "type");
         if (type == "Battery") {
             battery = true;
-            std::string capacity = read_line(folder + "capacity");
+            std::string capacity = read_first_line(folder + "capacity");
             char* end = nullptr;
             long percent = std::strtol(capacity.c_str(), &end, 10);
             if (end != capacity.c_str()) capacity_sum += percent, ++batteries;
-            if (read_line(folder + "status") == "Charging") status->charging = true;
+            if (read_first_line(folder + "status") == "Charging") status->charging = true;
         } else if (type == "Mains" || type == "USB") {
-            if (read_line(folder + "online") == "1") mains_online = true;
+            if (read_first_line(folder + "online") == "1") mains_online = true;
         }
     }
     if (batteries > 0) status->battery_percent = static_cast<int32_t>(capacity_sum / batteries);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -201,6 +202,19 @@ TEST_F(IoFiles, OpenRefusesProgramsAndOtherSchemes) {
         EXPECT_TRUE(log.contains(c.message)) << c.target;
     }
     EXPECT_FALSE(file_exists__b__PZ2IOPZ6string(nullptr, s("ran")));
+}
+
+TEST_F(IoFiles, DrivesAreLettersWithASlash) {
+    std::vector<std::string> all = names(all_drives__PA_PZ6string__PZ2IO(nullptr));
+    for (const std::string& drive : all) {
+        ASSERT_EQ(drive.size(), 3u) << drive;
+        EXPECT_TRUE(drive[0] >= 'C' && drive[0] <= 'Z') << drive;
+        EXPECT_EQ(drive.substr(1), ":/");
+    }
+    for (const std::string& drive : names(removable_drives__PA_PZ6string__PZ2IO(nullptr)))
+        EXPECT_NE(std::find(all.begin(), all.end(), drive), all.end()) << "a removable drive is a drive: " << drive;
+    EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, s("C:/")), -1) << "nothing is ejected";
+    EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, nullptr), -1);
 }
 
 TEST_F(IoFiles, NoPrintersAndNoVersionResources) {
