@@ -62,10 +62,13 @@ protected:
             store_pointer(&process_->PROCESS_HANDLE, nullptr);
             store(&process_->PROCESS_HWND, 0);
             store(&process_->state, 0);
+        }
+        // Posted while the list still holds the object; from then on the queued event keeps it alive.
+        if (Layer* layer = process_->base.LAYER) layer->post_complete(&process_->base);
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
             forget_running(&process_->base);
         }
-        // Posted after the object left the list: the queued event keeps its target alive.
-        if (Layer* layer = process_->base.LAYER) layer->post_complete(&process_->base);
         ended_ = true;
         return 0;
     }
