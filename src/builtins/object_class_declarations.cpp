@@ -128,9 +128,9 @@ const std::vector<BuiltinEntry>& layer_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_int_constant("playing", 1),
         entry_int_constant("stopped", 2),
-        entry_property("filename", "string"),
+        entry_property("filename", "string", nullptr),  // setter on_set_filename, not built yet
         entry_property("state", "int32"),
-        entry_property("active", "bool"),
+        entry_property("active", "bool", nullptr),  // setter on_set_active, not built yet
         entry_property("async", "bool"),
         entry_property("CONTAINED_LAYER", "void*"),
         entry_method("play", "void", "", nullptr),
