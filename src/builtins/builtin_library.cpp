@@ -30,7 +30,7 @@ void declare_builtin_library(Types& registry) {
     declare_time_unix_functions(registry);
     declare_tween_functions(registry);
     declare_registration_natives(registry);
-    declare_object_natives(registry);
+    declare_variant_checks(registry);
 }
 
 namespace {
@@ -96,13 +96,18 @@ std::vector<std::string> builtin_export_names(const Types& registry) {
     std::vector<std::string> names;
     for (auto& [id, record] : registry.records()) {
         if (registry.first_own_id() >= 0 && id >= registry.first_own_id()) break;
-        if (record->kind == KIND_FUNCTION && record->native_address)
-            names.push_back(builtin_export_name(record->mangled));
+        if (record->kind != KIND_FUNCTION || !record->native_address) continue;
+        std::string name = builtin_export_name(record->mangled);
+        if (!name.empty()) names.push_back(name);
     }
     return names;
 }
 
 std::string builtin_export_name(const std::string& mangled) {
+    // Second names of window methods, bound to another name's native: they have no export.
+    static const char* const kUnexported[] = {"glass_margins__v__PZ6WINDOWiiii", "to_frontmost__v__PZ6WINDOW"};
+    for (const char* name : kUnexported)
+        if (mangled == name) return {};
     static const std::string kAssignDeclared = "OP_ASSIGN__";
     if (mangled.compare(0, kAssignDeclared.size(), kAssignDeclared) == 0)
         return "aS__" + mangled.substr(kAssignDeclared.size());

@@ -24,5 +24,6 @@ std::string builtin_declarations_text();
 std::vector<std::string> builtin_export_names(const Types& registry);
 
 // The name a bound native is exported under, from its declared mangled name: the same, except for
-// methods declared as OP_ASSIGN, whose native is the class's assignment "aS".
+// methods declared as OP_ASSIGN, whose native is the class's assignment "aS", and the empty text
+// for the second names of window methods (glass_margins, to_frontmost), which have no export.
 std::string builtin_export_name(const std::string& mangled);

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "builtins/object_class_declarations.h"
+#include "builtins/system_class_declarations.h"
 #include "builtins/value_type_declarations.h"
 
 namespace {
@@ -34,6 +36,8 @@ const std::vector<ClassDeclaration>& class_declarations() {
     static const std::vector<ClassDeclaration> declarations = [] {
         std::vector<ClassDeclaration> all;
         for (const ClassDeclaration& d : value_type_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : object_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : system_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;
@@ -72,8 +76,14 @@ TypeRecord* declare_class(Types& registry, const ClassDeclaration& declaration) 
             registry.register_native_list(e.native, e.name, result, args);
             break;
         }
-        case BuiltinEntry::CONSTRUCTOR: registry.set_constructor(record, e.native); break;
-        case BuiltinEntry::DESTRUCTOR: registry.set_destructor(record, e.native); break;
+        // A constructor or destructor whose native does not exist yet is left out: generated code
+        // calls a class's constructor and destructor wherever it makes or drops an object.
+        case BuiltinEntry::CONSTRUCTOR:
+            if (e.native) registry.set_constructor(record, e.native);
+            break;
+        case BuiltinEntry::DESTRUCTOR:
+            if (e.native) registry.set_destructor(record, e.native);
+            break;
         case BuiltinEntry::FOCUS_GAINED: registry.declare_class_native(record, e.native, "sF", TYPE_VOID, {self, 0}); break;
         case BuiltinEntry::FOCUS_LOST: registry.declare_class_native(record, e.native, "cF", TYPE_VOID, {self, 0}); break;
         }

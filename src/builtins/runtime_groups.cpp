@@ -1,5 +1,5 @@
 // The native groups the runtime core and the host give every registry: the collector functions,
-// the natives behind the registration exports and the object natives of generated code.
+// the natives behind the registration exports and the object header.
 #include "builtins/runtime_groups.h"
 
 #include "builtins/declaration_types.h"
@@ -46,16 +46,7 @@ void declare_object_header(Types& t) {
     t.declare_property(object, "type", TYPE_INT32, nullptr, nullptr);
 }
 
-void declare_object_natives(Types& t) {
-    TypeRecord* object = t.type_record(TYPE_OBJECT);
-    if (!object->constructor) t.set_constructor(object, N(C1__v__PZ6object));
-    int32_t ref = t.pointer_type_of(TYPE_OBJECT);
-    t.register_native(N(set_ty__v__PZ6objecti), "set_ty", TYPE_VOID, ref, TYPE_INT32, 0);
-    t.register_native(N(Attach__v__PZ6objectPZ6object), "Attach", TYPE_VOID, ref, ref, 0);
-    t.register_native(N(rename__v__PZ6objectPKc), "rename", TYPE_VOID, ref, TYPE_CSTR, 0);
-    t.register_native(N(rename__v__PZ6objectPZ6string), "rename", TYPE_VOID, ref, TYPE_STRING, 0);
-    t.register_native(N(nameof__PZ6string__PZ6object), "nameof", TYPE_STRING, ref, 0);
-    t.register_native(N(typeof__PZ6string__PZ6object), "typeof", TYPE_STRING, ref, 0);
+void declare_variant_checks(Types& t) {
     // The run-time check behind every conversion of a variant to a class reference, map or array.
     t.register_native(N(var_as__Pv__PZ3vari), "var_as", TYPE_VOID_POINTER, TYPE_VAR, TYPE_INT32, 0);
 }

@@ -8,10 +8,11 @@ class Types;
 void declare_gc_functions(Types& registry);
 // The nine registration exports, so that a compiled program's registration function resolves them.
 void declare_registration_natives(Types& registry);
-// The object natives generated code calls while it builds objects: the constructor, set_ty,
-// Attach, rename, nameof and typeof of an object.
-void declare_object_natives(Types& registry);
-// The members of the object header (NAMEREF, LAYER, type), unless the object class has members.
+// var_as, the run-time check generated code calls when it converts a variant to a class reference,
+// a map or an array.
+void declare_variant_checks(Types& registry);
+// The members of the object header (NAMEREF, LAYER, type), unless the object class has members (as
+// it has once the library's declaration of `object` ran).
 // Declared after the built-ins by whatever starts a program (the script loader, a compiled
 // program's start), so that every class laid out on top of object has the header's fields; it
 // makes no record.

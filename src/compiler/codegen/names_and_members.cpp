@@ -119,9 +119,11 @@ ValueRecord* Types::find_constant(int32_t name, ValueRecord* base) {
     if (!base) return nullptr;
     TypeRecord* r = type_record(base->type);
     if (r && r->constants.empty() && !r->elements.empty()) r = r->elements[0];
-    if (!r) return nullptr;
-    for (ConstantRecord* c : r->constants)
-        if (c->symbol == name) return c->value;
+    // A class's constants are reachable through every class derived from it (the timers' states
+    // are declared on their hidden base).
+    for (; r; r = r->kind == KIND_CLASS ? r->base : nullptr)
+        for (ConstantRecord* c : r->constants)
+            if (c->symbol == name) return c->value;
     return nullptr;
 }
 

@@ -23,6 +23,7 @@ std::vector<int32_t> event_argument_types(const std::string& kind) {
         {"on_pen_down", {TYPE_INT32, TYPE_INT32, TYPE_REAL32}}, {"on_pen_move", {TYPE_INT32, TYPE_INT32, TYPE_REAL32}},
         {"on_drop", {TYPE_INT32, TYPE_INT32, TYPE_CSTR, TYPE_CSTR}},
         {"on_drive_mount", text}, {"on_drive_unmount", text}, {"on_error", text}, {"on_external_url_open", text},
+        {"on_file_changed", text}, {"on_path_changed", text},
         {"on_fatal_error", text}, {"on_receive", text}, {"on_status_change", text}, {"on_title_change", text},
         {"on_url_change", text},
         {"on_web_request", {TYPE_OBJECT}},

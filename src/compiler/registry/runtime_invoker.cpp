@@ -199,6 +199,11 @@ RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRec
         values[i] = &slots[i].v;
         if (!ffi_types[i]) ok = false;
         else if (i >= first_arg) ok = convert(t, read_constant(t, args[i - first_arg]), params[i], slots[i]);
+        // An event's C text (a cstr pointer) given to a string parameter becomes a runtime string: the
+        // handler must never take the characters for a string object.
+        if (ok && i >= first_arg && params[i] == TYPE_STRING && args[i - first_arg]->type == TYPE_CSTR &&
+            slots[i].v.ptr && read_constant(t, args[i - first_arg]).kind == ConstantReading::ADDRESS)
+            slots[i].v.ptr = string_from_utf8(static_cast<const char*>(slots[i].v.ptr));
     }
     ffi_type* return_type = ffi_type_of(t, f->return_type);
     TypeRecord* ret = t.type_record(f->return_type);

@@ -10,6 +10,7 @@
 #include "builtins/builtin_library.h"
 #include "host/startup/llvm_options.h"
 #include "host/startup/quorel_context.h"
+#include "objects/system/system_object.h"
 #include "host/startup/renderer_choice.h"
 #include "host/startup/runtime_options.h"
 #include "host/startup/start_package.h"
@@ -67,7 +68,8 @@ void QuorelContext::initApp(int argc, char** argv) {
 
     ErrorLog::instance()->add_sink(std::make_shared<IPCOutputLogSink>(make_ipc_log_transport()));
 
-    // The SYSTEM, IO and WINDOW objects are given their initial state here once their classes exist.
+    // The IO and WINDOW objects are given their initial state here once their classes exist; SYSTEM is
+    // built once the start folder is known.
 
     set_flag(FLAG_WIN32, true);
     set_flag(FLAG_WINDOWS_7, true);
@@ -103,6 +105,7 @@ void QuorelContext::initApp(int argc, char** argv) {
     start_folder = working_folder();
     version = module_file_version();
     log_printf(LOG_INFO, "%s version %s", "quorel2", wide_to_utf8_string(version).c_str());
+    system_object_init(reinterpret_cast<SYSTEM*>(system), exe_path, start_folder);
 
     if (start_script.empty()) start_script = default_start_script();
     start_script = enter_start_script_folder(start_script);

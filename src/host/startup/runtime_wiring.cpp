@@ -6,9 +6,11 @@
 #include "host/assets/asset_caches.h"
 #include "host/layer/layer_audio_events.h"
 #include "host/layer/quorel_layer.h"
+#include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "objects/core/object_exports.h"
 #include "objects/system/service_manager_object.h"
+#include "objects/system/system_object.h"
 #include "objects/system/tuning_object.h"
 #include "objects/visual/visual_objects.h"
 #include "platform/window/window_manager.h"
@@ -44,9 +46,11 @@ void wire_runtime() {
     set_process_asset_caches(&QuorelContext::instance()->asset_caches());
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
+    set_quit_handler(quit_application);
 }
 
 void unwire_runtime() {
+    set_quit_handler(nullptr);
     set_qrl_file_reader(nullptr);
     set_main_window_focus(nullptr);
     set_mouse_capture_hooks({});

@@ -8,9 +8,10 @@
 
 // Makes the process's runtime context and installs every hook, in this order: the built-in library
 // every new registry declares, the registry's type queries, the collector's layer operations, the
-// global send's poster, the audio back ends' event posters, the visual objects' hit test and pointer mapping, the main window's mouse
-// capture and focus (through its registration), the process's asset caches, the TUNING object's
-// loader delays and the package writer's file reads.
+// global send's poster, the audio back ends' event posters, the visual objects' hit test and
+// pointer mapping, the main window's mouse capture and focus (through its registration), the
+// process's asset caches, the TUNING object's loader delays, the package writer's file reads and
+// the SYSTEM object's quit.
 void wire_runtime();
 // Removes what wire_runtime installed, in reverse order.
 void unwire_runtime();

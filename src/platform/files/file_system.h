@@ -19,7 +19,8 @@ bool path_is_writable(const std::u16string& path);
 // Creates every folder before each '/' of the path (not the last component). True when all of them
 // exist afterwards; false for an empty path or at the first folder that cannot be made.
 bool make_parent_directories(const std::u16string& path);
-// make_parent_directories, then the path itself as a folder (its own failure is not reported).
+// make_parent_directories, then the path itself as a folder; true when the folder exists afterwards
+// (made now or before).
 bool make_directory_path(const std::u16string& path);
 
 // The absolute form of the path with "." and ".." resolved lexically, in forward slashes; the empty

@@ -52,8 +52,10 @@ bool make_parent_directories(const std::u16string& path) {
 
 bool make_directory_path(const std::u16string& path) {
     if (path.empty() || !make_parent_directories(path)) return false;
+    // The last step is checked too: a file in the way, or a folder that could not be made, is a
+    // failure, not a success.
     mkdir(system_path(path).c_str(), 0777);
-    return true;
+    return path_is_directory(path);
 }
 
 std::u16string full_path(const std::u16string& path) {

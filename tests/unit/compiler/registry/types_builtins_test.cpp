@@ -40,7 +40,9 @@ TEST(BuiltinLibrary, EveryBoundExportIsTheLibrarysSymbolOfThatName) {
     ASSERT_NE(lib, nullptr) << dlerror();
     for (auto& [id, r] : types.records()) {
         if (r->kind != KIND_FUNCTION || !r->native_address || id >= types.first_own_id()) continue;
-        EXPECT_EQ(dlsym(lib, builtin_export_name(r->mangled).c_str()), r->native_address) << r->mangled;
+        std::string name = builtin_export_name(r->mangled);
+        if (name.empty()) continue;  // a second name bound to another name's native
+        EXPECT_EQ(dlsym(lib, name.c_str()), r->native_address) << r->mangled;
     }
     dlclose(lib);
     std::set<std::string> unique(names.begin(), names.end());

@@ -66,10 +66,9 @@ TEST_F(TypesLayout, FieldOffsetsOfVarAndVertex) {
 }
 
 TEST_F(TypesLayout, ObjectHeaderAndDerivedClasses) {
+    // The library's declaration of `object` gives it the header's three members.
     TypeRecord* obj = types.type_record(TYPE_OBJECT);
-    types.declare_property(obj, "NAMEREF", TYPE_INT32, nullptr, nullptr);
-    types.declare_property(obj, "LAYER", TYPE_VOID_POINTER, nullptr, nullptr);
-    types.declare_property(obj, "type", TYPE_INT32, nullptr, nullptr);
+    ASSERT_EQ(obj->members.size(), 3u);
     TypeRecord* derived = types.new_class_record("with_byte", obj);
     types.declare_property(derived, "b", TYPE_UINT8, nullptr, nullptr);
     TypeRecord* waits = types.new_class_record("embeds_later", nullptr);

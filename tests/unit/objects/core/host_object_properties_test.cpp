@@ -36,11 +36,7 @@ class ObjectProperties : public LayerFixture {
 protected:
     void SetUp() override {
         LayerFixture::SetUp();
-        // The object header as the object class declares it.
-        TypeRecord* root = layer->type_record(TYPE_OBJECT);
-        layer->declare_property(root, "NAMEREF", TYPE_INT32, nullptr, nullptr);
-        layer->declare_property(root, "LAYER", TYPE_VOID_POINTER, nullptr, nullptr);
-        layer->declare_property(root, "type", TYPE_INT32, nullptr, nullptr);
+        ASSERT_EQ(layer->type_record(TYPE_OBJECT)->members.size(), 3u) << "the object header, as the library declares it";
 
         gadget = make_class("gadget");
         using Member = std::pair<const char*, int32_t>;

@@ -20,10 +20,7 @@ protected:
     void SetUp() override {
         types.register_builtins();
         pointer = TYPE_VOID_POINTER;  // call-backs, object references, maps: one pointer each
-        TypeRecord* obj = types.type_record(TYPE_OBJECT);
-        types.declare_property(obj, "NAMEREF", TYPE_INT32, nullptr, nullptr);
-        types.declare_property(obj, "LAYER", pointer, nullptr, nullptr);
-        types.declare_property(obj, "type", TYPE_INT32, nullptr, nullptr);
+        ASSERT_EQ(types.type_record(TYPE_OBJECT)->members.size(), 3u) << "the object header, as the library declares it";
     }
 
     void declare(int32_t class_id, const std::vector<Member>& members) {

@@ -124,6 +124,8 @@ TEST(FileSystem, FoldersAndModes) {
     EXPECT_FALSE(path_is_directory(temp.wide("/p/q/file.txt")));
 
     std::ofstream(temp.path + "/p/q/file.txt") << "x";
+    EXPECT_FALSE(make_directory_path(temp.wide("/p/q/file.txt"))) << "a file in the way is no folder made";
+    EXPECT_TRUE(make_directory_path(temp.wide("/a/b/c"))) << "a folder already there counts";
     chmod((temp.path + "/p/q/file.txt").c_str(), 0600);
     EXPECT_TRUE(path_is_regular_file(temp.wide("/p/q/file.txt")));
     EXPECT_TRUE(path_is_readable(temp.wide("/p/q/file.txt")));

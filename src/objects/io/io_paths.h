@@ -1,0 +1,12 @@
+// How the IO object turns script names into the paths it hands the system.
+#pragma once
+
+#include <string>
+
+#include "support/values/string_utils.h"
+
+// The name in forward slashes as UTF-8; when nothing exists under that exact name but a file or
+// folder matches it without regard to letter case, that one's path. Empty for a null or empty name.
+std::string existing_native_path(const string* name);
+// The name in forward slashes as UTF-8, as written (for what is to be created).
+std::string native_path(const std::u16string& name);

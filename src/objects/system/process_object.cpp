@@ -1,0 +1,205 @@
+// process natives: starting, closing and watching another program.
+#include "objects/system/process_object.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "host/layer/quorel_layer.h"
+#include "objects/core/object_exports.h"
+#include "platform/system/athread.h"
+#include "platform/system/child_process.h"
+#include "support/core/error_log.h"
+#include "support/core/gc_containers.h"
+#include "support/text/command_line.h"
+
+namespace {
+
+void store(int32_t* member, int32_t value) { __atomic_store_n(member, value, __ATOMIC_SEQ_CST); }
+int32_t load(const int32_t* member) { return __atomic_load_n(member, __ATOMIC_SEQ_CST); }
+void store_pointer(void** member, void* value) { __atomic_store_n(member, value, __ATOMIC_SEQ_CST); }
+
+class CompletionWatch;
+
+// The objects whose programs run (kept reachable here), the watches of running programs and the
+// watches whose programs ended, joined on the script's thread.
+// Neither is ever destroyed: watches of programs still running when the process exits keep their
+// threads, which must not be joined (or find their lists gone) during static destruction. The list
+// of objects sits in static data, where the collector looks.
+std::mutex g_lock;
+alignas(GcVector<object*>) unsigned char g_running_storage[sizeof(GcVector<object*>)];
+GcVector<object*>& g_running_objects = *new (g_running_storage) GcVector<object*>();
+std::vector<std::unique_ptr<CompletionWatch>>& g_watches = *new std::vector<std::unique_ptr<CompletionWatch>>();
+
+void forget_running(object* obj) {
+    for (size_t i = 0; i < g_running_objects.size(); ++i)
+        if (g_running_objects[i] == obj) {
+            g_running_objects.erase(g_running_objects.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+// Waits for one program's end, then resets its object and posts on_complete.
+class CompletionWatch : public AThread {
+public:
+    CompletionWatch(PROCESS* process, int32_t pid) : AThread("CompletionThread"), process_(process), pid_(pid) {}
+    ~CompletionWatch() override { stop(); }
+    bool ended() const { return ended_.load(); }
+
+protected:
+    int run() override {
+        // The child is reaped under the lock, so close() never signals a process id already reused.
+        wait_for_child_end(pid_);
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            reap_child(pid_);
+            store(&process_->pid, 0);
+            store_pointer(&process_->THREAD_HANDLE, nullptr);
+            store_pointer(&process_->PROCESS_HANDLE, nullptr);
+            store(&process_->PROCESS_HWND, 0);
+            store(&process_->state, 0);
+        }
+        // Posted while the list still holds the object; from then on the queued event keeps it alive.
+        if (Layer* layer = process_->base.LAYER) layer->post_complete(&process_->base);
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            forget_running(&process_->base);
+        }
+        ended_ = true;
+        return 0;
+    }
+
+private:
+    PROCESS* process_;
+    int32_t pid_;
+    std::atomic<bool> ended_{false};
+};
+
+// Joins and drops the watches whose programs ended.
+void reap_ended_watches() {
+    std::vector<std::unique_ptr<CompletionWatch>> ended;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        for (size_t i = 0; i < g_watches.size();) {
+            if (g_watches[i]->ended()) {
+                ended.push_back(std::move(g_watches[i]));
+                g_watches.erase(g_watches.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Destroying joins each thread, whose body has returned or is about to.
+}
+
+bool start_program(PROCESS* self, const string* command_line, const string* folder) {
+    if (!self) return false;
+    reap_ended_watches();
+    if (load(&self->state) != 0) return false;
+    std::vector<std::u16string> args = split_command_line(string_to_wstring(command_line));
+    if (args.empty()) return false;
+    int32_t pid = spawn_program(args, string_to_wstring(folder));
+    if (pid <= 0) {
+        log_printf(LOG_WARN, "process.open failed, '%ls' could not be started.", args[0].c_str());
+        return false;
+    }
+    auto watch = std::make_unique<CompletionWatch>(self, pid);
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_running_objects.push_back(&self->base);
+        store(&self->pid, pid);
+        store(&self->PROCESS_HWND, 0);
+        store(&self->state, 1);
+        store_pointer(&self->PROCESS_HANDLE, watch.get());
+        if (watch->start()) {
+            g_watches.push_back(std::move(watch));
+            return true;
+        }
+    }
+    // Without a watch the program's end could never be seen: it is asked to end at once.
+    log_printf(LOG_WARN, "process.open failed, no thread to watch the program.");
+    ask_child_to_end(pid);
+    reap_child(pid);
+    std::lock_guard<std::mutex> hold(g_lock);
+    forget_running(&self->base);
+    store(&self->pid, 0);
+    store_pointer(&self->PROCESS_HANDLE, nullptr);
+    store(&self->state, 0);
+    return false;
+}
+
+// Logged once per process: other programs' windows and keyboards are not reachable from here.
+void note_no_window_control() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        log_printf(LOG_WARN, "process: other programs' windows cannot be minimised, restored, maximised or sent keys "
+                             "on this platform.");
+    });
+}
+
+// Moves a running object to the state; false when its program has ended (state 0), which the
+// watch may set at any moment.
+bool change_running_state(PROCESS* self, int32_t state) {
+    int32_t current = load(&self->state);
+    while (current != 0)
+        if (__atomic_compare_exchange_n(&self->state, &current, state, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+            return true;
+    return false;
+}
+
+bool set_window_state(PROCESS* self, int32_t state) {
+    if (!self || !change_running_state(self, state)) return false;
+    if (load(&self->PROCESS_HWND) != 0) note_no_window_control();
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+void C1__v__PZ7process(PROCESS* self) {
+    if (!self) return;
+    object_construct(&self->base);
+    self->state = 0;
+    self->pid = 0;
+    self->THREAD_HANDLE = nullptr;
+    self->PROCESS_HANDLE = nullptr;
+    self->PROCESS_HWND = 0;
+    self->HOOK = nullptr;
+    self->start_minimized = false;
+}
+
+bool open__b__PZ7processPZ6string(PROCESS* self, string* command_line) {
+    return start_program(self, command_line, nullptr);
+}
+
+bool open__b__PZ7processPZ6stringPZ6string(PROCESS* self, string* command_line, string* folder) {
+    return start_program(self, command_line, folder);
+}
+
+bool close__b__PZ7process(PROCESS* self) {
+    if (!self || !change_running_state(self, 4)) return false;
+    for (int step = 0; step < 2; ++step) {
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            int32_t pid = load(&self->pid);
+            if (pid == 0 || !ask_child_to_end(pid)) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+bool minimize__b__PZ7process(PROCESS* self) { return set_window_state(self, 2); }
+bool restore__b__PZ7process(PROCESS* self) { return set_window_state(self, 1); }
+bool maximize__b__PZ7process(PROCESS* self) { return set_window_state(self, 3); }
+
+void key_press__v__PZ7processii(PROCESS*, int32_t vk, int32_t) {
+    if (vk > 0) note_no_window_control();
+}
+
+}  // extern "C"

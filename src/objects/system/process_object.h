@@ -1,0 +1,43 @@
+// process: another program started by a script, watched until it ends.
+//
+// Invariant: an object whose program runs (state other than 0) is in the process-wide list, which
+// keeps it reachable for the collector, and has one completion watch; when the program ends the
+// watch resets pid, handles and state to 0, takes the object off the list and posts on_complete
+// once. No event hook is ever installed, so nothing outlives the program's end. The members that the
+// watch writes are written and read atomically. Methods run on the script's thread.
+#pragma once
+
+#include <cstdint>
+
+#include "support/core/object.h"
+#include "support/values/string_utils.h"
+
+struct PROCESS {
+    object base;
+    int32_t state;  // 0 not running, 1 running, 2 minimised, 3 maximised, 4 closing
+    int32_t pid;
+    void* THREAD_HANDLE;   // unused here: the program's main thread is not reachable
+    void* PROCESS_HANDLE;  // the completion watch while the program runs
+    int32_t PROCESS_HWND;  // a window of the program, set by scripts only
+    void* HOOK;            // always null: minimise and restore of other programs are not reported
+    bool start_minimized;
+};
+
+extern "C" {
+// Header, every member zero.
+void C1__v__PZ7process(PROCESS* self);
+// Starts the program of the command line (split by the original platform's rules, never given to a
+// shell) in the folder; false while a program of this object runs or when it cannot be started.
+bool open__b__PZ7processPZ6string(PROCESS* self, string* command_line);
+bool open__b__PZ7processPZ6stringPZ6string(PROCESS* self, string* command_line, string* folder);
+// Asks the program to end: state 4, SIGTERM, 100 ms, SIGTERM again when it still runs, 100 ms. The
+// end itself is reported by on_complete. False when nothing runs.
+bool close__b__PZ7process(PROCESS* self);
+// Set state 2, 1 or 3; false when nothing runs. The program's windows are not touched here: with a
+// window set in PROCESS_HWND this is logged once.
+bool minimize__b__PZ7process(PROCESS* self);
+bool restore__b__PZ7process(PROCESS* self);
+bool maximize__b__PZ7process(PROCESS* self);
+// Keystrokes cannot be sent to other programs here: logged once for a key above 0.
+void key_press__v__PZ7processii(PROCESS* self, int32_t vk, int32_t modifier_vk);
+}
