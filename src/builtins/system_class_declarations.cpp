@@ -5,7 +5,6 @@
 #include "builtins/entry_builders.h"
 #include "host/layer/layer_natives.h"
 #include "objects/io/io_object.h"
-#include "objects/system/file_watcher_object.h"
 #include "objects/system/process_object.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/system_object.h"
@@ -373,18 +372,6 @@ const std::vector<BuiltinEntry>& window_entries() {
     return entries;
 }
 
-// Declared with the system classes because its natives are theirs (the platform's watcher); the class
-// has no members, so its record is the object header.
-const std::vector<BuiltinEntry>& file_watcher_entries() {
-    static const std::vector<BuiltinEntry> entries = {
-        entry_method("add_path", "void", "string", N(add_path__v__PZ12file_watcherPZ6string)),
-        entry_method("remove_path", "void", "string", N(remove_path__v__PZ12file_watcherPZ6string)),
-        entry_constructor(N(C1__v__PZ12file_watcher)),
-        entry_destructor(N(D1__v__PZ12file_watcher)),
-    };
-    return entries;
-}
-
 }  // namespace
 
 std::vector<ClassDeclaration> system_class_declarations() {
@@ -399,6 +386,5 @@ std::vector<ClassDeclaration> system_class_declarations() {
         {"tuning", TYPE_TUNING, tuning_entries},
         {"geometry", TYPE_GEOMETRY, geometry_entries},
         {"window", TYPE_WINDOW, window_entries},
-        {"file_watcher", TYPE_FILE_WATCHER, file_watcher_entries},
     };
 }

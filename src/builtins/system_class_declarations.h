@@ -1,6 +1,6 @@
 // The declarations of the single-instance system classes (io, program, service_manager, system,
 // window and the records system embeds: locale_info, tuning, state; window's geometry) and of the
-// classes `process` (child programs) and `file_watcher`.
+// class `process` (child programs).
 //
 // The member order of each entry list is the record layout compiled code uses and the host's
 // records mirror (the sizes the host exports are measured on them); the method order fixes the ids

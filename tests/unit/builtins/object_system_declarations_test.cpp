@@ -9,6 +9,7 @@
 #include "host/layer/timer_record.h"
 #include "host/startup/startup_exports.h"
 #include "objects/system/program_object.h"
+#include "objects/system/qrlfile_object.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/tuning_object.h"
 #include "objects/system/window_object.h"
@@ -45,6 +46,8 @@ TEST_F(ObjectSystemDeclarations, DeclaredRecordsMatchTheHostRecords) {
         {TYPE_TIMER, int64_t(sizeof(TIMER))},
         {TYPE_TIMER_PERIODIC, int64_t(sizeof(TIMER))},
         {TYPE_SERVICE_MANAGER, int64_t(sizeof(object))},  // the native keeps its own fields behind it
+        {TYPE_QRLFILE, int64_t(sizeof(qrlfile))},
+        {TYPE_FILE_WATCHER, int64_t(sizeof(object))},  // its watcher is kept by the natives
     };
     for (const Row& row : rows) EXPECT_EQ(types.size_of(row.id), row.size) << types.type_record(row.id)->name;
     EXPECT_EQ(types.field_offset(TYPE_TIMER, 3), int64_t(offsetof(TIMER, interval)));
@@ -80,7 +83,9 @@ TEST_F(ObjectSystemDeclarations, SecondNamesOfWindowMethodsHaveNoExport) {
     for (const char* name : {"set_frame_margins__v__PZ6WINDOWiiii", "child_first__PZ6object__PZ6object",
                              "file_exists__b__PZ2IOPZ6string", "is_writeable__b__PZ2IOPZ6string",
                              "start__v__PZ5TIMER", "C1__v__PZ14timer_periodic", "quit__v__PZ6SYSTEM",
-                             "open__b__PZ7processPZ6string", "add_path__v__PZ12file_watcherPZ6string"})
+                             "open__b__PZ7processPZ6string", "add_path__v__PZ12file_watcherPZ6string",
+                             "on_set_filename__v__PZ7qrlfile", "do_keywords__v__PZ7qrlfilePZ6stringz",
+                             "manifest__PA_PZ6string__PZ7qrlfile"})
         EXPECT_TRUE(bound.count(name)) << name;
     EXPECT_TRUE(declared.count("font_family_exists__b__PZ6SYSTEMPZ6string")) << "declared before its native exists";
     EXPECT_FALSE(bound.count("font_family_exists__b__PZ6SYSTEMPZ6string"));
