@@ -6,6 +6,7 @@
 // by natives belong to the statement that made them and are released at its end.
 #include <llvm/IR/Instructions.h>
 
+#include <algorithm>
 #include <cassert>
 
 #include "compiler/codegen/codegen_support.h"
@@ -74,8 +75,19 @@ ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
                                              static_cast<uint64_t>(size_of(container)), llvm::MaybeAlign());
         return make_value(target, empty);
     }
-    if (uses_native_operators(from) || uses_native_operators(target))
-        return native_operator(OP_TO, target, {value});
+    if (uses_native_operators(from) || uses_native_operators(target)) {
+        // The "to" native chosen may itself take its argument through a conversion; one that leads
+        // back to the conversion being made would recurse without end, so it is refused as a cast.
+        std::pair<int32_t, int32_t> pair{from, target};
+        if (std::find(native_conversions_.begin(), native_conversions_.end(), pair) != native_conversions_.end()) {
+            report(LOG_INFO, "needs cast.");
+            return value;
+        }
+        native_conversions_.push_back(pair);
+        ValueRecord* converted = native_operator(OP_TO, target, {value});
+        native_conversions_.pop_back();
+        return converted;
+    }
 
     llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     llvm::Value* v = value->value;

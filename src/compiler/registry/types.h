@@ -623,6 +623,8 @@ private:
     std::vector<std::pair<TypeRecord*, const void*>> noted_events_;
     std::FILE* dump_stream_ = stderr;
     int error_count_ = 0;  // errors reported through report()
+    // The (from, to) pairs of the native "to" conversions being generated, innermost last.
+    std::vector<std::pair<int32_t, int32_t>> native_conversions_;
 
     // Stable storage for members, constants and value records.
     std::deque<MemberRecord> member_store_;
