@@ -242,6 +242,10 @@ TEST_F(IoFiles, DrivesAreLettersWithASlash) {
     for (const std::string& drive : names(removable_drives__PA_PZ6string__PZ2IO(nullptr)))
         EXPECT_NE(std::find(all.begin(), all.end(), drive), all.end()) << "a removable drive is a drive: " << drive;
     EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, s("C:/")), -1) << "nothing is ejected";
+    write("on_c.txt", "four");
+    EXPECT_EQ(file_size__x__PZ2IOPZ6string(nullptr, s("C:" + folder.file("on_c.txt"))), 4) << "C: is the root";
+    EXPECT_TRUE(file_copy__b__PZ2IOPZ6stringPZ6string(nullptr, s("c:" + folder.file("on_c.txt")), s("C:" + folder.file("copy.txt"))));
+    EXPECT_EQ(read("copy.txt"), "four");
     EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, nullptr), -1);
 }
 
