@@ -11,6 +11,7 @@
 #include "objects/core/object_exports.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/system_object.h"
+#include "objects/system/system_touch.h"
 #include "objects/system/tuning_object.h"
 #include "objects/visual/visual_objects.h"
 #include "platform/window/window_manager.h"
@@ -32,6 +33,8 @@ void bring_main_window_to_front() {
     if (WindowManager* w = main_window()) w->to_front();
 }
 
+TouchManager* context_touch_manager() { return QuorelContext::instance()->touch_manager(); }
+
 }  // namespace
 
 void wire_runtime() {
@@ -47,9 +50,11 @@ void wire_runtime() {
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
     set_quit_handler(quit_application);
+    set_touch_manager_query(context_touch_manager);
 }
 
 void unwire_runtime() {
+    set_touch_manager_query(nullptr);
     set_quit_handler(nullptr);
     set_qrl_file_reader(nullptr);
     set_main_window_focus(nullptr);
