@@ -18,6 +18,7 @@ bool store(vec2* member, float x, float y) {
     return differs;
 }
 
+// The screen's work area into workarea_position and workarea_size; true when either differed.
 bool store_work_area(SYSTEM* s, const DesktopScreen& screen) {
     const float x = static_cast<float>(screen.work_x), y = static_cast<float>(screen.work_y);
     const float w = static_cast<float>(screen.work_width), h = static_cast<float>(screen.work_height);
@@ -26,9 +27,11 @@ bool store_work_area(SYSTEM* s, const DesktopScreen& screen) {
     return moved || resized;
 }
 
+// The name of the chosen screen; empty for the primary one.
 std::u16string chosen_device(const SYSTEM* s) { return string_to_wstring(s->desktop_device); }
 
-// The setters of both work-area members share this body.
+// The setters of both work-area members share this body: the members go back to the real work area
+// (see system_display.h), with a warning the first time.
 void restore_work_area(SYSTEM* self) {
     if (!self) return;
     if (!g_work_area_warned.exchange(true))

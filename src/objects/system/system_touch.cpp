@@ -9,6 +9,7 @@ namespace {
 
 std::atomic<TouchManagerQuery> g_touch_query{nullptr};
 
+// The runtime's touch driver through the installed query; null without either.
 TouchManager* touch_driver() {
     TouchManagerQuery query = g_touch_query.load();
     return query ? query() : nullptr;

@@ -14,6 +14,7 @@
 
 namespace {
 
+// The n-th value of the pattern's text property; empty when it has none.
 std::u16string string_value(FcPattern* pattern, const char* object, int n) {
     FcChar8* value = nullptr;
     if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value) return {};

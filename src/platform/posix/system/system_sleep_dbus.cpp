@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kReplyTimeoutMs = 25000;
 
+// Where the system bus listens: $DBUS_SYSTEM_BUS_ADDRESS, else the standard socket.
 QString system_bus_address() {
     const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
     return address && *address ? QString::fromUtf8(address) : QStringLiteral("unix:path=/var/run/dbus/system_bus_socket");
