@@ -8,7 +8,11 @@
 #include "objects/io/io_object.h"
 #include "objects/system/process_object.h"
 #include "objects/system/service_manager_object.h"
+#include "objects/system/system_display.h"
 #include "objects/system/system_object.h"
+#include "objects/system/system_resources.h"
+#include "objects/system/system_touch.h"
+#include "objects/system/system_window_settings.h"
 #include "objects/system/tuning_object.h"
 #include "objects/system/window_object.h"
 
@@ -180,10 +184,10 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_property("mouse_offset", "vec2"),
         entry_alias("mouse_offset_x", "real32", "8 0"),
         entry_alias("mouse_offset_y", "real32", "8 1"),
-        entry_property("workarea_position", "vec2", nullptr),  // setter on_set_workarea_position, not built yet
+        entry_property("workarea_position", "vec2", N(on_set_workarea_position__v__PZ6SYSTEM)),
         entry_alias("workarea_x", "real32", "9 0"),
         entry_alias("workarea_y", "real32", "9 1"),
-        entry_property("workarea_size", "vec2", nullptr),  // setter on_set_workarea_size, not built yet
+        entry_property("workarea_size", "vec2", N(on_set_workarea_size__v__PZ6SYSTEM)),
         entry_alias("workarea_width", "real32", "10 0"),
         entry_alias("workarea_height", "real32", "10 1"),
         entry_property("touch_scale", "vec2"),
@@ -223,11 +227,11 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_property("default_font", "string"),
         entry_property("os", "string"),
         entry_property("version", "string"),
-        entry_property("desktop_device", "string", nullptr),  // setter on_set_desktop_device, not built yet
-        entry_property("cursor", "int32", nullptr),          // setter on_set_cursor, not built yet
+        entry_property("desktop_device", "string", N(on_set_desktop_device__v__PZ6SYSTEM)),
+        entry_property("cursor", "int32", N(on_set_cursor__v__PZ6SYSTEM)),
         entry_property("target_fps", "int32", N(on_set_target_fps__v__PZ6SYSTEM)),
         entry_property("background_fps", "int32"),
-        entry_property("drop_frames", "int32", nullptr),  // setter on_set_drop_frames, not built yet
+        entry_property("drop_frames", "int32", N(on_set_drop_frames__v__PZ6SYSTEM)),
         entry_property("proxy", "string"),
         entry_property("proxy_port", "int32"),
         entry_property("proxy_user", "string"),
@@ -252,7 +256,7 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_property("has_quicktime", "bool"),
         entry_property("allow_flicks", "bool"),
         entry_property("allow_screen_saver", "bool"),
-        entry_property("allow_auto_play", "bool", nullptr),  // setter on_set_allow_auto_play, not built yet
+        entry_property("allow_auto_play", "bool", N(on_set_allow_auto_play__v__PZ6SYSTEM)),
         entry_property("ignore_touch_generated_mouse_events", "bool"),
         entry_property("ignore_pen_generated_mouse_events", "bool"),
         entry_property("show_overdraw", "bool"),
@@ -262,16 +266,16 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_method("quit", "void", "", N(quit__v__PZ6SYSTEM)),
         entry_method("suspend_gsa", "void", "bool", nullptr),
         entry_method("is_gsa_running", "bool", "", nullptr),
-        entry_method("set_touch_mode", "void", "int32", nullptr),
-        entry_method("set_touch_reporting_mode", "void", "int32", nullptr),
-        entry_method("restore_touch_mode", "void", "", nullptr),
-        entry_method("restore_touch_reporting_mode", "void", "", nullptr),
+        entry_method("set_touch_mode", "void", "int32", N(set_touch_mode__v__PZ6SYSTEMi)),
+        entry_method("set_touch_reporting_mode", "void", "int32", N(set_touch_reporting_mode__v__PZ6SYSTEMi)),
+        entry_method("restore_touch_mode", "void", "", N(restore_touch_mode__v__PZ6SYSTEM)),
+        entry_method("restore_touch_reporting_mode", "void", "", N(restore_touch_reporting_mode__v__PZ6SYSTEM)),
         entry_method("mac_addresses", "string[]", "", N(mac_addresses__PA_PZ6string__PZ6SYSTEM)),
-        entry_method("font_family_exists", "bool", "string", nullptr),
-        entry_method("desktop_devices", "string[]", "", nullptr),
-        entry_method("dx10_default_effect", "string", "", nullptr),
-        entry_method("set_suspend_state", "bool", "bool bool bool", nullptr),
-        entry_method("save_texture_cache", "void", "string", nullptr),
+        entry_method("font_family_exists", "bool", "string", N(font_family_exists__b__PZ6SYSTEMPZ6string)),
+        entry_method("desktop_devices", "string[]", "", N(desktop_devices__PA_PZ6string__PZ6SYSTEM)),
+        entry_method("dx10_default_effect", "string", "", N(dx10_default_effect__PZ6string__PZ6SYSTEM)),
+        entry_method("set_suspend_state", "bool", "bool bool bool", N(set_suspend_state__b__PZ6SYSTEMbbb)),
+        entry_method("save_texture_cache", "void", "string", N(save_texture_cache__v__PZ6SYSTEMPZ6string)),
         entry_constructor(N(C1__v__PZ6SYSTEM)),
         entry_destructor(N(D1__v__PZ6SYSTEM)),
     };

@@ -17,6 +17,8 @@
 #include "helpers/layer_fixture.h"
 #include "objects/core/object_exports.h"
 #include "objects/visual/visual_objects.h"
+#include "objects/system/system_object.h"
+#include "objects/system/system_window_settings.h"
 #include "objects/system/window_object.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_manager.h"
@@ -171,6 +173,33 @@ TEST_F(MainWindow, DroppedFramesDrawNothingButStillRunTheLayers) {
     for (int i = 0; i < 6; ++i) run_window_frame();
     EXPECT_EQ(QuorelContext::instance()->renderer()->frame_count - presented, 2) << "frames 3 and 6 draw";
     EXPECT_EQ(count("tick"), 2u);
+}
+
+TEST_F(MainWindow, SystemSettingsReachTheShownWindow) {
+    auto* system = reinterpret_cast<SYSTEM*>(make_object(TYPE_SYSTEM, nullptr, sizeof(SYSTEM)));
+    system_object_init(system, u"/p/x", u"/");
+    WindowManager* shown = QuorelContext::instance()->main_window();
+
+    struct Case {
+        int32_t cursor;
+        int shape;  // what the window shows afterwards
+    };
+    const Case cases[] = {
+        {4, Qt::PointingHandCursor}, {2, Qt::WaitCursor}, {3, Qt::SizeAllCursor}, {1, Qt::ArrowCursor},
+        {0, Qt::BlankCursor},        {9, Qt::BlankCursor} /* unknown: unchanged */, {4, Qt::PointingHandCursor},
+    };
+    for (const Case& c : cases) {
+        system->cursor = c.cursor;
+        on_set_cursor__v__PZ6SYSTEM(system);
+        EXPECT_EQ(window_cursor_shape(), c.shape) << "cursor " << c.cursor;
+    }
+
+    system->drop_frames = 3;
+    on_set_drop_frames__v__PZ6SYSTEM(system);
+    EXPECT_EQ(shown->drop_frames, 3);
+    system->allow_auto_play = false;
+    on_set_allow_auto_play__v__PZ6SYSTEM(system);
+    EXPECT_FALSE(shown->allow_auto_play);
 }
 
 TEST_F(MainWindow, AnInvisibleLayerIsNotDrawnAndGetsNoTickButStillDeliversItsEvents) {

@@ -2,6 +2,7 @@
 #include "window_test_desktop.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -94,4 +95,9 @@ void send_key(int key, const char16_t* text, uint32_t keysym) {
     QCoreApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, 0, keysym, 0, t);
     QCoreApplication::sendEvent(w, &release);
+}
+
+int window_cursor_shape() {
+    QWindow* w = program_window();
+    return w ? static_cast<int>(w->cursor().shape()) : -1;
 }

@@ -25,3 +25,5 @@ void close_window();
 void send_move(int x, int y);
 // A key press and release (Qt::Key value, text, X keysym), sent to the program's window.
 void send_key(int key, const char16_t* text, uint32_t keysym);
+// The program's window's cursor as a Qt::CursorShape value; -1 without window.
+int window_cursor_shape();

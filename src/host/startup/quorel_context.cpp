@@ -2,6 +2,7 @@
 
 #include "compiler/registry/code_engine.h"
 #include "host/assets/asset_caches.h"
+#include "objects/system/system_object.h"
 #include "platform/window/window_manager.h"
 #include "renderers/renderer.h"
 
@@ -16,3 +17,8 @@ QuorelContext::~QuorelContext() {
 }
 
 WINDOW* program_window() { return reinterpret_cast<WINDOW*>(QuorelContext::instance()->window); }
+
+SYSTEM* program_system() {
+    object* system = QuorelContext::instance()->system;
+    return system && system->type == TYPE_SYSTEM ? reinterpret_cast<SYSTEM*>(system) : nullptr;
+}

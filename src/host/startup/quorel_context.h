@@ -152,3 +152,8 @@ struct WINDOW;
 // The program's WINDOW as registerGlobals handed it over (null before that). Its storage belongs to
 // the program and may not have been constructed: its type says so.
 WINDOW* program_window();
+
+struct SYSTEM;
+// The program's SYSTEM once start-up has built it: null before registerGlobals, and null while its
+// storage has not been constructed (its type is not yet the system class's).
+SYSTEM* program_system();

@@ -11,6 +11,7 @@
 #include "objects/core/object_exports.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/system_object.h"
+#include "objects/system/system_touch.h"
 #include "objects/system/tuning_object.h"
 #include "objects/visual/visual_objects.h"
 #include "platform/window/window_manager.h"
@@ -40,6 +41,8 @@ const DateLocale& system_object_date_locale() {
     return date_locale_for_lcid(system ? static_cast<uint32_t>(system->locale_info.LCID) : 0);
 }
 
+TouchManager* context_touch_manager() { return QuorelContext::instance()->touch_manager(); }
+
 }  // namespace
 
 void wire_runtime() {
@@ -56,9 +59,11 @@ void wire_runtime() {
     set_qrl_file_reader(&read_file_for_package);
     set_quit_handler(quit_application);
     set_date_locale_provider(system_object_date_locale);
+    set_touch_manager_query(context_touch_manager);
 }
 
 void unwire_runtime() {
+    set_touch_manager_query(nullptr);
     set_date_locale_provider(nullptr);
     set_quit_handler(nullptr);
     set_qrl_file_reader(nullptr);

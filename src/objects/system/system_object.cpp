@@ -13,6 +13,7 @@
 #include "host/layer/quorel_layer.h"
 #include "objects/core/object_exports.h"
 #include "objects/system/locale_info_nation.h"
+#include "objects/system/system_display.h"
 #include "platform/files/known_folders.h"
 #include "platform/system/host_info.h"
 #include "platform/system/power_status.h"
@@ -84,10 +85,13 @@ void set_quit_handler(QuitHandler handler) { g_quit_handler.store(handler); }
 void system_object_init(SYSTEM* s, const std::u16string& exe_path, const std::u16string& start_folder) {
     if (!s) return;
     object_construct(&s->base);
+    s->base.type = TYPE_SYSTEM;
     s->progress_bar_position = {20, 20};
     s->cursor_position = s->syscursor_position = s->mouse0_position = s->mouse1_position = {0, 0};
-    // The desktop and work area are filled by the window layer when it knows the screens.
+    // The primary screen's geometry and work area; 0 without a real display.
     s->desktop_size = s->desktop_position = s->workarea_position = s->workarea_size = {0, 0};
+    s->desktop_device = nullptr;
+    system_read_display(s);
     s->mouse_scale = s->touch_scale = {1, 1};
     s->mouse_offset = s->touch_offset = {0, 0};
     s->debug_color = 0x4682B4FF;

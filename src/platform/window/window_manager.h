@@ -152,13 +152,17 @@ public:
     // The window is closing: the runtime's quit (on_quit delivered in every layer at once, then the
     // event loop ends).
     void closing();
-    // The screens or their available areas changed: on_display_change to every layer.
+    // The screens or their available areas changed: the program's SYSTEM reads its desktop and work
+    // area again, then on_display_change goes to every layer.
     void display_changed();
     // The mounted volumes (root paths ending in "/") went from before to after: "%s mounted." and
     // on_drive_mount for each new one, "%s unmounted." and on_drive_unmount for each gone one.
     void volumes_changed(const std::vector<std::string>& before, const std::vector<std::string>& after);
     // Whether a mouse event of this source is dropped (pen- or touch-made while ignored).
     bool is_synthesised_mouse(PointerSource source) const;
+    // Whether the system may start its own handling of newly inserted media while the window runs.
+    // Nothing on this platform starts such handling; the flag is kept for whoever asks.
+    void set_allow_auto_play(bool allow) { allow_auto_play = allow; }
 
     // ---- State ----
 

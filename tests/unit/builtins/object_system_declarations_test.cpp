@@ -85,10 +85,9 @@ TEST_F(ObjectSystemDeclarations, SecondNamesOfWindowMethodsHaveNoExport) {
                              "start__v__PZ5TIMER", "C1__v__PZ14timer_periodic", "quit__v__PZ6SYSTEM",
                              "open__b__PZ7processPZ6string", "add_path__v__PZ12file_watcherPZ6string",
                              "on_set_filename__v__PZ7qrlfile", "do_keywords__v__PZ7qrlfilePZ6stringz",
-                             "manifest__PA_PZ6string__PZ7qrlfile"})
+                             "manifest__PA_PZ6string__PZ7qrlfile", "font_family_exists__b__PZ6SYSTEMPZ6string",
+                             "set_touch_mode__v__PZ6SYSTEMi", "on_set_workarea_size__v__PZ6SYSTEM"})
         EXPECT_TRUE(bound.count(name)) << name;
-    EXPECT_TRUE(declared.count("font_family_exists__b__PZ6SYSTEMPZ6string")) << "declared before its native exists";
-    EXPECT_FALSE(bound.count("font_family_exists__b__PZ6SYSTEMPZ6string"));
 }
 
 }  // namespace

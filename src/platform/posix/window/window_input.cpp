@@ -6,6 +6,7 @@
 
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
+#include "objects/system/system_display.h"
 #include "objects/system/window_object.h"
 #include "platform/window/window_broadcasts.h"
 #include "platform/window/window_keys.h"
@@ -169,7 +170,11 @@ void WindowManager::state_changed(int32_t state) {
     broadcast_system(kinds[state >= 0 && state <= 3 ? state : 0]);
 }
 
-void WindowManager::display_changed() { broadcast_system(EV_DISPLAY_CHANGE); }
+void WindowManager::display_changed() {
+    // SYSTEM's desktop and work area follow the screens before any handler sees the change.
+    system_read_display(program_system());
+    broadcast_system(EV_DISPLAY_CHANGE);
+}
 
 void WindowManager::volumes_changed(const std::vector<std::string>& before, const std::vector<std::string>& after) {
     auto listed = [](const std::vector<std::string>& list, const std::string& path) {
