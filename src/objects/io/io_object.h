@@ -83,6 +83,22 @@ MAP* cdrom_drives__PA_PZ6string__PZ2IO(IO* io);
 // Ejecting is not offered to scripts here: -1 for every drive (nothing is touched).
 int32_t drive_unmount__i__PZ2IOPZ6string(IO* io, string* drive);
 
+// Module resources: each export opens the module file for its resources only (see
+// io_resources.h), answers and closes it again. Types and names are texts, "#<number>" for a
+// numeric id. Null arguments are empty texts; a missing module, type or name gives null (the empty
+// array or text). A file that cannot be opened is logged once.
+// The types and the names of one type in the module's order.
+MAP* enum_resource_types__PA_PZ6string__PZ2IOPZ6string(IO* io, const string* path);
+MAP* enum_resource_names__PA_PZ6string__PZ2IOPZ6stringPZ6string(IO* io, const string* path, const string* type);
+// The resource's bytes as UTF-8 text, as UTF-16 units (a leading byte-order mark dropped, swapped
+// text swapped back) and in Base64.
+string* load_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path, const string* type,
+                                                                   const string* name);
+string* load_unicode_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path,
+                                                                           const string* type, const string* name);
+string* load_binary_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path,
+                                                                          const string* type, const string* name);
+
 // Printers: none on this platform. print_string is false, default_printer logs
 // "GetDefaultPrinterW failed." and gives null, enum_printers and printer_status give null.
 bool print_string__b__PZ2IOPZ6stringPZ6string(IO* io, string* printer, string* text);
