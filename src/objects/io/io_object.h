@@ -99,11 +99,18 @@ string* load_unicode_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* i
 string* load_binary_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path,
                                                                           const string* type, const string* name);
 
-// Printers: none on this platform. print_string is false, default_printer logs
-// "GetDefaultPrinterW failed." and gives null, enum_printers and printer_status give null.
+// Printers of the printing system (names in UTF-8 there).
+// Sends the text's UTF-8 bytes unconverted as one job "My Document"; true when the whole job went
+// out. An empty or unknown printer name gives false.
 bool print_string__b__PZ2IOPZ6stringPZ6string(IO* io, string* printer, string* text);
+// The default printer's name; without one (or without printing system) logs
+// "GetDefaultPrinterW failed." and gives null.
 string* default_printer__PZ6string__PZ2IO(IO* io);
+// The printers' names in the printing system's order; null when none.
 MAP* enum_printers__PA_PZ6string__PZ2IO(IO* io);
+// One of the fixed state answers (printer_status_text in platform/system/printers.h): printer
+// conditions "PRINTER_STATUS_…", job conditions "JOB_STATUS_…", else "Ready". Null for an empty or
+// unknown printer, and when the state cannot be read (logged "GetPrinter failed with error …").
 string* printer_status__PZ6string__PZ2IOPZ6string(IO* io, string* printer);
 // The version of a file's version resource; files here have none: the empty text.
 string* file_version__PZ6string__PZ2IOPZ6string(IO* io, string* file);
