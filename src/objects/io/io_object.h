@@ -71,6 +71,16 @@ MAP* get_directories__PA_PZ6string__PZ2IOPZ6string(IO* io, string* pattern);
 MAP* get_files_from_library__PA_PZ6string__PZ2IOPZ6string(IO* io, string* library);
 MAP* get_directories_from_library__PA_PZ6string__PZ2IOPZ6string(IO* io, string* library);
 
+// The modal open and save dialogs (title, path, filter): the filter text is line pairs, a
+// description line then its ';'-separated pattern line, each line ended by a newline (a missing
+// last newline is forgiven). The path, with either slash, preselects a file (or opens a folder).
+// open_dialog takes only an existing file; save_as_dialog asks before an existing file is replaced.
+// The chosen path with '/', or null on cancel and where no dialog can be shown (no display, the
+// null renderer). The working folder is left as it is.
+string* open_dialog__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, string* title, string* path, string* filter);
+string* save_as_dialog__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, string* title, string* path,
+                                                                    string* filter);
+
 // Drops the name from the runtime's five asset caches.
 void file_cache_remove__v__PZ2IOPZ6string(IO* io, string* name);
 
