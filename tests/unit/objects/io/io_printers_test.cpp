@@ -1,5 +1,6 @@
-// The IO object's printer exports where no printing system answers: the client is pointed at a
-// scheduler socket that does not exist, so no test ever reaches a real server or printer.
+// The IO object's printer exports where no printing system answers (the client is pointed at a
+// scheduler socket that does not exist) and against a fake scheduler on 127.0.0.1: no test ever
+// reaches a real server or printer.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,11 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "helpers/fake_print_scheduler.h"
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
 #include "helpers/script_strings.h"
 #include "helpers/temp_folder.h"
 #include "objects/io/io_object.h"
+#include "support/values/string_arrays.h"
 
 namespace {
 
@@ -20,7 +23,11 @@ protected:
     void SetUp() override {
         LayerFixture::SetUp();
         if (const char* server = getenv("CUPS_SERVER")) saved_server_ = server;
-        setenv("CUPS_SERVER", folder_.file("no-scheduler.sock").c_str(), 1);
+        use_server(folder_.file("no-scheduler.sock"));
+    }
+    // Points the client at the server ("/path" of a socket, or "host:port").
+    void use_server(const std::string& server) {
+        setenv("CUPS_SERVER", server.c_str(), 1);
         cupsSetServer(nullptr);  // forget a server the client may have taken before
     }
     void TearDown() override {
@@ -49,6 +56,68 @@ TEST_F(IoPrinters, WithoutAPrintingSystemThereIsNoPrinterToNameListAskOrPrintOn)
         EXPECT_EQ(printer_status__PZ6string__PZ2IOPZ6string(nullptr, printer), nullptr);
     }
     EXPECT_FALSE(log.contains("GetPrinter failed")) << "a printer that cannot be reached is not a failed read";
+}
+
+// The exports against a scheduler with the printers "Lab" and "Office" (the default).
+class IoPrintersServed : public IoPrinters {
+protected:
+    void SetUp() override {
+        IoPrinters::SetUp();
+        ASSERT_FALSE(scheduler.address().empty());
+        use_server(scheduler.address());
+    }
+    std::string status(const std::string& printer) {
+        string* answer = printer_status__PZ6string__PZ2IOPZ6string(nullptr, s(printer));
+        return answer ? string_to_utf8(answer) : "(null)";
+    }
+
+    FakePrintScheduler scheduler;
+};
+
+TEST_F(IoPrintersServed, NamesTheDefaultAndListsThePrinters) {
+    string* name = default_printer__PZ6string__PZ2IO(nullptr);
+    EXPECT_EQ(name ? string_to_utf8(name) : "(null)", "Office");
+    EXPECT_EQ(string_array_texts(enum_printers__PA_PZ6string__PZ2IO(nullptr)), (std::vector<std::u16string>{u"Lab", u"Office"}));
+}
+
+TEST_F(IoPrintersServed, PrintsTheTextsUtf8BytesAsOneRawJob) {
+    EXPECT_TRUE(print_string__b__PZ2IOPZ6stringPZ6string(nullptr, s("Office"), s("caf\xC3\xA9 \xE2\x82\xAC\n")));
+    EXPECT_EQ(scheduler.document(), "caf\xC3\xA9 \xE2\x82\xAC\n");
+    EXPECT_EQ(scheduler.job_names(), std::vector<std::string>{"My Document"});
+    EXPECT_EQ(scheduler.cancelled(), 0);
+
+    EXPECT_FALSE(print_string__b__PZ2IOPZ6stringPZ6string(nullptr, s("Nowhere"), s("text"))) << "unknown printer";
+    FakePrinterState refusing;
+    refusing.refuse_documents = true;
+    scheduler.set_office(refusing);
+    EXPECT_FALSE(print_string__b__PZ2IOPZ6stringPZ6string(nullptr, s("Office"), s("again")));
+    EXPECT_EQ(scheduler.cancelled(), 1) << "a job that failed part way is cancelled";
+}
+
+TEST_F(IoPrintersServed, StatusComesFromThePrintersStateReasonsAndJobs) {
+    EXPECT_EQ(status("Office"), "Ready");
+    EXPECT_EQ(status("Lab"), "Ready");
+    struct Step {
+        const char* label;
+        FakePrinterState office;
+        const char* answer;
+    } steps[] = {
+        {"a stopped job after a running one",
+         {IPP_PSTATE_PROCESSING, {"none"}, true,
+          {{IPP_JSTATE_PROCESSING, {"job-printing"}}, {IPP_JSTATE_STOPPED, {"resources-are-not-ready"}}}},
+         "JOB_STATUS_PAPEROUT"},
+        {"paused", {IPP_PSTATE_STOPPED, {"paused"}, true, {}}, "PRINTER_STATUS_ERROR"},
+        {"paused with a jam", {IPP_PSTATE_STOPPED, {"paused", "media-jam-error"}, true, {}}, "PRINTER_STATUS_PAPER_JAM"},
+        {"refusing jobs", {IPP_PSTATE_IDLE, {"none"}, false, {}}, "PRINTER_STATUS_OFFLINE"},
+    };
+    for (const Step& step : steps) {
+        scheduler.set_office(step.office);
+        EXPECT_EQ(status("Office"), step.answer) << step.label;
+    }
+
+    LogCapture log;
+    EXPECT_EQ(status("Nowhere"), "(null)");
+    EXPECT_FALSE(log.contains("GetPrinter")) << "an unknown printer is not a failed read";
 }
 
 }  // namespace
