@@ -46,7 +46,7 @@ const std::vector<BuiltinEntry>& object_entries() {
         entry_method("siblings_if_typeof", "&object[]", "string", N(siblings_if_typeof__PA_PZ6object__PZ6objectPZ6string)),
         entry_method("properties", "var[]", "", N(properties__PA_PZ3var__PZ6object)),
         entry_constructor(N(C1__v__PZ6object)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ6object)),
     };
     return entries;
 }
@@ -57,8 +57,8 @@ const std::vector<BuiltinEntry>& drag_n_drop_helper_entries() {
         entry_property("contents", "string"),
         entry_property("drop_text", "string"),
         entry_property("supported", "bool"),
-        entry_constructor(nullptr),
-        entry_destructor(nullptr),
+        entry_constructor(N(C1__v__PZ18drag_n_drop_helper)),
+        entry_destructor(N(D1__v__PZ18drag_n_drop_helper)),
     };
     return entries;
 }
@@ -117,8 +117,8 @@ const std::vector<BuiltinEntry>& key_entries() {
         };
         e.insert(e.end(), std::begin(modifiers), std::end(modifiers));
         for (int i = 0; i <= 373 - 322; ++i) e.push_back(entry_int_constant(kExtendedKeys[i], 322 + i));
-        e.push_back(entry_constructor(nullptr));
-        e.push_back(entry_destructor(nullptr));
+        e.push_back(entry_constructor(N(C1__v__PZ3key)));
+        e.push_back(entry_destructor(N(D1__v__PZ3key)));
         return e;
     }();
     return entries;
@@ -161,7 +161,7 @@ const std::vector<BuiltinEntry>& timer_entries() {
         entry_method("start", "void", "", N(start__v__PZ5TIMER)),
         entry_method("stop", "void", "", N(stop__v__PZ5TIMER)),
         entry_constructor(N(C1__v__PZ5TIMER)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ5TIMER)),
     };
     return entries;
 }
@@ -169,7 +169,7 @@ const std::vector<BuiltinEntry>& timer_entries() {
 const std::vector<BuiltinEntry>& timer_oneshot_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_constructor(N(C1__v__PZ13timer_oneshot)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ13timer_oneshot)),
     };
     return entries;
 }
@@ -177,7 +177,7 @@ const std::vector<BuiltinEntry>& timer_oneshot_entries() {
 const std::vector<BuiltinEntry>& timer_periodic_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_constructor(N(C1__v__PZ14timer_periodic)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ14timer_periodic)),
     };
     return entries;
 }

@@ -4,6 +4,7 @@
 
 #include "builtins/entry_builders.h"
 #include "host/layer/layer_natives.h"
+#include "objects/core/object_exports.h"
 #include "objects/io/io_object.h"
 #include "objects/system/process_object.h"
 #include "objects/system/service_manager_object.h"
@@ -64,8 +65,8 @@ const std::vector<BuiltinEntry>& io_entries() {
         entry_method("enum_printers", "string[]", "", N(enum_printers__PA_PZ6string__PZ2IO)),
         entry_method("printer_status", "string", "string", N(printer_status__PZ6string__PZ2IOPZ6string)),
         entry_method("file_version", "string", "string", N(file_version__PZ6string__PZ2IOPZ6string)),
-        entry_constructor(nullptr),
-        entry_destructor(nullptr),
+        entry_constructor(N(C1__v__PZ2IO)),
+        entry_destructor(N(D1__v__PZ2IO)),
     };
     return entries;
 }
@@ -82,7 +83,7 @@ const std::vector<BuiltinEntry>& locale_info_entries() {
         entry_property("iso3", "string"),
         entry_property("location", "string"),
         entry_constructor(N(C1__v__PZ11locale_info)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ11locale_info)),
     };
     return entries;
 }
@@ -104,7 +105,7 @@ const std::vector<BuiltinEntry>& process_entries() {
         entry_method("maximize", "bool", "", N(maximize__b__PZ7process)),
         entry_method("key_press", "void", "int32 int32", N(key_press__v__PZ7processii)),
         entry_constructor(N(C1__v__PZ7process)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ7process)),
     };
     return entries;
 }
@@ -115,8 +116,8 @@ const std::vector<BuiltinEntry>& program_entries() {
         entry_property("working_directory", "string"),
         entry_property("args", "string[]"),
         entry_property("manifest", "string[]"),
-        entry_constructor(nullptr),
-        entry_destructor(nullptr),
+        entry_constructor(N(C1__v__PZ7PROGRAM)),
+        entry_destructor(N(D1__v__PZ7PROGRAM)),
     };
     return entries;
 }
@@ -143,7 +144,7 @@ const std::vector<BuiltinEntry>& state_entries() {
         entry_property("is_battery_charging", "bool"),
         entry_property("is_on_battery", "bool"),
         entry_constructor(N(C1__v__PZ5STATE)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ5STATE)),
     };
     return entries;
 }
@@ -272,7 +273,7 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_method("set_suspend_state", "bool", "bool bool bool", nullptr),
         entry_method("save_texture_cache", "void", "string", nullptr),
         entry_constructor(N(C1__v__PZ6SYSTEM)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ6SYSTEM)),
     };
     return entries;
 }
@@ -290,7 +291,7 @@ const std::vector<BuiltinEntry>& tuning_entries() {
         entry_property("audio_stream_buffer_size", "int32"),
         entry_property("audio_number_of_dsp_buffers", "int32"),
         entry_constructor(N(C1__v__PZ6TUNING)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ6TUNING)),
     };
     return entries;
 }
@@ -310,7 +311,7 @@ const std::vector<BuiltinEntry>& geometry_entries() {
         entry_property("min_width", "int32", N(on_set_min_width__v__PZ8GEOMETRY)),
         entry_property("min_height", "int32", N(on_set_min_height__v__PZ8GEOMETRY)),
         entry_constructor(N(C1__v__PZ8GEOMETRY)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ8GEOMETRY)),
     };
     return entries;
 }
@@ -367,7 +368,7 @@ const std::vector<BuiltinEntry>& window_entries() {
         entry_method("to_frontmost", "void", "", N(to_front__v__PZ6WINDOW)),
         entry_method("activate", "void", "", N(activate__v__PZ6WINDOW)),
         entry_constructor(N(C1__v__PZ6WINDOW)),
-        entry_destructor(nullptr),
+        entry_destructor(N(D1__v__PZ6WINDOW)),
     };
     return entries;
 }

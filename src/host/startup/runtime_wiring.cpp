@@ -18,6 +18,7 @@
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
 #include "support/packages/qrl.h"
+#include "support/time/locale_date_names.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ void release_main_window_mouse() {
 }
 void bring_main_window_to_front() {
     if (WindowManager* w = main_window()) w->to_front();
+}
+
+// Dates are formatted in the locale the SYSTEM object's locale member names (English (United States)
+// while no SYSTEM object exists or its locale is unknown).
+const DateLocale& system_object_date_locale() {
+    const auto* system = reinterpret_cast<const SYSTEM*>(QuorelContext::instance()->system);
+    return date_locale_for_lcid(system ? static_cast<uint32_t>(system->locale_info.LCID) : 0);
 }
 
 }  // namespace
@@ -47,9 +55,11 @@ void wire_runtime() {
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
     set_quit_handler(quit_application);
+    set_date_locale_provider(system_object_date_locale);
 }
 
 void unwire_runtime() {
+    set_date_locale_provider(nullptr);
     set_quit_handler(nullptr);
     set_qrl_file_reader(nullptr);
     set_main_window_focus(nullptr);

@@ -32,6 +32,29 @@ void set_main_window_focus(MainWindowFocus focus);
 
 extern "C" {
 void C1__v__PZ6object(object* self);
+// The shared empty destructor, exported under the name of every class it serves: object,
+// drag_n_drop_helper, IO, key, locale_info, process, PROGRAM, STATE, SYSTEM, TIMER, timer_oneshot,
+// timer_periodic, TUNING, WINDOW and GEOMETRY.
+void D1__v__PZ6object(object* self);
+void D1__v__PZ18drag_n_drop_helper(object* self);
+void D1__v__PZ2IO(object* self);
+void D1__v__PZ3key(object* self);
+void D1__v__PZ11locale_info(object* self);
+void D1__v__PZ7process(object* self);
+void D1__v__PZ7PROGRAM(object* self);
+void D1__v__PZ5STATE(object* self);
+void D1__v__PZ6SYSTEM(object* self);
+void D1__v__PZ5TIMER(object* self);
+void D1__v__PZ13timer_oneshot(object* self);
+void D1__v__PZ14timer_periodic(object* self);
+void D1__v__PZ6TUNING(object* self);
+void D1__v__PZ6WINDOW(object* self);
+void D1__v__PZ8GEOMETRY(object* self);
+// Constructors of classes whose members start empty: the header, then null members.
+void C1__v__PZ18drag_n_drop_helper(object* self);
+void C1__v__PZ2IO(object* self);
+void C1__v__PZ3key(object* self);
+void C1__v__PZ7PROGRAM(object* self);
 void set_ty__v__PZ6objecti(object* self, int32_t type);
 string* typeof__PZ6string__PZ6object(object* self);
 void rename__v__PZ6objectPZ6string(object* self, string* name);

@@ -14,6 +14,7 @@
 #include "objects/io/io_paths.h"
 #include "platform/files/file_system.h"
 #include "support/core/error_log.h"
+#include "support/packages/qrl.h"
 #include "support/core/text_codecs.h"
 #include "support/text/md5.h"
 #include "support/text/path_text.h"
@@ -76,6 +77,12 @@ bool file_exists__b__PZ2IOPZ6string(IO*, string* name) {
         log_printf(LOG_WARN, "io.file_exists failed, filename is empty or null.");
         return false;
     }
+    // An entry of an open package exists without touching the disk (names compare as the packages
+    // store them: any case, either slash).
+    std::u16string wide = string_to_wstring(name);
+    Qrl::ManifestEntry entry;
+    for (const std::shared_ptr<Qrl>& package : qrl_open_packages())
+        if (package->find_entry(wide, &entry)) return true;
     struct stat info;
     if (stat_of(name, &info)) return true;
     log_printf(LOG_WARN, "io.file_exists failed, filename '%ls' not found.", string_to_wstring(name).c_str());

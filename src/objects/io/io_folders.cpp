@@ -2,7 +2,9 @@
 //
 // Folders are read by path (opendir on the folder the pattern names), never by making them the
 // working folder, so that threads resolving relative paths meanwhile are not disturbed. Entries come
-// sorted by name in code-unit order (the system's listing order is arbitrary).
+// sorted by name in code-unit order (the system's listing order is arbitrary). The open resource
+// packages are listed after the disk: their entries (files) or their folders that match the pattern
+// and that the disk did not already give, oldest package first.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -17,6 +19,7 @@
 #include "platform/files/known_folders.h"
 #include "support/core/error_log.h"
 #include "support/core/text_codecs.h"
+#include "support/packages/qrl.h"
 #include "support/text/path_text.h"
 #include "support/values/string_arrays.h"
 
@@ -64,15 +67,32 @@ bool is_package_file(const std::u16string& name) {
     return dot != std::u16string::npos && wstring_to_lower(name.substr(dot)) == u".qrl";
 }
 
-// The names of the pattern's folder that match it and that the filter keeps.
+enum class PackagePart { ENTRIES, FOLDERS };
+
+// The bare names of the pattern's folder that match it and that the filter keeps, then those of the
+// open packages' entries or folders that match it and were not on the disk. Package names are in key
+// form (lower case, forward slashes), so the pattern is matched in that form too.
 template <typename Keep>
-MAP* matching_names(const string* pattern_text, Keep keep) {
+MAP* matching_names(const string* pattern_text, Keep keep, PackagePart part) {
     if (string_is_empty(pattern_text)) return nullptr;
     std::u16string pattern = path_to_forward_slashes(string_to_wstring(pattern_text));
     std::u16string folder = path_directory(pattern);
-    std::vector<std::u16string> names;
-    for (const FolderEntry& e : list_folder(pattern_folder(folder)))
-        if (keep(e) && wildcard_match(pattern, folder + u"/" + e.name)) names.push_back(e.name);
+    std::vector<std::u16string> names, seen;
+    for (const FolderEntry& e : list_folder(pattern_folder(folder))) {
+        if (!keep(e)) continue;
+        std::u16string full = folder + u"/" + e.name;
+        seen.push_back(normalize_resource_path(full));
+        if (wildcard_match(pattern, full)) names.push_back(e.name);
+    }
+    std::u16string key_pattern = normalize_resource_path(pattern);
+    for (const std::shared_ptr<Qrl>& package : qrl_open_packages()) {
+        for (const std::u16string& name : part == PackagePart::ENTRIES ? package->resource_names() : package->folders()) {
+            if (!wildcard_match(key_pattern, name) || std::find(seen.begin(), seen.end(), name) != seen.end())
+                continue;
+            seen.push_back(name);
+            names.push_back(path_file_name(name));
+        }
+    }
     return string_array_from(names);
 }
 
@@ -102,14 +122,14 @@ bool library_folder(const string* library, std::u16string* folder) {
 extern "C" {
 
 MAP* get_files__PA_PZ6string__PZ2IOPZ6string(IO*, string* pattern) {
-    return matching_names(pattern, [](const FolderEntry& e) { return e.kind == EntryKind::FILE; });
+    return matching_names(pattern, [](const FolderEntry& e) { return e.kind == EntryKind::FILE; }, PackagePart::ENTRIES);
 }
 
 MAP* get_directories__PA_PZ6string__PZ2IOPZ6string(IO*, string* pattern) {
     return matching_names(pattern, [](const FolderEntry& e) {
         if (e.kind == EntryKind::FOLDER) return e.name[0] != u'.';
         return e.kind == EntryKind::FILE && is_package_file(e.name);
-    });
+    }, PackagePart::FOLDERS);
 }
 
 MAP* get_files_from_library__PA_PZ6string__PZ2IOPZ6string(IO*, string* library) {

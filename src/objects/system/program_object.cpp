@@ -1,5 +1,7 @@
 #include "objects/system/program_object.h"
 
+#include "support/core/library_globals.h"
+
 #include "support/values/map_support.h"
 #include "support/core/object.h"
 #include "support/values/string_utils.h"
@@ -63,4 +65,8 @@ std::vector<std::u16string> program_object_args(const object* program) {
         out.push_back(string_to_wstring(*slot));
     }
     return out;
+}
+
+extern "C" void C1__v__PZ7PROGRAM(object* self) {
+    if (self) program_object_init(self, current_layer());
 }

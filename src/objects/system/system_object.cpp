@@ -12,6 +12,7 @@
 
 #include "host/layer/quorel_layer.h"
 #include "objects/core/object_exports.h"
+#include "objects/system/locale_info_nation.h"
 #include "platform/files/known_folders.h"
 #include "platform/system/host_info.h"
 #include "platform/system/power_status.h"
@@ -45,13 +46,13 @@ void read_locale_part(LOCALE_INFO* info, uint32_t lcid) {
     info->is_metric = locale_is_metric(lcid);
 }
 
+// The user's locale, then the user's nation (whose name replaces the locale's as friendly_name).
 void init_locale_info(LOCALE_INFO* info) {
     object_construct(&info->base);
-    info->GEOID = 0;
-    info->latitude = info->longitude = 0;
     info->iso2 = info->iso3 = info->location = nullptr;
     info->friendly_name = nullptr;
     read_locale_part(info, user_default_locale_id());
+    read_user_locale_info_nation(info);
 }
 
 void init_state(STATE* state) {
@@ -92,7 +93,7 @@ void system_object_init(SYSTEM* s, const std::u16string& exe_path, const std::u1
     s->debug_color = 0x4682B4FF;
     init_locale_info(&s->locale_info);
     s->locale = nullptr;
-    set_text(&s->locale, string_to_wstring(s->locale_info.friendly_name));
+    set_text(&s->locale, utf8_string_to_wide(locale_name_from_id(static_cast<uint32_t>(s->locale_info.LCID))));
     C1__v__PZ6TUNING(&s->tuning);
     init_state(&s->state);
 

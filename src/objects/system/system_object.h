@@ -20,7 +20,7 @@ struct LOCALE_INFO {
     int32_t LCID;
     string* friendly_name;
     bool is_metric;
-    int32_t GEOID;  // 0: the nation is not known on this platform
+    int32_t GEOID;  // the nation's ISO 3166-1 numeric code; 0 when the nation is not known
     float latitude, longitude;
     string* iso2;
     string* iso3;
@@ -97,8 +97,8 @@ void system_object_init(SYSTEM* system, const std::u16string& exe_path, const st
 extern "C" {
 // The constructor: system_object_init with the running executable and the working folder.
 void C1__v__PZ6SYSTEM(SYSTEM* self);
-// Header, the user's locale (its display name; the nation is not known here: GEOID 0, no
-// coordinates, no ISO names) and is_metric.
+// Header, the user's locale (LCID, is_metric) and the user's nation (GEOID, ISO codes, names; no
+// coordinates).
 void C1__v__PZ11locale_info(LOCALE_INFO* self);
 // Header and the power state (-1, -1, -1, false, false when nothing is reported).
 void C1__v__PZ5STATE(STATE* self);

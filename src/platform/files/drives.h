@@ -1,8 +1,9 @@
 // Drives as the original platform names them: a letter for each mounted volume.
 //
-// The letters are given to the mount table's block-device mounts in mount order, "C" first (the
-// root), so a letter stays with its volume while the mounts do not change. Pseudo file systems
-// (proc, tmpfs and the like) and a device mounted twice get no letter.
+// "C" is the root folder, whatever it is mounted from (a container's root is no block device). The
+// next letters go to the mount table's other block-device mounts on folders, in mount order, so a
+// letter stays with its volume while the mounts do not change. Pseudo file systems (proc, tmpfs and
+// the like), single files mounted over others and a device mounted twice get no letter.
 #pragma once
 
 #include <string>
@@ -17,3 +18,7 @@ struct Drive {
 
 // The lettered drives, in letter order; at most 24 (C to Z).
 std::vector<Drive> lettered_drives();
+
+// A path that begins with a drive letter, a colon and a slash (either kind) or nothing more, with
+// the letter's mount point in place of "X:"; any other path, or a letter no drive has, unchanged.
+std::string path_with_drive_mapped(const std::string& path);

@@ -37,7 +37,10 @@ TEST_F(RegistryHooks, AnswerTypeNamesElementSizesAndFinalizers) {
     run_class_finalizer(layer, &obj);
     EXPECT_EQ(g_finalized, 1) << "the nearest base's destructor finalises";
     obj.type = TYPE_OBJECT;
-    EXPECT_EQ(class_finalizer(&types, &obj), nullptr);
+    EXPECT_EQ(class_finalizer(&types, &obj), types.type_record(TYPE_OBJECT)->finalizer_native)
+        << "a plain object ends with the root class's destructor";
+    obj.type = 999999;
+    EXPECT_EQ(class_finalizer(&types, &obj), nullptr) << "an unknown type has no finaliser";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/window/gui_application.h"
 #include "renderers/renderer.h"
 #include "helpers/log_capture.h"
+#include "helpers/scoped_environment.h"
 
 namespace {
 
@@ -125,30 +126,6 @@ TEST(StartupSizes, SystemObjectsHaveTheirRecordSizesOnThisPlatform) {
     EXPECT_EQ(sizeOfSERVICEMANAGER(), 40);
     EXPECT_EQ(sizeOfPROGRAM(), 56);
 }
-
-// Sets or clears environment variables for one test and puts the old values back.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? old : "", old != nullptr});
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->had) setenv(it->name.c_str(), it->value.c_str(), 1);
-            else unsetenv(it->name.c_str());
-        }
-    }
-
-private:
-    struct Saved {
-        std::string name, value;
-        bool had;
-    };
-    std::vector<Saved> saved_;
-};
 
 TEST(GuiPlatform, OffscreenWithoutWindowOrDisplayUnlessTheUserChoseOne) {
     struct Row {

@@ -12,8 +12,10 @@
 
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
+#include "helpers/package_fixture.h"
 #include "helpers/temp_folder.h"
 #include "objects/io/io_object.h"
+#include "support/packages/qrl.h"
 #include "support/time/datetime.h"
 #include "support/values/string_arrays.h"
 
@@ -172,6 +174,32 @@ TEST_F(IoFiles, ListingsByPatternNeverMoveTheWorkingFolder) {
     EXPECT_EQ(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("nowhere/*")), nullptr);
 }
 
+TEST_F(IoFiles, OpenPackagesAreListedAfterTheDisk) {
+    write("a.mp3", "disk");
+    ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("Live")));
+    // A package opened under a path in the folder: its entries and folders answer like files and
+    // folders there, after the disk's and without repeating a name the disk gave.
+    std::string bytes = build_package({{"A.mp3", "packed"}, {"Z.MP3", "z"}, {"Live\\x.ogg", "x"}, {"Deep\\y.mp3", "y"}});
+    auto owner = std::make_shared<const std::string>(bytes);
+    auto package = qrl_open_memory(utf8_string_to_wide(folder.path()), reinterpret_cast<const uint8_t*>(owner->data()),
+                                   owner->size(), true, owner);
+    ASSERT_TRUE(package);
+    // Opened with its names under the folder itself (as a package named after the folder would be).
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("*.mp3"))),
+              (std::vector<std::string>{"a.mp3", "z.mp3"}));
+    EXPECT_EQ(names(get_directories__PA_PZ6string__PZ2IOPZ6string(nullptr, in("*"))),
+              (std::vector<std::string>{"Live", "deep"}));
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("DEEP/*"))), std::vector<std::string>{"y.mp3"});
+
+    LogCapture log;
+    EXPECT_TRUE(file_exists__b__PZ2IOPZ6string(nullptr, in("Deep/Y.mp3"))) << "an entry exists without a file";
+    EXPECT_FALSE(log.contains("not found"));
+    package->close();
+    EXPECT_FALSE(file_exists__b__PZ2IOPZ6string(nullptr, in("Deep/Y.mp3"))) << "a closed package answers nothing";
+    EXPECT_TRUE(log.contains("io.file_exists failed, filename"));
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("*.mp3"))), std::vector<std::string>{"a.mp3"});
+}
+
 TEST_F(IoFiles, LibrariesAreTheUserFolders) {
     LogCapture log;
     EXPECT_EQ(get_files_from_library__PA_PZ6string__PZ2IOPZ6string(nullptr, s("Music")), nullptr);
@@ -214,6 +242,10 @@ TEST_F(IoFiles, DrivesAreLettersWithASlash) {
     for (const std::string& drive : names(removable_drives__PA_PZ6string__PZ2IO(nullptr)))
         EXPECT_NE(std::find(all.begin(), all.end(), drive), all.end()) << "a removable drive is a drive: " << drive;
     EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, s("C:/")), -1) << "nothing is ejected";
+    write("on_c.txt", "four");
+    EXPECT_EQ(file_size__x__PZ2IOPZ6string(nullptr, s("C:" + folder.file("on_c.txt"))), 4) << "C: is the root";
+    EXPECT_TRUE(file_copy__b__PZ2IOPZ6stringPZ6string(nullptr, s("c:" + folder.file("on_c.txt")), s("C:" + folder.file("copy.txt"))));
+    EXPECT_EQ(read("copy.txt"), "four");
     EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, nullptr), -1);
 }
 

@@ -38,7 +38,7 @@ TEST_F(SystemObject, StartUpValues) {
     EXPECT_FALSE(text(system->user).empty());
     EXPECT_EQ(system->tuning.async_delay_when_empty, 250u) << "tuning defaults";
     EXPECT_GE(system->state.battery_life_percent, -1);
-    EXPECT_EQ(system->locale_info.GEOID, 0);
+    EXPECT_FALSE(text(system->locale_info.iso2).empty()) << "the nation is always known, US at the least";
 
     system_object_init(system, u"player", u"/home/someone");
     EXPECT_EQ(text(system->path), "/home/someone") << "a program without folder runs from the start folder";

@@ -1,0 +1,56 @@
+// Nation names: the user's nation as the territory of the POSIX locale, and the ISO 3166-1 codes
+// and English names of each nation from the system's ISO code list (Debian's iso-codes package).
+//
+// Invariant: a NationTable is immutable once read; the system table is read at most once per process
+// (on first use, from any thread) and lives to the end of the process. A missing or unreadable list
+// gives an empty table, never an error.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// The ISO 3166-1 list the system table is read from.
+constexpr const char* kIsoNationListPath = "/usr/share/iso-codes/json/iso_3166-1.json";
+
+// One nation. Texts are UTF-8; fields the list does not give are empty (numeric 0).
+struct NationEntry {
+    std::string iso2;           // "DE"
+    std::string iso3;           // "DEU"
+    int32_t numeric = 0;        // 276, the ISO 3166-1 numeric code
+    std::string name;           // English short name, its common form where the list has one: "Germany"
+    std::string official_name;  // "Federal Republic of Germany"; the short name where there is none
+};
+
+// The nations of an ISO 3166-1 list, keyed by their two-letter code.
+class NationTable {
+public:
+    // Reads the list in the iso-codes JSON form ({"3166-1": [{"alpha_2": ..}, ..]}) from path. A file
+    // that is missing, too large, not JSON or not of that form gives an empty table; entries without
+    // a two-letter code are skipped.
+    static NationTable from_file(const std::string& path);
+    // Same, from the text of such a file.
+    static NationTable from_text(const std::string& json);
+
+    // The entry of an upper-case two-letter code, or null.
+    const NationEntry* find(const std::string& iso2) const;
+    size_t size() const { return entries_.size(); }
+
+private:
+    std::map<std::string, NationEntry> entries_;
+};
+
+// The table read from kIsoNationListPath on the first call; thread-safe; never destroyed.
+const NationTable& system_nation_table();
+
+// The upper-case territory of a POSIX locale name: "de_DE.UTF-8" -> "DE", "sr_RS@latin" -> "RS",
+// "pt_br" -> "BR". "C", "POSIX", a null or empty name and a name whose territory is not two ASCII
+// letters give "US", the nation of the C locale.
+std::string nation_code_from_posix(const char* posix_name);
+// The user's nation code: nation_code_from_posix of the first of LC_ALL, LC_ADDRESS and LANG that is
+// set and not empty ("US" when none is).
+std::string user_nation_code();
+
+// The nation of a two-letter code: the table's entry, or an entry holding only the code when the
+// table does not know it.
+NationEntry nation_for_code(const NationTable& table, const std::string& iso2);
