@@ -3,14 +3,13 @@
 // reaches a real server or printer.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <string>
 
 #include "helpers/fake_print_scheduler.h"
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
+#include "helpers/scoped_environment.h"
 #include "helpers/script_strings.h"
 #include "helpers/temp_folder.h"
 #include "objects/io/io_object.h"
@@ -22,18 +21,15 @@ class IoPrinters : public LayerFixture {
 protected:
     void SetUp() override {
         LayerFixture::SetUp();
-        if (const char* server = getenv("CUPS_SERVER")) saved_server_ = server;
         use_server(folder_.file("no-scheduler.sock"));
     }
-    // Points the client at the server ("/path" of a socket, or "host:port").
+    // Points the client at the server ("/path" of a socket, or "host:port") for this test.
     void use_server(const std::string& server) {
-        setenv("CUPS_SERVER", server.c_str(), 1);
+        environment_.set("CUPS_SERVER", server.c_str());
         cupsSetServer(nullptr);  // forget a server the client may have taken before
     }
     void TearDown() override {
-        if (saved_server_) setenv("CUPS_SERVER", saved_server_->c_str(), 1);
-        else unsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
+        cupsSetServer(nullptr);  // the client reads the restored setting on its next call
         LayerFixture::TearDown();
     }
 
@@ -41,7 +37,7 @@ protected:
 
 private:
     ScratchFolder folder_;
-    std::optional<std::string> saved_server_;
+    ScopedEnvironment environment_;
 };
 
 TEST_F(IoPrinters, WithoutAPrintingSystemThereIsNoPrinterToNameListAskOrPrintOn) {
