@@ -108,7 +108,7 @@ TEST_F(IoDialogsOnDesktop, AcceptingAPreselectedFileGivesItsPathWithForwardSlash
     EXPECT_EQ(std::filesystem::current_path(), start_folder);
 }
 
-TEST_F(IoDialogsOnDesktop, OpenTakesOnlyAnExistingFileWhileSaveTakesANewName) {
+TEST_F(IoDialogsOnDesktop, OpenTakesOnlyAnExistingFileWhileSaveTakesANewNameAndAsksBeforeReplacing) {
     {
         DialogAnswer answer(true, "missing.txt");
         string* chosen = open_dialog__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(
@@ -124,6 +124,14 @@ TEST_F(IoDialogsOnDesktop, OpenTakesOnlyAnExistingFileWhileSaveTakesANewName) {
         EXPECT_EQ(answer.filters, "Lists (*.txt)|");
         EXPECT_EQ(answer_text(chosen), folder.file("new list.txt"));
         EXPECT_FALSE(std::filesystem::exists(folder.file("new list.txt"))) << "the dialog only names the file";
+    }
+    {
+        // The question whether to replace the file is answered "no" (cancelled), so the dialog stays.
+        DialogAnswer answer(true);
+        string* chosen = save_as_dialog__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(
+            nullptr, s("Save"), s(folder.file("song one.txt")), s("Songs\n*.txt\n"));
+        EXPECT_TRUE(answer.refused) << "saving over an existing file asks first";
+        EXPECT_EQ(chosen, nullptr) << answer_text(chosen);
     }
     EXPECT_EQ(std::filesystem::current_path(), start_folder);
 }
