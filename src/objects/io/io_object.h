@@ -71,6 +71,16 @@ MAP* get_directories__PA_PZ6string__PZ2IOPZ6string(IO* io, string* pattern);
 MAP* get_files_from_library__PA_PZ6string__PZ2IOPZ6string(IO* io, string* library);
 MAP* get_directories_from_library__PA_PZ6string__PZ2IOPZ6string(IO* io, string* library);
 
+// The modal open and save dialogs (title, path, filter): the filter text is line pairs, a
+// description line then its ';'-separated pattern line, each line ended by a newline (a missing
+// last newline is forgiven). The path, with either slash, preselects a file (or opens a folder).
+// open_dialog takes only an existing file; save_as_dialog asks before an existing file is replaced.
+// The chosen path with '/', or null on cancel and where no dialog can be shown (no display, the
+// null renderer). The working folder is left as it is.
+string* open_dialog__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, string* title, string* path, string* filter);
+string* save_as_dialog__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, string* title, string* path,
+                                                                    string* filter);
+
 // Drops the name from the runtime's five asset caches.
 void file_cache_remove__v__PZ2IOPZ6string(IO* io, string* name);
 
@@ -83,11 +93,34 @@ MAP* cdrom_drives__PA_PZ6string__PZ2IO(IO* io);
 // Ejecting is not offered to scripts here: -1 for every drive (nothing is touched).
 int32_t drive_unmount__i__PZ2IOPZ6string(IO* io, string* drive);
 
-// Printers: none on this platform. print_string is false, default_printer logs
-// "GetDefaultPrinterW failed." and gives null, enum_printers and printer_status give null.
+// Module resources: each export opens the module file for its resources only (see
+// io_resources.h), answers and closes it again. Types and names are texts, "#<number>" for a
+// numeric id. Null arguments are empty texts; a missing module, type or name gives null (the empty
+// array or text). A file that cannot be opened is logged once.
+// The types and the names of one type in the module's order.
+MAP* enum_resource_types__PA_PZ6string__PZ2IOPZ6string(IO* io, const string* path);
+MAP* enum_resource_names__PA_PZ6string__PZ2IOPZ6stringPZ6string(IO* io, const string* path, const string* type);
+// The resource's bytes as UTF-8 text, as UTF-16 units (a leading byte-order mark dropped, swapped
+// text swapped back) and in Base64.
+string* load_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path, const string* type,
+                                                                   const string* name);
+string* load_unicode_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path,
+                                                                           const string* type, const string* name);
+string* load_binary_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path,
+                                                                          const string* type, const string* name);
+
+// Printers of the printing system (names in UTF-8 there).
+// Sends the text's UTF-8 bytes unconverted as one job "My Document"; true when the whole job went
+// out. An empty or unknown printer name gives false.
 bool print_string__b__PZ2IOPZ6stringPZ6string(IO* io, string* printer, string* text);
+// The default printer's name; without one (or without printing system) logs
+// "GetDefaultPrinterW failed." and gives null.
 string* default_printer__PZ6string__PZ2IO(IO* io);
+// The printers' names in the printing system's order; null when none.
 MAP* enum_printers__PA_PZ6string__PZ2IO(IO* io);
+// One of the fixed state answers (printer_status_text in platform/system/printers.h): printer
+// conditions "PRINTER_STATUS_…", job conditions "JOB_STATUS_…", else "Ready". Null for an empty or
+// unknown printer, and when the state cannot be read (logged "GetPrinter failed with error …").
 string* printer_status__PZ6string__PZ2IOPZ6string(IO* io, string* printer);
 // The version of a file's version resource; files here have none: the empty text.
 string* file_version__PZ6string__PZ2IOPZ6string(IO* io, string* file);

@@ -1,5 +1,6 @@
-// The GUI application object on Qt: a QGuiApplication (windows and OpenGL surfaces come from Qt's
-// GUI module), the platform plug-in choice and the frame timer of windowless programs.
+// The GUI application object on Qt: a QApplication (windows and OpenGL surfaces come from Qt's GUI
+// module; the widget application also serves the file dialogs), the platform plug-in choice and the
+// frame timer of windowless programs.
 #include "platform/window/gui_application.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -48,7 +50,7 @@ std::string choose_gui_platform(bool windowless) {
 
 void gui_application_create(int* argc, char** argv) {
     if (g_application) return;
-    g_application = new QGuiApplication(*argc, argv);
+    g_application = new QApplication(*argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 }
 

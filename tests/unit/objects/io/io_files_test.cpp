@@ -249,13 +249,7 @@ TEST_F(IoFiles, DrivesAreLettersWithASlash) {
     EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, nullptr), -1);
 }
 
-TEST_F(IoFiles, NoPrintersAndNoVersionResources) {
-    LogCapture log;
-    EXPECT_EQ(default_printer__PZ6string__PZ2IO(nullptr), nullptr);
-    EXPECT_TRUE(log.contains("GetDefaultPrinterW failed."));
-    EXPECT_EQ(enum_printers__PA_PZ6string__PZ2IO(nullptr), nullptr);
-    EXPECT_EQ(printer_status__PZ6string__PZ2IOPZ6string(nullptr, s("any")), nullptr);
-    EXPECT_FALSE(print_string__b__PZ2IOPZ6stringPZ6string(nullptr, s("any"), s("text")));
+TEST_F(IoFiles, NoVersionResources) {
     EXPECT_EQ(file_version__PZ6string__PZ2IOPZ6string(nullptr, s("/bin/sh")), nullptr);
 }
 

@@ -1,11 +1,12 @@
-#include "host/startup/resource_module.h"
+#include "objects/io/io_resources.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "support/text/base64.h"
+#include "objects/io/io_object.h"
 #include "support/core/type_queries.h"
+#include "support/text/base64.h"
 
 ResourceId resource_id_from_text(const std::u16string& text) {
     ResourceId id;
@@ -76,6 +77,7 @@ string* ResourceModule::load_binary_resource(const std::u16string& name, const s
     return string_from_std_string(base64_encode_bytes(bytes.data(), bytes.size()));
 }
 
+// Each export opens the module for one answer; the module closes with the temporary.
 extern "C" {
 
 MAP* enum_resource_types__PA_PZ6string__PZ2IOPZ6string(IO*, const string* path) {

@@ -1,4 +1,5 @@
-// A module file opened only for its resources, and the IO object's resource functions on it.
+// A module file opened only for its resources: what the IO object's resource exports (declared in
+// io_object.h) read.
 //
 // Names and types are texts; a text that begins with '#' stands for the number after it. A module
 // holds one resource loader (the base's loader) for its whole life; when the file could not be
@@ -13,8 +14,6 @@
 #include "platform/system/autoload_module.h"
 #include "support/values/map_support.h"
 #include "support/values/string_utils.h"
-
-struct IO;  // the script's IO object; these functions never read it
 
 // "#<number>" (the number read as leading white space, optional sign and decimal digits, clamped to
 // the int32 range; 0 without digits) is numeric; any other text is a name.
@@ -45,16 +44,3 @@ private:
     std::string resource_bytes(const std::u16string& name, const std::u16string& type);
     ResourceFileLoader* resources_ = nullptr;  // the base's loader, or null
 };
-
-// The IO object's resource functions: each builds a ResourceModule for the path, returns the
-// matching operation's result and destroys the module. Null arguments are empty texts.
-extern "C" {
-MAP* enum_resource_types__PA_PZ6string__PZ2IOPZ6string(IO* io, const string* path);
-MAP* enum_resource_names__PA_PZ6string__PZ2IOPZ6stringPZ6string(IO* io, const string* path, const string* type);
-string* load_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path, const string* type,
-                                                                   const string* name);
-string* load_unicode_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path,
-                                                                           const string* type, const string* name);
-string* load_binary_resource__PZ6string__PZ2IOPZ6stringPZ6stringPZ6string(IO* io, const string* path,
-                                                                          const string* type, const string* name);
-}
