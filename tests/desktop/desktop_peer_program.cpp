@@ -16,14 +16,6 @@
 
 extern char** environ;
 
-namespace {
-
-std::string peer_path() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quorel_desktop_peer").string();
-}
-
-}  // namespace
-
 bool wait_until(const std::function<bool()>& condition) {
     for (int i = 0; i < 500; ++i) {
         if (condition()) return true;
@@ -32,8 +24,29 @@ bool wait_until(const std::function<bool()>& condition) {
     return condition();
 }
 
+std::string desktop_peer_path() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quorel_desktop_peer").string();
+}
+
+std::vector<std::string> recorded_lines(const std::string& path) {
+    std::vector<std::string> result;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+unsigned long wait_for_recorded_window(const std::string& path) {
+    unsigned long window = 0;
+    wait_until([&] {
+        for (const std::string& line : recorded_lines(path))
+            if (line.rfind("ready ", 0) == 0) window = std::stoul(line.substr(6));
+        return window != 0;
+    });
+    return window;
+}
+
 PeerProgram::PeerProgram(const std::string& class_name) {
-    std::string path = peer_path();
+    std::string path = desktop_peer_path();
     std::string record = folder_.file("record");
     std::vector<std::string> args = {path, "--class", class_name, "--record", record};
     std::vector<char*> argv;
@@ -51,22 +64,9 @@ PeerProgram::~PeerProgram() {
     }
 }
 
-unsigned long PeerProgram::wait_for_window() {
-    unsigned long window = 0;
-    wait_until([&] {
-        for (const std::string& line : lines())
-            if (line.rfind("ready ", 0) == 0) window = std::stoul(line.substr(6));
-        return window != 0;
-    });
-    return window;
-}
+unsigned long PeerProgram::wait_for_window() { return wait_for_recorded_window(folder_.file("record")); }
 
-std::vector<std::string> PeerProgram::lines() const {
-    std::vector<std::string> result;
-    std::ifstream in(folder_.file("record"));
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
+std::vector<std::string> PeerProgram::lines() const { return recorded_lines(folder_.file("record")); }
 
 bool PeerProgram::wait_for_line(const std::string& wanted) const {
     return wait_until([&] {

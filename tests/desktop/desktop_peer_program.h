@@ -14,6 +14,12 @@
 
 // Turns until the condition holds or a generous bound (ten seconds) passed; the last answer.
 bool wait_until(const std::function<bool()>& condition);
+// The path of desktop_peer, beside the test binary.
+std::string desktop_peer_path();
+// The lines of a peer's record file (none while it does not exist).
+std::vector<std::string> recorded_lines(const std::string& path);
+// Waits until the record file names the shown window and returns its id; 0 when it never did.
+unsigned long wait_for_recorded_window(const std::string& path);
 
 // One started desktop_peer with its record file; ended (SIGTERM) and reaped at the end of its scope.
 class PeerProgram {

@@ -34,20 +34,33 @@ bool window_exists(X11Session& session, Window window) {
     return x11_sync_errors(session.link()) == 0 && exists;
 }
 
-// Sends a 32-bit client message about the window to the root, where the window manager listens.
-void send_to_manager(X11Session& session, Window window, const char* type, long d0, long d1, long d2, long d3) {
-    Display* display = session.display();
+// A client message of 32-bit data about the window.
+XEvent client_message(Window window, Atom type, long d0, long d1 = 0, long d2 = 0, long d3 = 0) {
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = x11_atom(session.link(), type);
+    event.xclient.message_type = type;
     event.xclient.format = 32;
     event.xclient.data.l[0] = d0;
     event.xclient.data.l[1] = d1;
     event.xclient.data.l[2] = d2;
     event.xclient.data.l[3] = d3;
+    return event;
+}
+
+// Sends a client message about the window to the root, where the window manager listens.
+void send_to_manager(X11Session& session, Window window, const char* type, long d0, long d1, long d2, long d3) {
+    Display* display = session.display();
+    XEvent event = client_message(window, x11_atom(session.link(), type), d0, d1, d2, d3);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+// Asks the manager to add or remove both maximised states (_NET_WM_STATE action) of the window.
+void change_maximized(X11Session& session, Window window, long action) {
+    send_to_manager(session, window, "_NET_WM_STATE", action,
+                    static_cast<long>(x11_atom(session.link(), "_NET_WM_STATE_MAXIMIZED_VERT")),
+                    static_cast<long>(x11_atom(session.link(), "_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager);
 }
 
 bool finish(X11Session& session) { return x11_sync_errors(session.link()) == 0; }
@@ -106,9 +119,7 @@ bool desktop_window_restore(DesktopWindow window) {
         // Mapping an iconic window brings it back (ICCCM); the manager returns it to the size it had.
         XMapWindow(display, window);
     } else {
-        send_to_manager(session, window, "_NET_WM_STATE", kStateRemove,
-                        static_cast<long>(x11_atom(session.link(), "_NET_WM_STATE_MAXIMIZED_VERT")),
-                        static_cast<long>(x11_atom(session.link(), "_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager);
+        change_maximized(session, window, kStateRemove);
     }
     activate(session, window);
     return finish(session);
@@ -119,9 +130,7 @@ bool desktop_window_maximize(DesktopWindow window) {
     if (!window_exists(session, window)) return false;
     Display* display = session.display();
     if (x11_window_minimized(session.link(), window)) XMapWindow(display, window);
-    send_to_manager(session, window, "_NET_WM_STATE", kStateAdd,
-                    static_cast<long>(x11_atom(session.link(), "_NET_WM_STATE_MAXIMIZED_VERT")),
-                    static_cast<long>(x11_atom(session.link(), "_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager);
+    change_maximized(session, window, kStateAdd);
     activate(session, window);
     return finish(session);
 }
@@ -135,14 +144,8 @@ bool desktop_window_close(DesktopWindow window) {
     }
     // Without a manager that closes windows, the window is asked itself when it takes the request.
     if (!x11_property_has_atom(session.link(), window, "WM_PROTOCOLS", "WM_DELETE_WINDOW")) return false;
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = x11_atom(session.link(), "WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(x11_atom(session.link(), "WM_DELETE_WINDOW"));
-    event.xclient.data.l[1] = CurrentTime;
+    XEvent event = client_message(window, x11_atom(session.link(), "WM_PROTOCOLS"),
+                                  static_cast<long>(x11_atom(session.link(), "WM_DELETE_WINDOW")), CurrentTime);
     XSendEvent(session.display(), window, False, NoEventMask, &event);
     return finish(session);
 }
@@ -188,13 +191,7 @@ bool desktop_window_send_message(DesktopWindow window, const std::string& messag
     if (!window_exists(session, window)) return false;
     Atom type = x11_atom(session.link(), message_name.c_str());
     if (type == None) return false;
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = type;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(data);
+    XEvent event = client_message(window, type, static_cast<long>(data));
     XSendEvent(session.display(), window, False, NoEventMask, &event);
     return finish(session);
 }
