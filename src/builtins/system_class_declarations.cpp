@@ -6,6 +6,7 @@
 #include "host/layer/layer_natives.h"
 #include "objects/core/object_exports.h"
 #include "objects/io/io_object.h"
+#include "objects/system/gesture_program_natives.h"
 #include "objects/system/process_object.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/system_display.h"
@@ -264,8 +265,8 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_property("sid", "string"),
         entry_method("time", "uint32", "", N(time__j__PZ6SYSTEM)),
         entry_method("quit", "void", "", N(quit__v__PZ6SYSTEM)),
-        entry_method("suspend_gsa", "void", "bool", nullptr),
-        entry_method("is_gsa_running", "bool", "", nullptr),
+        entry_method("suspend_gsa", "void", "bool", N(suspend_gsa__v__PZ6SYSTEMb)),
+        entry_method("is_gsa_running", "bool", "", N(is_gsa_running__b__PZ6SYSTEM)),
         entry_method("set_touch_mode", "void", "int32", N(set_touch_mode__v__PZ6SYSTEMi)),
         entry_method("set_touch_reporting_mode", "void", "int32", N(set_touch_reporting_mode__v__PZ6SYSTEMi)),
         entry_method("restore_touch_mode", "void", "", N(restore_touch_mode__v__PZ6SYSTEM)),

@@ -13,6 +13,7 @@
 #include "objects/core/object_exports.h"
 #include "platform/system/athread.h"
 #include "platform/system/child_process.h"
+#include "platform/window/desktop_windows.h"
 #include "support/core/error_log.h"
 #include "support/core/gc_containers.h"
 #include "support/text/command_line.h"
@@ -22,6 +23,29 @@ namespace {
 void store(int32_t* member, int32_t value) { __atomic_store_n(member, value, __ATOMIC_SEQ_CST); }
 int32_t load(const int32_t* member) { return __atomic_load_n(member, __ATOMIC_SEQ_CST); }
 void store_pointer(void** member, void* value) { __atomic_store_n(member, value, __ATOMIC_SEQ_CST); }
+void* take_pointer(void** member) { return __atomic_exchange_n(member, nullptr, __ATOMIC_SEQ_CST); }
+
+// HOOK holds the number of the watch on the program's windows.
+void* hook_of(uint64_t watch) { return reinterpret_cast<void*>(static_cast<uintptr_t>(watch)); }
+uint64_t watch_of(void* hook) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hook)); }
+
+// Ends the object's watch on its program's windows, if any: no minimise or restore report follows.
+void remove_window_watch(PROCESS* process) { desktop_unwatch(watch_of(take_pointer(&process->HOOK))); }
+
+// Starts reporting the minimising and restoring of the program's windows to the object: on_minimize,
+// or on_resize and on_restore, posted to the object's layer. 0 when nothing can be watched.
+uint64_t watch_program_windows(PROCESS* process, int32_t pid) {
+    return desktop_watch_process_windows(pid, [process](bool minimized) {
+        Layer* layer = process->base.LAYER;
+        if (!layer) return;
+        if (minimized) {
+            layer->post_minimize(&process->base);
+        } else {
+            layer->post_resize(&process->base);
+            layer->post_restore(&process->base);
+        }
+    });
+}
 
 class CompletionWatch;
 
@@ -54,6 +78,7 @@ protected:
     int run() override {
         // The child is reaped under the lock, so close() never signals a process id already reused.
         wait_for_child_end(pid_);
+        remove_window_watch(process_);
         {
             std::lock_guard<std::mutex> hold(g_lock);
             reap_child(pid_);
@@ -108,6 +133,8 @@ bool start_program(PROCESS* self, const string* command_line, const string* fold
         return false;
     }
     auto watch = std::make_unique<CompletionWatch>(self, pid);
+    // Watched before the completion watch starts, which removes it when the program ends.
+    uint64_t window_watch = watch_program_windows(self, pid);
     {
         std::lock_guard<std::mutex> hold(g_lock);
         g_running_objects.push_back(&self->base);
@@ -115,6 +142,7 @@ bool start_program(PROCESS* self, const string* command_line, const string* fold
         store(&self->PROCESS_HWND, 0);
         store(&self->state, 1);
         store_pointer(&self->PROCESS_HANDLE, watch.get());
+        store_pointer(&self->HOOK, hook_of(window_watch));
         if (watch->start()) {
             g_watches.push_back(std::move(watch));
             return true;
@@ -122,6 +150,7 @@ bool start_program(PROCESS* self, const string* command_line, const string* fold
     }
     // Without a watch the program's end could never be seen: it is asked to end at once.
     log_printf(LOG_WARN, "process.open failed, no thread to watch the program.");
+    remove_window_watch(self);
     ask_child_to_end(pid);
     reap_child(pid);
     std::lock_guard<std::mutex> hold(g_lock);
@@ -132,13 +161,24 @@ bool start_program(PROCESS* self, const string* command_line, const string* fold
     return false;
 }
 
-// Logged once per process: other programs' windows and keyboards are not reachable from here.
+// Logged once per process: without a desktop other programs' windows and keyboards are not reachable.
 void note_no_window_control() {
     static std::once_flag once;
     std::call_once(once, [] {
         log_printf(LOG_WARN, "process: other programs' windows cannot be minimised, restored, maximised or sent keys "
-                             "on this platform.");
+                             "without a desktop.");
     });
+}
+
+// The window in PROCESS_HWND, or 0 when none is set or no desktop can be reached (logged once).
+DesktopWindow target_window(PROCESS* self) {
+    auto window = static_cast<DesktopWindow>(load(&self->PROCESS_HWND));
+    if (window == 0) return 0;
+    if (!desktop_windows_available()) {
+        note_no_window_control();
+        return 0;
+    }
+    return window;
 }
 
 // Moves a running object to the state; false when its program has ended (state 0), which the
@@ -151,10 +191,22 @@ bool change_running_state(PROCESS* self, int32_t state) {
     return false;
 }
 
-bool set_window_state(PROCESS* self, int32_t state) {
+// Moves a running object to the state and, with a window set, the window to the same state. The
+// answer is true for a running object whether or not the window could be reached.
+bool set_window_state(PROCESS* self, int32_t state, bool (*change_window)(DesktopWindow)) {
     if (!self || !change_running_state(self, state)) return false;
-    if (load(&self->PROCESS_HWND) != 0) note_no_window_control();
+    if (DesktopWindow window = target_window(self)) change_window(window);
     return true;
+}
+
+// Asks every window of the running program to close; true when there was one.
+bool close_program_windows(PROCESS* self) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    int32_t pid = load(&self->pid);
+    if (pid == 0) return false;
+    bool any = false;
+    for (DesktopWindow window : desktop_windows_of_process(pid)) any = desktop_window_close(window) || any;
+    return any;
 }
 
 }  // namespace
@@ -183,6 +235,8 @@ bool open__b__PZ7processPZ6stringPZ6string(PROCESS* self, string* command_line, 
 
 bool close__b__PZ7process(PROCESS* self) {
     if (!self || !change_running_state(self, 4)) return false;
+    remove_window_watch(self);
+    if (close_program_windows(self)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (int step = 0; step < 2; ++step) {
         {
             std::lock_guard<std::mutex> hold(g_lock);
@@ -194,12 +248,13 @@ bool close__b__PZ7process(PROCESS* self) {
     return true;
 }
 
-bool minimize__b__PZ7process(PROCESS* self) { return set_window_state(self, 2); }
-bool restore__b__PZ7process(PROCESS* self) { return set_window_state(self, 1); }
-bool maximize__b__PZ7process(PROCESS* self) { return set_window_state(self, 3); }
+bool minimize__b__PZ7process(PROCESS* self) { return set_window_state(self, 2, desktop_window_minimize); }
+bool restore__b__PZ7process(PROCESS* self) { return set_window_state(self, 1, desktop_window_restore); }
+bool maximize__b__PZ7process(PROCESS* self) { return set_window_state(self, 3, desktop_window_maximize); }
 
-void key_press__v__PZ7processii(PROCESS*, int32_t vk, int32_t) {
-    if (vk > 0) note_no_window_control();
+void key_press__v__PZ7processii(PROCESS* self, int32_t vk, int32_t modifier_vk) {
+    if (!self || vk <= 0) return;
+    if (DesktopWindow window = target_window(self)) desktop_window_send_key(window, vk, modifier_vk);
 }
 
 }  // extern "C"

@@ -3,8 +3,10 @@
 // Invariant: an object whose program runs (state other than 0) is in the process-wide list, which
 // keeps it reachable for the collector, and has one completion watch; when the program ends the
 // watch resets pid, handles and state to 0, takes the object off the list and posts on_complete
-// once. No event hook is ever installed, so nothing outlives the program's end. The members that the
-// watch writes are written and read atomically. Methods run on the script's thread.
+// once. While the program runs and close was not called, HOOK holds the one watch on the program's
+// windows (reporting their minimising and restoring); it is removed before on_complete is posted, so
+// no report outlives the program and a second open never doubles them. The members that the watches
+// write are written and read atomically. Methods run on the script's thread.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,7 @@ struct PROCESS {
     void* THREAD_HANDLE;   // unused here: the program's main thread is not reachable
     void* PROCESS_HANDLE;  // the completion watch while the program runs
     int32_t PROCESS_HWND;  // a window of the program, set by scripts only
-    void* HOOK;            // always null: minimise and restore of other programs are not reported
+    void* HOOK;            // the watch on the program's windows, null when none
     bool start_minimized;
 };
 
@@ -30,14 +32,17 @@ void C1__v__PZ7process(PROCESS* self);
 // shell) in the folder; false while a program of this object runs or when it cannot be started.
 bool open__b__PZ7processPZ6string(PROCESS* self, string* command_line);
 bool open__b__PZ7processPZ6stringPZ6string(PROCESS* self, string* command_line, string* folder);
-// Asks the program to end: state 4, SIGTERM, 100 ms, SIGTERM again when it still runs, 100 ms. The
-// end itself is reported by on_complete. False when nothing runs.
+// Asks the program to end: state 4, its windows no longer watched, each of its windows asked to close
+// (then 100 ms) when it has any, SIGTERM, 100 ms, SIGTERM again when it still runs, 100 ms. The end
+// itself is reported by on_complete. False when nothing runs.
 bool close__b__PZ7process(PROCESS* self);
-// Set state 2, 1 or 3; false when nothing runs. The program's windows are not touched here: with a
-// window set in PROCESS_HWND this is logged once.
+// Set state 2, 1 or 3 and, with a window set in PROCESS_HWND, minimise, restore or maximise it
+// (without a desktop this is logged once); false when nothing runs.
 bool minimize__b__PZ7process(PROCESS* self);
 bool restore__b__PZ7process(PROCESS* self);
 bool maximize__b__PZ7process(PROCESS* self);
-// Keystrokes cannot be sent to other programs here: logged once for a key above 0.
+// Sends a press and release of the virtual key, with the modifier virtual key (0 none) held, to the
+// window in PROCESS_HWND only; nothing for a key of 0 or less or without a window (without a desktop
+// this is logged once).
 void key_press__v__PZ7processii(PROCESS* self, int32_t vk, int32_t modifier_vk);
 }
