@@ -17,15 +17,6 @@
 
 namespace {
 
-// A new node of the root's layer with every member empty.
-xml_node* new_node(Layer* layer) {
-    auto* node = reinterpret_cast<xml_node*>(gcmalloc__Pc__i(static_cast<int32_t>(sizeof(xml_node))));
-    C1__v__PZ8xml_node(node);
-    node->base.LAYER = layer;
-    node->base.type = TYPE_XML_NODE;
-    return node;
-}
-
 // Stores the attributes in order (a repeated name keeps the last value).
 void store_attributes(xml_node* node, const XmlElement& element) {
     for (const auto& [name, value] : element.attributes) {
@@ -66,6 +57,14 @@ string** attribute_slot(xml_node* self, const string* name) {
 
 }  // namespace
 
+xml_node* new_xml_node(Layer* layer) {
+    auto* node = reinterpret_cast<xml_node*>(gcmalloc__Pc__i(static_cast<int32_t>(sizeof(xml_node))));
+    C1__v__PZ8xml_node(node);
+    node->base.LAYER = layer;
+    node->base.type = TYPE_XML_NODE;
+    return node;
+}
+
 void xml_build_tree(xml_node* root, const XmlDocument& document) {
     if (!root) return;
     append_text(root, document.outer_text);
@@ -78,7 +77,7 @@ void xml_build_tree(xml_node* root, const XmlDocument& document) {
         const XmlElement& element = document.elements[i];
         assert(element.parent < static_cast<int32_t>(i));
         xml_node* parent = element.parent < 0 ? root : made[element.parent];
-        xml_node* node = new_node(layer);
+        xml_node* node = new_xml_node(layer);
         layer->tree_add(&parent->base, &node->base);
         rename__v__PZ6objectPKc(&node->base, element.name.c_str());
         store_attributes(node, element);

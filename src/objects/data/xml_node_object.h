@@ -24,6 +24,10 @@ struct xml_node {
 };
 
 struct XmlDocument;
+class Layer;
+
+// A new collected xml_node of the layer (type xml_node, every member empty), not yet in its tree.
+xml_node* new_xml_node(Layer* layer);
 
 // Makes one xml_node per element of the document under root, in document order, and appends the
 // document's outer text to root's text. Nothing is made when root has no live layer (no tree could

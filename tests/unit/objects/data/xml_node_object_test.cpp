@@ -20,10 +20,7 @@ namespace {
 
 // A root node of the layer, kept in its tree so that the collector sees it.
 xml_node* new_root(Layer* layer) {
-    auto* root = reinterpret_cast<xml_node*>(gcmalloc__Pc__i(static_cast<int32_t>(sizeof(xml_node))));
-    C1__v__PZ8xml_node(root);
-    root->base.type = TYPE_XML_NODE;
-    root->base.LAYER = layer;
+    xml_node* root = new_xml_node(layer);
     layer->tree_add(nullptr, &root->base);
     return root;
 }
