@@ -34,7 +34,7 @@ extern "C" {
 void C1__v__PZ6object(object* self);
 // The shared empty destructor, exported under the name of every class it serves: object,
 // drag_n_drop_helper, IO, key, locale_info, process, PROGRAM, STATE, SYSTEM, TIMER, timer_oneshot,
-// timer_periodic, TUNING, WINDOW and GEOMETRY.
+// timer_periodic, TUNING, WINDOW, GEOMETRY, DATABASE, database_sqlite and xml_node.
 void D1__v__PZ6object(object* self);
 void D1__v__PZ18drag_n_drop_helper(object* self);
 void D1__v__PZ2IO(object* self);
@@ -50,6 +50,9 @@ void D1__v__PZ14timer_periodic(object* self);
 void D1__v__PZ6TUNING(object* self);
 void D1__v__PZ6WINDOW(object* self);
 void D1__v__PZ8GEOMETRY(object* self);
+void D1__v__PZ8DATABASE(object* self);
+void D1__v__PZ15database_sqlite(object* self);
+void D1__v__PZ8xml_node(object* self);
 // Constructors of classes whose members start empty: the header, then null members.
 void C1__v__PZ18drag_n_drop_helper(object* self);
 void C1__v__PZ2IO(object* self);

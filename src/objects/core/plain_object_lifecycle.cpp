@@ -1,9 +1,10 @@
-// Construction and destruction of the plain object and system classes.
+// Construction and destruction of the plain object and system classes, and the destructors of the
+// database and xml_node classes.
 //
 // Their destructors have nothing to do: the records own nothing the collector does not already
 // reclaim: the strings and arrays in them are collected blocks, and what a running
 // object has handed to the layer (a started timer, a watched program) is taken back by the layer
-// when the object leaves it. One empty body serves them all; each class still has its own export.
+// when the object leaves it. (A database connection stays open until the script closes it.) One empty body serves them all; each class still has its own export.
 #include "objects/core/object_exports.h"
 
 namespace {
@@ -54,6 +55,9 @@ QUOREL_EMPTY_DESTRUCTOR(D1__v__PZ14timer_periodic)
 QUOREL_EMPTY_DESTRUCTOR(D1__v__PZ6TUNING)
 QUOREL_EMPTY_DESTRUCTOR(D1__v__PZ6WINDOW)
 QUOREL_EMPTY_DESTRUCTOR(D1__v__PZ8GEOMETRY)
+QUOREL_EMPTY_DESTRUCTOR(D1__v__PZ8DATABASE)
+QUOREL_EMPTY_DESTRUCTOR(D1__v__PZ15database_sqlite)
+QUOREL_EMPTY_DESTRUCTOR(D1__v__PZ8xml_node)
 #undef QUOREL_EMPTY_DESTRUCTOR
 
 }  // extern "C"

@@ -1,13 +1,15 @@
 #include "support/core/symbol_names.h"
 
+#include <deque>
+#include <mutex>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
 struct SymbolTable {
+    std::mutex lock;
     std::unordered_map<std::string, int32_t> ids;
-    std::vector<std::string> names;  // entry i is the name of id i + 1
+    std::deque<std::string> names;  // entry i is the name of id i + 1; entries never move
 };
 
 // Made on first use and never destroyed: finalisers and other threads may still name objects while
@@ -22,6 +24,7 @@ SymbolTable& table() {
 int32_t symbol_id(const char* name) {
     SymbolTable& t = table();
     std::string key = name ? name : "";
+    std::lock_guard<std::mutex> hold(t.lock);
     auto it = t.ids.find(key);
     if (it != t.ids.end()) return it->second;
     t.names.push_back(key);
@@ -32,7 +35,8 @@ int32_t symbol_id(const char* name) {
 
 const std::string& symbol_name(int32_t id) {
     static const std::string empty;
-    const SymbolTable& t = table();
+    SymbolTable& t = table();
+    std::lock_guard<std::mutex> hold(t.lock);
     if (id <= 0 || static_cast<size_t>(id) > t.names.size()) return empty;
     return t.names[static_cast<size_t>(id) - 1];
 }

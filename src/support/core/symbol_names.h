@@ -2,8 +2,9 @@
 // everywhere by 32-bit id.
 //
 // Invariant: the table only grows; an id, once given, names the same text until the process ends.
-// Ids start at 1 and are given in order. The table is not locked: names are interned on the main
-// thread.
+// Ids start at 1 and are given in order. The table has its own lock: names are interned on any
+// thread (documents read into objects on worker threads name their nodes), and the text of an id
+// stays at one address for the life of the process.
 #pragma once
 
 #include <cstdint>

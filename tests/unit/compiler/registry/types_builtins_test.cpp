@@ -112,7 +112,7 @@ TEST(BuiltinLibrary, ClassDeclarationRunsOncePerRegistry) {
 TEST(BuiltinLibrary, PrintedDeclarationsLeaveOutHiddenClasses) {
     std::string text = builtin_declarations_text();
     EXPECT_EQ(text.rfind("define bone\n    property string name\n    end\n", 0), 0u) << text.substr(0, 200);
-    EXPECT_NE(text.find("define database database_sqlite\nend\n\n"), std::string::npos);
+    EXPECT_NE(text.find("define database database_sqlite\n    property string filename\n"), std::string::npos);
     EXPECT_NE(text.find("define object animation\n"), std::string::npos);
     EXPECT_EQ(text.find("define database\n"), std::string::npos);
     EXPECT_EQ(text.find("define io\n"), std::string::npos);

@@ -1,0 +1,293 @@
+// The database_sqlite natives on scratch database files: the column to variant mapping (64-bit
+// integers whole), several statements in one text, the sorted table list, failures that are logged
+// and stop the text, a busy database, an open that failed and is tried again, and the show-sql trace.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "helpers/layer_fixture.h"
+#include "helpers/log_capture.h"
+#include "helpers/temp_folder.h"
+#include "objects/data/database_object.h"
+#include "objects/data/sql_statements.h"
+#include "support/core/runtime_switches.h"
+#include "support/core/text_codecs.h"
+#include "support/values/var_utils.h"
+
+namespace {
+
+using Row = std::map<std::string, VAR*>;
+
+class DatabaseObject : public LayerFixture {
+protected:
+    // The test keeps the record and the results in memory the collector does not scan: collections
+    // wait until the test ends.
+    void SetUp() override {
+        LayerFixture::SetUp();
+        gc_disable_collection();
+        C1__v__PZ15database_sqlite(&db);
+        db.filename = string_from_std_string(folder.file("test.db"));
+    }
+    void TearDown() override {
+        close__v__PZ15database_sqlite(&db);
+        gc_enable_collection();
+        LayerFixture::TearDown();
+    }
+
+    void exec(const std::string& sql) {
+        string* text = string_from_std_string(sql);
+        exec__v__PZ15database_sqlitePZ6string(&db, text);
+        string_release(text);
+    }
+    MAP* select(const std::string& sql) {
+        string* text = string_from_std_string(sql);
+        MAP* rows = select__PA_PA_PZ3var__PZ15database_sqlitePZ6string(&db, text);
+        string_release(text);
+        return rows;
+    }
+    // The rows of a select result, in key order, each as column name -> variant.
+    static std::vector<Row> rows_of(MAP* rows) {
+        std::vector<Row> out;
+        if (!rows) return out;
+        for (const auto& [key, slot] : *rows->int_map) {
+            Row row;
+            auto* map = reinterpret_cast<MAP*>(slot);
+            if (map)
+                for (const auto& [name, value] : *map->str_map)
+                    row[string_to_utf8(name)] = reinterpret_cast<VAR*>(value);
+            out.push_back(row);
+        }
+        return out;
+    }
+    static std::vector<std::string> texts_of(MAP* names) {
+        std::vector<std::string> out;
+        if (names)
+            for (const auto& [key, slot] : *names->int_map) out.push_back(string_to_utf8(reinterpret_cast<string*>(slot)));
+        return out;
+    }
+    int64_t count(const std::string& table) {
+        std::vector<Row> rows = rows_of(select("SELECT count(*) AS n FROM " + table));
+        return rows.size() == 1 ? to__y__PZ3var(rows[0]["n"]) : -1;
+    }
+
+    ScratchFolder folder;
+    database_sqlite db{};
+};
+
+TEST_F(DatabaseObject, ColumnValuesBecomeVariantsWithIntegersKeptWhole) {
+    exec("CREATE TABLE t(v)");
+    struct Case {
+        const char* literal;
+        int32_t type;
+        int64_t integer;  // for the integer types
+        double real;      // for real64
+        const char* text; // for strings; null for the null string
+    };
+    const Case cases[] = {
+        {"7", TYPE_INT32, 7, 0, nullptr},
+        {"2147483647", TYPE_INT32, INT32_MAX, 0, nullptr},
+        {"-2147483648", TYPE_INT32, INT32_MIN, 0, nullptr},
+        {"2147483648", TYPE_INT64, 2147483648LL, 0, nullptr},
+        {"9007199254740993", TYPE_INT64, 9007199254740993LL, 0, nullptr},  // not exact as a double
+        {"-9223372036854775808", TYPE_INT64, INT64_MIN, 0, nullptr},
+        {"1.5", TYPE_REAL64, 0, 1.5, nullptr},
+        {"-2.5e300", TYPE_REAL64, 0, -2.5e300, nullptr},
+        {"'plain'", TYPE_STRING, 0, 0, "plain"},
+        {"'h\xC3\xA9llo \xE2\x9C\x93 \xF0\x9F\x8E\xB5'", TYPE_STRING, 0, 0, "h\xC3\xA9llo \xE2\x9C\x93 \xF0\x9F\x8E\xB5"},
+        {"''", TYPE_STRING, 0, 0, nullptr},
+        {"NULL", TYPE_STRING, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) exec(std::string("INSERT INTO t VALUES(") + c.literal + ")");
+    std::vector<Row> rows = rows_of(select("SELECT v FROM t ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = cases[i];
+        VAR* v = rows[i]["v"];
+        ASSERT_NE(v, nullptr) << c.literal;
+        EXPECT_EQ(v->type, c.type) << c.literal;
+        switch (c.type) {
+        case TYPE_INT32: EXPECT_EQ(v->payload.i32, c.integer) << c.literal; break;
+        case TYPE_INT64: EXPECT_EQ(v->payload.i64, c.integer) << c.literal; break;
+        case TYPE_REAL64: EXPECT_EQ(v->payload.f64, c.real) << c.literal; break;
+        default:
+            if (c.text) {
+                EXPECT_EQ(string_to_utf8(v->payload.str), c.text) << c.literal;
+            } else {
+                EXPECT_EQ(v->payload.str, nullptr) << c.literal;
+            }
+        }
+    }
+    EXPECT_EQ(string_length(rows[9]["v"]->payload.str), 10) << "the note is one surrogate pair";
+}
+
+TEST_F(DatabaseObject, RowsAreKeyedByColumnAndBlobsAreLeftOutWithAWarning) {
+    exec("CREATE TABLE a(id INTEGER, name TEXT, note, data BLOB)");
+    exec("INSERT INTO a VALUES(1, 'one', NULL, X'00FF'); INSERT INTO a VALUES(2, 'two', NULL, X'01')");
+    LogCapture log;
+    std::vector<Row> rows = rows_of(select("SELECT * FROM a ORDER BY id"));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.size(), 3u);
+        EXPECT_EQ(row.count("data"), 0u);
+        ASSERT_EQ(row.count("note"), 1u);
+        EXPECT_EQ(row.at("note")->type, TYPE_STRING);
+        EXPECT_EQ(row.at("note")->payload.str, nullptr);
+    }
+    EXPECT_EQ(rows[1].at("id")->payload.i32, 2);
+    EXPECT_EQ(string_to_utf8(rows[1].at("name")->payload.str), "two");
+    int warnings = 0;
+    for (const std::string& line : log.lines()) warnings += line.find("Unsupported type for column 'data'") != std::string::npos;
+    EXPECT_EQ(warnings, 2) << "one per row";
+}
+
+TEST_F(DatabaseObject, TextsOfSeveralStatementsRunInOrder) {
+    exec("CREATE TABLE a(x); INSERT INTO a VALUES(1);\n  -- a comment between\n INSERT INTO a VALUES(2);;  ");
+    EXPECT_EQ(count("a"), 2);
+    std::vector<Row> rows = rows_of(select("SELECT x FROM a WHERE x = 2; SELECT x * 10 AS y FROM a ORDER BY x"));
+    ASSERT_EQ(rows.size(), 3u) << "the rows of both statements in one result";
+    EXPECT_EQ(rows[0]["x"]->payload.i32, 2);
+    EXPECT_EQ(rows[1]["y"]->payload.i32, 10);
+    EXPECT_EQ(rows[2]["y"]->payload.i32, 20);
+    EXPECT_EQ(select("SELECT x FROM a WHERE x > 5"), nullptr) << "no rows: a null array";
+}
+
+TEST_F(DatabaseObject, TablesAndViewsAreListedSorted) {
+    EXPECT_EQ(tables__PA_PZ6string__PZ15database_sqlite(&db), nullptr) << "a new database has none";
+    exec("CREATE TABLE b(x); CREATE VIEW a AS SELECT x FROM b; CREATE TEMP TABLE c(y); CREATE INDEX bx ON b(x)");
+    EXPECT_EQ(texts_of(tables__PA_PZ6string__PZ15database_sqlite(&db)), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(DatabaseObject, AFailedStatementIsLoggedAndEndsTheText) {
+    exec("CREATE TABLE u(x UNIQUE); INSERT INTO u VALUES(1)");
+    {
+        LogCapture log;
+        exec("INSERT INTO u VALUES(1); CREATE TABLE later(x)");
+        EXPECT_TRUE(log.contains("unable to execute statement(s): UNIQUE constraint failed: u.x"));
+    }
+    {
+        LogCapture log;
+        exec("INSERT INTO missing VALUES(1); CREATE TABLE later(x)");
+        EXPECT_TRUE(log.contains("unable to execute statement(s): no such table: missing"));
+    }
+    EXPECT_EQ(count("u"), 1) << "the failed insert ran once, not again and again";
+    EXPECT_EQ(texts_of(tables__PA_PZ6string__PZ15database_sqlite(&db)), std::vector<std::string>{"u"})
+            << "the statements after a failure do not run";
+    LogCapture log;
+    EXPECT_EQ(select("SELECT 1 AS one; SELECT abs(-9223372036854775808)"), nullptr) << "a step failure gives null";
+    EXPECT_TRUE(log.contains("error executing step statements"));
+    EXPECT_EQ(select("SELEKT 1"), nullptr);
+    EXPECT_TRUE(log.contains("unable to execute prepare: near \"SELEKT\": syntax error"));
+}
+
+TEST_F(DatabaseObject, AFailedOpenIsTriedAgainOnTheNextUse) {
+    string_release(db.filename);
+    std::string name = folder.file("later/test.db");
+    db.filename = string_from_std_string(name);
+    {
+        LogCapture log;
+        exec("CREATE TABLE t(x)");
+        EXPECT_TRUE(log.contains("unable to open '" + name + "': unable to open database file."));
+        EXPECT_EQ(db.connection, nullptr);
+    }
+    std::filesystem::create_directory(folder.file("later"));
+    exec("CREATE TABLE t(x)");
+    EXPECT_NE(db.connection, nullptr);
+    EXPECT_EQ(texts_of(tables__PA_PZ6string__PZ15database_sqlite(&db)), std::vector<std::string>{"t"});
+
+    close__v__PZ15database_sqlite(&db);
+    EXPECT_EQ(db.connection, nullptr);
+    EXPECT_EQ(count("t"), 0) << "the next use opens it again";
+}
+
+TEST_F(DatabaseObject, WithoutAFileNameNothingHappens) {
+    string_release(db.filename);
+    db.filename = nullptr;
+    LogCapture log;
+    exec("CREATE TABLE t(x)");
+    open__v__PZ15database_sqlite(&db);
+    EXPECT_EQ(select("SELECT 1"), nullptr);
+    EXPECT_EQ(db.connection, nullptr);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(db.base.timeout, kDatabaseDefaultTimeout);
+}
+
+// A second connection that holds the database's write lock until released.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT INTO t VALUES(100)", nullptr, nullptr, nullptr);
+    }
+    ~WriteLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(DatabaseObject, ABusyDatabaseIsWaitedForOnlyAsLongAsTheTimeout) {
+    exec("CREATE TABLE t(x)");
+    db.base.timeout = 0;
+    open__v__PZ15database_sqlite(&db);  // the time-out applies from the next open
+    WriteLock lock(folder.file("test.db"));
+    {
+        LogCapture log;
+        exec("INSERT INTO t VALUES(1)");
+        EXPECT_TRUE(log.contains("database locked."));
+        EXPECT_TRUE(log.contains("unable to execute statement(s): database is locked"));
+    }
+    lock.release();
+    exec("INSERT INTO t VALUES(2)");
+    std::vector<Row> rows = rows_of(select("SELECT x FROM t ORDER BY x"));
+    ASSERT_EQ(rows.size(), 2u) << "the held insert and the one after the release";
+    EXPECT_EQ(rows[0]["x"]->payload.i32, 2);
+    EXPECT_EQ(rows[1]["x"]->payload.i32, 100);
+}
+
+TEST_F(DatabaseObject, TheStatementLoopRetriesABusyDatabaseUntilTheLockIsReleased) {
+    exec("CREATE TABLE t(x)");
+    close__v__PZ15database_sqlite(&db);
+    // A plain connection without SQLite's own busy wait: every wait below is the loop's.
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("test.db").c_str(), &plain), SQLITE_OK);
+    WriteLock lock(folder.file("test.db"));
+    LogCapture log;
+    std::atomic<bool> finished{false};
+    bool ran = false;
+    std::thread writer([&] {
+        GcThreadScope registered;
+        SqlRunRules rules{"compile: ", "step: ", true, true, 600000};
+        ran = run_sql_statements(plain, "INSERT INTO t VALUES(1)", rules, nullptr);
+        finished = true;
+    });
+    while (!log.contains("database locked.") && !finished) std::this_thread::yield();
+    EXPECT_FALSE(finished) << "still waiting while the lock is held";
+    lock.release();
+    writer.join();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(log.contains("step: "));
+    sqlite3_close(plain);
+    EXPECT_EQ(count("t"), 2);
+}
+
+TEST_F(DatabaseObject, TheSqlTraceHidesQuotedValues) {
+    RuntimeSwitches saved = runtime_switches();
+    runtime_switches().show_sql = 1;
+    LogCapture log;
+    exec("CREATE TABLE s(k, v); INSERT INTO s VALUES('token', 'secret-1234')");
+    runtime_switches() = saved;
+    EXPECT_TRUE(log.contains("INSERT INTO s VALUES('?', '?')"));
+    EXPECT_FALSE(log.contains("secret-1234"));
+    EXPECT_EQ(count("s"), 1);
+}
+
+}  // namespace
