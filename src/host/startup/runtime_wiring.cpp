@@ -9,6 +9,7 @@
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "objects/core/object_exports.h"
+#include "objects/net/http_object.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/system_object.h"
 #include "objects/system/tuning_object.h"
@@ -47,9 +48,11 @@ void wire_runtime() {
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
     set_quit_handler(quit_application);
+    set_http_system_source([] { return reinterpret_cast<SYSTEM*>(QuorelContext::instance()->system); });
 }
 
 void unwire_runtime() {
+    set_http_system_source(nullptr);
     set_quit_handler(nullptr);
     set_qrl_file_reader(nullptr);
     set_main_window_focus(nullptr);
