@@ -22,6 +22,8 @@ Paths:
     POST /echo            200 text/plain: the Content-Type line, then the body received
     POST /multipart       200 text/plain: the verdict of Python's email parser on the multipart body
     POST /upload          200 text/plain: the Content-Type and the number of bytes received
+    GET  http://...       (asked of it as a proxy) 407 asking for Basic credentials; with them 200
+                          text/plain: "proxied", the address and the Proxy-Authorization received
     POST /slow-upload     as /upload, reading the body slowly (64 KiB every 50 ms)
 """
 import argparse
@@ -98,7 +100,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.split("?")[0]
-        if path == "/text":
+        if path.startswith("http://"):
+            credentials = self.headers.get("Proxy-Authorization")
+            if credentials:
+                self.reply(200, f"proxied {self.path} {credentials}")
+            else:
+                self.reply(407, "credentials wanted", headers=[("Proxy-Authenticate", 'Basic realm="test"')])
+        elif path == "/text":
             self.reply(200, "hello from the loopback server")
         elif path == "/big":
             self.send_response(200)

@@ -127,7 +127,7 @@ void run_on_worker(void* argument) {
 
 bool http_job_running(const http* self) { return self && is_running(&self->base); }
 
-void set_http_system_source(HttpSystemSource source) { g_system_source.store(source); }
+HttpSystemSource set_http_system_source(HttpSystemSource source) { return g_system_source.exchange(source); }
 
 int32_t http_state(const http* self) { return __atomic_load_n(&self->state, __ATOMIC_SEQ_CST); }
 void http_set_state(http* self, int32_t state) { __atomic_store_n(&self->state, state, __ATOMIC_SEQ_CST); }

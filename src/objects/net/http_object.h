@@ -41,9 +41,9 @@ constexpr int32_t kHttpStopPending = 5;
 constexpr int32_t kHttpStopped = 6;
 
 // Where requests find the SYSTEM object, whose proxy members they use; installed by the runtime.
-// Without one requests use the environment's proxy settings only.
+// Without one requests use the environment's proxy settings only. Answers the source it replaces.
 using HttpSystemSource = SYSTEM* (*)();
-void set_http_system_source(HttpSystemSource source);
+HttpSystemSource set_http_system_source(HttpSystemSource source);
 
 extern "C" {
 // Header, every member empty, state 0, async false.

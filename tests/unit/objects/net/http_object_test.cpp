@@ -18,6 +18,7 @@
 #include "helpers/temp_folder.h"
 #include "objects/net/http_object.h"
 #include "platform/net/http_client.h"
+#include "support/core/runtime_switches.h"
 
 namespace {
 
@@ -276,6 +277,35 @@ TEST_F(HttpObject, AStoppedRequestThatStillRunsRefusesAnother) {
     g_events.clear();
     wait_for_end();
     EXPECT_EQ(count("complete"), 1u);
+}
+
+SYSTEM* g_proxy_system = nullptr;
+SYSTEM* proxy_system() { return g_proxy_system; }
+
+TEST_F(HttpObject, RequestsGoThroughTheSystemObjectsProxy) {
+    SYSTEM system{};
+    system.proxy = s("127.0.0.1");
+    system.proxy_port = std::stoi(server->http("").substr(17));
+    system.proxy_user = s("bob");
+    system.proxy_password = s("pw");
+    g_proxy_system = &system;
+    HttpSystemSource wired = set_http_system_source(proxy_system);
+    bool was = runtime_switches().show_http;
+    runtime_switches().show_http = 1;
+    LogCapture log;
+    bool started = get__b__PZ4httpPZ6string(self, s("http://music.example/text?x=1"));
+    runtime_switches().show_http = was;
+    EXPECT_TRUE(started);
+    EXPECT_EQ(self->state, kHttpComplete);
+    EXPECT_EQ(text_of(self->result), "proxied http://music.example/text?x=1 Basic Ym9iOnB3") << "bob:pw";
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("Ym9iOnB3"), std::string::npos) << line;
+
+    system.proxy_user = system.proxy_password = nullptr;
+    bool again = get__b__PZ4httpPZ6string(self, s("http://music.example/text"));
+    set_http_system_source(wired);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(self->state, kHttpAuthenticationRequired);
+    EXPECT_TRUE(log.contains("407: Proxy Authentication Required."));
 }
 
 TEST_F(HttpObject, TestFileAndGetLengthAreSynchronousChecks) {
