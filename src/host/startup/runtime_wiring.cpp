@@ -9,6 +9,7 @@
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "objects/core/object_exports.h"
+#include "objects/net/http_object.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/system_object.h"
 #include "objects/system/system_touch.h"
@@ -60,9 +61,11 @@ void wire_runtime() {
     set_quit_handler(quit_application);
     set_date_locale_provider(system_object_date_locale);
     set_touch_manager_query(context_touch_manager);
+    set_http_system_source([] { return reinterpret_cast<SYSTEM*>(QuorelContext::instance()->system); });
 }
 
 void unwire_runtime() {
+    set_http_system_source(nullptr);
     set_touch_manager_query(nullptr);
     set_date_locale_provider(nullptr);
     set_quit_handler(nullptr);

@@ -11,7 +11,8 @@
 // global send's poster, the audio back ends' event posters, the visual objects' hit test and
 // pointer mapping, the main window's mouse capture and focus (through its registration), the
 // process's asset caches, the TUNING object's loader delays, the package writer's file reads and
-// the SYSTEM object's quit and the date names of the SYSTEM object's locale.
+// the SYSTEM object's quit, the date names of the SYSTEM object's locale, and the SYSTEM object the
+// http requests take their proxy from.
 void wire_runtime();
 // Removes what wire_runtime installed, in reverse order.
 void unwire_runtime();

@@ -16,6 +16,11 @@ bool path_is_executable(const std::u16string& path);
 bool path_is_readable(const std::u16string& path);
 bool path_is_writable(const std::u16string& path);
 
+// The modification time of a regular file in seconds since 1970 (UTC); -1 when there is no such file.
+int64_t file_modification_time(const std::u16string& path);
+// Sets the access and modification times of the file to seconds since 1970 (UTC); false on failure.
+bool set_file_times(const std::u16string& path, int64_t seconds);
+
 // Creates every folder before each '/' of the path (not the last component). True when all of them
 // exist afterwards; false for an empty path or at the first folder that cannot be made.
 bool make_parent_directories(const std::u16string& path);

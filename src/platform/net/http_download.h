@@ -1,8 +1,9 @@
 // Downloads over HTTP and HTTPS: one blocking GET of a whole resource into memory.
 //
 // Only http:// and https:// addresses are fetched, redirects included, and HTTPS peers are verified
-// against the system's certificate store (peer and host name), so a download never reaches a local
-// file or another protocol and never trusts an unchecked peer.
+// against the trusted authorities (peer and host name; see platform/net/http_client.h), so a download
+// never reaches a local file or another protocol and never trusts an unchecked peer. Downloads share
+// the process's cookie store with the HTTP client.
 #pragma once
 
 #include <cstdint>

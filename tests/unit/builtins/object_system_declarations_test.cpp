@@ -4,8 +4,7 @@
 
 #include <set>
 
-#include "builtins/builtin_library.h"
-#include "compiler/registry/types.h"
+#include "helpers/declared_types_fixture.h"
 #include "host/layer/timer_record.h"
 #include "host/startup/startup_exports.h"
 #include "objects/system/program_object.h"
@@ -16,19 +15,7 @@
 
 namespace {
 
-class ObjectSystemDeclarations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        types.register_builtins();
-        types.build_all_class_layouts(false);
-    }
-    const MemberRecord* alias(int32_t class_id, const std::string& name) {
-        for (const MemberRecord* a : types.type_record(class_id)->aliases)
-            if (a->name == name) return a;
-        return nullptr;
-    }
-    Types types;
-};
+using ObjectSystemDeclarations = DeclaredTypes;
 
 TEST_F(ObjectSystemDeclarations, DeclaredRecordsMatchTheHostRecords) {
     struct Row {
@@ -72,10 +59,7 @@ TEST_F(ObjectSystemDeclarations, AliasesConstantsAndSetters) {
 }
 
 TEST_F(ObjectSystemDeclarations, SecondNamesOfWindowMethodsHaveNoExport) {
-    std::set<std::string> declared, bound;
-    for (auto& [id, r] : types.records())
-        if (r->kind == KIND_FUNCTION && id < types.first_own_id()) declared.insert(r->mangled);
-    for (const std::string& name : builtin_export_names(types)) bound.insert(name);
+    std::set<std::string> declared = declared_names(), bound = bound_names();
     for (const char* name : {"glass_margins__v__PZ6WINDOWiiii", "to_frontmost__v__PZ6WINDOW"}) {
         EXPECT_TRUE(declared.count(name)) << name;
         EXPECT_FALSE(bound.count(name)) << name;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,18 @@ bool path_is_regular_file(const std::u16string& path) { return mode_bit_set(path
 bool path_is_executable(const std::u16string& path) { return mode_bit_set(path, S_IXUSR, false); }
 bool path_is_readable(const std::u16string& path) { return mode_bit_set(path, S_IRUSR, false); }
 bool path_is_writable(const std::u16string& path) { return mode_bit_set(path, S_IWUSR, false); }
+
+int64_t file_modification_time(const std::u16string& path) {
+    struct stat info {};
+    if (path.empty() || stat(system_path(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<int64_t>(info.st_mtim.tv_sec);
+}
+
+bool set_file_times(const std::u16string& path, int64_t seconds) {
+    if (path.empty()) return false;
+    struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    return utimensat(AT_FDCWD, system_path(path).c_str(), times, 0) == 0;
+}
 
 bool make_parent_directories(const std::u16string& path) {
     if (path.empty()) return false;

@@ -1,19 +1,12 @@
-// http_download over libcurl: one easy handle per download, so downloads on several threads share
-// nothing but libcurl's global state, which is set up once.
-#include <curl/curl.h>
-
-#include <mutex>
-
+// http_download over libcurl: one easy handle per download, made with the settings every transfer
+// shares (platform/posix/net/curl_session.h), so downloads on several threads share only libcurl's
+// global state and the process's cookie store.
 #include "platform/net/http_download.h"
+#include "platform/net/http_text.h"
+#include "platform/posix/net/curl_session.h"
 #include "support/core/error_log.h"
 
 namespace {
-
-// libcurl's global set-up, done once before the first handle (it is not thread-safe itself).
-void init_curl_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t append_body(char* data, size_t size, size_t count, void* user) {
     auto* body = static_cast<std::vector<uint8_t>*>(user);
@@ -21,31 +14,20 @@ size_t append_body(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// The address as logged: without its query, which may carry a session key.
-std::string shown(const std::string& url) { return url.substr(0, url.find('?')); }
+// The address as logged: without its query, which may carry a session key, and its credentials.
+std::string shown(const std::string& url) { return http_redact_url(url.substr(0, url.find('?'))); }
 
 }  // namespace
 
 bool http_download(const std::string& url, HttpDownload* out) {
-    init_curl_once();
     *out = HttpDownload{};
-    CURL* curl = curl_easy_init();
+    char error[CURL_ERROR_SIZE] = "";
+    CURL* curl = curl_transfer_new(error);
     if (!curl) {
         log_printf(LOG_WARN, "http download of '%s' failed: no transfer handle", shown(url).c_str());
         return false;
     }
-    char error[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // safe on loader threads
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out->body);
     CURLcode result = curl_easy_perform(curl);
