@@ -1,7 +1,6 @@
-// The declarations of the data and network classes whose natives the library has: `file_watcher`
-// (folders and files watched for changes) and `qrlfile` (the writer of resource packages). The
-// database and XML classes join as their natives arrive; the network classes are declared in
-// builtins/network_class_declarations.h.
+// The declarations of `file_watcher` (folders and files watched for changes) and `qrlfile` (the
+// writer of resource packages). The database and XML classes are declared in
+// builtins/database_class_declarations.h, the network classes in builtins/network_class_declarations.h.
 //
 // The member order of each entry list is the record layout compiled code uses and the host's
 // records mirror; the method order fixes the ids the registry gives the declared functions.
