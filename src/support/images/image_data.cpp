@@ -1,0 +1,110 @@
+#include "support/images/image_data.h"
+
+#include <cassert>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "support/core/gc.h"
+
+int32_t image_bytes_per_pixel(uint32_t kind) {
+    switch (kind) {
+        case IMAGE_GREY: return 1;
+        case IMAGE_RGB:
+        case IMAGE_BGR: return 3;
+        case IMAGE_RGBA: return 4;
+        default: return 0;
+    }
+}
+
+bool ImageData::init(uint32_t new_kind, int32_t new_width, int32_t new_height, uint8_t* new_pixels) {
+    kind = new_kind;
+    bytes_per_pixel = image_bytes_per_pixel(new_kind);
+    int64_t length = static_cast<int64_t>(new_width) * bytes_per_pixel * new_height;
+    bool valid = new_width >= 0 && new_height >= 0 && length <= std::numeric_limits<int32_t>::max();
+    width = valid ? new_width : 0;
+    height = valid ? new_height : 0;
+    byte_length = valid ? static_cast<int32_t>(length) : 0;
+    dirty_min_x = width;
+    dirty_min_y = height;
+    dirty_max_x = dirty_max_y = 0;
+    owns_pixels = 0;
+    pixels = valid ? new_pixels : nullptr;
+    if (valid && !new_pixels && byte_length > 0) {
+        pixels = static_cast<uint8_t*>(tracked_malloc(static_cast<size_t>(byte_length), __FILE__, __LINE__));
+        owns_pixels = pixels ? 1 : 0;
+        if (!pixels) return false;
+    }
+    return valid;
+}
+
+void ImageData::release_pixels() {
+    if (owns_pixels && pixels) tracked_free(pixels, __FILE__);
+}
+
+void ImageData::mark_dirty(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (x < dirty_min_x) dirty_min_x = x;
+    if (y < dirty_min_y) dirty_min_y = y;
+    if (x + w > dirty_max_x) dirty_max_x = x + w;
+    if (y + h > dirty_max_y) dirty_max_y = y + h;
+}
+
+void ImageData::clip_rect(int32_t* x, int32_t* y, int32_t* w, int32_t* h) const {
+    if (*x < 0) *x = 0;
+    if (*y < 0) *y = 0;
+    if (*x + *w > width) *w = width - *x;
+    if (*y + *h > height) *h = height - *y;
+}
+
+void ImageData::grey_to_rgb() {
+    if (kind != IMAGE_GREY) return;
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    auto* rgb = static_cast<uint8_t*>(tracked_malloc(count * 3 > 0 ? count * 3 : 1, __FILE__, __LINE__));
+    if (!rgb) return;
+    for (size_t i = 0; i < count; ++i) rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = pixels[i];
+    release_pixels();
+    pixels = rgb;
+    owns_pixels = 1;
+    kind = IMAGE_RGB;
+    bytes_per_pixel = 3;
+    byte_length = static_cast<int32_t>(count * 3);
+    mark_dirty(0, 0, width, height);
+}
+
+void ImageData::set_alpha(uint8_t value) {
+    if (kind != IMAGE_RGBA) return;
+    for (int32_t i = 3; i < byte_length; i += 4) pixels[i] = value;
+    mark_dirty(0, 0, width, height);
+}
+
+void ImageData::deinterlace_rows() {
+    if (height <= 0 || !pixels) return;
+    size_t row = static_cast<size_t>(width) * static_cast<size_t>(bytes_per_pixel);
+    std::vector<uint8_t> copy(pixels, pixels + byte_length);
+    static const int32_t kStart[] = {0, 4, 2, 1};
+    static const int32_t kStep[] = {8, 8, 4, 2};
+    int32_t written = 0;  // the next decoded row to place
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int32_t target = kStart[pass]; target < height; target += kStep[pass], ++written) {
+            assert(written < height);
+            std::memcpy(pixels + static_cast<size_t>(target) * row, copy.data() + static_cast<size_t>(written) * row, row);
+        }
+    }
+    mark_dirty(0, 0, width, height);
+}
+
+ImageData* image_data_clone(const ImageData& source) {
+    auto* copy = new ImageData;
+    if (!copy->init(source.kind, source.width, source.height)) {
+        image_data_destroy(copy);
+        return nullptr;
+    }
+    if (source.byte_length > 0) std::memcpy(copy->pixels, source.pixels, static_cast<size_t>(source.byte_length));
+    return copy;
+}
+
+void image_data_destroy(ImageData* image) {
+    if (!image) return;
+    image->release_pixels();
+    delete image;
+}
