@@ -1,6 +1,6 @@
 // The declarations of the data and network classes whose natives the library has: `file_watcher`
 // (folders and files watched for changes) and `qrlfile` (the writer of resource packages). The
-// database, HTTP, network, web server and XML classes join as their natives arrive.
+// database, HTTP, network and XML classes join as their natives arrive.
 //
 // The member order of each entry list is the record layout compiled code uses and the host's
 // records mirror; the method order fixes the ids the registry gives the declared functions.
