@@ -7,7 +7,6 @@
 
 #include <arpa/inet.h>
 #include <civetweb.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cassert>
@@ -51,7 +50,7 @@ std::map<mg_context*, std::unique_ptr<ServerEntry>>& servers() {
 // The server whose request the calling thread is running a handler for (null on other threads).
 thread_local const mg_context* t_serving = nullptr;
 
-// Gives the calling thread a slot table for its lifetime unless it has one already.
+// Gives the calling thread a slot table while in scope, unless it has one already.
 class SlotTableScope {
 public:
     SlotTableScope() : attached_(!thread_slots_attached()) {
@@ -244,12 +243,7 @@ void start__v__PZ10web_server(web_server* self) {
     mg_callbacks callbacks{};
     callbacks.begin_request = server_begin_request;
     callbacks.log_message = server_log_message;
-    // The library ignores SIGCHLD as it starts, which would take child processes' exit statuses
-    // from the process object: the disposition the process had is put back.
-    struct sigaction child {};
-    sigaction(SIGCHLD, nullptr, &child);
     mg_context* context = mg_start(&callbacks, entry.get(), options);
-    sigaction(SIGCHLD, &child, nullptr);
     if (!context) return;
     self->CTX = context;
     std::lock_guard<std::mutex> hold(g_lock);

@@ -265,6 +265,32 @@ TEST_F(WebServer, TakenPortLeavesTheServerStopped) {
     gc_release(second, __FILE__, __LINE__);
 }
 
+TEST_F(WebServer, FinaliserStopsOnlyTheServerItsObjectStarted) {
+    int port = start_on_free_port();
+    web_server copy = *server_;  // another record holding the same server
+    D1__v__PZ10web_server(&copy);
+    EXPECT_EQ(get(port, "/keep"), "kept");
+    D1__v__PZ10web_server(server_);
+    EXPECT_EQ(get(port, "/keep"), "(refused)");
+    stop__v__PZ10web_server(server_);  // the server is gone: nothing left to stop
+}
+
+TEST_F(WebServer, ShutdownStopsEveryServerAndLaterStopsDoNothing) {
+    int port = start_on_free_port();
+    web_server* second = static_cast<web_server*>(gc_alloc_uncollectable(sizeof(web_server), __FILE__, __LINE__));
+    C1__v__PZ10web_server(second);
+    int second_port = free_port();
+    second->port = string_from_std_string(std::to_string(second_port));
+    start__v__PZ10web_server(second);
+    ASSERT_NE(second->CTX, nullptr);
+    web_servers_stop_all();
+    EXPECT_EQ(get(port, "/keep"), "(refused)");
+    EXPECT_EQ(get(second_port, "/keep"), "(refused)");
+    stop__v__PZ10web_server(second);
+    D1__v__PZ10web_server(second);
+    gc_release(second, __FILE__, __LINE__);
+}
+
 // Every address of 127.0.0.0/8 reaches this host; a server bound to 127.0.0.1 alone does not
 // answer on 127.0.0.2, one bound to every interface does.
 TEST_F(WebServer, BarePortListensOnLoopbackOnly) {
