@@ -11,6 +11,7 @@
 #include "builtins/object_class_declarations.h"
 #include "builtins/system_class_declarations.h"
 #include "builtins/value_type_declarations.h"
+#include "builtins/web_server_class_declarations.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : data_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : database_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : network_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : web_server_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;

@@ -1,4 +1,4 @@
-// Entry tables of http, network, web_request and web_server.
+// Entry tables of http and network.
 #include "builtins/network_class_declarations.h"
 
 #include "builtins/entry_builders.h"
@@ -72,47 +72,11 @@ const std::vector<BuiltinEntry>& network_entries() {
     return entries;
 }
 
-// One request received by the web server; CONN is the hidden connection reply answers on.
-const std::vector<BuiltinEntry>& web_request_entries() {
-    static const std::vector<BuiltinEntry> entries = {
-        entry_property("request_method", "string"),
-        entry_property("uri", "string"),
-        entry_property("http_version", "string"),
-        entry_property("query_string", "string"),
-        entry_property("remote_user", "string"),
-        entry_property("remote_ip", "string"),
-        entry_property("remote_port", "int32"),
-        entry_property("status_code", "int32"),
-        entry_property("is_ssl", "bool"),
-        entry_property("headers", "string[]"),
-        entry_property("CONN", "void*"),
-        entry_method("reply", "void", "string", nullptr),
-        entry_constructor(nullptr),
-        entry_destructor(nullptr),
-    };
-    return entries;
-}
-
-// The embedded web server: port is text, CTX the hidden running server.
-const std::vector<BuiltinEntry>& web_server_entries() {
-    static const std::vector<BuiltinEntry> entries = {
-        entry_property("port", "string"),
-        entry_property("CTX", "void*"),
-        entry_method("start", "void", "", nullptr),
-        entry_method("stop", "void", "", nullptr),
-        entry_constructor(nullptr),
-        entry_destructor(nullptr),
-    };
-    return entries;
-}
-
 }  // namespace
 
 std::vector<ClassDeclaration> network_class_declarations() {
     return {
         {"http", TYPE_HTTP, http_entries},
         {"network", TYPE_NETWORK, network_entries},
-        {"web_request", TYPE_WEB_REQUEST, web_request_entries},
-        {"web_server", TYPE_WEB_SERVER, web_server_entries},
     };
 }

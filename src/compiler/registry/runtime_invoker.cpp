@@ -172,12 +172,17 @@ RunResult RuntimeInvoker::call(ValueRecord* function_value, const std::vector<Va
     return run_function(f, args);
 }
 
+void* RuntimeInvoker::code_of(const TypeRecord* f) const {
+    void* code = f->native_address;
+    CodeEngine* engine = registry_.engine();
+    if (!code && engine && (f->has_generated_code || function_has_body(f))) code = engine->address_of(code_name(f));
+    return code;
+}
+
 RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRecord*>& args) {
     const Types& t = registry_;
     RunResult result;
-    void* code = f->native_address;
-    CodeEngine* engine = t.engine();
-    if (!code && engine && (f->has_generated_code || function_has_body(f))) code = engine->address_of(code_name(f));
+    void* code = code_of(f);
     if (!code) return result;  // a declaration without body, or a program's method without code
 
     std::string text = call_text(f, args);
@@ -283,6 +288,12 @@ std::vector<TypeRecord*> RuntimeInvoker::callables(TypeRecord* klass, const std:
         }
     }
     return out;
+}
+
+void* RuntimeInvoker::code_address(TypeRecord* klass, const std::string& name, int32_t wanted_return,
+                                   const std::vector<int32_t>& arg_types) const {
+    std::vector<TypeRecord*> found = callables(klass, name, false, wanted_return, arg_types);
+    return found.empty() ? nullptr : code_of(found.front());
 }
 
 bool RuntimeInvoker::has_callable(TypeRecord* klass, const std::string& name, bool varargs_allowed,

@@ -54,6 +54,12 @@ public:
     // and passed with its own width through libffi. Not run: no code, or an argument that cannot be
     // passed ("Marshalling failure while executing '%s'").
     RunResult call(ValueRecord* function, const std::vector<ValueRecord*>& args);
+    // The machine code of the first function invoke_by_name would run for arguments of these types
+    // (a native's address, or the engine's code for a script function); null when none matches or
+    // the match has no code. For callers that call the function later through a plain C pointer,
+    // off the registry's thread, with arguments of exactly these types.
+    void* code_address(TypeRecord* klass, const std::string& name, int32_t wanted_return,
+                       const std::vector<int32_t>& arg_types) const;
     // The text "name(arg, ...)" that names a run-time call in logs and timers.
     std::string call_text(const TypeRecord* function, const std::vector<ValueRecord*>& args) const;
 
@@ -64,6 +70,8 @@ private:
     std::vector<TypeRecord*> callables(TypeRecord* klass, const std::string& name, bool varargs_allowed,
                                        int32_t wanted_return, const std::vector<int32_t>& arg_types) const;
     RunResult run_function(TypeRecord* function, const std::vector<ValueRecord*>& args);
+    // The function's machine code: its native address or the engine's code; null without either.
+    void* code_of(const TypeRecord* function) const;
 
     Types& registry_;
 };

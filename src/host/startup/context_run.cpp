@@ -18,6 +18,7 @@
 #include "host/assets/asset_caches.h"
 #include "host/startup/frame_loop.h"
 #include "objects/natives/system_natives.h"
+#include "objects/net/web_server_object.h"
 #include "objects/system/program_object.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
@@ -162,8 +163,9 @@ int QuorelContext::startJittedApp() {
 // Shutdown's teardown order; each step comes before what it could still reach:
 // 1. The reports, while everything exists (the leaked objects are named through their layers).
 // 2. The other threads' work stops: the caches' loader threads (no asset is loaded while what uses
-//    it goes; the caches and their entries stay, stopped, until the context goes), the audio back
-//    ends, which post to layers, and the process-exit handler.
+//    it goes; the caches and their entries stay, stopped, until the context goes), the web servers,
+//    whose request threads run the layers' code, the audio back ends, which post to layers, and the
+//    process-exit handler.
 // 3. The program's SERVICE_MANAGER object lets go of the layer's manager, so the manager (and its
 //    mailslot reader) ends with the layer.
 // 4. The layers leave the registry, the thread's slots and the loader's table, then are destroyed;
@@ -189,6 +191,7 @@ void QuorelContext::shutdownApp() {
     if (runtime_switches().show_orphans) gc_report_orphans();
 
     asset_caches().stop();
+    web_servers_stop_all();
     remove_startup_hooks();
 
     if (service_manager) share_layer_service_manager(service_manager, nullptr);

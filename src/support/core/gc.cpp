@@ -137,6 +137,22 @@ GcThreadScope::~GcThreadScope() {
     if (registered_) GC_unregister_my_thread();
 }
 
+void gc_run_blocking(void (*function)(void*), void* context) {
+    if (!GC_thread_is_registered()) {
+        function(context);
+        return;
+    }
+    struct Blocking {
+        void (*function)(void*);
+        void* context;
+    } blocking{function, context};
+    GC_do_blocking([](void* b) -> void* {
+        auto* call = static_cast<Blocking*>(b);
+        call->function(call->context);
+        return nullptr;
+    }, &blocking);
+}
+
 void gc_set_layer_ops(const GcLayerOps& ops) { g_layer_ops = ops; }
 
 GcLayerOps gc_layer_ops() { return g_layer_ops; }

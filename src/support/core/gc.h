@@ -55,6 +55,12 @@ private:
     bool registered_ = false;
 };
 
+// Runs function(context) as a blocking call of a registered thread: meanwhile the collector neither
+// stops the thread nor interrupts its system calls with its stop signal, and scans its stack as it
+// was on entry. For a wait on a socket or a file while collected objects stay referenced further up
+// the stack; the function must not touch collected memory. On an unregistered thread it simply runs.
+void gc_run_blocking(void (*function)(void* context), void* context);
+
 // What the collector front needs of an object's owning layer. The host installs the real
 // operations when it starts; until then objects with a layer cannot exist.
 struct GcLayerOps {

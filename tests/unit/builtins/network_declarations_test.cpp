@@ -1,6 +1,6 @@
 // The declarations of the network classes: the http record compiled code lays out is the host's
-// record, its second names reach the right members, the records of the classes whose natives are
-// not built yet are laid out as declared, and only the http natives are bound.
+// record, its second names reach the right members, the record of the TCP client whose natives are
+// not built yet is laid out as declared, and only the http natives are bound.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,7 +12,7 @@ namespace {
 
 using NetworkDeclarations = DeclaredTypes;
 
-// The records the natives of network, web_request and web_server will use, as declared.
+// The record the natives of network will use, as declared.
 struct NetworkRecord {
     object base;
     int32_t state;
@@ -22,20 +22,6 @@ struct NetworkRecord {
     bool async;
     uint64_t socket;
 };
-struct WebRequestRecord {
-    object base;
-    string *request_method, *uri, *http_version, *query_string, *remote_user, *remote_ip;
-    int32_t remote_port, status_code;
-    bool is_ssl;
-    MAP* headers;
-    void* CONN;
-};
-struct WebServerRecord {
-    object base;
-    string* port;
-    void* CTX;
-};
-
 // Field 0 of a record is its base; the class's own member i is field i + 1.
 TEST_F(NetworkDeclarations, DeclaredRecordsMatchTheHostRecords) {
     EXPECT_EQ(types.size_of(TYPE_HTTP), int64_t(sizeof(http)));
@@ -45,9 +31,6 @@ TEST_F(NetworkDeclarations, DeclaredRecordsMatchTheHostRecords) {
     EXPECT_EQ(types.size_of(TYPE_NETWORK), int64_t(sizeof(NetworkRecord)));
     EXPECT_EQ(types.field_offset(TYPE_NETWORK, 6), int64_t(offsetof(NetworkRecord, socket)))
         << "the socket follows async at the next eight-byte boundary";
-    EXPECT_EQ(types.size_of(TYPE_WEB_REQUEST), int64_t(sizeof(WebRequestRecord)));
-    EXPECT_EQ(types.field_offset(TYPE_WEB_REQUEST, 11), int64_t(offsetof(WebRequestRecord, CONN)));
-    EXPECT_EQ(types.size_of(TYPE_WEB_SERVER), int64_t(sizeof(WebServerRecord)));
 }
 
 TEST_F(NetworkDeclarations, SecondNamesAndConstantsOfHttp) {
@@ -64,8 +47,7 @@ TEST_F(NetworkDeclarations, OnlyTheHttpNativesAreBound) {
     for (const char* name : {"get__b__PZ4httpPZ6string", "post_file__b__PZ4httpPZ6stringPZ6stringPZ6string",
                              "clear_additional_post_data__v__PZ4http", "C1__v__PZ4http", "D1__v__PZ4http"})
         EXPECT_TRUE(bound.count(name)) << name;
-    for (const char* name : {"connect__v__PZ7network", "send_string__PZ6string__PZ7networkPZ6string",
-                             "reply__v__PZ11web_requestPZ6string", "start__v__PZ10web_server"}) {
+    for (const char* name : {"connect__v__PZ7network", "send_string__PZ6string__PZ7networkPZ6string"}) {
         EXPECT_TRUE(declared.count(name)) << name;
         EXPECT_FALSE(bound.count(name)) << name;
     }
