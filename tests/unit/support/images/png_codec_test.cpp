@@ -21,7 +21,7 @@
 namespace {
 
 // One PNG to build: its header and, per pixel and channel, the raw sample values.
-struct PngSpec {
+struct PngShape {
     int width, height, colour_type, bit_depth;
     bool interlaced = false;
     std::vector<png_color> palette = {};
@@ -40,16 +40,16 @@ int channels_of(int colour_type) {
 }
 
 // The raw sample of a pixel's channel, within the bit depth (and the palette size for indices).
-uint32_t sample(const PngSpec& spec, int x, int y, int c) {
-    if (spec.colour_type == PNG_COLOR_TYPE_PALETTE) return static_cast<uint32_t>(x * 3 + y * 5) % spec.palette.size();
-    uint32_t levels = 1u << spec.bit_depth;
-    if (spec.bit_depth == 16) return static_cast<uint32_t>(x * 7919 + y * 10477 + c * 31337 + 4660) & 0xFFFF;
+uint32_t sample(const PngShape& shape, int x, int y, int c) {
+    if (shape.colour_type == PNG_COLOR_TYPE_PALETTE) return static_cast<uint32_t>(x * 3 + y * 5) % shape.palette.size();
+    uint32_t levels = 1u << shape.bit_depth;
+    if (shape.bit_depth == 16) return static_cast<uint32_t>(x * 7919 + y * 10477 + c * 31337 + 4660) & 0xFFFF;
     return static_cast<uint32_t>(x * 7 + y * 13 + c * 5 + 3) % levels;
 }
 
 // An 8-bit value as libpng widens or narrows the raw sample.
-uint8_t to_8bit(const PngSpec& spec, uint32_t value) {
-    switch (spec.bit_depth) {
+uint8_t to_8bit(const PngShape& shape, uint32_t value) {
+    switch (shape.bit_depth) {
         case 1: return static_cast<uint8_t>(value * 255);
         case 2: return static_cast<uint8_t>(value * 0x55);
         case 4: return static_cast<uint8_t>(value * 0x11);
@@ -68,21 +68,21 @@ void append_bytes(png_structp png, png_bytep bytes, png_size_t length) {
     png_longjmp(png, 1);
 }
 
-// The file bytes of the PNG the spec describes, written by libpng.
-std::vector<uint8_t> build_png(const PngSpec& spec) {
-    int channels = channels_of(spec.colour_type);
-    size_t row_bytes = (static_cast<size_t>(spec.width) * channels * spec.bit_depth + 7) / 8;
-    std::vector<std::vector<uint8_t>> rows(spec.height, std::vector<uint8_t>(row_bytes, 0));
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
+// The file bytes of the PNG the shape describes, written by libpng.
+std::vector<uint8_t> build_png(const PngShape& shape) {
+    int channels = channels_of(shape.colour_type);
+    size_t row_bytes = (static_cast<size_t>(shape.width) * channels * shape.bit_depth + 7) / 8;
+    std::vector<std::vector<uint8_t>> rows(shape.height, std::vector<uint8_t>(row_bytes, 0));
+    for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) {
             for (int c = 0; c < channels; ++c) {
-                uint32_t value = sample(spec, x, y, c);
-                size_t bit = (static_cast<size_t>(x) * channels + c) * spec.bit_depth;
-                if (spec.bit_depth == 16) {
+                uint32_t value = sample(shape, x, y, c);
+                size_t bit = (static_cast<size_t>(x) * channels + c) * shape.bit_depth;
+                if (shape.bit_depth == 16) {
                     rows[y][bit / 8] = static_cast<uint8_t>(value >> 8);
                     rows[y][bit / 8 + 1] = static_cast<uint8_t>(value);
                 } else {
-                    rows[y][bit / 8] |= static_cast<uint8_t>(value << (8 - spec.bit_depth - bit % 8));
+                    rows[y][bit / 8] |= static_cast<uint8_t>(value << (8 - shape.bit_depth - bit % 8));
                 }
             }
         }
@@ -98,19 +98,19 @@ std::vector<uint8_t> build_png(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, append_bytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.colour_type,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, shape.width, shape.height, shape.bit_depth, shape.colour_type,
+                 shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.palette_alpha.empty())
-        png_set_tRNS(png, info, spec.palette_alpha.data(), static_cast<int>(spec.palette_alpha.size()), nullptr);
-    if (spec.grey_or_rgb_key) {
+    if (!shape.palette.empty())
+        png_set_PLTE(png, info, shape.palette.data(), static_cast<int>(shape.palette.size()));
+    if (!shape.palette_alpha.empty())
+        png_set_tRNS(png, info, shape.palette_alpha.data(), static_cast<int>(shape.palette_alpha.size()), nullptr);
+    if (shape.grey_or_rgb_key) {
         png_color_16 key{};
-        key.gray = static_cast<png_uint_16>(sample(spec, 0, 0, 0));
-        key.red = static_cast<png_uint_16>(sample(spec, 0, 0, 0));
-        key.green = static_cast<png_uint_16>(sample(spec, 0, 0, 1));
-        key.blue = static_cast<png_uint_16>(sample(spec, 0, 0, 2));
+        key.gray = static_cast<png_uint_16>(sample(shape, 0, 0, 0));
+        key.red = static_cast<png_uint_16>(sample(shape, 0, 0, 0));
+        key.green = static_cast<png_uint_16>(sample(shape, 0, 0, 1));
+        key.blue = static_cast<png_uint_16>(sample(shape, 0, 0, 2));
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     png_set_rows(png, info, pointers.data());
@@ -120,36 +120,36 @@ std::vector<uint8_t> build_png(const PngSpec& spec) {
 }
 
 // True when pixel (x, y) carries the tRNS key colour.
-bool is_key(const PngSpec& spec, int x, int y) {
-    int colours = spec.colour_type == PNG_COLOR_TYPE_GRAY ? 1 : 3;
+bool is_key(const PngShape& shape, int x, int y) {
+    int colours = shape.colour_type == PNG_COLOR_TYPE_GRAY ? 1 : 3;
     for (int c = 0; c < colours; ++c)
-        if (sample(spec, x, y, c) != sample(spec, 0, 0, c)) return false;
+        if (sample(shape, x, y, c) != sample(shape, 0, 0, c)) return false;
     return true;
 }
 
-// The decoded bytes the spec's file should give, rows bottom first, and whether they are RGBA.
-std::vector<uint8_t> expected_pixels(const PngSpec& spec, bool* rgba) {
-    bool has_alpha = spec.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA || spec.colour_type == PNG_COLOR_TYPE_RGB_ALPHA ||
-                     !spec.palette_alpha.empty() || spec.grey_or_rgb_key;
+// The decoded bytes the shape's file should give, rows bottom first, and whether they are RGBA.
+std::vector<uint8_t> expected_pixels(const PngShape& shape, bool* rgba) {
+    bool has_alpha = shape.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA || shape.colour_type == PNG_COLOR_TYPE_RGB_ALPHA ||
+                     !shape.palette_alpha.empty() || shape.grey_or_rgb_key;
     *rgba = has_alpha;
     std::vector<uint8_t> out;
-    for (int y = spec.height - 1; y >= 0; --y) {
-        for (int x = 0; x < spec.width; ++x) {
+    for (int y = shape.height - 1; y >= 0; --y) {
+        for (int x = 0; x < shape.width; ++x) {
             uint8_t r, g, b, a = 255;
-            if (spec.colour_type == PNG_COLOR_TYPE_PALETTE) {
-                uint32_t index = sample(spec, x, y, 0);
-                r = spec.palette[index].red, g = spec.palette[index].green, b = spec.palette[index].blue;
-                if (index < spec.palette_alpha.size()) a = spec.palette_alpha[index];
-            } else if (spec.colour_type == PNG_COLOR_TYPE_GRAY || spec.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) {
-                r = g = b = to_8bit(spec, sample(spec, x, y, 0));
-                if (spec.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) a = to_8bit(spec, sample(spec, x, y, 1));
+            if (shape.colour_type == PNG_COLOR_TYPE_PALETTE) {
+                uint32_t index = sample(shape, x, y, 0);
+                r = shape.palette[index].red, g = shape.palette[index].green, b = shape.palette[index].blue;
+                if (index < shape.palette_alpha.size()) a = shape.palette_alpha[index];
+            } else if (shape.colour_type == PNG_COLOR_TYPE_GRAY || shape.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) {
+                r = g = b = to_8bit(shape, sample(shape, x, y, 0));
+                if (shape.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) a = to_8bit(shape, sample(shape, x, y, 1));
             } else {
-                r = to_8bit(spec, sample(spec, x, y, 0));
-                g = to_8bit(spec, sample(spec, x, y, 1));
-                b = to_8bit(spec, sample(spec, x, y, 2));
-                if (spec.colour_type == PNG_COLOR_TYPE_RGB_ALPHA) a = to_8bit(spec, sample(spec, x, y, 3));
+                r = to_8bit(shape, sample(shape, x, y, 0));
+                g = to_8bit(shape, sample(shape, x, y, 1));
+                b = to_8bit(shape, sample(shape, x, y, 2));
+                if (shape.colour_type == PNG_COLOR_TYPE_RGB_ALPHA) a = to_8bit(shape, sample(shape, x, y, 3));
             }
-            if (spec.grey_or_rgb_key && is_key(spec, x, y)) a = 0;
+            if (shape.grey_or_rgb_key && is_key(shape, x, y)) a = 0;
             out.insert(out.end(), {r, g, b});
             if (has_alpha) out.push_back(a);
         }
@@ -165,7 +165,7 @@ std::vector<png_color> test_palette(int entries) {
 }
 
 TEST(PngCodec, DecodesEveryColourTypeAndDepthToRgbOrRgbaBottomRowFirst) {
-    std::vector<PngSpec> specs = {
+    std::vector<PngShape> shapes = {
         {11, 7, PNG_COLOR_TYPE_GRAY, 1},        {11, 7, PNG_COLOR_TYPE_GRAY, 2},
         {11, 7, PNG_COLOR_TYPE_GRAY, 4},        {11, 7, PNG_COLOR_TYPE_GRAY, 8},
         {11, 7, PNG_COLOR_TYPE_GRAY, 16},       {11, 7, PNG_COLOR_TYPE_GRAY_ALPHA, 8},
@@ -173,33 +173,33 @@ TEST(PngCodec, DecodesEveryColourTypeAndDepthToRgbOrRgbaBottomRowFirst) {
         {11, 7, PNG_COLOR_TYPE_RGB, 16},        {11, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8},
         {11, 7, PNG_COLOR_TYPE_RGB_ALPHA, 16},
     };
-    for (int depth : {1, 2, 4, 8}) specs.push_back({11, 7, PNG_COLOR_TYPE_PALETTE, depth, false, test_palette(1 << depth > 200 ? 200 : 1 << depth)});
+    for (int depth : {1, 2, 4, 8}) shapes.push_back({11, 7, PNG_COLOR_TYPE_PALETTE, depth, false, test_palette(1 << depth > 200 ? 200 : 1 << depth)});
     // Interlaced files, with sizes that leave some Adam7 passes empty.
-    for (PngSpec spec : std::vector<PngSpec>(specs)) {
-        spec.interlaced = true;
-        specs.push_back(spec);
-        spec.width = 3, spec.height = 2;
-        specs.push_back(spec);
+    for (PngShape shape : std::vector<PngShape>(shapes)) {
+        shape.interlaced = true;
+        shapes.push_back(shape);
+        shape.width = 3, shape.height = 2;
+        shapes.push_back(shape);
     }
     // Transparency: a key colour for grey and RGB, partial alpha for a palette.
-    specs.push_back({9, 5, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, true});
-    specs.push_back({9, 5, PNG_COLOR_TYPE_GRAY, 2, false, {}, {}, true});
-    specs.push_back({9, 5, PNG_COLOR_TYPE_RGB, 16, true, {}, {}, true});
-    specs.push_back({9, 5, PNG_COLOR_TYPE_PALETTE, 4, false, test_palette(16), {0, 40, 80, 120, 160}});
+    shapes.push_back({9, 5, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, true});
+    shapes.push_back({9, 5, PNG_COLOR_TYPE_GRAY, 2, false, {}, {}, true});
+    shapes.push_back({9, 5, PNG_COLOR_TYPE_RGB, 16, true, {}, {}, true});
+    shapes.push_back({9, 5, PNG_COLOR_TYPE_PALETTE, 4, false, test_palette(16), {0, 40, 80, 120, 160}});
 
-    for (const PngSpec& spec : specs) {
-        SCOPED_TRACE(::testing::Message() << "colour type " << spec.colour_type << ", depth " << spec.bit_depth << ", "
-                                          << spec.width << "x" << spec.height << (spec.interlaced ? ", interlaced" : "")
-                                          << (spec.grey_or_rgb_key || !spec.palette_alpha.empty() ? ", tRNS" : ""));
-        std::vector<uint8_t> file = build_png(spec);
+    for (const PngShape& shape : shapes) {
+        SCOPED_TRACE(::testing::Message() << "colour type " << shape.colour_type << ", depth " << shape.bit_depth << ", "
+                                          << shape.width << "x" << shape.height << (shape.interlaced ? ", interlaced" : "")
+                                          << (shape.grey_or_rgb_key || !shape.palette_alpha.empty() ? ", tRNS" : ""));
+        std::vector<uint8_t> file = build_png(shape);
         ASSERT_FALSE(file.empty());
         ImageData* image = decode_png(file.data(), file.size(), 0, 0);
         ASSERT_NE(image, nullptr);
         bool rgba = false;
-        std::vector<uint8_t> expected = expected_pixels(spec, &rgba);
+        std::vector<uint8_t> expected = expected_pixels(shape, &rgba);
         EXPECT_EQ(image->kind, rgba ? IMAGE_RGBA : IMAGE_RGB);
-        EXPECT_EQ(image->width, spec.width);
-        EXPECT_EQ(image->height, spec.height);
+        EXPECT_EQ(image->width, shape.width);
+        EXPECT_EQ(image->height, shape.height);
         ASSERT_EQ(static_cast<size_t>(image->byte_length), expected.size());
         EXPECT_EQ(std::vector<uint8_t>(image->pixels, image->pixels + image->byte_length), expected);
         image_data_destroy(image);
