@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/core/gc.h"
+#include "support/images/imaging_kit.h"
 
 int32_t image_bytes_per_pixel(uint32_t kind) {
     switch (kind) {
@@ -91,6 +92,53 @@ void ImageData::deinterlace_rows() {
         }
     }
     mark_dirty(0, 0, width, height);
+}
+
+bool ImageData::fit_within(int32_t max_width, int32_t max_height) {
+    if (max_width <= 0 && max_height <= 0) return true;
+    if (width <= 0 || height <= 0) return true;
+    // The ratios are taken in single precision and every conversion to an integer truncates.
+    int32_t new_width = width, new_height = height;
+    if (max_width == 0) {
+        new_width = static_cast<int32_t>(static_cast<float>(width) / static_cast<float>(height) * max_height);
+        new_height = max_height;
+    } else if (max_height == 0) {
+        new_width = max_width;
+        new_height = static_cast<int32_t>(static_cast<float>(height) / static_cast<float>(width) * max_width);
+    } else if (width > max_width || height > max_height) {
+        float r = static_cast<float>(height) / static_cast<float>(width);
+        float q = static_cast<float>(max_height) / static_cast<float>(max_width);
+        if (r < q) {
+            new_width = max_width;
+            new_height = static_cast<int32_t>(r * static_cast<float>(max_width));
+        } else {
+            new_width = static_cast<int32_t>(static_cast<float>(max_height) / r);
+            new_height = max_height;
+        }
+    }
+    if (new_width >= width && new_height >= height) return true;
+    // A side truncated to nothing keeps one pixel, so that a thin image stays an image.
+    if (new_width < 1) new_width = 1;
+    if (new_height < 1) new_height = 1;
+    if (new_width > width) new_width = width;
+    if (new_height > height) new_height = height;
+    if (bytes_per_pixel == 0 || !pixels) return true;
+    size_t length = static_cast<size_t>(new_width) * static_cast<size_t>(new_height) * static_cast<size_t>(bytes_per_pixel);
+    auto* scaled = static_cast<uint8_t*>(tracked_malloc(length, __FILE__, __LINE__));
+    if (!scaled) return false;
+    if (!resize(pixels, width, height, width * bytes_per_pixel, bytes_per_pixel, scaled, new_width, new_height,
+                new_width * bytes_per_pixel, KIT_LINEAR)) {
+        tracked_free(scaled, __FILE__);
+        return false;
+    }
+    release_pixels();
+    pixels = scaled;
+    owns_pixels = 1;
+    width = new_width;
+    height = new_height;
+    byte_length = static_cast<int32_t>(length);
+    mark_dirty(0, 0, width, height);
+    return true;
 }
 
 ImageData* image_data_clone(const ImageData& source) {

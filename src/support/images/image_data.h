@@ -46,6 +46,11 @@ struct ImageData {
     // Puts rows written in the order of an interlaced GIF (passes starting at rows 0, 4, 2 and 1 with
     // steps 8, 8, 4 and 2) into sequential order; marks all.
     void deinterlace_rows();
+    // Shrinks the image to fit max_width x max_height keeping its aspect ratio (0 on one side: that
+    // side follows the ratio; 0 on both: no limit) with linear resampling into a new owned array;
+    // never enlarges. Marks all when it resizes. Returns false when the new array cannot be made or
+    // the resampling fails (the image is then left as it was).
+    bool fit_within(int32_t max_width, int32_t max_height);
 };
 
 // The bytes per pixel of a kind (0 for an unknown kind).

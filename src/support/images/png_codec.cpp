@@ -16,7 +16,6 @@
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
 #include "support/images/image_data.h"
-#include "support/images/image_limits.h"
 
 namespace {
 
@@ -196,7 +195,7 @@ ImageData* decode_png(const uint8_t* data, size_t size, int32_t max_w, int32_t m
         image_data_destroy(state.image);
         return nullptr;
     }
-    apply_decode_limits(state.image, max_w, max_h);
+    state.image->fit_within(max_w, max_h);
     return state.image;
 }
 

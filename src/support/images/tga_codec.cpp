@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "support/images/image_data.h"
-#include "support/images/image_limits.h"
 
 namespace {
 
@@ -195,7 +194,7 @@ ImageData* decode_tga(const uint8_t* data, size_t size, int32_t max_w, int32_t m
 
     if (header.descriptor & kRightToLeft) flip_columns(image);
     if (header.descriptor & kTopFirst) flip_rows(image);
-    apply_decode_limits(image, max_w, max_h);
+    image->fit_within(max_w, max_h);
     if (image->kind == IMAGE_GREY) {
         image->grey_to_rgb();
         if (image->kind != IMAGE_RGB) {  // no memory for the RGB array

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -110,6 +111,48 @@ TEST(ImageData, DeinterlacingPlacesEveryDecodedRowOnceForEveryHeight) {
         for (int32_t y = 0; y < height; ++y) EXPECT_EQ(image.pixels[3 * y], expected[static_cast<size_t>(y)]) << "height " << height << " row " << y;
         image.release_pixels();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageData, FitWithinShrinksToTheLimitsKeepingTheRatioAndNeverEnlarges) {
+    struct Case {
+        int32_t width, height, max_width, max_height, fitted_width, fitted_height;
+    } cases[] = {
+        {200, 50, 100, 0, 100, 25}, {50, 200, 0, 400, 50, 200},  {400, 100, 200, 200, 200, 50},
+        {400, 100, 500, 500, 400, 100}, {100, 400, 200, 200, 50, 200}, {300, 300, 0, 0, 300, 300},
+        {300, 300, 0, 30, 30, 30},  {1000, 1, 10, 10, 10, 1},
+    };
+    for (const Case& c : cases) {
+        ImageData image;
+        ASSERT_TRUE(image.init(IMAGE_RGB, c.width, c.height));
+        std::fill(image.pixels, image.pixels + image.byte_length, uint8_t{90});
+        EXPECT_TRUE(image.fit_within(c.max_width, c.max_height));
+        EXPECT_EQ(image.width, c.fitted_width) << c.width << "x" << c.height << " in " << c.max_width << "x" << c.max_height;
+        EXPECT_EQ(image.height, c.fitted_height) << c.width << "x" << c.height << " in " << c.max_width << "x" << c.max_height;
+        EXPECT_EQ(image.byte_length, image.width * image.height * 3);
+        EXPECT_EQ(image.pixels[image.byte_length - 1], 90) << "a flat colour stays flat";
+        image.release_pixels();
+    }
+}
+
+TEST(ImageData, FitWithinResamplesIntoAnOwnedArrayAndMarksAll) {
+    uint8_t outside[4 * 2] = {0, 20, 40, 60, 80, 100, 120, 140};  // 4 x 2 grey over caller pixels
+    ImageData image;
+    ASSERT_TRUE(image.init(IMAGE_GREY, 4, 2, outside));
+    ASSERT_TRUE(image.fit_within(2, 0));
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 1);
+    EXPECT_EQ(image.owns_pixels, 1);
+    EXPECT_NE(image.pixels, outside);
+    EXPECT_NEAR(image.pixels[0], 50, 1);  // the mean of each 2 x 2 block under linear halving
+    EXPECT_NEAR(image.pixels[1], 90, 1);
+    EXPECT_EQ(image.dirty_min_x, 0);
+    EXPECT_EQ(image.dirty_max_x, 2);
+    EXPECT_EQ(image.dirty_max_y, 1);
+    image.release_pixels();
 }
 
 }  // namespace
