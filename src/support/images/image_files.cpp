@@ -1,6 +1,8 @@
 // The codec table and the dispatch by extension and by first bytes.
 #include "support/images/image_files.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -25,16 +27,16 @@ int write_tga(const std::u16string& file_name, const ImageData& image, float) {
     return encode_tga(wide_to_utf8_string(file_name).c_str(), image);
 }
 
+using CodecTable = std::array<Codec, static_cast<size_t>(ImageFormat::COUNT)>;
+
 // The codecs that live in this folder (BMP, PNG, TGA), present from the start.
-const Codec kBuiltinCodecs[static_cast<size_t>(ImageFormat::COUNT)] = {
+const CodecTable kBuiltinCodecs = {{
     {}, {decode_tga, write_tga}, {}, {decode_bmp, nullptr}, {decode_png, write_png}, {},
-};
+}};
 
 Codec* codec_table() {
-    static Codec table[static_cast<size_t>(ImageFormat::COUNT)] = {
-        kBuiltinCodecs[0], kBuiltinCodecs[1], kBuiltinCodecs[2], kBuiltinCodecs[3], kBuiltinCodecs[4], kBuiltinCodecs[5],
-    };
-    return table;
+    static CodecTable table = kBuiltinCodecs;
+    return table.data();
 }
 
 Codec& codec(ImageFormat format) {
@@ -72,7 +74,7 @@ ImageFormat sniffed_format(const uint8_t* data, size_t count) {
 }  // namespace
 
 void restore_builtin_image_codecs() {
-    for (size_t f = 0; f < static_cast<size_t>(ImageFormat::COUNT); ++f) codec_table()[f] = kBuiltinCodecs[f];
+    std::copy(kBuiltinCodecs.begin(), kBuiltinCodecs.end(), codec_table());
 }
 
 void register_image_codec(ImageFormat format, ImageDecoder decoder, ImageEncoder encoder) {
