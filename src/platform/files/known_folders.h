@@ -11,3 +11,7 @@
 // The folder in forward slashes, or the empty text for an unknown code or a folder this platform
 // does not have.
 std::u16string special_folder_path(int code);
+
+// An XDG base folder: the environment variable's value when it is an absolute path, else the home
+// folder followed by fallback (such as "/.cache"); empty when there is no home folder either.
+std::string xdg_base_folder(const char* variable, const char* fallback);

@@ -17,18 +17,10 @@ std::string environment(const char* name) {
 
 std::string home_folder() { return environment("HOME"); }
 
-// $name when it is an absolute path, else home + fallback.
-std::string base_folder(const char* name, const char* fallback) {
-    std::string value = environment(name);
-    if (!value.empty() && value[0] == '/') return value;
-    std::string home = home_folder();
-    return home.empty() ? "" : home + fallback;
-}
-
 // The folder of one XDG user-dirs key (DOCUMENTS, MUSIC, ...), or home + "/" + default_name.
 std::string user_dir(const std::string& key, const char* default_name) {
     std::string home = home_folder();
-    std::string config = base_folder("XDG_CONFIG_HOME", "/.config");
+    std::string config = xdg_base_folder("XDG_CONFIG_HOME", "/.config");
     std::ifstream settings(config + "/user-dirs.dirs");
     std::string prefix = "XDG_" + key + "_DIR=\"";
     for (std::string line; std::getline(settings, line);) {
@@ -52,7 +44,7 @@ std::string shared_data_folder() {
 
 std::string folder_of(int code) {
     switch (code) {
-    case 0: return base_folder("XDG_DATA_HOME", "/.local/share");
+    case 0: return xdg_base_folder("XDG_DATA_HOME", "/.local/share");
     case 1: return user_dir("DOCUMENTS", "Documents");
     case 2: return user_dir("MUSIC", "Music");
     case 3: return user_dir("VIDEOS", "Videos");
@@ -66,5 +58,12 @@ std::string folder_of(int code) {
 }
 
 }  // namespace
+
+std::string xdg_base_folder(const char* name, const char* fallback) {
+    std::string value = environment(name);
+    if (!value.empty() && value[0] == '/') return value;
+    std::string home = home_folder();
+    return home.empty() ? "" : home + fallback;
+}
 
 std::u16string special_folder_path(int code) { return path_to_forward_slashes(utf8_string_to_wide(folder_of(code))); }
