@@ -248,5 +248,3 @@ size_t AssetCacheBase::size() {
 }
 
 bool TextureCache::remove(const std::u16string& name) { return remove_key_variants(name); }
-
-bool ImageCache::remove(const std::u16string& name) { return remove_key_variants(name); }

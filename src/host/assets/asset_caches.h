@@ -13,6 +13,7 @@
 #include "host/assets/asset_cache.h"
 #include "host/assets/disk_cache.h"
 #include "host/assets/file_cache_entry.h"
+#include "host/assets/image_cache.h"
 
 struct AssetCaches {
     CaselessAssetCache<FileCacheEntry> file_cache{kLockTimeoutMs, "file cache"};

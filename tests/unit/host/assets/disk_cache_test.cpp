@@ -3,9 +3,6 @@
 #include "host/assets/disk_cache.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,22 +10,16 @@
 #include <fstream>
 #include <thread>
 
+#include "helpers/folder_http_server.h"
 #include "helpers/log_capture.h"
 #include "host/assets/asset_caches.h"
 #include "host/assets/file_cache_entry.h"
 #include "support/core/text_codecs.h"
 #include "support/packages/qrl.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void put_word(std::string* out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out->push_back(static_cast<char>(v >> s));
@@ -109,58 +100,6 @@ TEST_F(DiskCacheTest, IndexSurvivesARestartAndOnlyMapsToTheCachesOwnFiles) {
     EXPECT_TRUE(quiet.lines().empty());
 }
 
-namespace {
-
-// A loopback HTTP server over a folder that appends each requested path to a hit log.
-class LoopbackServer {
-public:
-    LoopbackServer(const fs::path& folder, const fs::path& hits) : hits_(hits) {
-        fs::path port_file = hits.string() + ".port";
-        static const char* script =
-            "import http.server, sys, os\n"
-            "folder, hits, port = sys.argv[1:4]\n"
-            "class H(http.server.SimpleHTTPRequestHandler):\n"
-            "    def __init__(self, *a, **k): super().__init__(*a, directory=folder, **k)\n"
-            "    def do_GET(self):\n"
-            "        open(hits, 'a').write(self.path + '\\n')\n"
-            "        super().do_GET()\n"
-            "    def log_message(self, *a): pass\n"
-            "s = http.server.ThreadingHTTPServer(('127.0.0.1', 0), H)\n"
-            "open(port + '.tmp', 'w').write(str(s.server_address[1]))\n"
-            "os.rename(port + '.tmp', port)\n"
-            "s.serve_forever()\n";
-        std::string a1 = folder.string(), a2 = hits.string(), a3 = port_file.string();
-        const char* argv[] = {"python3", "-c", script, a1.c_str(), a2.c_str(), a3.c_str(), nullptr};
-        if (posix_spawnp(&pid_, "python3", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) pid_ = -1;
-        for (int i = 0; i < 600 && pid_ > 0 && !fs::exists(port_file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        port_ = read_text(port_file);
-    }
-    ~LoopbackServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() const { return pid_ > 0 && !port_.empty(); }
-    std::u16string url(const std::string& path) const {
-        return utf8_string_to_wide("http://127.0.0.1:" + port_ + "/" + path);
-    }
-    // How many times the path was requested.
-    int hits(const std::string& path) const {
-        std::ifstream in(hits_);
-        int n = 0;
-        for (std::string line; std::getline(in, line);) n += line == "/" + path;
-        return n;
-    }
-
-private:
-    fs::path hits_;
-    pid_t pid_ = -1;
-    std::string port_;
-};
-
-}  // namespace
 
 TEST_F(DiskCacheTest, AddressesAreFetchedOnceAndServedFromTheCacheAfterARestart) {
     fs::create_directories(root_ / "www");
@@ -172,7 +111,7 @@ TEST_F(DiskCacheTest, AddressesAreFetchedOnceAndServedFromTheCacheAfterARestart)
         ASSERT_TRUE(pack->write());
     }
     setenv("no_proxy", "127.0.0.1", 1);  // the loopback server is reached directly
-    LoopbackServer server(root_ / "www", root_ / "hits.log");
+    FolderHttpServer server(root_ / "www", root_ / "hits.log");
     ASSERT_TRUE(server.running());
     AssetCaches& caches = *process_asset_caches();
     auto restart = [&] {

@@ -11,65 +11,22 @@
 
 #include "helpers/scoped_environment.h"
 #include "helpers/temp_folder.h"
+#include "helpers/thumbnail_fixture.h"
 #include "platform/files/thumbnails.h"
 #include "support/core/text_codecs.h"
-#include "support/images/png_codec.h"
-#include "support/text/md5.h"
 
 namespace {
 
-std::vector<uint8_t> read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-uint32_t crc32_of(const uint8_t* bytes, size_t count) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void put32(std::vector<uint8_t>* out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(value >> shift));
-}
-
-// A one-colour RGB PNG of the size at path, with tEXt chunks (keyword, value) after its header chunk.
+// A one-colour PNG of size x size at path, with tEXt chunks (keyword, value) after its header chunk.
 void write_png(const std::string& path, int32_t size, uint8_t red,
                const std::vector<std::pair<std::string, std::string>>& texts = {}) {
-    ImageData image;
-    ASSERT_TRUE(image.init(IMAGE_RGB, size, size));
-    for (int32_t i = 0; i < image.byte_length; i += 3) {
-        image.pixels[i] = red;
-        image.pixels[i + 1] = 10;
-        image.pixels[i + 2] = 20;
-    }
-    ASSERT_EQ(encode_png(path.c_str(), image), 0);
-    image.release_pixels();
-    std::vector<uint8_t> png = read_bytes(path);
-    std::vector<uint8_t> chunks;
-    for (auto& [keyword, value] : texts) {
-        std::vector<uint8_t> chunk = {'t', 'E', 'X', 't'};
-        chunk.insert(chunk.end(), keyword.begin(), keyword.end());
-        chunk.push_back(0);
-        chunk.insert(chunk.end(), value.begin(), value.end());
-        put32(&chunks, static_cast<uint32_t>(chunk.size() - 4));
-        chunks.insert(chunks.end(), chunk.begin(), chunk.end());
-        put32(&chunks, crc32_of(chunk.data(), chunk.size()));
-    }
-    png.insert(png.begin() + 33, chunks.begin(), chunks.end());  // signature 8 + IHDR 25
-    write_bytes(path, png);
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    std::string png = one_colour_png(path, size, size, red);
+    ASSERT_FALSE(png.empty());
+    write_bytes(path, png_with_texts(png, texts));
 }
 
 class Thumbnails : public ::testing::Test {
@@ -82,19 +39,14 @@ protected:
             std::filesystem::create_directories(folder.file("cache/thumbnails/") + size);
         song = folder.file("music/a song #1.mp3");
         std::filesystem::create_directories(folder.file("music"));
-        write_bytes(song, {'I', 'D', '3'});
+        write_bytes(song, "ID3");
         struct utimbuf times = {1700000000, 1700000000};
         utime(song.c_str(), &times);
     }
 
     // The cache file name of the song in a size folder.
-    std::string entry(const char* size) const {
-        std::string uri = thumbnail_file_uri(song);
-        return folder.file("cache/thumbnails/") + size + "/" + lower(md5_hex_upper(uri.data(), uri.size())) + ".png";
-    }
-    std::vector<std::pair<std::string, std::string>> valid_texts() const {
-        return {{"Thumb::URI", thumbnail_file_uri(song)}, {"Thumb::MTime", "1700000000"}};
-    }
+    std::string entry(const char* size) const { return thumbnail_entry_path(folder.file("cache"), song, size); }
+    std::vector<std::pair<std::string, std::string>> valid_texts() const { return thumbnail_texts(song); }
 
     // The red byte of the image's first pixel, or -1 for none; the image is released.
     static int red_of(ImageData* image) {
