@@ -78,7 +78,7 @@ ImageData* decode_locked(const uint8_t* bytes, size_t length, float* quality) {
         default: return nullptr;
     }
     if (stride > 1) colour_offsets[0] = 1, colour_offsets[1] = 0, colour_offsets[2] = 2;
-    if (!size_fits(width, height)) throw AptError("Image too large");
+    if (!size_fits(width, height)) throw AptError("Bad image size");
     const uint32_t padded_width = padded(width, 128), padded_height = padded(height, 64);
     const size_t padded_bytes = static_cast<size_t>(padded_width) * padded_height * stride;
     TrackedBuffer buffer(static_cast<uint8_t*>(tracked_calloc(padded_bytes, 1, __FILE__, __LINE__)));
@@ -106,7 +106,7 @@ ImageData* decode_locked(const uint8_t* bytes, size_t length, float* quality) {
     if (!image->init(static_cast<uint32_t>(kind), static_cast<int32_t>(width), static_cast<int32_t>(height),
                      buffer.get())) {
         delete image;
-        throw AptError("Image too large");
+        throw AptError("Bad image size");
     }
     image->owns_pixels = 1;
     buffer.release();

@@ -1,11 +1,12 @@
 // APT1 stream access: the one reader that serves whole bytes, big-endian words and MSB-first bit
-// fields of a stream, and the bit writer the encoder appends to.
+// fields of a stream, the bit writer the encoder appends to, and the pass header both sides share.
 //
 // Invariants: the reader never touches a byte outside [data, data + size). Whole-byte reads and
 // single raw bits past the end raise "Read past EOF"; multi-bit look-ahead past the end reads zero
 // bytes, but only a few of them (a well-formed stream needs at most two), so a truncated stream
 // fails instead of decoding on phantom zeros. The reader's position counts such phantom bytes, so
-// giving unused bytes back at the end of a pass stays exact.
+// giving unused bytes back at the end of a pass stays exact. A pass header that is read has 1 or 3
+// channels, a known transform, non-zero steps and matrix entries within +-32768.
 #pragma once
 
 #include <cstddef>

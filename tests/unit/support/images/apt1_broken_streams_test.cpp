@@ -63,8 +63,12 @@ TEST(Apt1BrokenStreams, EveryPrefixOfAReferenceStreamFailsCleanly) {
             ImageData* image = apt_decode(prefix.data(), prefix.size(), nullptr);
             // Bits past the end read as zero, so a stream that loses only its last few bytes can
             // still decode (to other pixels of the same size); any earlier cut fails.
-            if (cut + 16 < stream->size()) EXPECT_EQ(image, nullptr);
-            if (image) EXPECT_EQ(image->byte_length, static_cast<int32_t>((*stream)[13] * (*stream)[17] * image->bytes_per_pixel));
+            if (cut + 16 < stream->size()) {
+                EXPECT_EQ(image, nullptr);
+            }
+            if (image) {
+                EXPECT_EQ(image->byte_length, (*stream)[13] * (*stream)[17] * image->bytes_per_pixel);
+            }
             image_data_destroy(image);
             if (cut < header_end) {
                 std::vector<std::string> lines = log.lines();
@@ -81,12 +85,12 @@ TEST(Apt1BrokenStreams, ImpossibleSizesAreRefusedBeforeAnyAllocation) {
         uint32_t width, height, format;
         const char* message;
     } cases[] = {
-        {0xFFFFFFFFu, 0xFFFFFFFFu, 6408, "Image too large"},  // W'*H'*4 wraps 32 bits
-        {0x80000000u, 1, 6407, "Image too large"},
-        {16384, 16384, 6406, "Image too large"},              // each side allowed, the area is not
-        {16385, 1, 6406, "Image too large"},
-        {0, 5, 6406, "Image too large"},
-        {5, 0, 6408, "Image too large"},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 6408, "Bad image size"},  // W'*H'*4 wraps 32 bits
+        {0x80000000u, 1, 6407, "Bad image size"},
+        {16384, 16384, 6406, "Bad image size"},              // each side allowed, the area is not
+        {16385, 1, 6406, "Bad image size"},
+        {0, 5, 6406, "Bad image size"},
+        {5, 0, 6408, "Bad image size"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -209,6 +209,9 @@ TEST(Apt1Codec, EncoderRefusesWhatItCannotCode) {
     ImageData empty;
     empty.init(IMAGE_RGB, 0, 0);
     EXPECT_TRUE(apt_encode(empty, 1.0f).empty());
+    std::vector<uint8_t> row(16385, 1);
+    ImageData too_wide = make_image(IMAGE_GREY, 16385, 1, row);
+    EXPECT_TRUE(apt_encode(too_wide, 1.0f).empty());
 }
 
 }  // namespace
