@@ -15,6 +15,7 @@
 #include "helpers/thumbnail_fixture.h"
 #include "host/assets/asset_caches.h"
 #include "support/core/text_codecs.h"
+#include "support/images/image_files.h"
 #include "support/packages/qrl.h"
 
 namespace {
@@ -90,8 +91,18 @@ TEST_F(ImageCacheTest, EntriesReadDiskFilesPackagePathsAndAddresses) {
     std::string png = png_bytes(folder, 400, 200, 9);
     write_file(folder.file("art/Cover.png"), png);
     write_file(folder.file("www/remote.png"), png_bytes(folder, 40, 20, 33));
+    // A package image the runtime writes, stored inside the package beside a PNG.
+    ImageData logo;
+    ASSERT_TRUE(logo.init(IMAGE_RGBA, 30, 10));
+    for (int32_t i = 0; i < logo.byte_length; ++i) logo.pixels[i] = static_cast<uint8_t>(i % 4 == 0 ? 77 : i);
+    ASSERT_EQ(save_image_file(path("logo.qrl"), logo, 1.0f), 0);
+    logo.release_pixels();
+    std::ifstream logo_file(folder.file("logo.qrl"), std::ios::binary);
+    std::string logo_bytes{std::istreambuf_iterator<char>(logo_file), std::istreambuf_iterator<char>()};
     auto pack = new_qrl(path("themes.qrl"));
     pack->add_resource_data(0, u"skin/back.png", reinterpret_cast<const uint8_t*>(png.data()), png.size(), 1);
+    pack->add_resource_data(0, u"skin/logo.qrl", reinterpret_cast<const uint8_t*>(logo_bytes.data()),
+                            logo_bytes.size(), 1);
     ASSERT_TRUE(pack->write());
     FolderHttpServer server(folder.file("www"), folder.file("hits.log"));
     ASSERT_TRUE(server.running());
@@ -99,6 +110,7 @@ TEST_F(ImageCacheTest, EntriesReadDiskFilesPackagePathsAndAddresses) {
     EXPECT_EQ(load(path("art/Cover.png"), 0, 0), (Result{400, 200, 9}));
     EXPECT_EQ(load(path("ART/cover.PNG"), 100, 0), (Result{100, 50, 9}));
     EXPECT_EQ(load(path("themes.qrl/skin/back.png"), 0, 100), (Result{200, 100, 9}));
+    EXPECT_EQ(load(path("themes.qrl/skin/logo.qrl"), 0, 0), (Result{30, 10, 77}));
     EXPECT_EQ(load(server.url("remote.png"), 0, 0), (Result{40, 20, 33}));
     EXPECT_EQ(load(server.url("remote.png"), 0, 0), (Result{40, 20, 33}));
     EXPECT_EQ(server.hits("remote.png"), 1);
