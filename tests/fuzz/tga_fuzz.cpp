@@ -5,18 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "support/images/image_data.h"
+#include "image_fuzz_checks.h"
 #include "support/images/tga_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImageData* image = decode_tga(data, size, 0, 0);
     if (!image) return 0;
     if (image->kind != IMAGE_RGB && image->kind != IMAGE_RGBA) abort();
-    int64_t pixels = static_cast<int64_t>(image->width) * image->height;
-    if (image->byte_length != pixels * image->bytes_per_pixel) abort();
-    if (pixels > static_cast<int64_t>(size) * 128) abort();
-    uint32_t sum = 0;
-    for (int32_t i = 0; i < image->byte_length; ++i) sum += image->pixels[i];
-    image_data_destroy(image);
-    return sum == 0xFFFFFFFF ? 1 : 0;
+    if (static_cast<int64_t>(image->width) * image->height > static_cast<int64_t>(size) * 128) abort();
+    check_and_release_image(image);
+    return 0;
 }

@@ -1,5 +1,6 @@
 // The BMP decoder. Headers are read at fixed offsets as little-endian fields; the file signature and
-// the header size are not looked at, and palettes are always read right after the 40-byte header.
+// the header size are not looked at, and palettes are always read right after the 40-byte header,
+// as many entries as its colours-used field gives (all that the depth allows when it is 0).
 // Every read goes through a bounds check against the byte count, and the image is only allocated
 // once the bytes are known to be able to fill it (uncompressed) or to describe it (run-length coded:
 // at most 255 pixels per two bytes). Pixels that run-length data leaves out (end of row, delta moves,
@@ -16,6 +17,7 @@ namespace {
 
 constexpr size_t kHeaderBytes = 54;
 constexpr size_t kPaletteOffset = 54;
+constexpr size_t kColoursUsedOffset = 46;  // in the information header
 
 uint16_t read_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t read_u32(const uint8_t* p) {
@@ -165,8 +167,12 @@ ImageData* decode_bmp(const uint8_t* data, size_t count, int32_t max_width, int3
         // Two palette entries when the file has them; else the usual black and white.
         palette.rgb[1][0] = palette.rgb[1][1] = palette.rgb[1][2] = 255;
         if (offset >= kPaletteOffset + 8) read_palette(data, count, 2, &palette);
-    } else if ((bits == 4 || bits == 8) && !read_palette(data, count, bits == 4 ? 16 : 256, &palette)) {
-        return nullptr;
+    } else if (bits == 4 || bits == 8) {
+        // As many entries as the header says are used (0: all); indices past them stay black.
+        uint32_t table = bits == 4 ? 16 : 256;
+        uint32_t used = read_u32(data + kColoursUsedOffset);
+        int entries = static_cast<int>(used > 0 && used < table ? used : table);
+        if (!read_palette(data, count, entries, &palette)) return nullptr;
     }
 
     ImagePtr image(new ImageData);

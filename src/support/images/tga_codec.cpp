@@ -68,10 +68,16 @@ struct PixelSource {
     int out_bytes;                 // bytes per decoded pixel
     const uint8_t* map = nullptr;  // colour map entries (each (depth + 7) / 8 bytes), or null
     uint32_t map_first = 0, map_length = 0;
+    bool grey_alpha = false;       // 16-bit grey pixels: a grey byte, then an alpha byte
 
     // Writes the decoded form of the stored pixel at `in` to `out`; a map index outside the map gives
     // black (and opaque when the map has alpha).
     void decode(const uint8_t* in, uint8_t* out) const {
+        if (grey_alpha) {
+            out[0] = out[1] = out[2] = in[0];
+            out[3] = in[1];
+            return;
+        }
         if (!map) return convert_pixel(in, depth, out, out_bytes);
         uint32_t index = in[0];
         if (index < map_first || index - map_first >= map_length) {
@@ -170,11 +176,13 @@ ImageData* decode_tga(const uint8_t* data, size_t size, int32_t max_w, int32_t m
         }
         pos += map_bytes;
     }
+    // Grey images (types 3 and 11) of 16 bits hold grey and alpha, not 5-5-5 colour.
+    source.grey_alpha = (type == 3 || type == 11) && header.pixel_depth == 16;
     uint32_t kind;
     switch (source.depth) {
         case 8: kind = IMAGE_GREY; break;
         case 15:
-        case 16:
+        case 16: kind = source.grey_alpha ? IMAGE_RGBA : IMAGE_RGB; break;
         case 24: kind = IMAGE_RGB; break;
         case 32: kind = IMAGE_RGBA; break;
         default: return nullptr;

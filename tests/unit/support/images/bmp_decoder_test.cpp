@@ -34,6 +34,12 @@ Bytes bmp_file(int32_t width, int32_t height, uint16_t bits, uint32_t compressio
     return b;
 }
 
+// The file with its header's colours-used field set to n.
+Bytes with_colours_used(Bytes file, uint32_t n) {
+    put32(&file, 46, n);
+    return file;
+}
+
 // A palette of `entries` whose entry i is red i, green 2i, blue 3i (stored blue first).
 Bytes ramp_palette(int entries) {
     Bytes p;
@@ -85,6 +91,11 @@ TEST(BmpDecoder, DecodesEachBitDepthWithRowPadding) {
         // 4 bits: two pixels a byte, high nibble first.
         {"4 bits", bmp_file(3, 1, 4, 0, ramp_palette(16), {0x12, 0x30, 0, 0}), IMAGE_RGB, 3, 1,
          concat({rgb_of(1), rgb_of(2), rgb_of(3)})},
+        // A palette as long as the header's colours-used field; indices past it are black.
+        {"8 bits, 3 colours used", with_colours_used(bmp_file(3, 1, 8, 0, ramp_palette(3), {1, 2, 3, 0}), 3), IMAGE_RGB,
+         3, 1, concat({rgb_of(1), rgb_of(2), {0, 0, 0}})},
+        {"4 bits, 2 colours used", with_colours_used(bmp_file(2, 1, 4, 0, ramp_palette(2), {0x12, 0, 0, 0}), 2),
+         IMAGE_RGB, 2, 1, concat({rgb_of(1), {0, 0, 0}})},
         // 1 bit with the usual black (0) and white (1) palette: eight pixels a byte, high bit first.
         {"1 bit", bmp_file(9, 1, 1, 0, {0, 0, 0, 0, 255, 255, 255, 0}, {0xA0, 0x80, 0, 0}), IMAGE_GREY, 9, 1,
          {255, 0, 255, 0, 0, 0, 0, 0, 255}},
