@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "support/images/bmp_decoder.h"
+#include "support/images/jpeg_codec.h"
 #include "support/images/png_codec.h"
 #include "support/images/tga_codec.h"
 #include "support/core/text_codecs.h"
@@ -29,9 +30,9 @@ int write_tga(const std::u16string& file_name, const ImageData& image, float) {
 
 using CodecTable = std::array<Codec, static_cast<size_t>(ImageFormat::COUNT)>;
 
-// The codecs that live in this folder (BMP, PNG, TGA), present from the start.
+// The codecs that live in this folder (BMP, JPEG, PNG, TGA), present from the start.
 const CodecTable kBuiltinCodecs = {{
-    {}, {decode_tga, write_tga}, {}, {decode_bmp, nullptr}, {decode_png, write_png}, {},
+    {}, {decode_tga, write_tga}, {decode_jpeg, encode_jpeg}, {decode_bmp, nullptr}, {decode_png, write_png}, {},
 }};
 
 Codec* codec_table() {

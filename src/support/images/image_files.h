@@ -2,7 +2,7 @@
 //
 // The codecs are reached through a table of function pointers, one decoder and one encoder slot per
 // format, that each codec fills in with register_image_codec when the runtime starts; an empty slot
-// acts as a failing codec. The BMP, PNG and TGA codecs of this folder are in the table from the start.
+// acts as a failing codec. The BMP, JPEG, PNG and TGA codecs of this folder are in the table from the start.
 //
 // Invariants: the choice of codec depends only on the file name's extension (ignoring case) and, when
 // the extension names no decoder, on the first bytes; a codec chosen by the extension is never
