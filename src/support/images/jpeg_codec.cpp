@@ -18,6 +18,7 @@
 #include <cassert>
 #include <csetjmp>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "support/core/error_log.h"
@@ -166,15 +167,24 @@ __attribute__((noinline)) bool decode_into(JpegDecodeState* state, const uint8_t
     install_memory_source(state, data, size);
     jpeg_read_header(cinfo, TRUE);
 
+    int d = 1;
     if (max_w > 0 || max_h > 0) {
-        int d = scale_denominator(cinfo->image_width, cinfo->image_height, max_w, max_h);
+        d = scale_denominator(cinfo->image_width, cinfo->image_height, max_w, max_h);
         cinfo->scale_num = 1;
         cinfo->scale_denom = static_cast<unsigned>(d);
-        jpeg_calc_output_dimensions(cinfo);
-        if (d != 1)
-            log_printf(LOG_INFO, "Scaling image by 1/%d (was %dx%d, now %dx%d)", d,
-                       static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height),
-                       static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height));
+    }
+    jpeg_calc_output_dimensions(cinfo);
+    if (d != 1)
+        log_printf(LOG_INFO, "Scaling image by 1/%d (was %dx%d, now %dx%d)", d, static_cast<int>(cinfo->image_width),
+                   static_cast<int>(cinfo->image_height), static_cast<int>(cinfo->output_width),
+                   static_cast<int>(cinfo->output_height));
+    // An image the record cannot hold is refused before libjpeg decodes anything (a progressive file
+    // is read whole when decompression starts).
+    uint64_t output_bytes = static_cast<uint64_t>(cinfo->output_width) * cinfo->output_height *
+                            static_cast<uint64_t>(cinfo->output_components);
+    if (output_bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        log_printf(LOG_INFO, "Couldn't create image.");
+        return false;
     }
 
     jpeg_start_decompress(cinfo);

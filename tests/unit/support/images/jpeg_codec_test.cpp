@@ -401,30 +401,42 @@ TEST(JpegCodec, ForeignTruncatedAndCorruptBytes) {
     }
 }
 
-// A progressive file keeps every coefficient of the picture until its last scan: a frame header whose
-// buffers would pass libjpeg's working-memory cap is refused before they are made (here 24000 x 24000
-// at 4:2:0, 1.7 GB of coefficients, over a few bytes of data), while the same header with a size
-// within the cap decodes, the missing data read as the end of the image.
-TEST(JpegCodec, ProgressiveFilesBeyondTheWorkingMemoryCapAreRefused) {
-    JpegShape shape{16, 16, 3, JCS_RGB, JCS_UNKNOWN, progressive_rgb_script()};
-    Bytes file = build_jpeg(shape, smooth);
-    ASSERT_FALSE(file.empty());
-    size_t sof = 2;
-    while (sof + 9 < file.size() && !(file[sof] == 0xFF && file[sof + 1] == 0xC2)) ++sof;
-    ASSERT_LT(sof + 9, file.size());
+// Frame headers whose image could not be held are refused before anything is decoded, over a few
+// bytes of data: a progressive file keeps every coefficient of the picture until its last scan, and
+// buffers beyond libjpeg's working-memory cap are refused (24000 x 24000 at 4:2:0, 1.7 GB of
+// coefficients); a baseline one needs no such buffers but an image beyond the record's 31-bit byte
+// length (50000 x 50000 RGB). Smaller sizes in the same headers decode, the missing data read as the
+// end of the image.
+TEST(JpegCodec, HeadersBeyondTheMemoryLimitsAreRefused) {
     struct Case {
+        bool progressive;
         int side;
-        bool decodes;
-    } cases[] = {{24000, false}, {2000, true}};
+        const char* line;  // null: the file decodes
+    } cases[] = {
+        {true, 24000, "Backing store not supported"},
+        {true, 2000, nullptr},
+        {false, 50000, "Couldn't create image."},
+        {false, 2000, nullptr},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.side);
-        Bytes patched = file;
-        for (size_t at : {sof + 5, sof + 7}) patched[at] = static_cast<uint8_t>(c.side >> 8), patched[at + 1] = static_cast<uint8_t>(c.side);
+        SCOPED_TRACE(::testing::Message() << (c.progressive ? "progressive " : "baseline ") << c.side);
+        JpegShape shape{16, 16, 3, JCS_RGB};
+        if (c.progressive) shape.scans = progressive_rgb_script();
+        Bytes file = build_jpeg(shape, smooth);
+        ASSERT_FALSE(file.empty());
+        uint8_t frame_marker = c.progressive ? 0xC2 : 0xC0;
+        size_t sof = 2;
+        while (sof + 9 < file.size() && !(file[sof] == 0xFF && file[sof + 1] == frame_marker)) ++sof;
+        ASSERT_LT(sof + 9, file.size());
+        for (size_t at : {sof + 5, sof + 7}) {
+            file[at] = static_cast<uint8_t>(c.side >> 8);
+            file[at + 1] = static_cast<uint8_t>(c.side);
+        }
         LogCapture log;
-        ImageData* image = decode_jpeg(patched.data(), patched.size(), 0, 0);
-        EXPECT_EQ(image != nullptr, c.decodes);
-        if (!c.decodes) {
-            EXPECT_TRUE(log.contains("Backing store not supported"));
+        ImageData* image = decode_jpeg(file.data(), file.size(), 0, 0);
+        EXPECT_EQ(image == nullptr, c.line != nullptr);
+        if (c.line) {
+            EXPECT_TRUE(log.contains(c.line));
         }
         if (image) {
             EXPECT_EQ(image->width, c.side);
