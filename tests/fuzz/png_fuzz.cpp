@@ -3,7 +3,6 @@
 // matching its size.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "image_fuzz_checks.h"
 #include "support/images/png_codec.h"

@@ -8,6 +8,7 @@
 
 #include "support/images/bmp_decoder.h"
 #include "support/images/gif_decoder.h"
+#include "support/images/jpeg_codec.h"
 #include "support/images/package_image.h"
 #include "support/images/png_codec.h"
 #include "support/images/tga_codec.h"
@@ -34,7 +35,11 @@ using CodecTable = std::array<Codec, static_cast<size_t>(ImageFormat::COUNT)>;
 // The codecs that live in this folder, present from the start.
 const CodecTable kBuiltinCodecs = {{
     {qrl_image_read, qrl_image_write},
-    {decode_tga, write_tga}, {}, {decode_bmp, nullptr}, {decode_png, write_png}, {decode_gif, nullptr},
+    {decode_tga, write_tga},
+    {decode_jpeg, encode_jpeg},
+    {decode_bmp, nullptr},
+    {decode_png, write_png},
+    {decode_gif, nullptr},
 }};
 
 Codec* codec_table() {
