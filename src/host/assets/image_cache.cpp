@@ -55,6 +55,12 @@ bool ImageCacheEntry::load() {
     return true;
 }
 
+bool ImageCacheEntry::is_loaded() const { return is_ready(); }
+
+bool ImageCache::remove_all_sizes(const std::u16string& name) { return remove_key_variants(name); }
+
+bool ImageCache::remove(const std::u16string& name) { return remove_all_sizes(name); }
+
 std::u16string image_cache_key(const std::u16string& name, int32_t max_width, int32_t max_height) {
     if (max_width == 0 && max_height == 0) return name;
     std::string size = std::to_string(max_width) + "x" + std::to_string(max_height);

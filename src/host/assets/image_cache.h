@@ -34,7 +34,8 @@ public:
     // image is there; false with the failure state otherwise. Holds the entry's lock throughout, so
     // concurrent loads of one entry decode once.
     bool load() override;
-    bool is_loaded() const { return is_ready(); }
+    // True once the image is there (state 2).
+    bool is_loaded() const;
 
     // The decoded image once loaded; null before and after a failure. Owned by the entry.
     const ImageData* image() const { return image_.get(); }
@@ -56,8 +57,8 @@ public:
     using CaselessAssetCache::CaselessAssetCache;
     // Removes every entry of the file, whatever its size suffix; true when one was removed. Without
     // the map's write lock (its wait ran out) nothing is removed and the answer is false.
-    bool remove_all_sizes(const std::u16string& name) { return remove_key_variants(name); }
-    bool remove(const std::u16string& name) override { return remove_all_sizes(name); }
+    bool remove_all_sizes(const std::u16string& name);
+    bool remove(const std::u16string& name) override;
 };
 
 // The cache key of a file at a requested size.
