@@ -5,7 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "support/core/error_log.h"
 #include "support/core/gc.h"
+#include "support/images/image_geometry.h"
 #include "support/images/imaging_kit.h"
 
 int32_t image_bytes_per_pixel(uint32_t kind) {
@@ -53,8 +55,9 @@ void ImageData::mark_dirty(int32_t x, int32_t y, int32_t w, int32_t h) {
 void ImageData::clip_rect(int32_t* x, int32_t* y, int32_t* w, int32_t* h) const {
     if (*x < 0) *x = 0;
     if (*y < 0) *y = 0;
-    if (*x + *w > width) *w = width - *x;
-    if (*y + *h > height) *h = height - *y;
+    // In 64 bits: a script's w or h may be near the int32 limit.
+    if (static_cast<int64_t>(*x) + *w > width) *w = width - *x;
+    if (static_cast<int64_t>(*y) + *h > height) *h = height - *y;
 }
 
 void ImageData::grey_to_rgb() {
@@ -123,22 +126,107 @@ bool ImageData::fit_within(int32_t max_width, int32_t max_height) {
     if (new_width > width) new_width = width;
     if (new_height > height) new_height = height;
     if (bytes_per_pixel == 0 || !pixels) return true;
-    size_t length = static_cast<size_t>(new_width) * static_cast<size_t>(new_height) * static_cast<size_t>(bytes_per_pixel);
-    auto* scaled = static_cast<uint8_t*>(tracked_malloc(length, __FILE__, __LINE__));
+    uint8_t* scaled = image_allocate_pixels(new_width, new_height, bytes_per_pixel);
     if (!scaled) return false;
-    if (!resize(pixels, width, height, width * bytes_per_pixel, bytes_per_pixel, scaled, new_width, new_height,
-                new_width * bytes_per_pixel, KIT_LINEAR)) {
+    if (!::resize(pixels, width, height, width * bytes_per_pixel, bytes_per_pixel, scaled, new_width, new_height,
+                  new_width * bytes_per_pixel, KIT_LINEAR)) {
         tracked_free(scaled, __FILE__);
         return false;
     }
-    release_pixels();
-    pixels = scaled;
-    owns_pixels = 1;
-    width = new_width;
-    height = new_height;
-    byte_length = static_cast<int32_t>(length);
+    replace_pixels(scaled, new_width, new_height);
     mark_dirty(0, 0, width, height);
     return true;
+}
+
+void ImageData::replace_pixels(uint8_t* new_pixels, int32_t w, int32_t h) {
+    assert(new_pixels && w > 0 && h > 0);
+    release_pixels();
+    pixels = new_pixels;
+    owns_pixels = 1;
+    width = w;
+    height = h;
+    byte_length = w * h * bytes_per_pixel;  // image_allocate_pixels checked that it fits
+}
+
+bool ImageData::crop(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!pixels || bytes_per_pixel == 0) return false;
+    clip_rect(&x, &y, &w, &h);
+    if (w <= 0 || h <= 0) return false;  // also covers a corner at or past the far edge
+    assert(x >= 0 && y >= 0 && x + w <= width && y + h <= height);
+    uint8_t* part = image_allocate_pixels(w, h, bytes_per_pixel);
+    if (!part) return false;
+    ::crop(pixels, width * bytes_per_pixel, width, height, bytes_per_pixel, x, y, part, w * bytes_per_pixel, w, h);
+    replace_pixels(part, w, h);
+    mark_dirty(0, 0, w, h);
+    return true;
+}
+
+bool ImageData::resize(int32_t w, int32_t h, int interpolation) {
+    if (!pixels || bytes_per_pixel == 0 || width <= 0 || height <= 0) return false;
+    uint8_t* scaled = image_allocate_pixels(w, h, bytes_per_pixel);
+    if (!scaled) return false;
+    bool resampled = ::resize(pixels, width, height, width * bytes_per_pixel, bytes_per_pixel, scaled, w, h,
+                              w * bytes_per_pixel, interpolation);
+    replace_pixels(scaled, w, h);
+    mark_dirty(0, 0, w, h);
+    return resampled;
+}
+
+bool ImageData::resize_default(int32_t w, int32_t h) { return resize(w, h, KIT_LINEAR); }
+
+void ImageData::flip_vertical() {
+    if (!pixels) return;
+    mirror(pixels, width * bytes_per_pixel, bytes_per_pixel, width, height, KIT_MIRROR_VERTICAL);
+    mark_dirty(0, 0, width, height);
+}
+
+void ImageData::flip_horizontal() {
+    if (!pixels) return;
+    mirror(pixels, width * bytes_per_pixel, bytes_per_pixel, width, height, KIT_MIRROR_HORIZONTAL);
+    mark_dirty(0, 0, width, height);
+}
+
+bool ImageData::rotate90(int32_t angle) {
+    int64_t normalised = angle;
+    if (normalised < 0) normalised = 359 - ((-normalised - 1) % 360);
+    int64_t turn = normalised % 360;
+    if (turn == 0) return true;
+    if (turn != 90 && turn != 180 && turn != 270) {
+        log_printf(LOG_WARN, "Incorrect rotation angle specified:%d", static_cast<int>(normalised));
+        return false;
+    }
+    if (!pixels || bytes_per_pixel == 0 || width <= 0 || height <= 0) return false;
+    if (turn == 180) {
+        mirror(pixels, width * bytes_per_pixel, bytes_per_pixel, width, height, KIT_MIRROR_BOTH);
+        mark_dirty(0, 0, width, height);
+        return true;
+    }
+    uint8_t* turned = image_allocate_pixels(height, width, bytes_per_pixel);
+    if (!turned) return false;
+    static const uint8_t kWhite[4] = {255, 255, 255, 255};
+    set_channels(kWhite, turned, height * bytes_per_pixel, height, width, bytes_per_pixel);
+    bool clockwise = turn == 90;
+    if (bytes_per_pixel == 3) {
+        // The kit turns counter-clockwise in memory order, which is clockwise as displayed since the
+        // first stored row is the bottom. About the centre of the first (W - 1) / 2 columns for 90
+        // and of the first (H - 1) / 2 rows for 270, pixel centres land exactly on pixel centres.
+        double centre = clockwise ? (width - 1) / 2.0 : (height - 1) / 2.0;
+        ::rotate(pixels, width, height, width * 3, 3, turned, height, width, height * 3, static_cast<double>(turn),
+                 centre, centre, KIT_NEAREST);
+    } else {
+        // The kit turns only 3-byte pixels; grey and RGBA images are turned exactly, all bytes kept.
+        quarter_turn(pixels, width, height, bytes_per_pixel, clockwise, turned);
+    }
+    replace_pixels(turned, height, width);
+    mark_dirty(0, 0, width, height);
+    return true;
+}
+
+uint8_t* image_allocate_pixels(int32_t width, int32_t height, int32_t bytes_per_pixel) {
+    if (width < 1 || height < 1 || bytes_per_pixel < 1) return nullptr;
+    int64_t length = static_cast<int64_t>(width) * height * bytes_per_pixel;
+    if (length > std::numeric_limits<int32_t>::max()) return nullptr;
+    return static_cast<uint8_t*>(tracked_calloc(static_cast<size_t>(length), 1, __FILE__, __LINE__));
 }
 
 ImageData* image_data_clone(const ImageData& source) {

@@ -51,10 +51,45 @@ struct ImageData {
     // never enlarges. Marks all when it resizes. Returns false when the new array cannot be made or
     // the resampling fails (the image is then left as it was).
     bool fit_within(int32_t max_width, int32_t max_height);
+
+    // Geometry. Crop, resize and quarter turns install a new array the record owns (the old one
+    // released when owned); they refuse, changing nothing, an image without pixels and a result of no
+    // pixels or one whose byte length does not fit in 31 bits.
+
+    // Keeps the rectangle whose top-left corner is (x, y) in display coordinates: x and y below 0
+    // become 0 (w and h unchanged), then w and h are cut where they reach past the image. Marks
+    // (0, 0, w, h). Returns false, changing nothing, when the clipped rectangle is empty.
+    bool crop(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Resamples the whole image to w x h with the kit's interpolation code (KitInterpolation) and marks
+    // (0, 0, w, h). Returns false, changing nothing, for w or h below 1. When the resampling itself
+    // fails (an unknown code) the failure is logged and the new array is installed all the same, all
+    // zeros, and the result is false.
+    bool resize(int32_t w, int32_t h, int interpolation);
+    // resize with linear interpolation.
+    bool resize_default(int32_t w, int32_t h);
+    // Mirrors the picture top to bottom in place; marks all.
+    void flip_vertical();
+    // Mirrors the picture left to right in place; marks all.
+    void flip_horizontal();
+    // Turns the picture by a multiple of 90 degrees: 90 a quarter turn clockwise as displayed, 270
+    // counter-clockwise, 180 a half turn in place; a negative angle counts backwards from 360, and
+    // 0 mod 360 changes and marks nothing. Every pixel size keeps all its bytes. Marks all. Any other
+    // angle logs "Incorrect rotation angle specified:%d" (WARN) and changes nothing. Returns false
+    // when nothing was turned for that reason or for lack of pixels.
+    bool rotate90(int32_t angle);
+
+private:
+    // Installs a new owned array of w x h pixels in place of the current one (released when owned).
+    void replace_pixels(uint8_t* new_pixels, int32_t w, int32_t h);
 };
 
 // The bytes per pixel of a kind (0 for an unknown kind).
 int32_t image_bytes_per_pixel(uint32_t kind);
+
+// A new zero-filled array of width x height pixels of the size, from the runtime's tracked allocator;
+// null when a side is below 1, the pixel size is 0, the byte length does not fit in 31 bits or the
+// allocation fails.
+uint8_t* image_allocate_pixels(int32_t width, int32_t height, int32_t bytes_per_pixel);
 
 // A new record of the same kind and size owning a copy of the pixels, its dirty rectangle empty;
 // null when the copy cannot be made.
