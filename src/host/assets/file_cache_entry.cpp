@@ -205,6 +205,19 @@ std::shared_ptr<FileCacheEntry> file_cache_acquire(const std::u16string& path) {
     return caches ? caches->file_cache.create(path) : nullptr;
 }
 
+std::shared_ptr<FileCacheEntry> file_cache_load(const std::u16string& path, int32_t* failure_state) {
+    std::shared_ptr<FileCacheEntry> file = file_cache_acquire(path);
+    if (!file) {
+        *failure_state = FileCacheEntry::kStateReadFailed;
+        return nullptr;
+    }
+    if (!file->is_ready() && !file->load()) {
+        *failure_state = file->state();
+        return nullptr;
+    }
+    return file;
+}
+
 bool read_file_for_package(const std::u16string& path, std::vector<uint8_t>* bytes, int64_t* time) {
     std::shared_ptr<FileCacheEntry> entry = file_cache_acquire(path);
     if (!entry || !entry->load()) return false;

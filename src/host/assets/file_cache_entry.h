@@ -75,5 +75,10 @@ private:
 // process's caseless file cache; null when the process has no caches). Not loaded by this call.
 std::shared_ptr<FileCacheEntry> file_cache_acquire(const std::u16string& path);
 
+// The file cache's entry for the path, loaded: for the caches that decode a file's bytes. Null when
+// it cannot be loaded, with *failure_state its failure state (3 to 5; 5 when the process has no
+// caches).
+std::shared_ptr<FileCacheEntry> file_cache_load(const std::u16string& path, int32_t* failure_state);
+
 // Reads a file through the file cache for the package writer: true with its bytes and time.
 bool read_file_for_package(const std::u16string& path, std::vector<uint8_t>* bytes, int64_t* time);

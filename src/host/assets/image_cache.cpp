@@ -32,13 +32,10 @@ bool ImageCacheEntry::load() {
         image = thumbnail_image(name(), max_width, max_height);
     if (!image) {
         if (is_url(name()) || is_image_extension(name())) {
-            std::shared_ptr<FileCacheEntry> file = file_cache_acquire(name());
+            int32_t failure = 0;
+            std::shared_ptr<FileCacheEntry> file = file_cache_load(name(), &failure);
             if (!file) {
-                set_state(FileCacheEntry::kStateReadFailed);
-                return false;
-            }
-            if (!file->is_ready() && !file->load()) {
-                set_state(file->state());
+                set_state(failure);
                 return false;
             }
             image = load_image_from_memory(name(), file->data(), file->size(), max_width, max_height);

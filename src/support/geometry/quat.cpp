@@ -1,6 +1,7 @@
 // Quaternion arithmetic and the quat natives.
 #include "support/geometry/quat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -47,6 +48,19 @@ void quat_from_euler(quat* q, float ax, float ay, float az) {
     q->z = to_real32(cx * cy * sz - sx * cz * sy);
     q->w = to_real32(sx * sy * sz + cz * cy * cx);
     quat_normalize(q);
+}
+
+vec3 quat_to_euler(const quat* q) {
+    Extended x = q->x, y = q->y, z = q->z, w = q->w;
+    // The pitch is asin of the sine over the squared length, taken as an arc tangent: that stays
+    // exact at a right angle (where asin turns one rounding step of the sine into 1e-4 radians) and
+    // never sees a sine past 1.
+    Extended norm = x * x + y * y + z * z + w * w;
+    Extended sine = 2 * (w * y - x * z);
+    Extended cosine = std::sqrt(std::max(norm * norm - sine * sine, Extended(0)));
+    return vec3{to_real32(std::atan2(2 * (y * z + x * w), w * w - x * x - y * y + z * z)),
+                to_real32(std::atan2(sine, cosine)),
+                to_real32(std::atan2(2 * (x * y + z * w), w * w + x * x - y * y - z * z))};
 }
 
 void quat_slerp(quat* out, const quat* a, const quat* b, float t) {

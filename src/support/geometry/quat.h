@@ -15,6 +15,10 @@ quat* quat_multiply(const quat* p, quat* out, const quat* q);
 void quat_normalize(quat* q);
 // The rotation about x, then y, then z by the angles in radians, normalised.
 void quat_from_euler(quat* q, float ax, float ay, float az);
+// The angles (radians) about x, y and z that quat_from_euler turns back into q (ZYX order):
+// x = atan2(2(yz + xw), w² − x² − y² + z²), y = asin(2(wy − xz)) for q scaled to unit length (as an
+// arc tangent, exact at ±90°), z = atan2(2(xy + zw), w² + x² − y² − z²).
+vec3 quat_to_euler(const quat* q);
 // Spherical interpolation from a to b by t (the shorter way round), not normalised; linear weights
 // when the two are within 1e-6 of parallel. out may be the same storage as a or b.
 void quat_slerp(quat* out, const quat* a, const quat* b, float t);

@@ -52,13 +52,6 @@ Codec& codec(ImageFormat format) {
     return codec_table()[static_cast<size_t>(format)];
 }
 
-// The lower-case extension of the name with its dot, or empty when it has none.
-std::u16string lower_extension(const std::u16string& file_name) {
-    size_t dot = path_extension(file_name);
-    if (dot == std::u16string::npos) return {};
-    return wstring_to_lower(file_name.substr(dot));
-}
-
 // The format whose decoder an extension names; COUNT when it names none.
 ImageFormat decoder_format(const std::u16string& extension) {
     if (extension == u".qrl") return ImageFormat::PACKAGE;
@@ -91,7 +84,7 @@ void register_image_codec(ImageFormat format, ImageDecoder decoder, ImageEncoder
 
 ImageData* load_image_from_memory(const std::u16string& file_name, const uint8_t* data, size_t count,
                                   int32_t max_width, int32_t max_height) {
-    ImageFormat format = decoder_format(lower_extension(file_name));
+    ImageFormat format = decoder_format(path_lower_extension(file_name));
     if (format == ImageFormat::COUNT) {
         if (!data || count == 0) return nullptr;
         format = sniffed_format(data, count);
@@ -103,11 +96,11 @@ ImageData* load_image_from_memory(const std::u16string& file_name, const uint8_t
 }
 
 bool is_image_extension(const std::u16string& file_name) {
-    return decoder_format(lower_extension(file_name)) != ImageFormat::COUNT;
+    return decoder_format(path_lower_extension(file_name)) != ImageFormat::COUNT;
 }
 
 int save_image_file(const std::u16string& file_name, const ImageData& image, float quality) {
-    std::u16string extension = lower_extension(file_name);
+    std::u16string extension = path_lower_extension(file_name);
     ImageFormat format = ImageFormat::COUNT;
     if (extension == u".qrl") format = ImageFormat::PACKAGE;
     else if (extension == u".tga") format = ImageFormat::TGA;

@@ -179,6 +179,11 @@ bool Qrl::read_manifest(bool prefix) {
     return reader_.status() == EbmlStream::kStatusEnd;
 }
 
+int64_t Qrl::base() {
+    MutexGuard hold(lock_);
+    return base_;
+}
+
 bool Qrl::getResource(const std::u16string& name, std::vector<uint8_t>* bytes, int64_t* time) {
     MutexGuard hold(lock_);
     auto found = manifest_.find(normalize_resource_path(name));

@@ -77,6 +77,10 @@ public:
     // when absent (silently) or unreadable (logged).
     bool getResource(const std::u16string& name, std::vector<uint8_t>* bytes, int64_t* time = nullptr);
 
+    // Where the package's resources are placed from: the offset of its Data element's payload in its
+    // bytes, 0 when it has none (a single Resource element read as a package).
+    int64_t base();
+
     // Gives back one hold; the last one takes the package off the list and lets go of its bytes.
     void close();
 

@@ -35,6 +35,12 @@ size_t path_extension(const std::u16string& path) {
     return dot;
 }
 
+std::u16string path_lower_extension(const std::u16string& path) {
+    size_t dot = path_extension(path);
+    if (dot == std::u16string::npos) return {};
+    return wstring_to_lower(path.substr(dot));
+}
+
 std::u16string path_without_trailing_slash(const std::u16string& path) {
     std::u16string result = path_to_forward_slashes(path);
     if (!result.empty() && result.back() == u'/') result.pop_back();

@@ -13,6 +13,8 @@ std::u16string path_to_forward_slashes(const std::u16string& path);
 std::u16string path_to_backslashes(const std::u16string& path);
 // Position of the last '.' when no '/' follows it; npos otherwise and for an empty path.
 size_t path_extension(const std::u16string& path);
+// The extension from its '.' (path_extension) with 'A'..'Z' lowered; empty when there is none.
+std::u16string path_lower_extension(const std::u16string& path);
 // Forward-slash copy without one trailing '/'.
 std::u16string path_without_trailing_slash(const std::u16string& path);
 // The text before the last '/' when that '/' is past position 0; "." otherwise.
