@@ -2,7 +2,7 @@
 //
 // File, motion and model caches key by file name without regard to case; the texture and image
 // caches do too and keep several variants of one file. The group operations below act on all five.
-// Motions and models are held as base entries until their entry classes exist.
+// Motions are held as base entries until their entry class exists.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,12 @@
 #include "host/assets/disk_cache.h"
 #include "host/assets/file_cache_entry.h"
 #include "host/assets/image_cache.h"
+#include "host/assets/model_cache.h"
 
 struct AssetCaches {
     CaselessAssetCache<FileCacheEntry> file_cache{kLockTimeoutMs, "file cache"};
     CaselessAssetCache<AssetCacheBase::Entry> motion_cache{kLockTimeoutMs, "motion cache"};
-    CaselessAssetCache<AssetCacheBase::Entry> model_cache{kLockTimeoutMs, "model cache"};
+    ModelCache model_cache{kLockTimeoutMs, "model cache"};
     TextureCache texture_cache{kLockTimeoutMs, "texture cache"};
     ImageCache image_cache{kLockTimeoutMs, "image cache"};
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/assets/asset_caches.h"
-#include "host/assets/file_cache_entry.h"
+#include "host/assets/file_cache_load.h"
 #include "platform/files/thumbnails.h"
 #include "support/core/recursive_mutex.h"
 #include "support/core/text_codecs.h"
@@ -32,13 +32,10 @@ bool ImageCacheEntry::load() {
         image = thumbnail_image(name(), max_width, max_height);
     if (!image) {
         if (is_url(name()) || is_image_extension(name())) {
-            std::shared_ptr<FileCacheEntry> file = file_cache_acquire(name());
+            int32_t failure = 0;
+            std::shared_ptr<FileCacheEntry> file = file_cache_load(name(), &failure);
             if (!file) {
-                set_state(FileCacheEntry::kStateReadFailed);
-                return false;
-            }
-            if (!file->is_ready() && !file->load()) {
-                set_state(file->state());
+                set_state(failure);
                 return false;
             }
             image = load_image_from_memory(name(), file->data(), file->size(), max_width, max_height);
