@@ -2,7 +2,6 @@
 //
 // File, motion and model caches key by file name without regard to case; the texture and image
 // caches do too and keep several variants of one file. The group operations below act on all five.
-// Models are held as base entries until their entry class exists.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +13,13 @@
 #include "host/assets/disk_cache.h"
 #include "host/assets/file_cache_entry.h"
 #include "host/assets/image_cache.h"
+#include "host/assets/model_cache.h"
 #include "host/assets/motion_cache.h"
 
 struct AssetCaches {
     CaselessAssetCache<FileCacheEntry> file_cache{kLockTimeoutMs, "file cache"};
     MotionCache motion_cache{kLockTimeoutMs, "motion cache"};
-    CaselessAssetCache<AssetCacheBase::Entry> model_cache{kLockTimeoutMs, "model cache"};
+    ModelCache model_cache{kLockTimeoutMs, "model cache"};
     TextureCache texture_cache{kLockTimeoutMs, "texture cache"};
     ImageCache image_cache{kLockTimeoutMs, "image cache"};
 
