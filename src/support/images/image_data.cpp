@@ -55,9 +55,47 @@ void ImageData::mark_dirty(int32_t x, int32_t y, int32_t w, int32_t h) {
 void ImageData::clip_rect(int32_t* x, int32_t* y, int32_t* w, int32_t* h) const {
     if (*x < 0) *x = 0;
     if (*y < 0) *y = 0;
-    // In 64 bits: a script's w or h may be near the int32 limit.
+    // In 64 bits: a corner and size from a script may add up past the int32 range.
     if (static_cast<int64_t>(*x) + *w > width) *w = width - *x;
     if (static_cast<int64_t>(*y) + *h > height) *h = height - *y;
+}
+
+namespace {
+
+// The bytes a pixel of the size takes for the colour 0xRRGGBBAA (grey: the alpha byte alone).
+void colour_bytes(uint32_t colour, int32_t pixel_size, uint8_t bytes[4]) {
+    if (pixel_size == 1) {
+        bytes[0] = static_cast<uint8_t>(colour);
+        return;
+    }
+    bytes[0] = static_cast<uint8_t>(colour >> 24);
+    bytes[1] = static_cast<uint8_t>(colour >> 16);
+    bytes[2] = static_cast<uint8_t>(colour >> 8);
+    bytes[3] = static_cast<uint8_t>(colour);
+}
+
+}  // namespace
+
+void ImageData::fill(uint32_t colour) {
+    if (bytes_per_pixel > 0 && pixels) {
+        uint8_t bytes[4];
+        colour_bytes(colour, bytes_per_pixel, bytes);
+        set_channels(bytes, pixels, width * bytes_per_pixel, width, height, bytes_per_pixel);
+    }
+    mark_dirty(0, 0, width, height);
+}
+
+void ImageData::fill_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    clip_rect(&x, &y, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    if (bytes_per_pixel > 0 && pixels) {
+        uint8_t bytes[4];
+        colour_bytes(colour, bytes_per_pixel, bytes);
+        int32_t step = width * bytes_per_pixel;
+        set_channels(bytes, pixels + static_cast<size_t>(y) * step + static_cast<size_t>(x) * bytes_per_pixel, step, w,
+                     h, bytes_per_pixel);
+    }
+    mark_dirty(x, y, w, h);
 }
 
 void ImageData::grey_to_rgb() {

@@ -38,6 +38,12 @@ struct ImageData {
     // Clips a rectangle to the image: x and y below 0 become 0 (w and h unchanged), then w and h are
     // cut where they reach past the right or top edge.
     void clip_rect(int32_t* x, int32_t* y, int32_t* w, int32_t* h) const;
+    // Every pixel takes the colour 0xRRGGBBAA: RGB and BGR pixels its red, green and blue parts in
+    // bytes 0, 1, 2, RGBA pixels red, green, blue, alpha, grey pixels its lowest (alpha) byte. Marks all.
+    void fill(uint32_t colour);
+    // fill over the rectangle (x, y, w, h) clipped as clip_rect does; marks the clipped rectangle. A
+    // rectangle left with no area writes and marks nothing.
+    void fill_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
     // Makes a grey image RGB (each grey value three times) in a new owned array; marks all. Other
     // kinds are left alone.
     void grey_to_rgb();

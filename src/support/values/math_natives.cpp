@@ -1,7 +1,6 @@
 // Math natives, the random generator and the 64-bit arithmetic helpers of generated code.
 #include "support/values/math_natives.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdarg>
 
@@ -10,8 +9,10 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPow63 = 9223372036854775808.0;
 
-// The generator's state; one per process, as scripts expect one sequence from one seed.
-std::atomic<uint32_t> g_random_state{1};
+// The generator's state, one per thread as in the C runtime scripts were written for: a seed on the
+// script thread fixes the sequence that thread's scripts and image operations draw, whatever other
+// threads draw meanwhile.
+thread_local uint32_t t_random_state = 1;
 
 // Folds the variadic tail into the first value: combine(result, value) for each further value.
 double fold_values(int32_t count, double first, va_list values, double (*combine)(double, double)) {
@@ -53,15 +54,11 @@ int64_t real_to_int64_truncated(double value) {
 }
 
 int32_t random_next() {
-    uint32_t state = g_random_state.load(std::memory_order_relaxed);
-    uint32_t next;
-    do {
-        next = state * 214013u + 2531011u;
-    } while (!g_random_state.compare_exchange_weak(state, next, std::memory_order_relaxed));
-    return static_cast<int32_t>((next >> 16) & 0x7FFF);
+    t_random_state = t_random_state * 214013u + 2531011u;
+    return static_cast<int32_t>((t_random_state >> 16) & 0x7FFF);
 }
 
-void random_seed(uint32_t seed) { g_random_state.store(seed, std::memory_order_relaxed); }
+void random_seed(uint32_t seed) { t_random_state = seed; }
 
 const JitHelper* jit_arithmetic_helpers(size_t* count) {
     if (count) *count = sizeof kJitArithmeticHelpers / sizeof kJitArithmeticHelpers[0];

@@ -1,8 +1,8 @@
 // Math natives of the script language and the arithmetic helpers generated code calls.
 //
 // Every function here is a pure function of its arguments, except the random generator, which keeps
-// one process-wide state of its own (the linear congruential generator scripts were written for:
-// state = state * 214013 + 2531011, values are bits 16..30 of the state, 0..32767, initial seed 1).
+// one state per thread (the linear congruential generator scripts were written for: state = state *
+// 214013 + 2531011, values are bits 16..30 of the state, 0..32767; each thread starts from seed 1).
 // Nothing traps: divisions by zero, overflowing divisions and out-of-range conversions give the
 // defined values stated below.
 #pragma once
@@ -18,9 +18,9 @@ double power_int(double x, int32_t n);
 // int64 range gives INT64_MIN (the "integer indefinite" bit pattern, only the top bit set).
 int64_t real_to_int64_truncated(double value);
 
-// The next value of the random generator, 0..32767. Thread-safe.
+// The next value of the calling thread's random generator, 0..32767.
 int32_t random_next();
-// Restarts the random generator from seed.
+// Restarts the calling thread's random generator from seed.
 void random_seed(uint32_t seed);
 
 // One helper generated code calls by a library name: the JIT binds name to address.

@@ -1,5 +1,5 @@
-// The image record: sizes per kind, ownership, the dirty rectangle, clipping, grey to RGB, alpha and
-// the reordering of interlaced rows.
+// The image record: sizes per kind, ownership, the dirty rectangle, clipping, fills, grey to RGB,
+// alpha and the reordering of interlaced rows.
 #include "support/images/image_data.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <numeric>
 #include <vector>
+
+#include "helpers/guarded_image.h"
 
 namespace {
 
@@ -63,6 +65,60 @@ TEST(ImageData, DirtyRectangleIsAnUnclippedUnionAndClipRectCutsToTheImage) {
         EXPECT_EQ((std::vector<int32_t>{x, y, w, h}), (std::vector<int32_t>{c.cx, c.cy, c.cw, c.ch}));
     }
     image.release_pixels();
+}
+
+TEST(ImageData, FillTakesTheColourPartsEachPixelSizeHolds) {
+    struct Case {
+        uint32_t kind;
+        std::vector<uint8_t> pixel;
+    } cases[] = {
+        {IMAGE_GREY, {0x80}},  // grey takes the lowest (alpha) byte, not the red part
+        {IMAGE_RGB, {0xFF, 0x22, 0x33}},
+        {IMAGE_BGR, {0xFF, 0x22, 0x33}},
+        {IMAGE_RGBA, {0xFF, 0x22, 0x33, 0x80}},
+    };
+    for (const Case& c : cases) {
+        GuardedImage guarded(c.kind, 3, 2, 7);
+        guarded.image.fill(0xFF223380u);
+        for (int32_t r = 0; r < 2; ++r)
+            for (int32_t col = 0; col < 3; ++col) EXPECT_EQ(guarded.pixel(col, r), c.pixel) << "kind " << c.kind;
+        EXPECT_TRUE(guarded.dirty_is(0, 0, 3, 2));
+        EXPECT_TRUE(guarded.guards_intact());
+    }
+}
+
+TEST(ImageData, FillRectClipsToTheImageAndMarksWhatItFilled) {
+    struct Case {
+        int32_t x, y, w, h;
+        int32_t cx, cy, cw, ch;  // the filled (and marked) rectangle; cw 0 for none
+    } cases[] = {
+        {1, 1, 2, 2, 1, 1, 2, 2},
+        {-2, -1, 4, 3, 0, 0, 4, 3},           // the corner moves to 0, the size stays
+        {3, 2, 10, 10, 3, 2, 2, 2},           // cut at the right and top edges
+        {5, 0, 2, 2, 0, 0, 0, 0},             // wholly to the right
+        {0, 4, 2, 2, 0, 0, 0, 0},             // wholly above
+        {1, 1, -3, 2, 0, 0, 0, 0},            // a negative size has no area
+        {INT32_MAX, 1, 10, 1, 0, 0, 0, 0},    // corner plus size past the int32 range
+        {1, INT32_MAX - 1, 2, INT32_MAX, 0, 0, 0, 0},
+        {-5, -5, INT32_MAX, INT32_MAX, 0, 0, 5, 4},
+    };
+    for (const Case& c : cases) {
+        GuardedImage guarded(IMAGE_RGB, 5, 4, 0);
+        guarded.image.fill_rect(c.x, c.y, c.w, c.h, 0x102030FFu);
+        for (int32_t r = 0; r < 4; ++r)
+            for (int32_t col = 0; col < 5; ++col) {
+                bool inside = col >= c.cx && col < c.cx + c.cw && r >= c.cy && r < c.cy + c.ch;
+                EXPECT_EQ(guarded.pixel(col, r), inside ? (std::vector<uint8_t>{0x10, 0x20, 0x30})
+                                                        : (std::vector<uint8_t>{0, 0, 0}))
+                    << c.x << "," << c.y << " " << c.w << "x" << c.h << " at " << col << "," << r;
+            }
+        if (c.cw > 0) {
+            EXPECT_TRUE(guarded.dirty_is(c.cx, c.cy, c.cw, c.ch)) << c.x << "," << c.y;
+        } else {
+            EXPECT_TRUE(guarded.clean()) << "nothing filled, nothing marked: " << c.x << "," << c.y;
+        }
+        EXPECT_TRUE(guarded.guards_intact());
+    }
 }
 
 TEST(ImageData, GreyBecomesRgbAndAlphaIsSetOnRgbaOnly) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -105,6 +106,23 @@ TEST(RandomGenerator, FollowsTheScriptsGeneratorAndStaysInRange) {
         ASSERT_GE(r, 0);
         ASSERT_LT(r, 10);
     }
+}
+
+TEST(RandomGenerator, EachThreadKeepsItsOwnSequence) {
+    srand__v__j(1);
+    EXPECT_EQ(random_next(), 41);
+    int other_first = -1, other_after_seed = -1;
+    std::thread other([&] {
+        other_first = random_next();  // a new thread starts from seed 1
+        random_seed(1);
+        random_next();
+        random_seed(12345);
+        other_after_seed = random_next();
+    });
+    other.join();
+    EXPECT_EQ(other_first, 41);
+    EXPECT_EQ(other_after_seed, static_cast<int>(((12345u * 214013u + 2531011u) >> 16) & 0x7FFF));
+    EXPECT_EQ(random_next(), 18467) << "the other thread's seeds leave this thread's sequence alone";
 }
 
 TEST(ArithmeticHelpers, DivisionAndRemainderNeverTrap) {
