@@ -19,6 +19,8 @@
 #include "support/audio/audio_host_hooks.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
+#include "support/models/bz3_motion.h"
+#include "support/motions/motion_files.h"
 #include "support/packages/qrl.h"
 #include "support/time/locale_date_names.h"
 
@@ -58,6 +60,7 @@ void wire_runtime() {
     set_process_asset_caches(&QuorelContext::instance()->asset_caches());
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
+    set_bz3_motion_reader(&bz3_load_motion);
     set_quit_handler(quit_application);
     set_date_locale_provider(system_object_date_locale);
     set_touch_manager_query(context_touch_manager);
@@ -66,6 +69,7 @@ void wire_runtime() {
 
 void unwire_runtime() {
     set_http_system_source(nullptr);
+    set_bz3_motion_reader(nullptr);
     set_touch_manager_query(nullptr);
     set_date_locale_provider(nullptr);
     set_quit_handler(nullptr);
