@@ -14,10 +14,12 @@
 #include "helpers/temp_folder.h"
 #include "renderers/renderer.h"
 #include "support/core/text_codecs.h"
+#include "support/models/bz3_motion.h"
 #include "support/models/bz3_stream.h"
 #include "support/models/model.h"
 #include "support/models/model_files.h"
 #include "support/models/model_textures.h"
+#include "support/motions/motion_files.h"
 
 namespace {
 
@@ -272,6 +274,48 @@ TEST_F(Bz3Test, SkeletonNamesWeightsAndMotionKinds) {
     ASSERT_TRUE(bz3_load_skeleton(file.data(), file.size(), &skeleton));
     EXPECT_EQ(skeleton.motion_kind, 4);
     EXPECT_TRUE(skeleton.bones.empty());
+}
+
+TEST_F(Bz3Test, MotionsComeFromTheSkeletonAlone) {
+    const std::vector<uint8_t> chunks[3] = {one_mesh(-1, {{0, 1, 2}}, 1), {}, skeleton_layout0({u"Root", u"Arm"})};
+    std::vector<uint8_t> file = plain_file(chunks);
+    MotionReadResult read = bz3_load_motion(file.data(), file.size());
+    ASSERT_NE(read.motion, nullptr);
+    const Motion& motion = *read.motion;
+    EXPECT_EQ(motion.kind, Motion::kKindSkeletonLayout0);
+    EXPECT_EQ(motion.length, 30.0f);
+    ASSERT_EQ(motion.bones.size(), 2u);
+    const bone* arm = motion.bones[1];
+    EXPECT_EQ(bone_name_of(arm), u"Arm");
+    EXPECT_TRUE(parent_name_of(arm).empty());
+    EXPECT_EQ(arm->position.z, 3.0f);
+    EXPECT_EQ(arm->rotation.w, 1.0f);
+    ASSERT_EQ(arm->position_track_count, 1);
+    EXPECT_EQ(arm->position_track[0].frame, 12);  // 12.7 truncated
+    EXPECT_EQ(arm->position_track[0].value.y, 5.0f);
+    ASSERT_EQ(arm->rotation_track_count, 1);
+    EXPECT_EQ(arm->rotation_track[0].frame, 30);
+    EXPECT_EQ(arm->scale_track_count, 0);  // layout 0 has no scale keys or base matrix
+    EXPECT_EQ(arm->base_matrix.m[0], 0.0f);
+
+    // The runtime hands ".b3d" and ".bz3" files to this reader, whatever their letter case.
+    std::unique_ptr<Motion> loaded = motion_load(u"Walk.B3D", file.data(), file.size());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name, u"Walk.B3D");
+    EXPECT_EQ(loaded->bones.size(), 2u);
+
+    Bz3Writer layout2;
+    layout2.u16(2);
+    const std::vector<uint8_t> boneless[3] = {{}, {}, layout2.bytes};
+    file = plain_file(boneless);
+    read = bz3_load_motion(file.data(), file.size());
+    ASSERT_NE(read.motion, nullptr);
+    EXPECT_EQ(read.motion->kind, Motion::kKindNoBones);
+    EXPECT_TRUE(read.motion->bones.empty());
+
+    file.resize(40);
+    read = bz3_load_motion(file.data(), file.size());
+    EXPECT_EQ(read.motion, nullptr);
 }
 
 TEST_F(Bz3Test, TruncatedAndCorruptFilesFailCleanly) {
