@@ -1,0 +1,75 @@
+// The glyph cache: characters of a style rendered by FreeType into alpha bitmaps at a few pixel sizes
+// (the size buckets), with the metrics text layout needs. Layout scales a glyph from its bucket to
+// the style's size.
+//
+// Invariants:
+// - A cached glyph and its key never move and are never freed: the key's address is the data the
+//   glyph's texture region hands back to font_glyph_render when it needs the pixels again.
+// - Keys are unique per (code, bucket, weight class, synthetic italic, hinted, face).
+// - Main thread only: FreeType's glyph slots, the remembered face settings and the cache are not
+//   locked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/fonts/font_faces.h"
+#include "host/fonts/font_style.h"
+
+// What a glyph was rendered from and how.
+struct GlyphKey {
+    int32_t code = 0;         // Unicode code point
+    int16_t bucket_size = 0;  // pixel size the face was set to
+    int16_t weight_class = 400;
+    bool synthetic_italic = false;  // slanted by FreeType because the face is upright
+    bool hinted = false;
+    FontFace face = nullptr;
+
+    bool operator<(const GlyphKey& other) const;
+};
+
+struct Glyph {
+    const GlyphKey* key = nullptr;  // the region fill data: render the pixels again from it
+    int32_t width = 0;              // bitmap size in pixels
+    int32_t height = 0;
+    int32_t left_bearing = 0;  // pixels from the pen to the bitmap's left edge
+    // Pixels from the bitmap's top edge to the line's bottom (bitmap top above the baseline plus the
+    // descender at the bucket size).
+    int32_t top_offset = 0;
+    float advance = 0;  // pen advance in pixels at the bucket size
+};
+
+// A rendered bitmap: height rows of width coverage bytes, each row pitch bytes after the previous.
+// Valid until the next render.
+struct GlyphPixels {
+    const uint8_t* rows = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t pitch = 0;
+};
+
+// The first of 4, 6, 8, 9, 10, 11, 14, 16, 24, 32, 48, 64, 128, 256 that is not below size, else 512.
+int32_t size_bucket(float size);
+
+// The weight rounded to the nearest hundred (halves up) and held within 100..900.
+int32_t weight_class(int32_t bold);
+
+// The non-empty pieces of text between any of the separator characters.
+std::vector<std::u16string> split_on(const std::u16string& text, const std::u16string& separators);
+
+// Renders the key's glyph into its face's glyph slot: the face set to the bucket size and Unicode,
+// the outline loaded (hinted or not, never an embedded bitmap), slanted for synthetic italic,
+// emboldened once from weight class 800 and twice at 900, then rasterised to 8-bit coverage. False
+// when the face has no glyph for the code or FreeType fails; true with the bitmap in *pixels.
+bool font_glyph_render(const GlyphKey& key, GlyphPixels* pixels);
+
+// The glyph of the code in the style, and in *scale the factor from the glyph's bucket to the
+// style's size. The face comes from the style's font files, tried in order until one has the glyph,
+// or, without files, from the installed family. Null when the style is null, its size not above 0,
+// no face loads, or the face lacks the character; tab, line feed, carriage return and space always
+// answer a glyph (blank, and for space a quarter of the bucket wide, when the face has none).
+const Glyph* font_get_glyph(const FontStyle* style, int32_t code, float* scale);
+
+// The glyph of the code in one face (null face: null), as font_get_glyph.
+const Glyph* glyph_lookup(FontFace face, const FontStyle& style, int32_t code, float* scale);

@@ -1,0 +1,237 @@
+// Glyphs: size buckets and weight classes, metrics at a fixed size from the committed font, the
+// ";" list of files, synthetic italic and bold, blanks the font lacks, and rendering a cached glyph
+// again after FreeType was set up for other faces and sizes.
+#include "host/fonts/font_glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "helpers/log_capture.h"
+#include "host/assets/asset_caches.h"
+#include "unit/host/fonts/font_test_fonts.h"
+
+namespace {
+
+FontStyle style_of(const std::u16string& files, float size, int32_t bold = 400, bool italic = false) {
+    FontStyle style;
+    style.font_filename = files;
+    style.font_size = size;
+    style.bold = bold;
+    style.italic = italic;
+    return style;
+}
+
+// The sum of the coverage bytes of the key's bitmap, rendered afresh; -1 when it does not render.
+int64_t coverage_of(const GlyphKey& key, int32_t* width, int32_t* height) {
+    GlyphPixels pixels;
+    if (!font_glyph_render(key, &pixels)) return -1;
+    *width = pixels.width;
+    *height = pixels.height;
+    int64_t sum = 0;
+    for (int32_t y = 0; y < pixels.height; ++y)
+        for (int32_t x = 0; x < pixels.width; ++x) sum += pixels.rows[y * pixels.pitch + x];
+    return sum;
+}
+
+class FontGlyphsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(process_asset_caches()); }
+};
+
+TEST(FontSizes, BucketsAndWeightClasses) {
+    const std::pair<float, int32_t> buckets[] = {{12, 14},  {300, 512}, {4, 4},   {3.5f, 4}, {0, 4},    {-3, 4},
+                                                 {8.5f, 9}, {11, 11},   {11.01f, 14}, {256, 256}, {256.5f, 512}};
+    for (auto [size, bucket] : buckets) EXPECT_EQ(size_bucket(size), bucket) << "size " << size;
+    EXPECT_EQ(size_bucket(std::numeric_limits<float>::quiet_NaN()), 512);
+
+    const std::pair<int32_t, int32_t> weights[] = {{649, 600}, {650, 700}, {0, 100},    {2000, 900},
+                                                   {400, 400}, {-800, 100}, {849, 800}, {850, 900},
+                                                   {std::numeric_limits<int32_t>::max(), 900},
+                                                   {std::numeric_limits<int32_t>::min(), 100}};
+    for (auto [bold, weight] : weights) EXPECT_EQ(weight_class(bold), weight) << "bold " << bold;
+}
+
+TEST(FontNames, SplitOnAnySeparator) {
+    using Pieces = std::vector<std::u16string>;
+    EXPECT_EQ(split_on(u"a.ttf;b.ttf", u";"), (Pieces{u"a.ttf", u"b.ttf"}));
+    EXPECT_EQ(split_on(u";;a;;b;", u";"), (Pieces{u"a", u"b"}));
+    EXPECT_EQ(split_on(u"a,b;c", u",;"), (Pieces{u"a", u"b", u"c"}));
+    EXPECT_EQ(split_on(u"", u";"), Pieces{});
+    EXPECT_EQ(split_on(u";", u";"), Pieces{});
+    EXPECT_EQ(split_on(u"one", u";"), Pieces{u"one"});
+}
+
+TEST_F(FontGlyphsTest, MetricsAtAFixedSize) {
+    FontStyle style = style_of(upright_font_path(), 12);
+    float scale = 0;
+    const Glyph* glyph = font_get_glyph(&style, 'A', &scale);
+    ASSERT_TRUE(glyph);
+    EXPECT_FLOAT_EQ(scale, 12.0f / 14.0f);
+    // At 14 pixels, unhinted: the face's descender is -483 of 2384 units, -2 pixels in integers.
+    EXPECT_EQ(glyph->width, 9);
+    EXPECT_EQ(glyph->height, 11);
+    EXPECT_EQ(glyph->left_bearing, 0);
+    EXPECT_EQ(glyph->top_offset, 11 + 2);
+    EXPECT_FLOAT_EQ(glyph->advance, 539.0f / 64.0f);
+    ASSERT_TRUE(glyph->key);
+    EXPECT_EQ(glyph->key->code, 'A');
+    EXPECT_EQ(glyph->key->bucket_size, 14);
+    EXPECT_EQ(glyph->key->face, font_load_file(upright_font_path(), 0));
+
+    // Any size of the bucket shares the glyph; the scale follows the size.
+    FontStyle nearby = style_of(upright_font_path(), 13);
+    EXPECT_EQ(font_get_glyph(&nearby, 'A', &scale), glyph);
+    EXPECT_FLOAT_EQ(scale, 13.0f / 14.0f);
+    FontStyle hinted = style;
+    hinted.hinted = true;
+    const Glyph* other = font_get_glyph(&hinted, 'A', &scale);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, glyph);
+    EXPECT_TRUE(other->key->hinted);
+}
+
+TEST_F(FontGlyphsTest, NoGlyphWithoutStyleSizeOrCharacter) {
+    float scale = -1;
+    EXPECT_EQ(font_get_glyph(nullptr, 'A', &scale), nullptr);
+    for (float size : {0.0f, -12.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        FontStyle style = style_of(upright_font_path(), size);
+        EXPECT_EQ(font_get_glyph(&style, 'A', &scale), nullptr) << "size " << size;
+    }
+    FontStyle style = style_of(upright_font_path(), 12);
+    EXPECT_EQ(font_get_glyph(&style, 0x4001, &scale), nullptr);
+    EXPECT_EQ(font_get_glyph(&style, 0x4001, &scale), nullptr);
+    FontStyle nothing = style_of(u"", 12);
+    EXPECT_EQ(font_get_glyph(&nothing, 'A', &scale), nullptr);
+}
+
+TEST_F(FontGlyphsTest, BlanksAlwaysHaveAGlyph) {
+    FontStyle style = style_of(upright_font_path(), 16);
+    FontFace face = font_load_file(upright_font_path(), 0);
+    ASSERT_TRUE(face);
+    for (int32_t code : {9, 10, 13, 32}) {
+        SCOPED_TRACE(code);
+        float scale = 0;
+        // Render something else first: a blank the font lacks must not take this glyph's metrics.
+        ASSERT_TRUE(font_get_glyph(&style, 'W', &scale));
+        const Glyph* glyph = font_get_glyph(&style, code, &scale);
+        ASSERT_TRUE(glyph);
+        EXPECT_EQ(glyph->width * glyph->height, 0);
+        if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0) {
+            EXPECT_EQ(glyph->top_offset, 0);
+            EXPECT_FLOAT_EQ(glyph->advance, code == 32 ? 4.0f : 0.0f);
+        } else {
+            EXPECT_GT(glyph->advance, 0);
+        }
+    }
+}
+
+TEST_F(FontGlyphsTest, FilesOfAListAreTriedInOrder) {
+    FontFace upright = font_load_file(upright_font_path(), 0);
+    FontFace oblique = font_load_file(oblique_font_path(), 0);
+    ASSERT_TRUE(upright && oblique);
+    ASSERT_EQ(FT_Get_Char_Index(oblique, 0x01DE), 0u);
+    FontStyle style = style_of(oblique_font_path() + u";" + upright_font_path(), 24);
+    float scale = 0;
+    const Glyph* a = font_get_glyph(&style, 'a', &scale);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->key->face, oblique);
+    const Glyph* missing_in_first = font_get_glyph(&style, 0x01DE, &scale);
+    ASSERT_TRUE(missing_in_first);
+    EXPECT_EQ(missing_in_first->key->face, upright);
+
+    LogCapture log;
+    FontStyle after_missing = style_of(u"/nonexistent/fonts/none.ttf;" + upright_font_path(), 24);
+    const Glyph* served = font_get_glyph(&after_missing, 'a', &scale);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->key->face, upright);
+    EXPECT_TRUE(log.contains("unable to load font '/nonexistent/fonts/none.ttf'"));
+}
+
+TEST_F(FontGlyphsTest, SyntheticItalicOnlyForUprightFaces) {
+    float scale = 0;
+    FontStyle upright = style_of(upright_font_path(), 32);
+    FontStyle slanted = style_of(upright_font_path(), 32, 400, true);
+    const Glyph* straight = font_get_glyph(&upright, '|', &scale);
+    const Glyph* obliqued = font_get_glyph(&slanted, '|', &scale);
+    ASSERT_TRUE(straight && obliqued);
+    EXPECT_FALSE(straight->key->synthetic_italic);
+    EXPECT_TRUE(obliqued->key->synthetic_italic);
+    // The vertical bar leans: its bitmap widens by the slant over its height.
+    EXPECT_GT(obliqued->width, straight->width + obliqued->height / 8);
+    EXPECT_EQ(obliqued->height, straight->height);
+
+    // The italic face is drawn as it is, whether or not the style asks for italic.
+    FontStyle italic_face = style_of(oblique_font_path(), 32, 400, true);
+    FontStyle italic_face_plain = style_of(oblique_font_path(), 32);
+    const Glyph* asked = font_get_glyph(&italic_face, '|', &scale);
+    const Glyph* plain = font_get_glyph(&italic_face_plain, '|', &scale);
+    ASSERT_TRUE(asked && plain);
+    EXPECT_FALSE(asked->key->synthetic_italic);
+    EXPECT_EQ(asked, plain);
+}
+
+TEST_F(FontGlyphsTest, SyntheticBoldFromWeightClass800TwiceAt900) {
+    struct Drawn {
+        const Glyph* glyph;
+        int64_t coverage;
+    };
+    std::vector<Drawn> drawn;
+    for (int32_t bold : {400, 700, 800, 900}) {
+        FontStyle style = style_of(upright_font_path(), 48, bold);
+        float scale = 0;
+        const Glyph* glyph = font_get_glyph(&style, 'H', &scale);
+        ASSERT_TRUE(glyph) << bold;
+        EXPECT_EQ(glyph->key->weight_class, bold);
+        int32_t width = 0, height = 0;
+        drawn.push_back({glyph, coverage_of(*glyph->key, &width, &height)});
+        EXPECT_EQ(width, glyph->width);
+        EXPECT_EQ(height, glyph->height);
+    }
+    // 700 is the face's own weight; 800 thickens the strokes once and 900 twice.
+    EXPECT_NE(drawn[0].glyph, drawn[1].glyph);
+    EXPECT_EQ(drawn[1].coverage, drawn[0].coverage);
+    EXPECT_EQ(drawn[1].glyph->width, drawn[0].glyph->width);
+    EXPECT_GT(drawn[2].coverage, drawn[1].coverage);
+    EXPECT_GT(drawn[3].coverage, drawn[2].coverage);
+    EXPECT_GT(drawn[3].glyph->advance, drawn[2].glyph->advance);
+    EXPECT_GT(drawn[2].glyph->advance, drawn[0].glyph->advance);
+}
+
+TEST_F(FontGlyphsTest, CachedGlyphRendersAgainAfterOtherFacesAndSizes) {
+    FontStyle small = style_of(upright_font_path(), 10);
+    float scale = 0;
+    const Glyph* glyph = font_get_glyph(&small, 'g', &scale);
+    ASSERT_TRUE(glyph);
+    int32_t width = 0, height = 0;
+    const int64_t first = coverage_of(*glyph->key, &width, &height);
+    ASSERT_GT(first, 0);
+    // FreeType is now set up for another face and size, then for the same face at another size.
+    FontStyle large_oblique = style_of(oblique_font_path(), 100);
+    ASSERT_TRUE(font_get_glyph(&large_oblique, 'g', &scale));
+    EXPECT_EQ(coverage_of(*glyph->key, &width, &height), first);
+    EXPECT_EQ(width, glyph->width);
+    FontStyle large = style_of(upright_font_path(), 200);
+    ASSERT_TRUE(font_get_glyph(&large, 'g', &scale));
+    EXPECT_EQ(coverage_of(*glyph->key, &width, &height), first);
+    EXPECT_EQ(height, glyph->height);
+}
+
+TEST_F(FontGlyphsTest, GlyphsOfAnInstalledFamily) {
+    FontStyle style = style_of(u"", 20);
+    style.family = u"DejaVu Sans";
+    float scale = 0;
+    const Glyph* glyph = font_get_glyph(&style, 'x', &scale);
+    ASSERT_TRUE(glyph);
+    EXPECT_FLOAT_EQ(scale, 20.0f / 24.0f);
+    EXPECT_EQ(std::string(glyph->key->face->family_name), "DejaVu Sans");
+    EXPECT_GT(glyph->width, 0);
+}
+
+}  // namespace
