@@ -247,4 +247,3 @@ size_t AssetCacheBase::size() {
     return hold.held() ? entries_.size() : 0;
 }
 
-bool TextureCache::remove(const std::u16string& name) { return remove_key_variants(name); }

@@ -225,13 +225,3 @@ public:
 protected:
     std::u16string cache_key(const std::u16string& key) const override { return caseless_cache_key(key); }
 };
-
-// The texture cache stores several variants of one file under keys "name" U+0001 "..."; removing a
-// name removes all of its variants. Its entries are the base class until the texture entry class
-// exists.
-class TextureCache : public CaselessAssetCache<AssetCacheBase::Entry> {
-public:
-    using CaselessAssetCache::CaselessAssetCache;
-    // True when at least one variant of the name was removed.
-    bool remove(const std::u16string& name) override;
-};

@@ -15,6 +15,7 @@
 #include "host/assets/image_cache.h"
 #include "host/assets/model_cache.h"
 #include "host/assets/motion_cache.h"
+#include "host/assets/texture_cache.h"
 
 struct AssetCaches {
     CaselessAssetCache<FileCacheEntry> file_cache{kLockTimeoutMs, "file cache"};

@@ -5,8 +5,10 @@
 #include "objects/system/system_object.h"
 #include "platform/window/window_manager.h"
 #include "renderers/renderer.h"
+#include "renderers/texture_manager.h"
 
-QuorelContext::QuorelContext() : asset_caches_(std::make_unique<AssetCaches>()) {}
+QuorelContext::QuorelContext()
+        : texture_manager_(std::make_unique<TextureManager>()), asset_caches_(std::make_unique<AssetCaches>()) {}
 
 QuorelContext::~QuorelContext() {
     // The display first, the engine next, the caches last (each cache stops its loader thread before
@@ -14,6 +16,7 @@ QuorelContext::~QuorelContext() {
     destroy_main_window();
     engine_.reset();
     asset_caches_.reset();
+    texture_manager_.reset();
 }
 
 WINDOW* program_window() { return reinterpret_cast<WINDOW*>(QuorelContext::instance()->window); }

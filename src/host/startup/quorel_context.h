@@ -28,6 +28,7 @@ struct AssetCaches;
 struct object;
 struct SERVICE_MANAGER;
 class Renderer;
+class TextureManager;
 class WindowManager;
 class TouchManager;
 class CodeEngine;
@@ -68,6 +69,8 @@ public:
 
     // The five asset caches (file, motion, model, texture, image); see host/assets/asset_caches.h.
     AssetCaches& asset_caches() { return *asset_caches_; }
+    // The texture manager whose pages hold the runtime's small images (renderers/texture_manager.h).
+    TextureManager& texture_manager() { return *texture_manager_; }
 
     // ---- Start-up and shutdown (host/startup/context_startup.cpp, host/startup/context_run.cpp) ----
 
@@ -140,7 +143,9 @@ public:
     std::u16string start_script;            // the script the jitted start loads
 
 private:
-    // Destroyed in reverse order, which is the teardown order: renderer, window, engine, caches.
+    // Destroyed in reverse order, which is the teardown order: renderer, window, engine, caches, and
+    // the texture manager last, after the texture cache's entries gave their regions back.
+    std::unique_ptr<TextureManager> texture_manager_;
     std::unique_ptr<AssetCaches> asset_caches_;
     std::unique_ptr<CodeEngine> engine_;  // the first layer's just-in-time engine
     std::unique_ptr<WindowManager> main_window_;

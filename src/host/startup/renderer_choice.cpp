@@ -20,6 +20,7 @@
 #include "platform/window/window_manager.h"
 #include "renderers/opengl/opengl_renderer.h"
 #include "renderers/renderer.h"
+#include "renderers/texture_manager.h"
 #include "support/core/error_log.h"
 #include "support/core/runtime_switches.h"
 
@@ -130,6 +131,9 @@ void QuorelContext::destroy_main_window() {
     if (main_window_) gui_frame_timer_stop();
     // The renderer draws into the window: it goes first, while the window's GL context still
     // exists, and leaves the active slot before (textures released later then find no renderer).
+    // Page textures are the renderer's device objects: they go with it (regions are refilled on a
+    // later upload).
+    if (renderer_ && active_renderer() == renderer_.get()) texture_manager_->drop_page_textures();
     if (active_renderer() == renderer_.get()) set_active_renderer(nullptr);
     renderer_.reset();
     // The mouse and focus hooks and the WINDOW object reach the window through its registration:

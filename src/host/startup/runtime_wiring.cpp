@@ -12,10 +12,12 @@
 #include "objects/net/http_object.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/system_object.h"
+#include "objects/system/system_resources.h"
 #include "objects/system/system_touch.h"
 #include "objects/system/tuning_object.h"
 #include "objects/visual/visual_objects.h"
 #include "platform/window/window_manager.h"
+#include "renderers/texture_manager.h"
 #include "support/audio/audio_host_hooks.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
@@ -58,6 +60,8 @@ void wire_runtime() {
     set_mouse_capture_hooks({capture_main_window_mouse, release_main_window_mouse});
     set_main_window_focus(bring_main_window_to_front);
     set_process_asset_caches(&QuorelContext::instance()->asset_caches());
+    set_process_texture_manager(&QuorelContext::instance()->texture_manager());
+    set_texture_cache_saver(&save_process_texture_pages);
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
     set_bz3_motion_reader(&bz3_load_motion);
@@ -77,6 +81,8 @@ void unwire_runtime() {
     set_main_window_focus(nullptr);
     set_mouse_capture_hooks({});
     set_asset_loader_delays_handler(nullptr);
+    set_texture_cache_saver(nullptr);
+    set_process_texture_manager(nullptr);
     set_process_asset_caches(nullptr);
     audio_set_host_ops(AudioHostOps{});
     set_layer_receive_poster(nullptr);
