@@ -77,7 +77,7 @@ void limited_counts(const int* code_size, int* bits /* [kMaxRawLength + 1] */) {
 // Fills the table's lengths, counts and canonical codes for the symbols in code order, taking the
 // lengths from the limited counts in that order; returns false when a length holds more than 255
 // codes (which the header cannot say).
-bool assign_codes(AptTableSpec& table, const int* bits) {
+bool assign_codes(AptTablePlan& table, const int* bits) {
     table.longest = 0;
     for (int l = 1; l <= kMaxLength; ++l) {
         table.counts[l] = bits[l];
@@ -100,7 +100,7 @@ bool assign_codes(AptTableSpec& table, const int* bits) {
 }
 
 // Bits a coded table saves over W raw bits per symbol (negative when it costs more).
-int64_t saving(const AptTableSpec& table, const uint32_t* counts, uint64_t total, bool stored) {
+int64_t saving(const AptTablePlan& table, const uint32_t* counts, uint64_t total, bool stored) {
     int64_t value = static_cast<int64_t>(table.raw_width) * static_cast<int64_t>(total) - (8 * table.longest + 5);
     if (stored) value -= static_cast<int64_t>(table.raw_width) * static_cast<int64_t>(table.order.size());
     for (int s = 0; s < 256; ++s) value -= static_cast<int64_t>(table.length[s]) * counts[s];
@@ -109,7 +109,7 @@ int64_t saving(const AptTableSpec& table, const uint32_t* counts, uint64_t total
 
 // The coded table over the symbols with non-zero counts (scaled), in order of length then value, or
 // in value order when `consecutive`. False when it cannot be stated.
-bool coded_table(AptTableSpec& table, const uint64_t* scaled, bool consecutive) {
+bool coded_table(AptTablePlan& table, const uint64_t* scaled, bool consecutive) {
     int code_size[256];
     code_lengths(scaled, code_size);
     table.order.clear();
@@ -126,7 +126,7 @@ bool coded_table(AptTableSpec& table, const uint64_t* scaled, bool consecutive) 
 
 }  // namespace
 
-AptTableSpec apt_build_table(const uint32_t* counts) {
+AptTablePlan apt_build_table(const uint32_t* counts) {
     uint64_t total = 0;
     int lo = -1, hi = 0;
     for (int s = 0; s < 256; ++s) {
@@ -140,12 +140,12 @@ AptTableSpec apt_build_table(const uint32_t* counts) {
     if (lo < 0) lo = 0;
     const int width = bit_width(static_cast<uint32_t>(hi));
 
-    AptTableSpec raw;
+    AptTablePlan raw;
     raw.raw_width = width;
 
     uint64_t plain[256];
     for (int s = 0; s < 256; ++s) plain[s] = counts[s];
-    AptTableSpec stored;
+    AptTablePlan stored;
     stored.mode = 1;
     stored.raw_width = width;
     bool stored_ok = coded_table(stored, plain, false);
@@ -158,7 +158,7 @@ AptTableSpec apt_build_table(const uint32_t* counts) {
     for (int current = hi; current > lo; --current)
         for (int s = lo; s < current; ++s)
             if (scaled[s] <= scaled[current]) scaled[s] = scaled[current] + 1;
-    AptTableSpec consecutive;
+    AptTablePlan consecutive;
     consecutive.mode = 2;
     consecutive.raw_width = width;
     consecutive.base = lo;
@@ -170,7 +170,7 @@ AptTableSpec apt_build_table(const uint32_t* counts) {
     return consecutive;
 }
 
-void apt_write_table_header(AptWriter& writer, const AptTableSpec& table) {
+void apt_write_table_header(AptWriter& writer, const AptTablePlan& table) {
     writer.bits(table.mode != 0 ? 1 : 0, 1);
     if (table.mode != 0) {
         writer.bits(static_cast<uint32_t>(table.longest), 4);
@@ -184,7 +184,7 @@ void apt_write_table_header(AptWriter& writer, const AptTableSpec& table) {
         for (uint8_t symbol : table.order) writer.bits(symbol, table.raw_width);
 }
 
-void apt_write_table_symbol(AptWriter& writer, const AptTableSpec& table, uint8_t symbol) {
+void apt_write_table_symbol(AptWriter& writer, const AptTablePlan& table, uint8_t symbol) {
     if (table.mode == 0) {
         writer.bits(symbol, table.raw_width);
         return;

@@ -14,7 +14,7 @@
 
 #include "support/images/apt1_stream.h"
 
-struct AptTableSpec {
+struct AptTablePlan {
     int mode = 0;        // 0 raw, 1 stored symbols, 2 consecutive symbols
     int longest = 0;     // L
     int raw_width = 0;   // W
@@ -26,11 +26,11 @@ struct AptTableSpec {
 };
 
 // Builds the cheapest table for the 256 symbol counts.
-AptTableSpec apt_build_table(const uint32_t* counts);
+AptTablePlan apt_build_table(const uint32_t* counts);
 // Writes the table's header.
-void apt_write_table_header(AptWriter& writer, const AptTableSpec& table);
+void apt_write_table_header(AptWriter& writer, const AptTablePlan& table);
 // Writes one symbol with the table (W raw bits, or its code).
-void apt_write_table_symbol(AptWriter& writer, const AptTableSpec& table, uint8_t symbol);
+void apt_write_table_symbol(AptWriter& writer, const AptTablePlan& table, uint8_t symbol);
 
 class AptContextWriter {
 public:
@@ -46,7 +46,7 @@ public:
 private:
     std::vector<uint8_t> symbols_;
     std::vector<uint8_t> groups_;  // group codes in writing order, runs merged
-    AptTableSpec primary_, secondary_;
+    AptTablePlan primary_, secondary_;
     bool ternary_ = false;
     uint8_t frequent_a_ = 0, frequent_b_ = 0;
     size_t written_ = 0;

@@ -88,7 +88,7 @@ TEST(Apt1Entropy, LengthsAreLimitedToTwelveBitsAndFormAPrefixCode) {
         a = b;
         b = next;
     }
-    AptTableSpec table = apt_build_table(counts);
+    AptTablePlan table = apt_build_table(counts);
     ASSERT_NE(table.mode, 0);
     EXPECT_LE(table.longest, 12);
     double kraft = 0;

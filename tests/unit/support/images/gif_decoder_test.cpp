@@ -123,7 +123,7 @@ Bytes graphic_control(bool transparent, uint8_t index) {
     return {0x21, 0xF9, 4, static_cast<uint8_t>(transparent ? 1 : 0), 0, 0, index, 0};
 }
 
-struct GifSpec {
+struct GifLayout {
     std::string version = "GIF89a";
     int width = 2, height = 2;
     std::optional<std::vector<Rgb>> global;
@@ -139,27 +139,27 @@ struct GifSpec {
     size_t block_size = 255;
 };
 
-Bytes gif_file(const GifSpec& spec) {
-    Bytes b(spec.version.begin(), spec.version.end());
-    put16(&b, spec.width);
-    put16(&b, spec.height);
-    b.push_back(static_cast<uint8_t>(spec.global ? 0x80 | table_size_bits(spec.global->size()) : 0));
-    b.push_back(spec.background);
+Bytes gif_file(const GifLayout& layout) {
+    Bytes b(layout.version.begin(), layout.version.end());
+    put16(&b, layout.width);
+    put16(&b, layout.height);
+    b.push_back(static_cast<uint8_t>(layout.global ? 0x80 | table_size_bits(layout.global->size()) : 0));
+    b.push_back(layout.background);
     b.push_back(0);
-    if (spec.global) put_table(&b, *spec.global);
-    b.insert(b.end(), spec.before_image.begin(), spec.before_image.end());
+    if (layout.global) put_table(&b, *layout.global);
+    b.insert(b.end(), layout.before_image.begin(), layout.before_image.end());
     b.push_back(0x2C);
-    put16(&b, spec.left);
-    put16(&b, spec.top);
-    put16(&b, spec.frame_width < 0 ? spec.width : spec.frame_width);
-    put16(&b, spec.frame_height < 0 ? spec.height : spec.frame_height);
-    uint8_t packed = spec.interlaced ? 0x40 : 0;
-    if (spec.local) packed |= static_cast<uint8_t>(0x80 | table_size_bits(spec.local->size()));
+    put16(&b, layout.left);
+    put16(&b, layout.top);
+    put16(&b, layout.frame_width < 0 ? layout.width : layout.frame_width);
+    put16(&b, layout.frame_height < 0 ? layout.height : layout.frame_height);
+    uint8_t packed = layout.interlaced ? 0x40 : 0;
+    if (layout.local) packed |= static_cast<uint8_t>(0x80 | table_size_bits(layout.local->size()));
     b.push_back(packed);
-    if (spec.local) put_table(&b, *spec.local);
-    b.push_back(static_cast<uint8_t>(spec.min_code_size));
-    Bytes data = spec.image_data ? *spec.image_data : lzw_encode(spec.indices, spec.min_code_size);
-    Bytes blocks = sub_blocks(data, spec.block_size);
+    if (layout.local) put_table(&b, *layout.local);
+    b.push_back(static_cast<uint8_t>(layout.min_code_size));
+    Bytes data = layout.image_data ? *layout.image_data : lzw_encode(layout.indices, layout.min_code_size);
+    Bytes blocks = sub_blocks(data, layout.block_size);
     b.insert(b.end(), blocks.begin(), blocks.end());
     b.push_back(0x3B);
     return b;
@@ -223,11 +223,11 @@ TEST(GifDecoder, TransparencyComesFromTheLastGraphicControlBeforeTheImage) {
          }(), IMAGE_RGBA, {kClear, opaque(kFour[1]), opaque(kFour[2]), opaque(kFour[3])}},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
-        spec.global = kFour;
-        spec.before_image = c.extensions;
-        spec.indices = {0, 1, 2, 3};
-        Decoded d = decode(gif_file(spec));
+        GifLayout layout;
+        layout.global = kFour;
+        layout.before_image = c.extensions;
+        layout.indices = {0, 1, 2, 3};
+        Decoded d = decode(gif_file(layout));
         ASSERT_TRUE(d.ok) << c.name;
         EXPECT_EQ(d.kind, c.kind) << c.name;
         EXPECT_EQ(d.pixels, c.pixels) << c.name;
@@ -235,10 +235,10 @@ TEST(GifDecoder, TransparencyComesFromTheLastGraphicControlBeforeTheImage) {
 }
 
 TEST(GifDecoder, WithoutAnyTableIndexZeroIsBlackAndOneIsNearBlack) {
-    GifSpec spec;
-    spec.width = 3, spec.height = 1;
-    spec.indices = {0, 1, 2};
-    Decoded d = decode(gif_file(spec));
+    GifLayout layout;
+    layout.width = 3, layout.height = 1;
+    layout.indices = {0, 1, 2};
+    Decoded d = decode(gif_file(layout));
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.kind, IMAGE_RGB);
     // Index 2 lies outside the two-entry table and comes out black.
@@ -250,13 +250,13 @@ TEST(GifDecoder, InterlacedRowsComeOutInDisplayOrderTopRowStoredLast) {
     // then 2 and 6, then the odd rows.
     std::vector<Rgb> grey;
     for (uint8_t i = 0; i < 16; ++i) grey.push_back({i, i, i});
-    GifSpec spec;
-    spec.width = 1, spec.height = 10;
-    spec.global = grey;
-    spec.interlaced = true;
-    spec.min_code_size = 4;
-    spec.indices = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
-    const Bytes file = gif_file(spec);
+    GifLayout layout;
+    layout.width = 1, layout.height = 10;
+    layout.global = grey;
+    layout.interlaced = true;
+    layout.min_code_size = 4;
+    layout.indices = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
+    const Bytes file = gif_file(layout);
     ImageData* image = decode_gif(file.data(), file.size(), 0, 0);
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->height, 10);
@@ -287,15 +287,15 @@ TEST(GifDecoder, AFrameLandsAtItsPlaceAndTheRestIsBackground) {
          {opaque(kFour[1]), opaque(kFour[1]), bg, bg, opaque(kFour[1]), bg, bg, bg, bg, bg, bg, bg}},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
-        spec.width = 4, spec.height = 3;
-        spec.global = kFour;
-        spec.background = 2;
-        spec.left = c.left, spec.top = c.top, spec.frame_width = c.frame_width, spec.frame_height = c.frame_height;
-        spec.interlaced = c.interlaced;
-        spec.before_image = c.extensions;
-        spec.indices = c.indices;
-        Decoded d = decode(gif_file(spec));
+        GifLayout layout;
+        layout.width = 4, layout.height = 3;
+        layout.global = kFour;
+        layout.background = 2;
+        layout.left = c.left, layout.top = c.top, layout.frame_width = c.frame_width, layout.frame_height = c.frame_height;
+        layout.interlaced = c.interlaced;
+        layout.before_image = c.extensions;
+        layout.indices = c.indices;
+        Decoded d = decode(gif_file(layout));
         ASSERT_TRUE(d.ok) << c.name;
         EXPECT_EQ(d.width, 4) << c.name;
         EXPECT_EQ(d.height, 3) << c.name;
@@ -305,22 +305,22 @@ TEST(GifDecoder, AFrameLandsAtItsPlaceAndTheRestIsBackground) {
 
 TEST(GifDecoder, ALocalColourTableColoursItsFrame) {
     const std::vector<Rgb> local = {{200, 0, 0}, {0, 200, 0}};
-    GifSpec spec;
-    spec.width = 3, spec.height = 1;
-    spec.global = kFour;
-    spec.background = 3;
-    spec.frame_width = 2;
-    spec.local = local;
-    spec.indices = {1, 0};
-    Decoded d = decode(gif_file(spec));
+    GifLayout layout;
+    layout.width = 3, layout.height = 1;
+    layout.global = kFour;
+    layout.background = 3;
+    layout.frame_width = 2;
+    layout.local = local;
+    layout.indices = {1, 0};
+    Decoded d = decode(gif_file(layout));
     ASSERT_TRUE(d.ok);
     // The screen beyond the frame keeps the global background colour.
     EXPECT_EQ(d.pixels, (std::vector<Pixel>{opaque(local[1]), opaque(local[0]), opaque(kFour[3])}));
 
-    spec.global.reset();  // a local table alone is enough
-    spec.frame_width = 3;
-    spec.indices = {0, 1, 1};
-    d = decode(gif_file(spec));
+    layout.global.reset();  // a local table alone is enough
+    layout.frame_width = 3;
+    layout.indices = {0, 1, 1};
+    d = decode(gif_file(layout));
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.pixels, (std::vector<Pixel>{opaque(local[0]), opaque(local[1]), opaque(local[1])}));
 }
@@ -347,12 +347,12 @@ TEST(GifDecoder, BlocksAreFoundByTheirStructureNotByTheirBytes) {
         {"87a with a comment", "GIF87a", comment},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
-        spec.version = c.version;
-        spec.global = kFour;
-        spec.before_image = c.extensions;
-        spec.indices = {0, 1, 2, 3};
-        Decoded d = decode(gif_file(spec));
+        GifLayout layout;
+        layout.version = c.version;
+        layout.global = kFour;
+        layout.before_image = c.extensions;
+        layout.indices = {0, 1, 2, 3};
+        Decoded d = decode(gif_file(layout));
         ASSERT_TRUE(d.ok) << c.name;
         EXPECT_EQ(d.kind, IMAGE_RGB) << c.name;
         const std::vector<Pixel> expected = {opaque(kFour[0]), opaque(kFour[1]), opaque(kFour[2]), opaque(kFour[3])};
@@ -361,7 +361,7 @@ TEST(GifDecoder, BlocksAreFoundByTheirStructureNotByTheirBytes) {
 }
 
 TEST(GifDecoder, RefusesWhatIsNoGifOrNoImage) {
-    GifSpec good;
+    GifLayout good;
     good.global = kFour;
     good.indices = {0, 1, 2, 3};
     const Bytes file = gif_file(good);
@@ -391,15 +391,15 @@ TEST(GifDecoder, RefusesWhatIsNoGifOrNoImage) {
 }
 
 TEST(GifDecoder, EveryPrefixOfAFileDecodesOrIsRefusedWithinItsBytes) {
-    GifSpec spec;
-    spec.width = 5, spec.height = 4;
-    spec.global = kFour;
-    spec.before_image = graphic_control(true, 1);
-    spec.interlaced = true;
-    spec.local = kFour;
-    spec.block_size = 3;
-    for (int i = 0; i < 20; ++i) spec.indices.push_back(static_cast<uint8_t>((i * 7) % 4));
-    const Bytes file = gif_file(spec);
+    GifLayout layout;
+    layout.width = 5, layout.height = 4;
+    layout.global = kFour;
+    layout.before_image = graphic_control(true, 1);
+    layout.interlaced = true;
+    layout.local = kFour;
+    layout.block_size = 3;
+    for (int i = 0; i < 20; ++i) layout.indices.push_back(static_cast<uint8_t>((i * 7) % 4));
+    const Bytes file = gif_file(layout);
     for (size_t n = 0; n <= file.size(); ++n) {
         // An exact-size copy lets a read past the end show up under AddressSanitizer.
         Bytes prefix(file.begin(), file.begin() + static_cast<long>(n));
@@ -443,18 +443,18 @@ TEST(GifDecoder, LzwStreamsDecodeAcrossCodeSizesSubBlocksAndAFullTable) {
         {"nine-bit minimum", 9, 256, 200, true},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
-        spec.width = 160, spec.height = 120;
-        spec.global = grey;
-        spec.min_code_size = c.min_code_size;
-        spec.indices = picture(spec.width, spec.height, c.colours);
-        spec.image_data = lzw_encode(spec.indices, c.min_code_size, c.clear_when_full);
-        spec.block_size = c.block_size;
-        Decoded d = decode(gif_file(spec));
+        GifLayout layout;
+        layout.width = 160, layout.height = 120;
+        layout.global = grey;
+        layout.min_code_size = c.min_code_size;
+        layout.indices = picture(layout.width, layout.height, c.colours);
+        layout.image_data = lzw_encode(layout.indices, c.min_code_size, c.clear_when_full);
+        layout.block_size = c.block_size;
+        Decoded d = decode(gif_file(layout));
         ASSERT_TRUE(d.ok) << c.name;
-        ASSERT_EQ(d.pixels.size(), spec.indices.size()) << c.name;
+        ASSERT_EQ(d.pixels.size(), layout.indices.size()) << c.name;
         size_t wrong = 0;
-        for (size_t i = 0; i < d.pixels.size(); ++i) wrong += d.pixels[i] != opaque(grey[spec.indices[i]]);
+        for (size_t i = 0; i < d.pixels.size(); ++i) wrong += d.pixels[i] != opaque(grey[layout.indices[i]]);
         EXPECT_EQ(wrong, 0u) << c.name;
     }
 }
@@ -463,22 +463,22 @@ TEST(GifDecoder, CodesTheTableDoesNotHoldCountAsIndexZero) {
     // Minimum code size 2: clear 4, end 5. After the clear, 7 is beyond the table (index 0); then 1
     // (defining 6 = 0 1); then 7, the code about to be defined (1 1), which widens the codes to 4 bits;
     // then 9 is beyond the table (8 would be next) and gives index 0.
-    GifSpec spec;
-    spec.width = 5, spec.height = 1;
-    spec.global = kFour;
-    spec.image_data = pack_codes({{4, 3}, {7, 3}, {1, 3}, {7, 3}, {9, 4}, {5, 4}});
-    Decoded d = decode(gif_file(spec));
+    GifLayout layout;
+    layout.width = 5, layout.height = 1;
+    layout.global = kFour;
+    layout.image_data = pack_codes({{4, 3}, {7, 3}, {1, 3}, {7, 3}, {9, 4}, {5, 4}});
+    Decoded d = decode(gif_file(layout));
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.pixels, (std::vector<Pixel>{opaque(kFour[0]), opaque(kFour[1]), opaque(kFour[1]), opaque(kFour[1]),
                                             opaque(kFour[0])}));
 }
 
 TEST(GifDecoder, TheResultIsShrunkToTheMaxima) {
-    GifSpec spec;
-    spec.width = 8, spec.height = 4;
-    spec.global = kFour;
-    spec.indices = Bytes(32, 1);
-    Decoded d = decode(gif_file(spec), 4, 0);
+    GifLayout layout;
+    layout.width = 8, layout.height = 4;
+    layout.global = kFour;
+    layout.indices = Bytes(32, 1);
+    Decoded d = decode(gif_file(layout), 4, 0);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.width, 4);
     EXPECT_EQ(d.height, 2);
@@ -497,12 +497,12 @@ TEST(GifDecoder, ScreensAndFramesLargerThanTheDataCouldPaintAreRefused) {
         {"an ordinary screen around a small frame", 1000, 1000, 1, 1, true},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
-        spec.width = c.width, spec.height = c.height;
-        spec.frame_width = c.frame_width, spec.frame_height = c.frame_height;
-        spec.global = kFour;
-        spec.indices = {1};
-        EXPECT_EQ(decode(gif_file(spec)).ok, c.decodes) << c.name;
+        GifLayout layout;
+        layout.width = c.width, layout.height = c.height;
+        layout.frame_width = c.frame_width, layout.frame_height = c.frame_height;
+        layout.global = kFour;
+        layout.indices = {1};
+        EXPECT_EQ(decode(gif_file(layout)).ok, c.decodes) << c.name;
     }
 }
 
