@@ -2,32 +2,16 @@
 #include "host/assets/model_cache.h"
 
 #include "host/assets/asset_caches.h"
-#include "host/assets/file_cache_entry.h"
-#include "support/core/recursive_mutex.h"
 #include "support/models/model_files.h"
 
-ModelCacheEntry::ModelCacheEntry(const std::u16string& name) : Entry(name) {}
+ModelCacheEntry::ModelCacheEntry(const std::u16string& name) : DecodedFileEntry(name) {}
 
 ModelCacheEntry::~ModelCacheEntry() = default;
 
-bool ModelCacheEntry::load() {
-    MutexGuard hold(lock());
-    if (state() == AssetCacheBase::kStateLoaded) return true;
-    if (state() > AssetCacheBase::kStateLoaded) return false;
-
-    int32_t failure = 0;
-    std::shared_ptr<FileCacheEntry> file = file_cache_load(name(), &failure);
-    if (!file) {
-        set_state(failure);
-        return false;
-    }
-    std::unique_ptr<Model> model = load_model_by_extension(name(), file->data(), file->size());
-    if (!model) {
-        set_state(kStateNotDecodable);
-        return false;
-    }
+bool ModelCacheEntry::decode(const uint8_t* bytes, size_t size) {
+    std::unique_ptr<Model> model = load_model_by_extension(name(), bytes, size);
+    if (!model) return false;
     model_ = std::move(model);
-    set_state(AssetCacheBase::kStateLoaded);
     return true;
 }
 

@@ -18,26 +18,23 @@
 #include <string>
 
 #include "host/assets/asset_cache.h"
+#include "host/assets/decoded_file_entry.h"
 #include "support/models/model.h"
 
-class ModelCacheEntry : public AssetCacheBase::Entry {
+class ModelCacheEntry : public DecodedFileEntry {
 public:
-    static constexpr int32_t kStateNotDecodable = 6;
-
     // Not loaded, no model.
     explicit ModelCacheEntry(const std::u16string& name);
     ~ModelCacheEntry() override;
 
-    // Reads the file through the file cache and makes a model of its bytes by the name's extension.
-    // True and state 2 when a model is there; false with the failure state otherwise (at once for an
-    // entry that failed before). Holds the entry's lock throughout, so concurrent loads decode once.
-    bool load() override;
-    bool is_loaded() const { return is_ready(); }
 
     // The model once loaded; null before and after a failure. Owned by the entry.
     const Model* model() const { return model_.get(); }
 
 private:
+    // The file's model by its extension.
+    bool decode(const uint8_t* bytes, size_t size) override;
+
     std::unique_ptr<Model> model_;
 };
 

@@ -2,34 +2,18 @@
 #include "host/assets/motion_cache.h"
 
 #include "host/assets/asset_caches.h"
-#include "host/assets/file_cache_entry.h"
-#include "support/core/recursive_mutex.h"
 #include "support/motions/motion_files.h"
 
-MotionCacheEntry::MotionCacheEntry(const std::u16string& name) : Entry(name) {}
+MotionCacheEntry::MotionCacheEntry(const std::u16string& name) : DecodedFileEntry(name) {}
 
 MotionCacheEntry::~MotionCacheEntry() = default;
 
-bool MotionCacheEntry::load() {
-    MutexGuard hold(lock());
-    if (state() == AssetCacheBase::kStateLoaded) return true;
-    if (state() > AssetCacheBase::kStateLoaded) return false;
-
-    int32_t failure = 0;
-    std::shared_ptr<FileCacheEntry> file = file_cache_load(name(), &failure);
-    if (!file) {
-        set_state(failure);
-        return false;
-    }
-    std::unique_ptr<Motion> motion = motion_load(name(), file->data(), file->size());
-    if (!motion) {
-        set_state(kStateNotDecodable);
-        return false;
-    }
+bool MotionCacheEntry::decode(const uint8_t* bytes, size_t size) {
+    std::unique_ptr<Motion> motion = motion_load(name(), bytes, size);
+    if (!motion) return false;
     motion->link_bones();
     motion->compute_base_matrices();
     motion_ = std::move(motion);
-    set_state(AssetCacheBase::kStateLoaded);
     return true;
 }
 

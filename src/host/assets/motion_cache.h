@@ -17,27 +17,23 @@
 #include <string>
 
 #include "host/assets/asset_cache.h"
+#include "host/assets/decoded_file_entry.h"
 #include "support/motions/motion.h"
 
-class MotionCacheEntry : public AssetCacheBase::Entry {
+class MotionCacheEntry : public DecodedFileEntry {
 public:
-    static constexpr int32_t kStateNotDecodable = 6;
-
     // Not loaded, no motion.
     explicit MotionCacheEntry(const std::u16string& name);
     ~MotionCacheEntry() override;
 
-    // Reads the named file through the file cache and decodes it by its extension, then links the
-    // bones and computes their rest matrices. True and state 2 when the entry holds its motion; false
-    // with the file's failure state (3 to 5) or 6 otherwise. Holds the entry's lock throughout, so
-    // concurrent loads of one entry decode once.
-    bool load() override;
-    bool is_loaded() const { return is_ready(); }
 
     // The motion once loaded; null before and after a failure. Owned by the entry.
     Motion* motion() const { return is_ready() ? motion_.get() : nullptr; }
 
 private:
+    // The file's motion by its extension, its bones linked and at rest.
+    bool decode(const uint8_t* bytes, size_t size) override;
+
     std::unique_ptr<Motion> motion_;
 };
 
