@@ -238,8 +238,10 @@ int32_t TextureManager::prepare_region(TextureRegion* region) {
     if (!region->fill || !region->needs_fill) return 0;
     const void* pixels = region->fill(region->fill_data);
     if (!pixels) return -1;
-    region->needs_fill = false;
-    return fill_region(region, pixels);
+    // A fill that did not reach the device (no page texture yet) is tried again next time.
+    const int32_t result = fill_region(region, pixels);
+    if (result == 0) region->needs_fill = false;
+    return result;
 }
 
 void TextureManager::free_region(TextureRegion* region) {

@@ -85,7 +85,8 @@ public:
     // bordered region of an unknown kind.
     int32_t fill_region(TextureRegion* region, const void* pixels);
     // Makes the region drawable: the page texture exists and a pending fill through the callback is
-    // done. 0 (or the fill's result); -1 when the callback answered none (needs fill stays raised).
+    // done. 0 (or the upload's result); -1 when the callback answered none; needs fill stays raised
+    // until an upload succeeds.
     int32_t prepare_region(TextureRegion* region);
     // Gives the region back: its space merges with the free space of its page, or, when it was the
     // page's last region, the page and its texture go. A region the manager does not hold (null, or

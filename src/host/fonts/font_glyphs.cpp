@@ -4,11 +4,16 @@
 // made here, so a render reconfigures FreeType only when the key asks for something else.
 #include "host/fonts/font_glyphs.h"
 
+#include "renderers/renderer.h"
+#include "renderers/texture_manager.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -137,9 +142,37 @@ const Glyph* glyph_lookup(FontFace face, const FontStyle& style, int32_t code, f
         glyph->advance = static_cast<float>(bucket) / 4.0f;
     }
     auto stored = glyph_cache().emplace(key, std::move(glyph)).first;
-    stored->second->key = &stored->first;
-    return stored->second.get();
+    Glyph* cached = stored->second.get();
+    cached->key = &stored->first;
+    // The bitmap goes into the shared pages with an 8-pixel zero border, so filtering at the quad's
+    // edge reads transparent texels. Blank glyphs have nothing to upload.
+    TextureManager* manager = process_texture_manager();
+    if (manager && cached->width > 0 && cached->height > 0) {
+        cached->region = manager->allocate_region(TEXTURE_ALPHA, kRegionBordered, cached->width, cached->height,
+                                                  glyph_region_pixels, const_cast<GlyphKey*>(cached->key));
+        manager->prepare_region(cached->region);
+    }
+    return cached;
 }
+
+const void* glyph_region_pixels(void* data) {
+    const auto* key = static_cast<const GlyphKey*>(data);
+    GlyphPixels pixels;
+    if (!key || !font_glyph_render(*key, &pixels)) return nullptr;
+    auto found = glyph_cache().find(*key);
+    if (found == glyph_cache().end()) return nullptr;
+    const Glyph& glyph = *found->second;
+    // The region was sized from the first render; a different size would not fit it.
+    if (pixels.width != glyph.width || pixels.height != glyph.height) return nullptr;
+    static std::vector<uint8_t> packed;
+    packed.resize(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height));
+    for (int32_t row = 0; row < pixels.height; ++row)
+        std::memcpy(packed.data() + static_cast<size_t>(row) * static_cast<size_t>(pixels.width),
+                    pixels.rows + static_cast<ptrdiff_t>(row) * pixels.pitch, static_cast<size_t>(pixels.width));
+    return packed.data();
+}
+
+float return_zero_real(const FontStyle*, int32_t, int32_t, float) { return 0.0f; }
 
 const Glyph* font_get_glyph(const FontStyle* style, int32_t code, float* scale) {
     freetype_init();

@@ -17,6 +17,8 @@
 #include "host/fonts/font_faces.h"
 #include "host/fonts/font_style.h"
 
+struct TextureRegion;
+
 // What a glyph was rendered from and how.
 struct GlyphKey {
     int32_t code = 0;         // Unicode code point
@@ -31,6 +33,9 @@ struct GlyphKey {
 
 struct Glyph {
     const GlyphKey* key = nullptr;  // the region fill data: render the pixels again from it
+    // Where the bitmap lies in the process's texture pages (alpha, bordered); null for a blank glyph
+    // or without a texture manager.
+    TextureRegion* region = nullptr;
     int32_t width = 0;              // bitmap size in pixels
     int32_t height = 0;
     int32_t left_bearing = 0;  // pixels from the pen to the bitmap's left edge
@@ -73,3 +78,11 @@ const Glyph* font_get_glyph(const FontStyle* style, int32_t code, float* scale);
 
 // The glyph of the code in one face (null face: null), as font_get_glyph.
 const Glyph* glyph_lookup(FontFace face, const FontStyle& style, int32_t code, float* scale);
+
+// The fill callback of a glyph's texture region: data is the glyph's key; answers the glyph's bitmap
+// rendered again, rows packed without padding, or null when it no longer renders at the cached size.
+const void* glyph_region_pixels(void* key);
+
+// The pair kerning of the text layout, in pixels at the bucket size: 0 for every pair (no kerning
+// table is read). The arguments are the style, the character and the one after it, and the scale.
+float return_zero_real(const FontStyle* style, int32_t code, int32_t next_code, float scale);

@@ -15,6 +15,9 @@
 
 #include "helpers/log_capture.h"
 #include "host/assets/asset_caches.h"
+#include "renderers/null_renderer.h"
+#include "renderers/renderer.h"
+#include "renderers/texture_manager.h"
 #include "unit/host/fonts/font_test_fonts.h"
 
 namespace {
@@ -221,6 +224,39 @@ TEST_F(FontGlyphsTest, CachedGlyphRendersAgainAfterOtherFacesAndSizes) {
     ASSERT_TRUE(font_get_glyph(&large, 'g', &scale));
     EXPECT_EQ(coverage_of(*glyph->key, &width, &height), first);
     EXPECT_EQ(height, glyph->height);
+}
+
+// A new glyph is packed into the process's pages as a bordered alpha region whose fill renders the
+// same bitmap, rows packed; blanks take no room.
+TEST_F(FontGlyphsTest, GlyphsArePackedIntoBorderedAlphaRegions) {
+    struct PageRenderer : NullRenderer {
+        PageRenderer() : NullRenderer(nullptr, 64, 64) {}
+    } renderer;
+    TextureManager manager(&renderer);
+    TextureManager* before = process_texture_manager();
+    set_process_texture_manager(&manager);
+    FontStyle style = style_of(upright_font_path(), 23);  // a bucket no other case uses
+    float scale = 0;
+    const Glyph* glyph = font_get_glyph(&style, 'Q', &scale);
+    const Glyph* space = font_get_glyph(&style, ' ', &scale);
+    set_process_texture_manager(before);
+    ASSERT_TRUE(glyph && space);
+    ASSERT_NE(glyph->region, nullptr);
+    EXPECT_EQ(space->region, nullptr);
+    EXPECT_EQ(glyph->region->kind, static_cast<int32_t>(TEXTURE_ALPHA));
+    EXPECT_EQ(glyph->region->flags & kRegionBordered, kRegionBordered);
+    EXPECT_EQ(glyph->region->width, glyph->width + 16);
+    EXPECT_EQ(glyph->region->height, glyph->height + 16);
+
+    const auto* packed = static_cast<const uint8_t*>(glyph_region_pixels(const_cast<GlyphKey*>(glyph->key)));
+    ASSERT_NE(packed, nullptr);
+    int64_t packed_sum = 0;
+    for (int32_t i = 0; i < glyph->width * glyph->height; ++i) packed_sum += packed[i];
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(packed_sum, coverage_of(*glyph->key, &width, &height));
+    EXPECT_EQ(glyph_region_pixels(nullptr), nullptr);
+    EXPECT_EQ(return_zero_real(&style, 'A', 'V', scale), 0.0f);
+    manager.drop_page_textures();
 }
 
 TEST_F(FontGlyphsTest, GlyphsOfAnInstalledFamily) {
