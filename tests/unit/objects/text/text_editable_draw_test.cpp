@@ -8,7 +8,7 @@
 
 #include "objects/text/text_editable_2d_object.h"
 #include "objects/text/text_editable_draw.h"
-#include "text_edit_fixture.h"
+#include "helpers/text_edit_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "objects/text/text_editable_2d_object.h"
 #include "support/core/error_log.h"
 #include "helpers/log_capture.h"
-#include "text_edit_fixture.h"
+#include "helpers/text_edit_fixture.h"
 
 namespace {
 

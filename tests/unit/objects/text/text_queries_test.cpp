@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/text/text_queries.h"
-#include "text_edit_fixture.h"
+#include "helpers/text_edit_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The fixed-metrics layout and the editable text fixture. The layout builds LINES and SPANS afresh
 // on every call, from the markup and first_visible_line alone.
-#include "text_edit_fixture.h"
+#include "helpers/text_edit_fixture.h"
 
 #include <cstring>
 
