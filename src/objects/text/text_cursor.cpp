@@ -57,6 +57,16 @@ std::u16string escaped_character(int32_t character) {
     return std::u16string(1, static_cast<char16_t>(character));
 }
 
+// The selection as a range of the markup: false without a selection or with a negative offset;
+// an end beyond the text stops at its end.
+bool selection_range(const text_editable_2d* self, const std::u16string& markup, int32_t* from, int32_t* to) {
+    if (self->cursor_offset == self->selection_offset || self->cursor_offset < 0 || self->selection_offset < 0)
+        return false;
+    *from = clamp_offset(std::min(self->cursor_offset, self->selection_offset), markup);
+    *to = clamp_offset(std::max(self->cursor_offset, self->selection_offset), markup);
+    return true;
+}
+
 }  // namespace
 
 void set_text_edit_relayout(TextRelayout relayout) { g_relayout = relayout ? relayout : layout_and_align; }
@@ -73,6 +83,7 @@ void text_edit_refresh_cursor(text_editable_2d* self) {
     self->SIZE_RIGHT = hit.size_right;
     self->AT_END_OF_TEXT = hit.at_end_of_text;
     if (string_length(self->base.text) < self->selection_offset) self->selection_offset = self->cursor_offset;
+    assert(self->selection_offset <= std::max(string_length(self->base.text), self->cursor_offset));
 }
 
 void text_edit_show_cursor(text_editable_2d* self) {
@@ -95,10 +106,8 @@ void text_edit_scroll_to_offset(text_editable_2d* self, int32_t offset) {
             text->first_visible_line = 0;
             return;
         }
-        const TextLines& lines = *text->LINES;
-        const int32_t begin = lines.front().first;
-        const TextLine& last = lines.size() > 1 && lines.back().overflow ? lines[lines.size() - 2] : lines.back();
-        const int32_t end = last.first + last.count;
+        const int32_t begin = text->LINES->front().first;
+        const int32_t end = text_visible_end(text);
         if (offset < begin && text->first_visible_line > 0)
             text->first_visible_line -= 1;
         else if (offset <= end)
@@ -199,22 +208,18 @@ void text_edit_insert_text(text_editable_2d* self, const std::u16string& inserte
 }
 
 std::u16string text_edit_selected_markup(const text_editable_2d* self) {
-    if (self->cursor_offset == self->selection_offset || self->cursor_offset < 0 || self->selection_offset < 0)
-        return {};
     const std::u16string markup = markup_of(self);
-    const int32_t from = clamp_offset(std::min(self->cursor_offset, self->selection_offset), markup);
-    const int32_t to = clamp_offset(std::max(self->cursor_offset, self->selection_offset), markup);
+    int32_t from = 0, to = 0;
+    if (!selection_range(self, markup, &from, &to)) return {};
     return markup.substr(from, to - from);
 }
 
 void text_edit_delete_selection(text_editable_2d* self) {
     if (!self->base.style) return;
     text_edit_refresh_cursor(self);
-    if (self->cursor_offset == self->selection_offset || self->cursor_offset < 0 || self->selection_offset < 0)
-        return;
     std::u16string markup = markup_of(self);
-    const int32_t from = clamp_offset(std::min(self->cursor_offset, self->selection_offset), markup);
-    const int32_t to = clamp_offset(std::max(self->cursor_offset, self->selection_offset), markup);
+    int32_t from = 0, to = 0;
+    if (!selection_range(self, markup, &from, &to)) return;
     // A password never leaves the object: its selection is deleted without a copy.
     if (!self->base.hide_password && to > from) clipboard_set_text(markup.substr(from, to - from));
     markup.erase(from, to - from);

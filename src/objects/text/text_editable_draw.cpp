@@ -28,16 +28,6 @@ void add_quad(ModelBuilder* builder, vec2 a, vec2 b, float h) {
     builder->add_vertex_xy(b);
 }
 
-// The end of the last line that does not overflow (its markup offset).
-int32_t visible_end(const TextLines& lines) {
-    const TextLine& last = lines.size() > 1 && lines.back().overflow ? lines[lines.size() - 2] : lines.back();
-    return last.first + last.count;
-}
-
-const TextLine& last_visible_line(const TextLines& lines) {
-    return lines.size() > 1 && lines.back().overflow ? lines[lines.size() - 2] : lines.back();
-}
-
 // Where an offset of the selection lies: its line, span and glyph.
 struct SelectionEnd {
     const TextLine* line = nullptr;
@@ -62,7 +52,7 @@ void add_selection(const text_editable_2d* self, ModelBuilder* builder) {
     const text_static_2d* text = &self->base;
     if (text_has_no_lines(text)) return;
     const TextLines& lines = *text->LINES;
-    const int32_t low = lines.front().first, high = std::max(low, visible_end(lines));
+    const int32_t low = lines.front().first, high = std::max(low, text_visible_end(text));
     SelectionEnd anchor, caret;
     if (!find_end(text, std::clamp(self->selection_offset, low, high), &anchor) ||
         !find_end(text, std::clamp(self->cursor_offset, low, high), &caret))
@@ -100,8 +90,8 @@ void add_selection(const text_editable_2d* self, ModelBuilder* builder) {
 void add_caret(const text_editable_2d* self, ModelBuilder* builder, uint32_t blink) {
     const text_static_2d* text = &self->base;
     vec2 point = self->cursor_pos;
-    if (!text_has_no_lines(text) && self->cursor_offset > visible_end(*text->LINES)) {
-        const TextLine& last = last_visible_line(*text->LINES);
+    if (!text_has_no_lines(text) && self->cursor_offset > text_visible_end(text)) {
+        const TextLine& last = text_last_visible_line(text);
         point = {last.x + last.width, last.y};
     }
     vec2 position, size;

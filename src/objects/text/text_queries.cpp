@@ -38,6 +38,17 @@ bool text_has_no_lines(const text_static_2d* self) {
     return string_length(self->text) == 0 || !self->LINES || self->LINES->empty();
 }
 
+const TextLine& text_last_visible_line(const text_static_2d* self) {
+    assert(!text_has_no_lines(self));
+    const TextLines& lines = lines_of(self);
+    return lines.size() > 1 && lines.back().overflow ? lines[lines.size() - 2] : lines.back();
+}
+
+int32_t text_visible_end(const text_static_2d* self) {
+    const TextLine& last = text_last_visible_line(self);
+    return last.first + last.count;
+}
+
 int32_t text_line_at_point(const text_static_2d* self, vec2 point) {
     if (text_has_no_lines(self)) return -1;
     const TextLines& lines = lines_of(self);

@@ -23,6 +23,12 @@ struct TextHit {
 // Whether the object has no text to query (null or empty text, or no laid-out line).
 bool text_has_no_lines(const text_static_2d* self);
 
+// The last laid-out line that does not overflow (the only line when that one overflows); the
+// text must have lines.
+const TextLine& text_last_visible_line(const text_static_2d* self);
+// The markup offset where that line ends.
+int32_t text_visible_end(const text_static_2d* self);
+
 // The last line whose y is not below the point's y; -1 above the first line or without lines.
 int32_t text_line_at_point(const text_static_2d* self, vec2 point);
 // The first span of the line (the last one excepted) whose right end is not left of point.x, else
