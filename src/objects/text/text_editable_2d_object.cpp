@@ -7,6 +7,7 @@
 // editing form; the "select_" forms move only the caret, so the anchor stays where it was.
 #include "objects/text/text_editable_2d_object.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "objects/text/text_cursor.h"
@@ -23,11 +24,12 @@ void mark_dirty(text_editable_2d* self) { self->base.base.base.dirty = true; }
 void collapse_selection(text_editable_2d* self) { self->selection_offset = self->cursor_offset; }
 bool has_selection(const text_editable_2d* self) { return self->selection_offset != self->cursor_offset; }
 
-// The caret one character right (over all the markup units of that character).
+// The caret one character right (over all the markup units of that character); the record that
+// ends the layout's last line stands after the text, so the caret stops at the text's end.
 void move_right(text_editable_2d* self) {
     if (!self->base.style) return;
     text_edit_refresh_cursor(self);
-    self->cursor_offset += self->SIZE_RIGHT;
+    self->cursor_offset = std::min(self->cursor_offset + self->SIZE_RIGHT, std::max(self->cursor_offset, string_length(self->base.text)));
     mark_dirty(self);
     text_edit_show_cursor(self);
 }
