@@ -6,6 +6,7 @@
 
 #include "objects/text/text_cursor.h"
 #include "objects/text/text_editable_2d_object.h"
+#include "objects/text/text_layout.h"
 #include "objects/text/text_queries.h"
 #include "platform/window/clipboard.h"
 #include "support/values/string_utils.h"
@@ -98,7 +99,9 @@ void fixed_metrics_layout(text_static_2d* self) {
     line.spans.back().count = static_cast<int32_t>(m.size()) - line.spans.back().first;
     line.count = static_cast<int32_t>(m.size()) - line.first;
     if (line.count > 0 || (!all.empty() && m.back() == u'\n')) all.push_back(line);
-    // Visible lines, placed and indexed.
+    // Visible lines, placed and indexed; every span in the style of default values (the model
+    // builder reads the style table).
+    const int32_t style_index = style_intern(StyleValues{});
     float y = 0;
     const float height = self->base.size.y;
     for (size_t n = std::max(0, self->first_visible_line); n < all.size() && y < height; ++n) {
@@ -109,6 +112,7 @@ void fixed_metrics_layout(text_static_2d* self) {
         for (TextSpan& s : l.spans) {
             s.x = x;
             s.height = kLineHeight;
+            s.style = style_index;
             for (PlacedGlyph& g : s.glyphs) {
                 g.x = x;
                 x += kCell;

@@ -3,6 +3,8 @@
 // own on-screen keyboard): _hwndTip and _pTip stay null and the tip_* properties only keep their
 // values.
 //
+// Every export accepts a null object and then does nothing.
+//
 // Invariant: every method leaves selection_offset equal to cursor_offset when it is a "cursor_" or
 // editing form; the "select_" forms move only the caret, so the anchor stays where it was.
 #include "objects/text/text_editable_2d_object.h"
@@ -82,6 +84,7 @@ bool typeable(const text_editable_2d* self, int32_t c) {
 extern "C" {
 
 void C1__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     C1__v__PZ14text_static_2d(&self->base);
     self->LAST_FOCUS = nullptr;
     self->cursor_offset = 0;
@@ -101,83 +104,120 @@ void C1__v__PZ16text_editable_2d(text_editable_2d* self) {
     self->base.base.base.RENDER_CALLBACK = text_editable_2d_draw_step;
 }
 
-void D1__v__PZ16text_editable_2d(text_editable_2d* self) { D1__v__PZ14text_static_2d(&self->base); }
+void D1__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    D1__v__PZ14text_static_2d(&self->base);
+}
 
 void set_insert_mode__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     self->insert_mode = true;
     mark_dirty(self);
 }
 
 void set_replace_mode__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     self->insert_mode = false;
     mark_dirty(self);
 }
 
-void select_none__v__PZ16text_editable_2d(text_editable_2d* self) { collapse_selection(self); }
+void select_none__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    collapse_selection(self);
+}
 
-void select_left__v__PZ16text_editable_2d(text_editable_2d* self) { text_edit_move_left(self); }
+void select_left__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    text_edit_move_left(self);
+}
 
 void cursor_left__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     text_edit_move_left(self);
     collapse_selection(self);
 }
 
-void select_right__v__PZ16text_editable_2d(text_editable_2d* self) { move_right(self); }
+void select_right__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    move_right(self);
+}
 
 void cursor_right__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     move_right(self);
     collapse_selection(self);
 }
 
 void select_up__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     if (self->base.multiline) text_edit_move_up(self);
 }
 
 void cursor_up__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     if (!self->base.multiline) return;
     text_edit_move_up(self);
     collapse_selection(self);
 }
 
 void select_down__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     if (self->base.multiline) text_edit_move_down(self);
 }
 
 void cursor_down__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     if (!self->base.multiline) return;
     text_edit_move_down(self);
     collapse_selection(self);
 }
 
-void select_to_start_of_line__v__PZ16text_editable_2d(text_editable_2d* self) { move_to_x(self, 0); }
+void select_to_start_of_line__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    move_to_x(self, 0);
+}
 
 void cursor_to_start_of_line__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     move_to_x(self, 0);
     collapse_selection(self);
 }
 
-void select_to_end_of_line__v__PZ16text_editable_2d(text_editable_2d* self) { move_to_x(self, FLT_MAX); }
+void select_to_end_of_line__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    move_to_x(self, FLT_MAX);
+}
 
 void cursor_to_end_of_line__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     move_to_x(self, FLT_MAX);
     collapse_selection(self);
 }
 
-void select_to_start_of_text__v__PZ16text_editable_2d(text_editable_2d* self) { move_to_start_of_text(self); }
+void select_to_start_of_text__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    move_to_start_of_text(self);
+}
 
 void cursor_to_start_of_text__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     move_to_start_of_text(self);
     collapse_selection(self);
 }
 
-void select_to_end_of_text__v__PZ16text_editable_2d(text_editable_2d* self) { move_to_end_of_text(self); }
+void select_to_end_of_text__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    move_to_end_of_text(self);
+}
 
 void cursor_to_end_of_text__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     move_to_end_of_text(self);
     collapse_selection(self);
 }
 
 void delete_left__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     if (has_selection(self)) {
         text_edit_delete_selection(self);
     } else if (text_edit_move_left(self)) {
@@ -187,6 +227,7 @@ void delete_left__v__PZ16text_editable_2d(text_editable_2d* self) {
 }
 
 void delete_right__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     if (has_selection(self))
         text_edit_delete_selection(self);
     else
@@ -194,9 +235,13 @@ void delete_right__v__PZ16text_editable_2d(text_editable_2d* self) {
     collapse_selection(self);
 }
 
-void cut__v__PZ16text_editable_2d(text_editable_2d* self) { text_edit_delete_selection(self); }
+void cut__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    text_edit_delete_selection(self);
+}
 
 void copy__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     if (!self->base.style) return;
     text_edit_refresh_cursor(self);
     // A password is never copied out of the object.
@@ -206,6 +251,7 @@ void copy__v__PZ16text_editable_2d(text_editable_2d* self) {
 }
 
 void insert_right__v__PZ16text_editable_2di(text_editable_2d* self, int32_t character) {
+    if (!self) return;
     if (!typeable(self, character)) return;
     text_edit_delete_selection(self);
     text_edit_insert_char(self, character);
@@ -213,6 +259,7 @@ void insert_right__v__PZ16text_editable_2di(text_editable_2d* self, int32_t char
 }
 
 void paste__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     std::u16string plain;
     if (!clipboard_get_text(&plain)) plain.clear();
     text_edit_delete_selection(self);
@@ -243,6 +290,7 @@ void insert_left__v__PZ16text_editable_2di(text_editable_2d*, int32_t) __attribu
 #pragma GCC diagnostic pop
 
 void on_set_cursor_pos__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     const TextHit hit = text_offset_at_point(text_of(self), self->cursor_pos);
     self->cursor_offset = hit.offset;
     self->SIZE_LEFT = hit.size_left;
@@ -252,11 +300,15 @@ void on_set_cursor_pos__v__PZ16text_editable_2d(text_editable_2d* self) {
 }
 
 void on_set_selection_pos__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
     self->selection_offset = text_offset_at_point(text_of(self), self->selection_pos).offset;
     mark_dirty(self);
 }
 
-void on_set_insert_mode__v__PZ16text_editable_2d(text_editable_2d* self) { mark_dirty(self); }
+void on_set_insert_mode__v__PZ16text_editable_2d(text_editable_2d* self) {
+    if (!self) return;
+    mark_dirty(self);
+}
 
 // Without an input panel the tip_* properties only keep the values the script gave them.
 void on_set_tip_visible__v__PZ16text_editable_2d(text_editable_2d*) {}
@@ -265,11 +317,13 @@ void on_set_tip_position__v__PZ16text_editable_2d(text_editable_2d*) __attribute
 
 // Focus gained and lost: the caret appears or goes at the next draw.
 void sF__v__PZ14text_static_2d(text_static_2d* self) {
+    if (!self) return;
     log_printf(LOG_DEBUG2, "sF__v__PZ14text_static_2d");
     self->base.base.dirty = true;
 }
 
 void cF__v__PZ14text_static_2d(text_static_2d* self) {
+    if (!self) return;
     log_printf(LOG_DEBUG2, "cF__v__PZ14text_static_2d");
     self->base.base.dirty = true;
 }

@@ -119,6 +119,7 @@ uint32_t text_caret_blink_color(uint32_t ticks_ms) {
 
 int32_t text_editable_2d_draw_step(object* obj) {
     auto* self = reinterpret_cast<text_editable_2d*>(obj);
+    if (!self) return 0;
     visobj& vis = self->base.base.base;
     Layer* layer = obj->LAYER;
     const uint32_t blink = text_caret_blink_color(layer ? layer->ticks_ms() : 0);

@@ -278,3 +278,35 @@ TEST_F(TextEditing, EscapingPlainText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextEditableExports, EveryExportAcceptsANullObject) {
+    using Method = void (*)(text_editable_2d*);
+    const Method methods[] = {
+        C1__v__PZ16text_editable_2d, D1__v__PZ16text_editable_2d, set_insert_mode__v__PZ16text_editable_2d,
+        set_replace_mode__v__PZ16text_editable_2d, delete_left__v__PZ16text_editable_2d,
+        delete_right__v__PZ16text_editable_2d, select_left__v__PZ16text_editable_2d,
+        select_right__v__PZ16text_editable_2d, select_up__v__PZ16text_editable_2d,
+        select_down__v__PZ16text_editable_2d, select_to_end_of_line__v__PZ16text_editable_2d,
+        select_to_start_of_line__v__PZ16text_editable_2d, select_to_end_of_text__v__PZ16text_editable_2d,
+        select_to_start_of_text__v__PZ16text_editable_2d, select_none__v__PZ16text_editable_2d,
+        cursor_left__v__PZ16text_editable_2d, cursor_right__v__PZ16text_editable_2d,
+        cursor_up__v__PZ16text_editable_2d, cursor_down__v__PZ16text_editable_2d,
+        cursor_to_end_of_line__v__PZ16text_editable_2d, cursor_to_start_of_line__v__PZ16text_editable_2d,
+        cursor_to_end_of_text__v__PZ16text_editable_2d, cursor_to_start_of_text__v__PZ16text_editable_2d,
+        cut__v__PZ16text_editable_2d, paste__v__PZ16text_editable_2d, copy__v__PZ16text_editable_2d,
+        delete_line__v__PZ16text_editable_2d, goto_line__v__PZ16text_editable_2d,
+        on_set_cursor_pos__v__PZ16text_editable_2d, on_set_selection_pos__v__PZ16text_editable_2d,
+        on_set_insert_mode__v__PZ16text_editable_2d, on_set_tip_visible__v__PZ16text_editable_2d,
+        on_set_tip_default_mode__v__PZ16text_editable_2d, on_set_tip_position__v__PZ16text_editable_2d,
+    };
+    for (Method m : methods) m(nullptr);
+    insert_right__v__PZ16text_editable_2di(nullptr, 'a');
+    insert_left__v__PZ16text_editable_2di(nullptr, 'a');
+    sF__v__PZ14text_static_2d(nullptr);
+    cF__v__PZ14text_static_2d(nullptr);
+    EXPECT_EQ(text_editable_2d_draw_step(nullptr), 0);
+}
+
+}  // namespace
