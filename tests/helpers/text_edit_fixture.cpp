@@ -154,12 +154,14 @@ void TextEditFixture::SetUp() {
 }
 
 void TextEditFixture::TearDown() {
+    for (text_editable_2d* t : texts) D1__v__PZ16text_editable_2d(t);
     set_text_edit_relayout(nullptr);
     LayerFixture::TearDown();
 }
 
 text_editable_2d* TextEditFixture::make_text(const std::u16string& m, vec2 size, bool multiline) {
-    auto* t = reinterpret_cast<text_editable_2d*>(make_object(TYPE_TEXT_EDITABLE_2D, nullptr, sizeof(text_editable_2d)));
+    auto* t = reinterpret_cast<text_editable_2d*>(
+        make_object(TYPE_TEXT_EDITABLE_2D, nullptr, sizeof(text_editable_2d)));
     C1__v__PZ16text_editable_2d(t);
     t->base.base.size = size;
     t->base.style = text_style;
@@ -168,6 +170,7 @@ text_editable_2d* TextEditFixture::make_text(const std::u16string& m, vec2 size,
     fixed_metrics_layout(&t->base);
     t->base.base.base.dirty = false;
     layer->tree_add(nullptr, &t->base.base.base.base);
+    texts.push_back(t);
     return t;
 }
 

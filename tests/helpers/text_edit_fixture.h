@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "helpers/layer_fixture.h"
 #include "objects/text/text_records.h"
@@ -45,4 +46,5 @@ protected:
 
     style* text_style = nullptr;
     FakeClipboard clipboard;
+    std::vector<text_editable_2d*> texts;  // destroyed by TearDown
 };

@@ -31,7 +31,8 @@ bool has_selection(const text_editable_2d* self) { return self->selection_offset
 void move_right(text_editable_2d* self) {
     if (!self->base.style) return;
     text_edit_refresh_cursor(self);
-    self->cursor_offset = std::min(self->cursor_offset + self->SIZE_RIGHT, std::max(self->cursor_offset, string_length(self->base.text)));
+    const int32_t end = std::max(self->cursor_offset, string_length(self->base.text));
+    self->cursor_offset = std::min(self->cursor_offset + self->SIZE_RIGHT, end);
     mark_dirty(self);
     text_edit_show_cursor(self);
 }
