@@ -18,8 +18,8 @@
 #include "objects/visual/visual_records.h"
 #include "support/core/object.h"
 #include "support/geometry/vector_types.h"
+#include "support/values/string_utils.h"
 
-struct string;
 struct Glyph;
 class ModelBuilder;
 
