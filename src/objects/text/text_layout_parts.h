@@ -66,5 +66,9 @@ MacronParts text_macron_parts(int32_t code);
 // The offset of the synthesised macron from the pen and baseline (x, y), in object units.
 void text_macron_offset(const MacronParts& parts, bool italic, float* x, float* y);
 
+// Ends the last visible line of a text that goes on past it in three dots (the layout's last step
+// when `ellipsis` is set).
+void text_apply_ellipsis(text_static_2d* self);
+
 // Whether record i of a span is a synthesised macron (placed before its base letter, same offset).
 bool is_macron_record(const std::vector<PlacedGlyph>& glyphs, size_t i);

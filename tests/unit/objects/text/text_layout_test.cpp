@@ -30,6 +30,7 @@ TEST_F(TextLayout, BreaksByWordsOrByCharacters) {
             {"characters", "aaaaaa bbbbbb", false, {"aaaaaa bbb", "bbb\n"}, {10, 3}},
             {"characters, a space at the edge is consumed", "aaaaaaaaaa bb", false, {"aaaaaaaaaa", "bb\n"}, {10, 2}},
             {"newlines", "ab\n\ncd", true, {"ab\n", "\n", "cd\n"}, {2, 0, 2}},
+            {"spaces before a newline are trailing", "ab  \ncd", true, {"ab  \n", "cd\n"}, {2, 2}},
     };
     for (const Case& c : cases) {
         text_static_2d* t = make_text(10.5f * A, 1000);
