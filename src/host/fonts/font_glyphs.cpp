@@ -36,6 +36,11 @@ std::map<GlyphKey, std::unique_ptr<Glyph>>& glyph_cache() {
     return *cache;
 }
 
+GlyphCacheStats& cache_stats() {
+    static GlyphCacheStats stats;
+    return stats;
+}
+
 // Sets the key's face to Unicode and the key's bucket, unless it already is.
 void configure_face(const GlyphKey& key) {
     FaceSettings& last = last_settings();
@@ -129,7 +134,11 @@ const Glyph* glyph_lookup(FontFace face, const FontStyle& style, int32_t code, f
     key.face = face;
     *scale = style.font_size / static_cast<float>(bucket);
     auto found = glyph_cache().find(key);
-    if (found != glyph_cache().end()) return found->second.get();
+    if (found != glyph_cache().end()) {
+        ++cache_stats().hits;
+        return found->second.get();
+    }
+    ++cache_stats().misses;
 
     GlyphPixels pixels;
     const bool rendered = font_glyph_render(key, &pixels);
@@ -171,6 +180,8 @@ const void* glyph_region_pixels(void* data) {
                     pixels.rows + static_cast<ptrdiff_t>(row) * pixels.pitch, static_cast<size_t>(pixels.width));
     return packed.data();
 }
+
+GlyphCacheStats glyph_cache_stats() { return cache_stats(); }
 
 float return_zero_real(const FontStyle*, int32_t, int32_t, float) { return 0.0f; }
 

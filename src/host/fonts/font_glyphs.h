@@ -79,6 +79,14 @@ const Glyph* font_get_glyph(const FontStyle* style, int32_t code, float* scale);
 // The glyph of the code in one face (null face: null), as font_get_glyph.
 const Glyph* glyph_lookup(FontFace face, const FontStyle& style, int32_t code, float* scale);
 
+// How often glyph_lookup found a glyph in the cache and how often it had to render one, since the
+// process started (for measurements).
+struct GlyphCacheStats {
+    uint64_t hits = 0;
+    uint64_t misses = 0;
+};
+GlyphCacheStats glyph_cache_stats();
+
 // The fill callback of a glyph's texture region: data is the glyph's key; answers the glyph's bitmap
 // rendered again, rows packed without padding, or null when it no longer renders at the cached size.
 const void* glyph_region_pixels(void* key);

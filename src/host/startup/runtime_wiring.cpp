@@ -15,6 +15,7 @@
 #include "objects/system/system_resources.h"
 #include "objects/system/system_touch.h"
 #include "objects/system/tuning_object.h"
+#include "objects/text/text_layout.h"
 #include "objects/visual/visual_objects.h"
 #include "platform/window/window_manager.h"
 #include "renderers/texture_manager.h"
@@ -69,9 +70,11 @@ void wire_runtime() {
     set_date_locale_provider(system_object_date_locale);
     set_touch_manager_query(context_touch_manager);
     set_http_system_source([] { return reinterpret_cast<SYSTEM*>(QuorelContext::instance()->system); });
+    set_text_system_source(program_system);
 }
 
 void unwire_runtime() {
+    set_text_system_source(nullptr);
     set_http_system_source(nullptr);
     set_bz3_motion_reader(nullptr);
     set_touch_manager_query(nullptr);

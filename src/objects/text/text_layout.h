@@ -81,3 +81,9 @@ void text_free_layout(text_static_2d* self);
 
 // The markup text of the object as UTF-16 (empty for a null string).
 std::u16string text_markup(const string* s);
+
+// Where the model finds the SYSTEM object whose show_bounding_rectangle and debug_color ask for the
+// spans' debug rectangles; installed by the runtime's wiring. Without one no rectangles are drawn.
+struct SYSTEM;
+using TextSystemSource = SYSTEM* (*)();
+void set_text_system_source(TextSystemSource source);

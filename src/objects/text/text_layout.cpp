@@ -1,0 +1,349 @@
+// The layout pass: walks the markup, reads tags into the style stack, places one glyph record per
+// character and breaks lines inside the object's size, by words (word_wrap) or by characters.
+//
+// Invariants:
+// - Every line closed holds at least one character of the text, so the walk always advances (a
+//   character wider than the object is placed alone on its line).
+// - A line that is laid out again for word wrap starts from the style state of its start, so tags
+//   read twice act once.
+// - Each line is counted once in line_count, an overflow line included.
+#include <algorithm>
+#include <cassert>
+#include <climits>
+
+#include "host/fonts/font_glyphs.h"
+#include "host/layer/quorel_layer.h"
+#include "objects/text/text_layout.h"
+#include "objects/text/text_layout_parts.h"
+
+namespace {
+
+constexpr char16_t kMiddleDot = 0x00B7;
+constexpr char16_t kPilcrow = 0x00B6;
+constexpr char16_t kRightArrow = 0x2192;
+
+// Why a chunk of characters stopped.
+enum class ChunkStop { TAG, LINE_END, TEXT_END, RELAYOUT };
+
+struct LayoutWalk {
+    text_static_2d* self = nullptr;
+    std::u16string src;
+    int32_t length = 0;
+    float width = 0, height = 0;
+    bool word_wrap = true, masking = false, marks = false;
+    int32_t first_visible_character = 0;
+    int32_t first_visible_line = 0;
+
+    int32_t pos = 0;
+    float pen_x = 0, y = 0;
+    float trailing_width = 0;
+    int32_t trailing_count = 0;
+    int32_t last_space = -1;
+    int32_t wrap_point = -1;
+    int32_t previous_size = 0;  // size_right of the last record placed
+    int32_t line_records = 0;   // records placed in the current line
+
+    // Where the current line started: markup position, previous size and style state.
+    int32_t saved_pos = 0;
+    int32_t saved_previous_size = 0;
+    StyleState saved_style;
+
+    TextLine line;
+    TextSpan span;
+    bool ended_at_newline = false;
+    bool stopped = false;  // the walk ended at an overflow line
+
+    void save_line_start() {
+        saved_pos = pos;
+        saved_previous_size = previous_size;
+        saved_style = style_state_save();
+    }
+
+    void reset_line() {
+        line = TextLine();
+        pen_x = 0;
+        trailing_width = 0;
+        trailing_count = 0;
+        last_space = -1;
+        line_records = 0;
+    }
+
+    void reset_span() {
+        span = TextSpan();
+        span.style = current_style_index();
+    }
+
+    void begin_line_at(int32_t offset) {
+        if (line.first < 0) {
+            line.first = offset;
+            line.y = y;
+        }
+    }
+
+    void close_span(int32_t end) {
+        if (span.first >= 0) {
+            span.count = end - span.first;
+            span.width = pen_x - span.x;
+            if (!span.glyphs.empty()) line.spans.push_back(std::move(span));
+        }
+        reset_span();
+    }
+
+    // Lays the current line out again from its start, for word wrap.
+    void relayout_line() {
+        pos = saved_pos;
+        previous_size = saved_previous_size;
+        style_state_restore(saved_style);
+        reset_line();
+        reset_span();
+    }
+
+    void place(PlacedGlyph g) {
+        g.size_left = static_cast<uint16_t>(previous_size);
+        previous_size = g.size_right;
+        span.glyphs.push_back(g);
+        ++line_records;
+    }
+
+    ChunkStop read_chunk();
+    void close_line(bool at_text_end);
+    void finish_open_line();
+};
+
+ChunkStop LayoutWalk::read_chunk() {
+    reset_span();
+    while (pos < length) {
+        if (src[pos] == u'<') return ChunkStop::TAG;
+        const int32_t offset = pos;
+        int32_t size = 1;
+        char16_t code = markup_decode_char(src, pos, &size);
+        if (offset < first_visible_character) {
+            pos += size;
+            continue;
+        }
+        begin_line_at(offset);
+        if (span.first < 0) {
+            span.first = offset;
+            span.x = pen_x;
+            span.height = current_style().line_spacing * current_style().font_size;
+            line.height = std::max(line.height, span.height);
+        }
+        const bool newline = code == u'\n';
+        if (offset == wrap_point && !newline && code != u' ') return ChunkStop::LINE_END;
+
+        // The glyph: masked, synthesised for a macron vowel, or the font's.
+        float probe = 1;
+        if (masking && !newline) code = text_glyph(kMiddleDot, &probe) ? kMiddleDot : u'*';
+        float scale = 1;
+        const Glyph* glyph = text_glyph(code, &scale);
+        MacronParts macron;
+        if (!glyph && !masking) {
+            macron = text_macron_parts(code);
+            glyph = macron.base;
+            scale = macron.base_scale;
+        }
+        bool line_ends_here = false;
+        if (glyph) {
+            const StyleValues& cs = current_style();
+            const int32_t next = offset + size < length ? src[offset + size] : 0;
+            float kerning = return_zero_real(&current_font_style(), code, next, scale) * cs.kerning * scale;
+            float advance = glyph->advance * scale + kerning + cs.tracking;
+            const Glyph* drawn = glyph;
+            if (code == u' ') {
+                trailing_width += advance;
+                drawn = marks ? text_glyph(kMiddleDot, &probe) : nullptr;
+            } else if (!newline) {
+                trailing_width = 0;  // a newline keeps the spaces before it trailing
+            }
+            if (newline) {
+                advance = kerning = 0;
+                drawn = marks ? text_glyph(kPilcrow, &probe) : nullptr;
+            } else if (code == u'\t') {
+                advance *= 3;
+                drawn = marks ? text_glyph(kRightArrow, &probe) : nullptr;
+            }
+            // Without word wrap a character that passes the right edge starts the next line, unless
+            // it would be the line's only one.
+            if (!word_wrap && width > 0 && pen_x + advance > width && line_records > 0) {
+                if (code == u' ') trailing_width -= advance;
+                return ChunkStop::LINE_END;
+            }
+            if (macron.base && macron.macron) {
+                PlacedGlyph mark;
+                mark.code = code;
+                mark.source_offset = offset;
+                mark.size_right = static_cast<uint16_t>(size);
+                mark.size_left = static_cast<uint16_t>(previous_size);
+                mark.scale_x = mark.scale_y = macron.macron_scale;
+                mark.advance = 0;
+                float dx = 0, dy = 0;
+                text_macron_offset(macron, cs.italic, &dx, &dy);
+                mark.x = pen_x + dx;
+                mark.y = dy;
+                mark.glyph = macron.macron;
+                span.glyphs.push_back(mark);  // not a character position of its own
+            }
+            PlacedGlyph g;
+            g.code = macron.base && !macron.macron ? static_cast<uint16_t>(macron.base_code) : code;
+            g.source_offset = offset;
+            g.size_right = static_cast<uint16_t>(size);
+            g.scale_x = g.scale_y = scale;
+            g.advance = advance;
+            g.kerning = kerning;
+            g.x = pen_x;
+            g.glyph = drawn;
+            place(g);
+            pen_x += advance;
+            if (newline || offset == wrap_point) line_ends_here = true;
+        }
+        if (line_ends_here) {
+            ended_at_newline = newline;
+            return ChunkStop::LINE_END;  // pos stays on the character: consumed below
+        }
+        if (glyph) {
+            if (code == u' ') {
+                ++line.space_count;
+                ++trailing_count;
+                last_space = offset;
+            } else {
+                trailing_count = 0;
+            }
+            ++line.glyph_count;
+        }
+        pos += size;
+        if (word_wrap && wrap_point < 0 && width > 0 && pen_x > width && code != u' ' && glyph) {
+            if (last_space >= 0) {
+                wrap_point = last_space;
+                return ChunkStop::RELAYOUT;
+            }
+            // No space to break at: the line ends before this character, or after it when it is
+            // the line's only one.
+            if (line_records > 1) {
+                wrap_point = offset;
+                return ChunkStop::RELAYOUT;
+            }
+            return ChunkStop::LINE_END;
+        }
+    }
+    return ChunkStop::TEXT_END;
+}
+
+// Step 9 of the walk for a line that ended at a line end or the end of the text.
+void LayoutWalk::close_line(bool at_text_end) {
+    self->line_count += 1;
+    if (self->line_count > first_visible_line) {
+        line.count = pos - line.first;
+        line.width = pen_x - trailing_width;
+        line.ends_paragraph = ended_at_newline;
+        line.ends_text = at_text_end || pos >= length;
+        line.space_count -= trailing_count;
+        line.glyph_count -= trailing_count;
+        vec2& native = self->base.native;
+        native.x = std::max(native.x, pen_x);
+        y += line.height;
+        if (height > 0 && y > height) {
+            line.overflow = true;
+            stopped = true;
+            return;  // the open line is appended by finish_open_line
+        }
+        native.y = y;
+        if (!line.spans.empty()) self->LINES->push_back(std::move(line));
+    }
+    reset_line();
+    wrap_point = -1;
+    ended_at_newline = false;
+    save_line_start();
+}
+
+// Step 10: a line still open after the walk (the text ended inside a tag, or an overflow line).
+void LayoutWalk::finish_open_line() {
+    if (line.first < 0) return;
+    if (line.overflow) {
+        // Counted and measured when it overflowed: appended only.
+        if (!line.spans.empty()) self->LINES->push_back(std::move(line));
+        return;
+    }
+    self->line_count += 1;
+    if (self->line_count <= first_visible_line) return;
+    line.count = pos - line.first;
+    line.width = pen_x - trailing_width;
+    line.ends_paragraph = true;
+    line.ends_text = pos >= length;
+    line.space_count -= trailing_count;
+    line.glyph_count -= trailing_count;
+    self->base.native.x = std::max(self->base.native.x, pen_x);
+    y += line.height;
+    self->base.native.y = y;
+    if (!line.spans.empty()) self->LINES->push_back(std::move(line));
+}
+
+}  // namespace
+
+void text_layout(text_static_2d* self) {
+    assert(self);
+    if (!self->LINES) self->LINES = new TextLines();
+    if (!self->SPANS) self->SPANS = new TextSpanList();
+    self->LINES->clear();
+    self->SPANS->clear();
+    self->line_count = 0;
+    self->base.native = {0, 0};
+    self->last_visible_character = 0;
+    self->last_visible_line = 0;
+    const vec2 size = self->base.size;
+    if (!(size.x > 0) || !(size.y > 0)) return;
+    self->last_visible_line = self->last_visible_character = INT32_MAX;
+
+    LayoutWalk walk;
+    const style* base_style = self->style;
+    const std::u16string text = text_markup(self->text);
+    if (text.empty()) {
+        object* me = &self->base.base.base;
+        const bool focused = me->LAYER && me->LAYER->focus() == me;
+        walk.src = focused ? std::u16string() : text_markup(self->empty_text) + u"\n";
+        if (self->empty_style) base_style = self->empty_style;
+    } else {
+        walk.src = text + u"\n";
+        walk.masking = self->hide_password;
+    }
+    if (!base_style) return;
+    style_stack_reset();
+    style_stack_push(base_style);
+
+    walk.self = self;
+    walk.length = static_cast<int32_t>(walk.src.size());
+    walk.width = size.x;
+    walk.height = size.y;
+    walk.word_wrap = self->word_wrap;
+    walk.marks = self->formatting_marks;
+    walk.first_visible_character = self->first_visible_character;
+    walk.first_visible_line = self->first_visible_line;
+    walk.reset_line();
+    walk.save_line_start();
+
+    while (walk.pos < walk.length && !walk.stopped) {
+        if (walk.src[walk.pos] == u'<') {
+            walk.begin_line_at(walk.pos);
+            MarkupTag tag = markup_read_tag(walk.src, walk.pos);
+            markup_apply_tag(&self->base.base.base, tag);
+            walk.pos = tag.end;
+            continue;
+        }
+        const ChunkStop stop = walk.read_chunk();
+        if (stop == ChunkStop::RELAYOUT) {
+            walk.relayout_line();
+            continue;
+        }
+        // The span ends at the stop; a newline or a break space there still belongs to the line
+        // (a masked space is no space).
+        walk.close_span(walk.pos);
+        if (stop == ChunkStop::LINE_END && walk.pos < walk.length &&
+            (walk.src[walk.pos] == u'\n' || (walk.src[walk.pos] == u' ' && !walk.masking))) {
+            walk.ended_at_newline = walk.src[walk.pos] == u'\n';
+            walk.pos += 1;
+        }
+        if (stop != ChunkStop::TAG && walk.line.first >= 0) walk.close_line(stop == ChunkStop::TEXT_END);
+    }
+    walk.finish_open_line();
+    self->last_visible_line = self->line_count - 1;
+    if (self->ellipsis && !self->LINES->empty()) text_apply_ellipsis(self);
+}

@@ -1,0 +1,74 @@
+// The pieces the layout pass is made of, shared by the files of the text layout: the markup reader
+// (tags, escapes, entities), the glyph lookup (masking, synthesised macrons) and the saved style
+// state a word-wrapped line returns to.
+//
+// Invariant: nothing here keeps state of its own; the style stack and current style are the
+// process-wide ones of text_layout.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/fonts/font_style.h"
+#include "objects/text/text_layout.h"
+
+struct Glyph;
+
+// A tag read from the markup: its name, whether it closes, and the offset just after it.
+struct MarkupTag {
+    bool closing = false;
+    std::u16string name;
+    int32_t end = 0;
+};
+
+// Reads the tag that starts with "<" at pos: an optional "/", a name of letters, digits and "_",
+// attributes read over (bare, single- or double-quoted values), any other character skipped, up to
+// and including ">" or to the end of the text.
+MarkupTag markup_read_tag(const std::u16string& text, int32_t pos);
+
+// The character at pos outside tags with escapes ("\<", "\>", "\\") and entities ("&amp;", "&lt;",
+// "&gt;", "&quot;", "&apos;") decoded; *size is the number of markup units it occupies.
+char16_t markup_decode_char(const std::u16string& text, int32_t pos, int32_t* size);
+
+// Applies a tag to the style stack: the first style object of that name under root (the text
+// object) is pushed by an opening tag and popped by a closing one; an unknown name is logged at WARN
+// and ignored.
+void markup_apply_tag(object* root, const MarkupTag& tag);
+
+// The style stack and current style at some point of a layout.
+struct StyleState {
+    std::vector<int32_t> stack;
+    StyleValues current;
+    int32_t index = 0;
+};
+StyleState style_state_save();
+void style_state_restore(const StyleState& state);
+
+// The font manager's view of the current style, recomputed only when the current index changes.
+const FontStyle& current_font_style();
+
+// The glyph of a character in the current style, and its scale; null when the style has none.
+const Glyph* text_glyph(int32_t code, float* scale);
+// A glyph by style table entry (the ellipsis's dots).
+const Glyph* text_glyph_of_entry(int32_t style_index, int32_t code, float* scale);
+
+// A vowel with macron the font lacks, drawn as its base letter with a macron glyph above it.
+struct MacronParts {
+    const Glyph* base = nullptr;  // the base letter's glyph (null: not a macron vowel, or no base)
+    float base_scale = 1;
+    int32_t base_code = 0;
+    const Glyph* macron = nullptr;  // U+00AF, "-" or "_"; null: the base letter alone
+    float macron_scale = 1;
+};
+// The parts for code when it is one of the ten vowels with macron; base null otherwise.
+MacronParts text_macron_parts(int32_t code);
+// The offset of the synthesised macron from the pen and baseline (x, y), in object units.
+void text_macron_offset(const MacronParts& parts, bool italic, float* x, float* y);
+
+// Ends the last visible line of a text that goes on past it in three dots (the layout's last step
+// when `ellipsis` is set).
+void text_apply_ellipsis(text_static_2d* self);
+
+// Whether record i of a span is a synthesised macron (placed before its base letter, same offset).
+bool is_macron_record(const std::vector<PlacedGlyph>& glyphs, size_t i);

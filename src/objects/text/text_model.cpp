@@ -1,0 +1,117 @@
+// The model of a laid-out text: one textured quad per drawn glyph, coloured by its span's style, and
+// the spans' outlines when the SYSTEM object asks for bounding rectangles.
+//
+// Invariant: a quad reaches one texel into its region's 8-texel border on every side, so filtering
+// at its edge reads the border's transparent texels and never a neighbouring region.
+#include <algorithm>
+#include <vector>
+
+#include "host/fonts/font_glyphs.h"
+#include "objects/system/system_object.h"
+#include "objects/text/text_layout.h"
+#include "objects/visual/visual_objects.h"
+#include "renderers/texture_manager.h"
+#include "support/models/model_builder.h"
+
+namespace {
+
+TextSystemSource g_system_source = nullptr;
+
+// The number of lines drawn: an overflow line is not, and without multiline only the first.
+size_t drawn_line_count(const text_static_2d* self) {
+    const TextLines& lines = *self->LINES;
+    size_t n = lines.size();
+    if (n > 0 && lines.back().overflow) --n;
+    if (!self->multiline) n = std::min<size_t>(n, 1);
+    return n;
+}
+
+void add_debug_rectangles(const text_static_2d* self, size_t n, uint32_t color, ModelBuilder* builder) {
+    builder->set_mode_word(2);
+    builder->set_smoothing_group(2);
+    builder->set_diffuse(color);
+    builder->set_texture(nullptr);
+    for (size_t i = 0; i < n; ++i) {
+        const TextLine& line = (*self->LINES)[i];
+        for (const TextSpan& span : line.spans) {
+            const float x = line.x + span.x, y = line.y + span.y;
+            builder->begin_line_loop();
+            builder->add_vertex_xyz({x, y, 0});
+            builder->add_vertex_xyz({x, y + span.height, 0});
+            builder->add_vertex_xyz({x + span.width, y + span.height, 0});
+            builder->add_vertex_xyz({x + span.width, y, 0});
+            builder->end();
+        }
+    }
+    builder->set_mode_word(0);
+}
+
+void add_glyph_quad(const TextLine& line, const PlacedGlyph& g, ModelBuilder* builder) {
+    const Glyph& glyph = *g.glyph;
+    const TextureRegion* region = glyph.region;
+    if (!region || !region->page) return;  // a blank glyph, or no texture pages to draw from
+    builder->set_texture(region->page->texture);
+    const float p = line.x + g.x;
+    const float b = line.y + line.height + g.y;
+    const float l = static_cast<float>(glyph.left_bearing), t = static_cast<float>(glyph.top_offset);
+    const float gw = static_cast<float>(glyph.width), gh = static_cast<float>(glyph.height);
+    const float left = p + (l - 1) * g.scale_x, right = p + (l + gw + 1) * g.scale_x;
+    const float lower = b + (gh - t + 1) * g.scale_y, upper = b - (t + 1) * g.scale_y;
+    const float pw = static_cast<float>(region->page->width), ph = static_cast<float>(region->page->height);
+    const float s0 = static_cast<float>(region->x + 7) / pw, s1 = static_cast<float>(region->x + region->width - 7) / pw;
+    const float t0 = static_cast<float>(region->y + 7) / ph, t1 = static_cast<float>(region->y + region->height - 7) / ph;
+    builder->add_vertex({left, lower, 0}, {s0, t1});
+    builder->add_vertex({right, lower, 0}, {s1, t1});
+    builder->add_vertex({right, upper, 0}, {s1, t0});
+    builder->add_vertex({left, upper, 0}, {s0, t0});
+}
+
+}  // namespace
+
+void set_text_system_source(TextSystemSource source) { g_system_source = source; }
+
+ModelBuilder* text_build_model(text_static_2d* self) {
+    auto* builder = new ModelBuilder();
+    builder->set_zbuffer(false);
+    builder->set_zwrite_enable(false);
+    builder->set_backface_culling(true);
+    builder->set_lighting(false);
+    builder->set_normal({0, 0, 0});
+    if (!self->LINES) return builder;
+    const size_t n = drawn_line_count(self);
+    SYSTEM* system = g_system_source ? g_system_source() : nullptr;
+    if (system && system->show_bounding_rectangle) add_debug_rectangles(self, n, system->debug_color, builder);
+
+    builder->set_transparent_alpha_channel(true);
+    builder->set_diffuse(0xFFFFFFFF);
+    builder->set_smoothing_group(3);
+    builder->begin_quads();
+    for (size_t i = 0; i < n; ++i) {
+        const TextLine& line = (*self->LINES)[i];
+        for (const TextSpan& span : line.spans) {
+            builder->set_color(style_table_entry(span.style).font_color);
+            for (const PlacedGlyph& g : span.glyphs)
+                if (g.glyph) add_glyph_quad(line, g, builder);
+        }
+    }
+    builder->end();
+    return builder;
+}
+
+void text_install_model(text_static_2d* self, ModelBuilder* builder) {
+    builder->apply_group_materials();
+    std::vector<mesh_component*> components(builder->component_count());
+    for (size_t i = 0; i < components.size(); ++i) components[i] = builder->component(i);
+    visobj_use_model_components(&self->base.base, static_cast<int32_t>(components.size()), components.data());
+    delete self->MODEL;
+    self->MODEL = builder;
+}
+
+void text_free_layout(text_static_2d* self) {
+    delete self->MODEL;
+    self->MODEL = nullptr;
+    delete self->SPANS;
+    self->SPANS = nullptr;
+    delete self->LINES;
+    self->LINES = nullptr;
+}
