@@ -3,6 +3,7 @@
 
 #include "builtins/entry_builders.h"
 #include "objects/text/style_object.h"
+#include "objects/text/text_static_2d_object.h"
 
 #define N(function) native_address(function)
 
@@ -53,10 +54,39 @@ const std::vector<BuiltinEntry>& style_entries() {
     return entries;
 }
 
+// text_static_2d: one setter body re-lays the text for every property a script may assign; the
+// results and the upper-case layout state have none.
+const std::vector<BuiltinEntry>& text_static_2d_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("text", "string", N(on_set_text__v__PZ14text_static_2d)),
+        entry_property("empty_text", "string", N(on_set_empty_text__v__PZ14text_static_2d)),
+        entry_property("style", "&style", N(on_set_style__v__PZ14text_static_2d)),
+        entry_property("empty_style", "&style", N(on_set_empty_style__v__PZ14text_static_2d)),
+        entry_property("flow_target", "&text_static_2d", N(on_set_flow_target__v__PZ14text_static_2d)),
+        entry_property("first_visible_line", "int32", N(on_set_first_visible_line__v__PZ14text_static_2d)),
+        entry_property("last_visible_line", "int32"),
+        entry_property("line_count", "int32"),
+        entry_property("first_visible_character", "int32", N(on_set_first_visible_character__v__PZ14text_static_2d)),
+        entry_property("last_visible_character", "int32"),
+        entry_property("multiline", "bool", N(on_set_multiline__v__PZ14text_static_2d)),
+        entry_property("word_wrap", "bool", N(on_set_word_wrap__v__PZ14text_static_2d)),
+        entry_property("formatting_marks", "bool", N(on_set_formatting_marks__v__PZ14text_static_2d)),
+        entry_property("hide_password", "bool", N(on_set_hide_password__v__PZ14text_static_2d)),
+        entry_property("ellipsis", "bool", N(on_set_ellipsis__v__PZ14text_static_2d)),
+        entry_property("LINES", "void*"),
+        entry_property("SPANS", "void*"),
+        entry_property("MODEL", "void*"),
+        entry_constructor(N(C1__v__PZ14text_static_2d)),
+        entry_destructor(N(D1__v__PZ14text_static_2d)),
+    };
+    return entries;
+}
+
 }  // namespace
 
 std::vector<ClassDeclaration> text_class_declarations() {
     return {
         {"style", TYPE_STYLE, style_entries},
+        {"text_static_2d", TYPE_TEXT_STATIC_2D, text_static_2d_entries},
     };
 }

@@ -1,4 +1,4 @@
-// The pieces the layout pass is made of, shared by the files of the text layout: the markup reader
+// The steps the layout pass is made of, shared by the files of the text layout: the markup reader
 // (tags, escapes, entities), the glyph lookup (masking, synthesised macrons) and the saved style
 // state a word-wrapped line returns to.
 //

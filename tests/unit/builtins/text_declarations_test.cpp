@@ -10,6 +10,7 @@
 
 #include "helpers/declared_types_fixture.h"
 #include "objects/text/style_object.h"
+#include "objects/text/text_static_2d_object.h"
 #include "objects/text/text_records.h"
 
 namespace {
@@ -22,6 +23,7 @@ TEST_F(TextDeclarations, DeclaredRecordsMatchTheHostRecords) {
     EXPECT_EQ(types.size_of(TYPE_VISOBJ), int64_t(sizeof(visobj)));
     EXPECT_EQ(types.size_of(TYPE_VISOBJ_2D), int64_t(sizeof(visobj_2d)));
     EXPECT_EQ(types.size_of(TYPE_STYLE), int64_t(sizeof(style)));
+    EXPECT_EQ(types.size_of(TYPE_TEXT_STATIC_2D), int64_t(sizeof(text_static_2d)));
     struct Field {
         int32_t type;
         int32_t index;  // among the class's own members
@@ -43,6 +45,12 @@ TEST_F(TextDeclarations, DeclaredRecordsMatchTheHostRecords) {
         {TYPE_STYLE, 17, "bullet", AT(style, bullet)},
         {TYPE_STYLE, 23, "margin_bottom", AT(style, margin_bottom)},
         {TYPE_STYLE, 24, "CHANGED", AT(style, CHANGED)},
+        {TYPE_TEXT_STATIC_2D, 0, "text", AT(text_static_2d, text)},
+        {TYPE_TEXT_STATIC_2D, 4, "flow_target", AT(text_static_2d, flow_target)},
+        {TYPE_TEXT_STATIC_2D, 10, "multiline", AT(text_static_2d, multiline)},
+        {TYPE_TEXT_STATIC_2D, 14, "ellipsis", AT(text_static_2d, ellipsis)},
+        {TYPE_TEXT_STATIC_2D, 15, "LINES", AT(text_static_2d, LINES)},
+        {TYPE_TEXT_STATIC_2D, 17, "MODEL", AT(text_static_2d, MODEL)},
     };
     for (const Field& f : fields) {
         // Field 0 of a class's record is its base; the own members follow it.
@@ -83,7 +91,9 @@ TEST_F(TextDeclarations, EveryNativeIsBound) {
          {"C1__v__PZ6visobj", "D1__v__PZ6visobj", "on_set_visible__v__PZ6visobj", "C1__v__PZ9visobj_2d",
           "D1__v__PZ9visobj_2d", "system_to_local__b__PZ9visobj_2dPZ4vec3", "local_to_system__b__PZ9visobj_2dPZ4vec3",
           "mouse_capture__v__PZ9visobj_2d", "mouse_trap__v__PZ9visobj_2d", "C1__v__PZ5style", "D1__v__PZ5style",
-          "on_set_font_color__v__PZ5style", "on_set_hinted__v__PZ5style", "on_set_margin_bottom__v__PZ5style"})
+          "on_set_font_color__v__PZ5style", "on_set_hinted__v__PZ5style", "on_set_margin_bottom__v__PZ5style",
+          "C1__v__PZ14text_static_2d", "D1__v__PZ14text_static_2d", "on_set_text__v__PZ14text_static_2d",
+          "on_set_ellipsis__v__PZ14text_static_2d", "on_set_first_visible_character__v__PZ14text_static_2d"})
         EXPECT_TRUE(bound.count(name)) << name;
 }
 
