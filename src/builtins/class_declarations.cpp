@@ -11,7 +11,9 @@
 #include "builtins/network_class_declarations.h"
 #include "builtins/object_class_declarations.h"
 #include "builtins/system_class_declarations.h"
+#include "builtins/text_class_declarations.h"
 #include "builtins/value_type_declarations.h"
+#include "builtins/visual_class_declarations.h"
 #include "builtins/web_server_class_declarations.h"
 
 namespace {
@@ -48,6 +50,8 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : image_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : network_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : web_server_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : visual_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : text_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;

@@ -20,3 +20,5 @@ BuiltinEntry entry_method(const char* name, const char* result, const char* args
 BuiltinEntry entry_constructor(void* native) { return {BuiltinEntry::CONSTRUCTOR, "C1", "void", nullptr, native, {}}; }
 
 BuiltinEntry entry_destructor(void* native) { return {BuiltinEntry::DESTRUCTOR, "D1", "void", nullptr, native, {}}; }
+BuiltinEntry entry_focus_gained(void* native) { return {BuiltinEntry::FOCUS_GAINED, "sF", "void", nullptr, native, {}}; }
+BuiltinEntry entry_focus_lost(void* native) { return {BuiltinEntry::FOCUS_LOST, "cF", "void", nullptr, native, {}}; }

@@ -20,3 +20,6 @@ BuiltinEntry entry_int_constant(const char* name, int64_t value);
 BuiltinEntry entry_method(const char* name, const char* result, const char* args, void* native);
 BuiltinEntry entry_constructor(void* native);
 BuiltinEntry entry_destructor(void* native);
+// The natives run when an object of the class gains and loses the keyboard focus.
+BuiltinEntry entry_focus_gained(void* native);
+BuiltinEntry entry_focus_lost(void* native);

@@ -22,6 +22,7 @@
 #include "objects/natives/system_natives_raise.h"
 #include "objects/natives/system_natives_registry.h"
 #include "support/text/text_similarity.h"
+#include "support/geometry/color.h"
 #include "support/values/var_operators.h"
 #include "support/values/string_utils.h"
 #include "support/values/var_utils.h"
@@ -259,6 +260,18 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"sum", "real64", "real64 ...", N(sum__d__dz)},
         {"to", "real32", "angle32", N(to__f__Z7angle32)},
         {"to", "angle32", "real32", N(to__Z7angle32__f)},
+        // Colours: text, variants and plain 32-bit values in both directions, and the two tones.
+        {"to", "string", "color", N(to__PZ6string__Z5color)},
+        {"typeof", "string", "color", N(typeof__PZ6string__Z5color)},
+        {"to", "color", "string", N(to__Z5color__PZ6string)},
+        {"to", "var", "color", N(to__PZ3var__Z5color)},
+        {"to", "color", "var", N(to__Z5color__PZ3var)},
+        {"to", "color", "uint32", N(to__Z5color__j)},
+        {"to", "uint32", "color", N(to__j__Z5color)},
+        {"to_monochrome", "color", "color", N(to_monochrome__Z5color__Z5color)},
+        {"to_grey_scale", "color", "color", N(to_grey_scale__Z5color__Z5color)},
+        {"to_gray_scale", "color", "color", N(to_gray_scale__Z5color__Z5color)},
+        {"to_sepia", "color", "color", N(to_sepia__Z5color__Z5color)},
         // System and interaction.
         {"is_online", "bool", "", N(is_online__b__v)},
         {"registry_write", "bool", "string string", N(registry_write__b__PZ6stringPZ6string)},

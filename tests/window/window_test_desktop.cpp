@@ -64,6 +64,32 @@ uint32_t shown_rgb_at(int x, int y) {
     return image.pixel(x, y) & 0xFFFFFF;
 }
 
+ShownComparison compare_shown_window(const char* reference_png, const char* actual_png, int tolerance) {
+    ShownComparison result;
+    QWindow* w = program_window();
+    if (!w || !w->screen()) return result;
+    const QImage shown = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    shown.save(QString::fromUtf8(actual_png), "PNG");
+    QImage reference;
+    if (!reference.load(QString::fromUtf8(reference_png))) return result;
+    reference = reference.convertToFormat(QImage::Format_RGB32);
+    if (reference.size() != shown.size()) return result;
+    result.compared = true;
+    result.width = shown.width();
+    result.height = shown.height();
+    double total = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = reference.pixel(x, y);
+            const int d[3] = {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))};
+            total += d[0] + d[1] + d[2];
+            if (d[0] > tolerance || d[1] > tolerance || d[2] > tolerance) ++result.differing;
+        }
+    }
+    result.mean_difference = total / (3.0 * shown.width() * shown.height());
+    return result;
+}
+
 void send_click(int x, int y) {
     QWindow* w = program_window();
     if (!w) return;

@@ -17,6 +17,16 @@ bool window_exposed();
 // The colour (0xRRGGBB) at (x, y) of the program's window as the X server shows it, or 0xFFFFFFFF
 // when the window cannot be grabbed.
 uint32_t shown_rgb_at(int x, int y);
+// How the program's window as the X server shows it compares with a reference picture (PNG).
+struct ShownComparison {
+    bool compared = false;   // both pictures were read and have the same size
+    int width = 0, height = 0;
+    int differing = 0;       // pixels where a channel differs by more than the tolerance
+    double mean_difference = 0;  // mean absolute channel difference over all pixels, 0-255
+};
+// Grabs the program's window, writes the grab to actual_png (for looking at it, and to become the
+// reference after checking it by eye) and compares it with reference_png channel by channel.
+ShownComparison compare_shown_window(const char* reference_png, const char* actual_png, int tolerance);
 // A press and release of the left button at the window position, sent to the program's window.
 void send_click(int x, int y);
 // Asks the program's window to close, as its close button does.

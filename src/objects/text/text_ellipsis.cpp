@@ -7,8 +7,6 @@
 #include "objects/text/text_layout.h"
 #include "objects/text/text_layout_parts.h"
 
-void text_apply_ellipsis(text_static_2d* self);
-
 namespace {
 
 // The "." of a style table entry and its advance in that style; false when the style has no dot.
@@ -21,8 +19,8 @@ bool dot_of(int32_t style_index, const Glyph** dot, float* scale, float* w) {
 
 }  // namespace
 
-// Ends the receiving line in three dots (multiline: the last line of LINES, or the one before an
-// overflow line; otherwise the first).
+// The receiving line: with multiline the last line of LINES, or the one before an overflow line;
+// otherwise the first.
 void text_apply_ellipsis(text_static_2d* self) {
     TextLines& lines = *self->LINES;
     if (lines.empty()) return;

@@ -1,10 +1,14 @@
 // Glyph lookup for the text layout: the current style's glyphs through the font manager, and the
 // vowels with macron a font lacks drawn as base letter plus a macron glyph.
 //
-// Invariant: the cached font style is the font manager's view of the style table entry whose index
-// it records, so it is valid for as long as the table (for ever).
+// Invariants: the cached font style is the font manager's view of the style table entry whose index
+// it records, so it is valid for as long as the table (for ever); the glyphs remembered beside it
+// are what the font manager answered for that style, and stay valid because cached glyphs never
+// move nor go. Only found glyphs are remembered: a character the fonts lack is asked again.
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/fonts/font_glyphs.h"
@@ -15,6 +19,7 @@ namespace {
 struct CachedFontStyle {
     int32_t index = -1;
     FontStyle style;
+    std::unordered_map<int32_t, std::pair<const Glyph*, float>> glyphs;  // code: glyph, scale
 };
 
 // The font styles of the table entries asked for so far, by index.
@@ -23,7 +28,7 @@ std::vector<CachedFontStyle>& font_styles() {
     return *made;
 }
 
-const FontStyle& font_style_of_entry(int32_t index) {
+CachedFontStyle& cached_entry(int32_t index) {
     std::vector<CachedFontStyle>& cache = font_styles();
     if (static_cast<size_t>(index) >= cache.size()) cache.resize(static_cast<size_t>(index) + 1);
     CachedFontStyle& entry = cache[static_cast<size_t>(index)];
@@ -31,7 +36,23 @@ const FontStyle& font_style_of_entry(int32_t index) {
         entry.style = style_table_entry(index).font_style();
         entry.index = index;
     }
-    return entry.style;
+    return entry;
+}
+
+const FontStyle& font_style_of_entry(int32_t index) { return cached_entry(index).style; }
+
+// The glyph of the code in the style of the table entry, remembered once found.
+const Glyph* glyph_of_entry(int32_t index, int32_t code, float* scale) {
+    CachedFontStyle& entry = cached_entry(index);
+    if (!(entry.style.font_size > 0)) return nullptr;
+    auto found = entry.glyphs.find(code);
+    if (found != entry.glyphs.end()) {
+        *scale = found->second.second;
+        return found->second.first;
+    }
+    const Glyph* glyph = font_get_glyph(&entry.style, code, scale);
+    if (glyph) entry.glyphs.emplace(code, std::make_pair(glyph, *scale));
+    return glyph;
 }
 
 struct MacronVowel {
@@ -46,16 +67,10 @@ constexpr MacronVowel kMacronVowels[] = {
 
 const FontStyle& current_font_style() { return font_style_of_entry(current_style_index()); }
 
-const Glyph* text_glyph(int32_t code, float* scale) {
-    const FontStyle& fs = current_font_style();
-    if (!(fs.font_size > 0)) return nullptr;
-    return font_get_glyph(&fs, code, scale);
-}
+const Glyph* text_glyph(int32_t code, float* scale) { return glyph_of_entry(current_style_index(), code, scale); }
 
 const Glyph* text_glyph_of_entry(int32_t style_index, int32_t code, float* scale) {
-    const FontStyle& fs = font_style_of_entry(style_index);
-    if (!(fs.font_size > 0)) return nullptr;
-    return font_get_glyph(&fs, code, scale);
+    return glyph_of_entry(style_index, code, scale);
 }
 
 MacronParts text_macron_parts(int32_t code) {

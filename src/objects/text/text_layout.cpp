@@ -16,8 +16,6 @@
 #include "objects/text/text_layout.h"
 #include "objects/text/text_layout_parts.h"
 
-void text_apply_ellipsis(text_static_2d* self);
-
 namespace {
 
 constexpr char16_t kMiddleDot = 0x00B7;

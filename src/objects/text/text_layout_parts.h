@@ -1,4 +1,4 @@
-// The pieces the layout pass is made of, shared by the files of the text layout: the markup reader
+// The steps the layout pass is made of, shared by the files of the text layout: the markup reader
 // (tags, escapes, entities), the glyph lookup (masking, synthesised macrons) and the saved style
 // state a word-wrapped line returns to.
 //
@@ -65,6 +65,10 @@ struct MacronParts {
 MacronParts text_macron_parts(int32_t code);
 // The offset of the synthesised macron from the pen and baseline (x, y), in object units.
 void text_macron_offset(const MacronParts& parts, bool italic, float* x, float* y);
+
+// Ends the last visible line of a text that goes on past it in three dots (the layout's last step
+// when `ellipsis` is set).
+void text_apply_ellipsis(text_static_2d* self);
 
 // Whether record i of a span is a synthesised macron (placed before its base letter, same offset).
 bool is_macron_record(const std::vector<PlacedGlyph>& glyphs, size_t i);

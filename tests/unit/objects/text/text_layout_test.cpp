@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "objects/text/text_layout_parts.h"
 #include "unit/objects/text/text_test_layer.h"
 
 namespace {
@@ -29,6 +30,7 @@ TEST_F(TextLayout, BreaksByWordsOrByCharacters) {
             {"characters", "aaaaaa bbbbbb", false, {"aaaaaa bbb", "bbb\n"}, {10, 3}},
             {"characters, a space at the edge is consumed", "aaaaaaaaaa bb", false, {"aaaaaaaaaa", "bb\n"}, {10, 2}},
             {"newlines", "ab\n\ncd", true, {"ab\n", "\n", "cd\n"}, {2, 0, 2}},
+            {"spaces before a newline are trailing", "ab  \ncd", true, {"ab  \n", "cd\n"}, {2, 2}},
     };
     for (const Case& c : cases) {
         text_static_2d* t = make_text(10.5f * A, 1000);
@@ -105,6 +107,30 @@ TEST_F(TextLayout, PasswordsAreMasked) {
     set_text(t, "aaaaa aaaaa aa");
     EXPECT_EQ(line_codes(t), (Lines{"\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7",
                                     "\u00B7\u00B7\u00B7\u00B7\n"}));
+}
+
+// Formatting marks draw spaces and newlines with visible glyphs; the codes and advances stay.
+TEST_F(TextLayout, FormattingMarksShowSpacesAndNewlines) {
+    style_stack_reset();
+    style_stack_push(base);
+    float scale = 0;
+    const Glyph* dot = text_glyph(0x00B7, &scale);
+    const Glyph* pilcrow = text_glyph(0x00B6, &scale);
+    ASSERT_TRUE(dot && pilcrow);
+    for (bool marks : {false, true}) {
+        text_static_2d* t = make_text(500, 100);
+        t->formatting_marks = marks;
+        set_text(t, "a b");
+        const std::vector<PlacedGlyph>& glyphs = t->LINES->front().spans.front().glyphs;
+        ASSERT_EQ(glyphs.size(), 4u);
+        EXPECT_EQ(glyphs[1].code, u' ');
+        EXPECT_FLOAT_EQ(glyphs[1].advance, A);
+        EXPECT_EQ(glyphs[1].glyph, marks ? dot : nullptr);
+        EXPECT_EQ(glyphs[3].code, u'\n');
+        EXPECT_EQ(glyphs[3].advance, 0);
+        EXPECT_EQ(glyphs[3].glyph, marks ? pilcrow : nullptr);
+        EXPECT_FLOAT_EQ(t->LINES->front().width, 3 * A);
+    }
 }
 
 TEST_F(TextLayout, TheLastVisibleLineEndsInAnEllipsis) {

@@ -119,8 +119,8 @@ TEST_F(VisualLayout, TheFiveClassesMatchTheirRecords) {
             {"SCALE", TYPE_VEC3, AT(VISOBJ_CAMERA_AND_3D, SCALE)},
             {"orientation", TYPE_QUAT, AT(VISOBJ_CAMERA_AND_3D, orientation)},
     };
-    declare(TYPE_VISOBJ, visobj_members);
-    declare(TYPE_VISOBJ_2D, members_2d);
+    // visobj and visobj_2d come with the library's declarations; the 3D and camera classes are
+    // declared here as their records stand.
     declare(TYPE_VISOBJ_3D, members_3d);
     declare(TYPE_VISOBJ_CAMERA, camera_members);
     declare(TYPE_VISOBJ_CAMERA_AND_3D, camera_3d_members);

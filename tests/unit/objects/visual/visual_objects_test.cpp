@@ -282,7 +282,9 @@ TEST_F(VisualObjects, TheGlobalMouseFunctionsAreDeclaredUnderTheirExportNames) {
     for (const char* name : {"mouse_capture", "mouse_trap", "mouse_release"})
         for (int32_t id : layer->functions_named(name))
             if (layer->type_record(id)->native_address) mangled.insert(layer->type_record(id)->mangled);
-    EXPECT_EQ(mangled, (std::set<std::string>{"mouse_capture__v__v", "mouse_trap__v__v", "mouse_release__v__v"}));
+    // The global functions, and the visobj_2d methods of the same names.
+    EXPECT_EQ(mangled, (std::set<std::string>{"mouse_capture__v__v", "mouse_trap__v__v", "mouse_release__v__v",
+                                              "mouse_capture__v__PZ9visobj_2d", "mouse_trap__v__PZ9visobj_2d"}));
 }
 
 }  // namespace
