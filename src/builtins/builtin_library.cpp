@@ -104,8 +104,10 @@ std::vector<std::string> builtin_export_names(const Types& registry) {
 }
 
 std::string builtin_export_name(const std::string& mangled) {
-    // Second names of window methods, bound to another name's native: they have no export.
-    static const char* const kUnexported[] = {"glass_margins__v__PZ6WINDOWiiii", "to_frontmost__v__PZ6WINDOW"};
+    // Second names of window methods, bound to another name's native, and the editable text's focus
+    // handlers, whose natives carry the static text's names: they have no export of their own.
+    static const char* const kUnexported[] = {"glass_margins__v__PZ6WINDOWiiii", "to_frontmost__v__PZ6WINDOW",
+                                              "sF__v__PZ16text_editable_2d", "cF__v__PZ16text_editable_2d"};
     for (const char* name : kUnexported)
         if (mangled == name) return {};
     static const std::string kAssignDeclared = "OP_ASSIGN__";

@@ -3,6 +3,7 @@
 
 #include "builtins/entry_builders.h"
 #include "objects/text/style_object.h"
+#include "objects/text/text_editable_2d_object.h"
 #include "objects/text/text_static_2d_object.h"
 
 #define N(function) native_address(function)
@@ -82,11 +83,82 @@ const std::vector<BuiltinEntry>& text_static_2d_entries() {
     return entries;
 }
 
+// text_editable_2d: _hwndTip and _pTip keep their lower-case names (scripts see them, always null
+// here); thirteen methods share the native that does nothing.
+const std::vector<BuiltinEntry>& text_editable_2d_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("LAST_FOCUS", "&object"),
+        entry_property("cursor_offset", "int32"),
+        entry_property("selection_offset", "int32"),
+        entry_property("cursor_pos", "vec2", N(on_set_cursor_pos__v__PZ16text_editable_2d)),
+        entry_property("selection_pos", "vec2", N(on_set_selection_pos__v__PZ16text_editable_2d)),
+        entry_alias("selection_start", "vec2", "4"),
+        entry_property("insert_mode", "bool", N(on_set_insert_mode__v__PZ16text_editable_2d)),
+        entry_property("tip_visible", "bool", N(on_set_tip_visible__v__PZ16text_editable_2d)),
+        entry_property("tip_default_mode", "int32", N(on_set_tip_default_mode__v__PZ16text_editable_2d)),
+        entry_property("tip_size", "vec2"),
+        entry_alias("tip_width", "real32", "8 0"),
+        entry_alias("tip_height", "real32", "8 1"),
+        entry_property("tip_position", "vec2", N(on_set_tip_position__v__PZ16text_editable_2d)),
+        entry_alias("tip_x", "real32", "9 0"),
+        entry_alias("tip_y", "real32", "9 1"),
+        entry_property("_hwndTip", "void*"),
+        entry_property("_pTip", "void*"),
+        entry_property("SIZE_LEFT", "int32"),
+        entry_property("SIZE_RIGHT", "int32"),
+        entry_property("AT_END_OF_TEXT", "bool"),
+        entry_method("set_insert_mode", "void", "", N(set_insert_mode__v__PZ16text_editable_2d)),
+        entry_method("set_replace_mode", "void", "", N(set_replace_mode__v__PZ16text_editable_2d)),
+        entry_method("delete_left", "void", "", N(delete_left__v__PZ16text_editable_2d)),
+        entry_method("delete_right", "void", "", N(delete_right__v__PZ16text_editable_2d)),
+        entry_method("delete_line", "void", "", N(delete_line__v__PZ16text_editable_2d)),
+        entry_method("delete_to_end_of_line", "void", "", N(delete_to_end_of_line__v__PZ16text_editable_2d)),
+        entry_method("delete_to_start_of_line", "void", "", N(delete_to_start_of_line__v__PZ16text_editable_2d)),
+        entry_method("delete_to_end_of_text", "void", "", N(delete_to_end_of_text__v__PZ16text_editable_2d)),
+        entry_method("delete_to_start_of_text", "void", "", N(delete_to_start_of_text__v__PZ16text_editable_2d)),
+        entry_method("select_left", "void", "", N(select_left__v__PZ16text_editable_2d)),
+        entry_method("select_right", "void", "", N(select_right__v__PZ16text_editable_2d)),
+        entry_method("select_up", "void", "", N(select_up__v__PZ16text_editable_2d)),
+        entry_method("select_down", "void", "", N(select_down__v__PZ16text_editable_2d)),
+        entry_method("select_line", "void", "", N(select_line__v__PZ16text_editable_2d)),
+        entry_method("select_to_end_of_line", "void", "", N(select_to_end_of_line__v__PZ16text_editable_2d)),
+        entry_method("select_to_start_of_line", "void", "", N(select_to_start_of_line__v__PZ16text_editable_2d)),
+        entry_method("select_word", "void", "", N(select_word__v__PZ16text_editable_2d)),
+        entry_method("select_to_end_of_text", "void", "", N(select_to_end_of_text__v__PZ16text_editable_2d)),
+        entry_method("select_to_start_of_text", "void", "", N(select_to_start_of_text__v__PZ16text_editable_2d)),
+        entry_method("select_none", "void", "", N(select_none__v__PZ16text_editable_2d)),
+        entry_method("cursor_left", "void", "", N(cursor_left__v__PZ16text_editable_2d)),
+        entry_method("cursor_right", "void", "", N(cursor_right__v__PZ16text_editable_2d)),
+        entry_method("cursor_right_extend", "void", "", N(cursor_right_extend__v__PZ16text_editable_2d)),
+        entry_method("cursor_up", "void", "", N(cursor_up__v__PZ16text_editable_2d)),
+        entry_method("cursor_down", "void", "", N(cursor_down__v__PZ16text_editable_2d)),
+        entry_method("cursor_down_extend", "void", "", N(cursor_down_extend__v__PZ16text_editable_2d)),
+        entry_method("cursor_to_end_of_line", "void", "", N(cursor_to_end_of_line__v__PZ16text_editable_2d)),
+        entry_method("cursor_to_start_of_line", "void", "", N(cursor_to_start_of_line__v__PZ16text_editable_2d)),
+        entry_method("cursor_to_end_of_text", "void", "", N(cursor_to_end_of_text__v__PZ16text_editable_2d)),
+        entry_method("cursor_to_start_of_text", "void", "", N(cursor_to_start_of_text__v__PZ16text_editable_2d)),
+        entry_method("insert_left", "void", "int32", N(insert_left__v__PZ16text_editable_2di)),
+        entry_method("insert_right", "void", "int32", N(insert_right__v__PZ16text_editable_2di)),
+        entry_method("insert_line", "void", "", N(insert_line__v__PZ16text_editable_2d)),
+        entry_method("cut", "void", "", N(cut__v__PZ16text_editable_2d)),
+        entry_method("paste", "void", "", N(paste__v__PZ16text_editable_2d)),
+        entry_method("copy", "void", "", N(copy__v__PZ16text_editable_2d)),
+        entry_method("goto", "void", "", N(goto__v__PZ16text_editable_2d)),
+        entry_method("goto_line", "void", "", N(goto_line__v__PZ16text_editable_2d)),
+        entry_constructor(N(C1__v__PZ16text_editable_2d)),
+        entry_destructor(N(D1__v__PZ16text_editable_2d)),
+        entry_focus_gained(N(sF__v__PZ14text_static_2d)),
+        entry_focus_lost(N(cF__v__PZ14text_static_2d)),
+    };
+    return entries;
+}
+
 }  // namespace
 
 std::vector<ClassDeclaration> text_class_declarations() {
     return {
         {"style", TYPE_STYLE, style_entries},
         {"text_static_2d", TYPE_TEXT_STATIC_2D, text_static_2d_entries},
+        {"text_editable_2d", TYPE_TEXT_EDITABLE_2D, text_editable_2d_entries},
     };
 }

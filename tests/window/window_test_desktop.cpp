@@ -68,7 +68,10 @@ ShownComparison compare_shown_window(const char* reference_png, const char* actu
     ShownComparison result;
     QWindow* w = program_window();
     if (!w || !w->screen()) return result;
-    const QImage shown = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    // The frame buffer keeps an alpha channel (textures rendered from the scene need it); an opaque
+    // display shows the colour bytes alone, so the grab is read without un-premultiplying.
+    QImage shown = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shown.reinterpretAsFormat(QImage::Format_RGB32);
     shown.save(QString::fromUtf8(actual_png), "PNG");
     QImage reference;
     if (!reference.load(QString::fromUtf8(reference_png))) return result;

@@ -59,6 +59,8 @@ void add_selection(const text_editable_2d* self, ModelBuilder* builder) {
         return;
     builder->set_mode_word(1);
     builder->set_smoothing_group(0);
+    // The quads run the other way round from the glyph quads; culling would hide them.
+    builder->set_backface_culling(false);
     builder->set_diffuse(kSelectionColor);
     builder->set_texture(nullptr);
     builder->set_color(0xFFFFFFFF);
@@ -99,6 +101,7 @@ void add_caret(const text_editable_2d* self, ModelBuilder* builder, uint32_t bli
     const float width = self->insert_mode ? kInsertCaretWidth : size.x;
     builder->set_mode_word(1);
     builder->set_smoothing_group(kCaretSmoothingGroup);
+    builder->set_backface_culling(false);
     builder->set_diffuse(blink);
     builder->set_texture(nullptr);
     builder->set_color(0xFFFFFFFF);

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <map>
 
+#include "compiler/registry/native_address.h"
 #include "helpers/declared_types_fixture.h"
 #include "objects/text/style_object.h"
+#include "objects/text/text_editable_2d_object.h"
 #include "objects/text/text_static_2d_object.h"
 #include "objects/text/text_records.h"
 
@@ -24,6 +26,7 @@ TEST_F(TextDeclarations, DeclaredRecordsMatchTheHostRecords) {
     EXPECT_EQ(types.size_of(TYPE_VISOBJ_2D), int64_t(sizeof(visobj_2d)));
     EXPECT_EQ(types.size_of(TYPE_STYLE), int64_t(sizeof(style)));
     EXPECT_EQ(types.size_of(TYPE_TEXT_STATIC_2D), int64_t(sizeof(text_static_2d)));
+    EXPECT_EQ(types.size_of(TYPE_TEXT_EDITABLE_2D), int64_t(sizeof(text_editable_2d)));
     struct Field {
         int32_t type;
         int32_t index;  // among the class's own members
@@ -51,6 +54,12 @@ TEST_F(TextDeclarations, DeclaredRecordsMatchTheHostRecords) {
         {TYPE_TEXT_STATIC_2D, 14, "ellipsis", AT(text_static_2d, ellipsis)},
         {TYPE_TEXT_STATIC_2D, 15, "LINES", AT(text_static_2d, LINES)},
         {TYPE_TEXT_STATIC_2D, 17, "MODEL", AT(text_static_2d, MODEL)},
+        {TYPE_TEXT_EDITABLE_2D, 0, "LAST_FOCUS", AT(text_editable_2d, LAST_FOCUS)},
+        {TYPE_TEXT_EDITABLE_2D, 3, "cursor_pos", AT(text_editable_2d, cursor_pos)},
+        {TYPE_TEXT_EDITABLE_2D, 5, "insert_mode", AT(text_editable_2d, insert_mode)},
+        {TYPE_TEXT_EDITABLE_2D, 7, "tip_default_mode", AT(text_editable_2d, tip_default_mode)},
+        {TYPE_TEXT_EDITABLE_2D, 10, "_hwndTip", AT(text_editable_2d, _hwndTip)},
+        {TYPE_TEXT_EDITABLE_2D, 14, "AT_END_OF_TEXT", AT(text_editable_2d, AT_END_OF_TEXT)},
     };
     for (const Field& f : fields) {
         // Field 0 of a class's record is its base; the own members follow it.
@@ -71,6 +80,11 @@ TEST_F(TextDeclarations, SecondNamesAndConstants) {
         {TYPE_STYLE, "fontcolor", {0}},          {TYPE_STYLE, "fontname", {1}},
         {TYPE_STYLE, "filename", {1}},           {TYPE_STYLE, "fontindex", {2}},
         {TYPE_STYLE, "fontsize", {4}},
+        {TYPE_TEXT_EDITABLE_2D, "selection_start", {4}},
+        {TYPE_TEXT_EDITABLE_2D, "tip_width", {8, 0}},
+        {TYPE_TEXT_EDITABLE_2D, "tip_height", {8, 1}},
+        {TYPE_TEXT_EDITABLE_2D, "tip_x", {9, 0}},
+        {TYPE_TEXT_EDITABLE_2D, "tip_y", {9, 1}},
     };
     for (const auto& a : aliases) {
         const MemberRecord* found = alias(a.type, a.name);
@@ -93,8 +107,16 @@ TEST_F(TextDeclarations, EveryNativeIsBound) {
           "mouse_capture__v__PZ9visobj_2d", "mouse_trap__v__PZ9visobj_2d", "C1__v__PZ5style", "D1__v__PZ5style",
           "on_set_font_color__v__PZ5style", "on_set_hinted__v__PZ5style", "on_set_margin_bottom__v__PZ5style",
           "C1__v__PZ14text_static_2d", "D1__v__PZ14text_static_2d", "on_set_text__v__PZ14text_static_2d",
-          "on_set_ellipsis__v__PZ14text_static_2d", "on_set_first_visible_character__v__PZ14text_static_2d"})
+          "on_set_ellipsis__v__PZ14text_static_2d", "on_set_first_visible_character__v__PZ14text_static_2d",
+          "C1__v__PZ16text_editable_2d", "D1__v__PZ16text_editable_2d", "insert_right__v__PZ16text_editable_2di",
+          "insert_left__v__PZ16text_editable_2di", "goto_line__v__PZ16text_editable_2d", "paste__v__PZ16text_editable_2d",
+          "on_set_tip_position__v__PZ16text_editable_2d", "select_to_end_of_text__v__PZ16text_editable_2d"})
         EXPECT_TRUE(bound.count(name)) << name;
+    // The focus handlers belong to the editable text alone, under the static text's export names.
+    const TypeRecord* editable = types.type_record(TYPE_TEXT_EDITABLE_2D);
+    EXPECT_EQ(editable->focus_gained_native, native_address(sF__v__PZ14text_static_2d));
+    EXPECT_EQ(editable->focus_lost_native, native_address(cF__v__PZ14text_static_2d));
+    EXPECT_EQ(types.type_record(TYPE_TEXT_STATIC_2D)->focus_gained_native, nullptr);
 }
 
 // A property's setter records that it was assigned, whatever the value; the bits never clear.

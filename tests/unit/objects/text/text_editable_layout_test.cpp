@@ -112,6 +112,9 @@ TEST_F(EditableTextLayout, TheCaretAndSelectionAreDrawnAtTheGlyphs) {
     ASSERT_NE(caret, nullptr);
     ASSERT_NE(selection, nullptr);
     EXPECT_GT(v.mesh_component_count, 2) << "the glyphs are drawn too";
+    // Both run the other way round from the glyph quads: with culling they would never show.
+    EXPECT_FALSE(caret->material.backface_culling);
+    EXPECT_FALSE(selection->material.backface_culling);
     ASSERT_EQ(caret->vertex_count, 4);
     EXPECT_FLOAT_EQ(caret->vertices[2].position.x - caret->vertices[0].position.x, 3);
     const float line_x = (*t->base.LINES)[0].x;
