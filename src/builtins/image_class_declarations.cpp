@@ -1,9 +1,10 @@
-// Entry table of image_buffer.
+// Entry tables of image_buffer and image_source.
 #include "builtins/image_class_declarations.h"
 
 #include "builtins/entry_builders.h"
 #include "objects/images/image_buffer_methods.h"
 #include "objects/images/image_buffer_object.h"
+#include "objects/images/image_source_object.h"
 
 #define N(function) native_address(function)
 
@@ -86,10 +87,34 @@ const std::vector<BuiltinEntry>& image_buffer_entries() {
     return entries;
 }
 
+// The three members reload the picture when assigned. The captures of native window and browser
+// objects and the copy into a texture are declared without natives for now: calls to them stay
+// unbound.
+const std::vector<BuiltinEntry>& image_source_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("filename", "string", N(on_set_filename__v__PZ12image_source)),
+        entry_property("max_width", "int32", N(on_set_max_width__v__PZ12image_source)),
+        entry_property("max_height", "int32", N(on_set_max_height__v__PZ12image_source)),
+        entry_method("from_native_window", "bool", "&native_window", nullptr),
+        entry_method("from_native_window", "bool", "&native_window int32 int32 int32 int32", nullptr),
+        entry_method("from_hwnd", "bool", "string string", N(from_hwnd__b__PZ12image_sourcePZ6stringPZ6string)),
+        entry_method("from_hwnd", "bool", "string string int32 int32 int32 int32",
+                     N(from_hwnd__b__PZ12image_sourcePZ6stringPZ6stringiiii)),
+        entry_method("from_desktop", "bool", "", N(from_desktop__b__PZ12image_source)),
+        entry_method("from_desktop", "bool", "int32 int32 int32 int32", N(from_desktop__b__PZ12image_sourceiiii)),
+        entry_method("to_texture", "bool", "&texture_2d", nullptr),
+        entry_method("from_native_browser", "bool", "&native_browser", nullptr),
+        entry_constructor(N(C1__v__PZ12image_source)),
+        entry_destructor(N(D1__v__PZ12image_source)),
+    };
+    return entries;
+}
+
 }  // namespace
 
 std::vector<ClassDeclaration> image_class_declarations() {
     return {
         {"image_buffer", TYPE_IMAGE_BUFFER, image_buffer_entries},
+        {"image_source", TYPE_IMAGE_SOURCE, image_source_entries},
     };
 }

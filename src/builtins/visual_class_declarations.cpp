@@ -1,7 +1,8 @@
-// Entry tables of visobj and visobj_2d.
+// Entry tables of visobj, visobj_2d and the image family.
 #include "builtins/visual_class_declarations.h"
 
 #include "builtins/entry_builders.h"
+#include "objects/images/image_objects.h"
 #include "objects/visual/visual_objects.h"
 
 #define N(function) native_address(function)
@@ -79,11 +80,109 @@ const std::vector<BuiltinEntry>& visobj_2d_entries() {
     return entries;
 }
 
+// filename and is_alpha_tested run their setters; LOADING_TICKS, the hit mask and its dirty flag
+// are the runtime's bookkeeping.
+const std::vector<BuiltinEntry>& image_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("filename", "string", N(on_set_filename__v__PZ5image)),
+        entry_property("state", "int32"),
+        entry_property("LOADING_TICKS", "uint32"),
+        entry_property("max_width", "int32"),
+        entry_property("max_height", "int32"),
+        entry_property("defer_loading", "bool"),
+        entry_property("async", "bool"),
+        entry_alias("async_loading", "bool", "6"),
+        entry_property("is_alpha_tested", "bool", N(on_set_is_alpha_tested__v__PZ5image)),
+        entry_property("has_mipmaps", "bool"),
+        entry_property("hit_mask_dirty", "bool"),
+        entry_property("hit_mask", "void*"),
+        entry_method("save_as", "bool", "string real32", N(save_as__b__PZ5imagePZ6stringf)),
+        entry_method("get_tag", "string", "string", N(get_tag__PZ6string__PZ5imagePZ6string)),
+        entry_constructor(N(C1__v__PZ5image)),
+        entry_destructor(N(D1__v__PZ5image)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& image_reflected_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("gap", "int32"),
+        entry_property("min_alpha", "int32"),
+        entry_property("max_alpha", "int32"),
+        entry_property("reflection_scale", "real32"),
+        entry_constructor(N(C1__v__PZ15image_reflected)),
+        entry_destructor(N(D1__v__PZ15image_reflected)),
+    };
+    return entries;
+}
+
+// The alignment constants of image_rect and image_rect_reflected: vertical ones start at 1.
+#define IMAGE_ALIGN_CONSTANTS                                                                        \
+    entry_int_constant("align_left", IMAGE_ALIGN_LEFT), entry_int_constant("align_centre", IMAGE_ALIGN_CENTRE), \
+            entry_int_constant("align_center", IMAGE_ALIGN_CENTRE),                                  \
+            entry_int_constant("align_right", IMAGE_ALIGN_RIGHT),                                    \
+            entry_int_constant("valign_bottom", IMAGE_VALIGN_BOTTOM),                                \
+            entry_int_constant("valign_centre", IMAGE_VALIGN_CENTRE),                                \
+            entry_int_constant("valign_center", IMAGE_VALIGN_CENTRE),                                \
+            entry_int_constant("valign_top", IMAGE_VALIGN_TOP)
+
+const std::vector<BuiltinEntry>& image_rect_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        IMAGE_ALIGN_CONSTANTS,
+        entry_property("valign", "int32"),
+        entry_property("align", "int32"),
+        entry_constructor(N(C1__v__PZ10image_rect)),
+        entry_destructor(N(D1__v__PZ10image_rect)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& image_rect_reflected_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        IMAGE_ALIGN_CONSTANTS,
+        entry_property("gap", "int32"),
+        entry_property("min_alpha", "int32"),
+        entry_property("max_alpha", "int32"),
+        entry_property("reflection_scale", "real32"),
+        entry_property("valign", "int32"),
+        entry_property("align", "int32"),
+        entry_constructor(N(C1__v__PZ20image_rect_reflected)),
+        entry_destructor(N(D1__v__PZ20image_rect_reflected)),
+    };
+    return entries;
+}
+
+#undef IMAGE_ALIGN_CONSTANTS
+
+// contents_position and contents_size give the centre cell after each draw.
+const std::vector<BuiltinEntry>& image_slicer_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("slice_left", "int32"),
+        entry_property("slice_right", "int32"),
+        entry_property("slice_top", "int32"),
+        entry_property("slice_bottom", "int32"),
+        entry_property("contents_position", "vec2"),
+        entry_alias("contents_x", "real32", "4 0"),
+        entry_alias("contents_y", "real32", "4 1"),
+        entry_property("contents_size", "vec2"),
+        entry_alias("contents_width", "real32", "5 0"),
+        entry_alias("contents_height", "real32", "5 1"),
+        entry_constructor(N(C1__v__PZ12image_slicer)),
+        entry_destructor(N(D1__v__PZ12image_slicer)),
+    };
+    return entries;
+}
+
 }  // namespace
 
 std::vector<ClassDeclaration> visual_class_declarations() {
     return {
         {"visobj", TYPE_VISOBJ, visobj_entries},
         {"visobj_2d", TYPE_VISOBJ_2D, visobj_2d_entries},
+        {"image", TYPE_IMAGE, image_entries},
+        {"image_reflected", TYPE_IMAGE_REFLECTED, image_reflected_entries},
+        {"image_rect", TYPE_IMAGE_RECT, image_rect_entries},
+        {"image_rect_reflected", TYPE_IMAGE_RECT_REFLECTED, image_rect_reflected_entries},
+        {"image_slicer", TYPE_IMAGE_SLICER, image_slicer_entries},
     };
 }

@@ -52,6 +52,27 @@ TEST_F(DesktopWindows, FindsTheWindowOfAProgramByItsProcessAndItsClass) {
     EXPECT_TRUE(desktop_windows_of_process(0).empty());
 }
 
+TEST_F(DesktopWindows, FindsAWindowByClassAndTitleAndMeasuresItsInside) {
+    PeerProgram peer("QuorelTitled");
+    unsigned long window = start(peer);
+    ASSERT_NE(window, 0u);
+    struct Case {
+        const char* class_name;
+        const char* title;
+        bool found;
+    };
+    const Case cases[] = {{"QuorelTitled", "desktop peer", true}, {"QuorelTitled", "", true},
+                          {"QuorelTitled", "another title", false}, {"QuorelTitledNot", "", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(desktop_window_find(c.class_name, c.title) == window, c.found) << c.class_name << " / " << c.title;
+    EXPECT_NE(desktop_window_find("", ""), 0u) << "both empty: the first window found";
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(desktop_window_size(static_cast<DesktopWindow>(window), &width, &height));
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 150);
+    EXPECT_FALSE(desktop_window_size(0, &width, &height));
+}
+
 TEST_F(DesktopWindows, MinimiseRestoreAndMaximiseChangeTheWindowManagersState) {
     PeerProgram peer("QuorelStates");
     unsigned long window = start(peer);

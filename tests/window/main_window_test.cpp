@@ -17,6 +17,8 @@
 #include "helpers/layer_fixture.h"
 #include "objects/core/object_exports.h"
 #include "objects/visual/visual_objects.h"
+#include "objects/images/image_objects.h"
+#include "objects/images/image_source_object.h"
 #include "objects/system/system_object.h"
 #include "objects/system/system_window_settings.h"
 #include "objects/system/window_object.h"
@@ -24,6 +26,10 @@
 #include "platform/window/window_manager.h"
 #include "renderers/opengl/opengl_renderer.h"
 #include "support/core/layers.h"
+#include "helpers/script_strings.h"
+#include "helpers/temp_folder.h"
+#include "host/assets/asset_caches.h"
+#include "support/images/png_codec.h"
 #include "window_test_desktop.h"
 
 namespace {
@@ -152,6 +158,54 @@ TEST_F(MainWindow, FramesDrawTheWindowColourAndTheLayersObjectsThroughOpenGL) {
     EXPECT_EQ(shown_rgb_at(4, 4), 0x0000FFu) << "the window colour";
     EXPECT_EQ(shown_rgb_at(40, 32), 0xFF0000u) << "the object where it was placed";
     EXPECT_EQ(shown_rgb_at(60, 32), 0x0000FFu) << "nothing right of the object";
+}
+
+TEST_F(MainWindow, AnImageObjectShowsItsPictureWhereItWasPlaced) {
+    // A 16 x 8 picture, red on the left half and green on the right, shown at twice its size.
+    ScratchFolder folder;
+    ScriptStrings text;
+    ImageData picture;
+    ASSERT_TRUE(picture.init(IMAGE_RGB, 16, 8));
+    for (int32_t i = 0; i < 16 * 8; ++i) {
+        const bool left = i % 16 < 8;
+        picture.pixels[i * 3] = left ? 255 : 0;
+        picture.pixels[i * 3 + 1] = left ? 0 : 255;
+        picture.pixels[i * 3 + 2] = 0;
+    }
+    const std::string file = folder.file("halves.png");
+    ASSERT_EQ(encode_png(file.c_str(), picture), 0);
+    picture.release_pixels();
+
+    auto* shown = reinterpret_cast<image*>(make_object(TYPE_IMAGE, nullptr, sizeof(image)));
+    C1__v__PZ5image(shown);
+    shown->base.base.base.type = TYPE_IMAGE;
+    shown->base.position = {8, 8};
+    shown->base.size = {32, 16};
+    shown->filename = text(file);
+    on_set_filename__v__PZ5image(shown);
+    layer->tree_add(nullptr, &shown->base.base.base);
+
+    ASSERT_GT(frames_until_shown(14, 16, is_red), 0) << "the picture's left half was never shown";
+    EXPECT_EQ(shown->state, 2);
+    EXPECT_EQ(shown_rgb_at(34, 16), 0x00FF00u) << "its right half";
+    EXPECT_EQ(shown_rgb_at(4, 4), 0x0000FFu) << "the window colour outside the picture";
+    EXPECT_EQ(shown_rgb_at(14, 30), 0x0000FFu) << "nothing below the picture";
+
+    // The screen as shown can be captured into an image source: the desktop's work area, a
+    // rectangle of it, and the first window found.
+    image_source capture{};
+    C1__v__PZ12image_source(&capture);
+    EXPECT_TRUE(from_desktop__b__PZ12image_source(&capture));
+    EXPECT_GT(capture.base.native.x, 0.0f);
+    EXPECT_TRUE(from_desktop__b__PZ12image_sourceiiii(&capture, 0, 0, 8, 4));
+    EXPECT_EQ(capture.base.native.x, 8.0f);
+    EXPECT_EQ(capture.base.native.y, 4.0f);
+    EXPECT_EQ(capture.base.IMAGE_OUT->pixels[3], 255) << "captures are opaque";
+    EXPECT_TRUE(from_hwnd__b__PZ12image_sourcePZ6stringPZ6string(&capture, nullptr, nullptr));
+    EXPECT_FALSE(from_hwnd__b__PZ12image_sourcePZ6stringPZ6string(&capture, text("NoSuchWindowClass"), nullptr));
+    EXPECT_EQ(capture.base.IMAGE_OUT, nullptr) << "a failed capture leaves no picture";
+    D1__v__PZ12image_source(&capture);
+    D1__v__PZ5image(shown);
 }
 
 TEST_F(MainWindow, TopAndBottomColoursDrawAGradientBehindTheObjects) {

@@ -1,6 +1,6 @@
-// Other programs' top-level windows on the desktop: found by process id or by class name, minimised,
-// restored, maximised, asked to close, sent a key or a message, and watched for minimising and
-// restoring.
+// Other programs' top-level windows on the desktop: found by process id, by class name or title,
+// measured, minimised, restored, maximised, asked to close, sent a key or a message, and watched for
+// minimising and restoring.
 //
 // Everything here reaches the desktop through a connection of its own (never the main window's
 // toolkit), opened on first use. Without a desktop every query answers "none" and every action
@@ -23,6 +23,12 @@ bool desktop_windows_available();
 std::vector<DesktopWindow> desktop_windows_of_process(int32_t pid);
 // The top-level windows whose class (the second part of the window's class hint) is the name.
 std::vector<DesktopWindow> desktop_windows_of_class(const std::string& class_name);
+// The first top-level window, in the desktop's order, whose class is class_name and whose title
+// (UTF-8) is title; an empty text matches every window. 0 when none matches.
+DesktopWindow desktop_window_find(const std::string& class_name, const std::string& title);
+// The size of the window's inside (what the program draws, without the manager's frame); false when
+// the window does not exist.
+bool desktop_window_size(DesktopWindow window, int32_t* width, int32_t* height);
 
 // Minimises the window; false when it could not be asked.
 bool desktop_window_minimize(DesktopWindow window);

@@ -103,6 +103,32 @@ std::vector<DesktopWindow> desktop_windows_of_class(const std::string& class_nam
     return found;
 }
 
+DesktopWindow desktop_window_find(const std::string& class_name, const std::string& title) {
+    X11Session session;
+    if (!session.display()) return 0;
+    DesktopWindow found = 0;
+    for (Window window : x11_top_level_windows(session.link())) {
+        if (!class_name.empty() && x11_window_class(session.link(), window) != class_name) continue;
+        if (!title.empty() && x11_window_title(session.link(), window) != title) continue;
+        found = static_cast<DesktopWindow>(window);
+        break;
+    }
+    x11_sync_errors(session.link());
+    return found;
+}
+
+bool desktop_window_size(DesktopWindow window, int32_t* width, int32_t* height) {
+    X11Session session;
+    Display* display = session.display();
+    if (!display || window == None) return false;
+    XWindowAttributes attributes;
+    bool known = XGetWindowAttributes(display, window, &attributes) != 0;
+    if (!finish(session) || !known) return false;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}
+
 bool desktop_window_minimize(DesktopWindow window) {
     X11Session session;
     if (!window_exists(session, window)) return false;

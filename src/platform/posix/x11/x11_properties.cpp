@@ -70,6 +70,12 @@ std::string x11_window_class(X11Link* link, Window window) {
     return class_name;
 }
 
+std::string x11_window_title(X11Link* link, Window window) {
+    std::string title = text_property(link, window, x11_atom(link, "_NET_WM_NAME"));
+    if (title.empty()) title = text_property(link, window, XA_WM_NAME);
+    return title;
+}
+
 std::string x11_client_machine(X11Link* link, Window window) {
     std::string machine = text_property(link, window, XA_WM_CLIENT_MACHINE);
     size_t end = machine.find('\0');

@@ -17,6 +17,8 @@
 std::vector<unsigned long> x11_long_property(X11Link* link, Window window, const char* property, Atom type);
 // The class (second text) of the window's WM_CLASS; empty when absent.
 std::string x11_window_class(X11Link* link, Window window);
+// The window's title in UTF-8: _NET_WM_NAME, or WM_NAME when that is absent; empty when neither is set.
+std::string x11_window_title(X11Link* link, Window window);
 // The window's WM_CLIENT_MACHINE text; empty when absent.
 std::string x11_client_machine(X11Link* link, Window window);
 // The ICCCM state of the window (WM_STATE: 0 withdrawn, 1 normal, 3 iconic), -1 when absent.
