@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gl_quads.h"
 #include "gl_test_context.h"
 #include "helpers/layer_fixture.h"
 #include "helpers/temp_folder.h"
@@ -33,26 +34,6 @@ public:
     bool supports_npot_textures() override { return npot; }
     bool npot = true;
 };
-
-// The draw step of the test's objects: one white quad over the object's size.
-int32_t white_quad(object* obj) {
-    auto* v = reinterpret_cast<visobj_2d*>(obj);
-    if (!visobj_set_single_mesh_component(&v->base, kPrimitiveTriangleList, 4, 6)) return -1;
-    mesh_component& c = *v->base.mesh_components[0];
-    const vec3 corners[4] = {{0, 0, 0}, {v->size.x, 0, 0}, {v->size.x, v->size.y, 0}, {0, v->size.y, 0}};
-    for (int i = 0; i < 4; ++i) {
-        c.vertices[i] = vertex{};
-        c.vertices[i].position = corners[i];
-        c.vertices[i].normal = {0, 0, 1};
-        c.vertices[i].color = active_renderer()->to_device_color(0xFFFFFFFF);
-    }
-    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-    std::copy(indices, indices + 6, c.indices);
-    c.material.lighting = false;
-    c.material.zbuffer = false;
-    c.material.diffuse = 0xFFFFFFFF;
-    return 0;
-}
 
 class GlTextureRender : public LayerFixture {
 protected:
@@ -92,7 +73,7 @@ protected:
         v->position = {x, y};
         v->size = {w, h};
         v->base.tint = tint;
-        v->base.RENDER_CALLBACK = white_quad;
+        v->base.RENDER_CALLBACK = quad_step;
         layer->tree_add(nullptr, &v->base.base);
         return v;
     }
