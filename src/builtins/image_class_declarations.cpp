@@ -1,7 +1,11 @@
-// Entry tables of image_buffer and image_source.
+// Entry tables of image_buffer, image_source and of the GPU resource classes: the texture
+// records, the shader constants and the technique.
 #include "builtins/image_class_declarations.h"
 
 #include "builtins/entry_builders.h"
+#include "objects/gpu/shader_parameter_objects.h"
+#include "objects/gpu/texture_objects.h"
+#include "objects/gpu/texture_render.h"
 #include "objects/images/image_buffer_methods.h"
 #include "objects/images/image_buffer_object.h"
 #include "objects/images/image_source_object.h"
@@ -110,11 +114,185 @@ const std::vector<BuiltinEntry>& image_source_entries() {
     return entries;
 }
 
+// The sampling parameters and transform of a material's texture layer; the upper-case members hold
+// the device texture and its drawn extent.
+const std::vector<BuiltinEntry>& texture_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("lod_bias", "real32"),
+        entry_property("priority", "real32"),
+        entry_property("translate", "vec3"),
+        entry_alias("translate_x", "real32", "2 0"),
+        entry_alias("translate_y", "real32", "2 1"),
+        entry_alias("translate_z", "real32", "2 2"),
+        entry_property("rotate", "vec3"),
+        entry_alias("rotate_x", "real32", "3 0"),
+        entry_alias("rotate_y", "real32", "3 1"),
+        entry_alias("rotate_z", "real32", "3 2"),
+        entry_property("scale", "vec3"),
+        entry_alias("scale_x", "real32", "4 0"),
+        entry_alias("scale_y", "real32", "4 1"),
+        entry_alias("scale_z", "real32", "4 2"),
+        entry_property("EXTENT", "vec4"),
+        entry_property("TEXTURE", "void*"),
+        entry_property("TEXTURE_TYPE", "int32"),
+        entry_property("has_mipmaps", "bool"),
+        entry_property("has_border", "bool"),
+        entry_property("defer_loading", "bool"),
+        entry_property("wrap_s", "bool"),
+        entry_property("wrap_t", "bool"),
+        entry_property("wrap_r", "bool"),
+        entry_method("aS", "void", "&texture", N(aS__v__PZ7TEXTUREPZ7TEXTURE)),
+        entry_constructor(N(C1__v__PZ7TEXTURE)),
+        entry_destructor(N(D1__v__PZ7TEXTURE)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& texture_1d_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("size", "real32"),
+        entry_property("filename", "string"),
+        entry_constructor(N(C1__v__PZ10texture_1d)),
+        entry_destructor(N(D1__v__PZ10texture_1d)),
+    };
+    return entries;
+}
+
+// A picture file loaded into a page of its own, or a scene drawn into one; the upper-case member is
+// the owned region.
+const std::vector<BuiltinEntry>& texture_2d_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("size", "vec2"),
+        entry_alias("width", "real32", "0 0"),
+        entry_alias("height", "real32", "0 1"),
+        entry_property("filename", "string", N(on_set_filename__v__PZ10texture_2d)),
+        entry_property("TEXTURE_CACHE_ENTRY", "void*"),
+        entry_method("render_from", "bool", "&object int32 int32 int32 int32",
+                     N(render_from__b__PZ10texture_2dPZ6objectiiii)),
+        entry_method("render_from", "bool", "int32 int32 int32 int32", N(render_from__b__PZ10texture_2diiii)),
+        entry_method("save_as", "bool", "string real32", N(save_as__b__PZ10texture_2dPZ6stringf)),
+        entry_method("save_as", "bool", "string int32 int32 int32 int32",
+                     N(save_as__b__PZ10texture_2dPZ6stringiiii)),
+        entry_method("get_color", "uint32", "int32 int32", N(get_color__j__PZ10texture_2dii)),
+        entry_constructor(N(C1__v__PZ10texture_2d)),
+        entry_destructor(N(D1__v__PZ10texture_2d)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& texture_3d_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("size", "vec3"),
+        entry_alias("width", "real32", "0 0"),
+        entry_alias("height", "real32", "0 1"),
+        entry_alias("depth", "real32", "0 2"),
+        entry_property("filename", "string"),
+        entry_constructor(N(C1__v__PZ10texture_3d)),
+        entry_destructor(N(D1__v__PZ10texture_3d)),
+    };
+    return entries;
+}
+
+// The register a shader constant is bound to and the address of its floats.
+const std::vector<BuiltinEntry>& uniform_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("reg", "int32"),
+        entry_property("reg_count", "int32"),
+        entry_property("UNIFORM_TYPE", "int32"),
+        entry_property("DATAP", "&real32"),
+        entry_constructor(N(C1__v__PZ7UNIFORM)),
+        entry_destructor(N(D1__v__PZ7UNIFORM)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& uniform_float_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("data", "real32"),
+        entry_constructor(N(C1__v__PZ13uniform_float)),
+        entry_destructor(N(D1__v__PZ13uniform_float)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& uniform_float2_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("data", "vec2"),
+        entry_alias("x", "real32", "0 0"),
+        entry_alias("y", "real32", "0 1"),
+        entry_constructor(N(C1__v__PZ14uniform_float2)),
+        entry_destructor(N(D1__v__PZ14uniform_float2)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& uniform_float3_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("data", "vec3"),
+        entry_alias("x", "real32", "0 0"),
+        entry_alias("y", "real32", "0 1"),
+        entry_alias("z", "real32", "0 2"),
+        entry_constructor(N(C1__v__PZ14uniform_float3)),
+        entry_destructor(N(D1__v__PZ14uniform_float3)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& uniform_float4_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("data", "vec4"),
+        entry_alias("x", "real32", "0 0"),
+        entry_alias("y", "real32", "0 1"),
+        entry_alias("z", "real32", "0 2"),
+        entry_alias("w", "real32", "0 3"),
+        entry_constructor(N(C1__v__PZ14uniform_float4)),
+        entry_destructor(N(D1__v__PZ14uniform_float4)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& uniform_texture_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("texture", "&texture"),
+        entry_constructor(N(C1__v__PZ15uniform_texture)),
+        entry_destructor(N(D1__v__PZ15uniform_texture)),
+    };
+    return entries;
+}
+
+// The constants are declared in this order (glsl after asm), whatever their values.
+const std::vector<BuiltinEntry>& technique_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_int_constant("arb", TECHNIQUE_ARB),
+        entry_int_constant("asm", TECHNIQUE_ASM),
+        entry_int_constant("glsl", TECHNIQUE_GLSL),
+        entry_int_constant("hlsl", TECHNIQUE_HLSL),
+        entry_int_constant("fx10", TECHNIQUE_FX10),
+        entry_property("profile", "int32", N(on_set_profile__v__PZ9technique)),
+        entry_property("fx_program", "string", N(on_set_fx_program__v__PZ9technique)),
+        entry_property("DIRTY", "bool"),
+        entry_constructor(N(C1__v__PZ9technique)),
+        entry_destructor(N(D1__v__PZ9technique)),
+    };
+    return entries;
+}
+
 }  // namespace
 
 std::vector<ClassDeclaration> image_class_declarations() {
     return {
         {"image_buffer", TYPE_IMAGE_BUFFER, image_buffer_entries},
         {"image_source", TYPE_IMAGE_SOURCE, image_source_entries},
+        {"technique", TYPE_TECHNIQUE, technique_entries},
+        {"texture", TYPE_TEXTURE, texture_entries},
+        {"texture_1d", TYPE_TEXTURE_1D, texture_1d_entries},
+        {"texture_2d", TYPE_TEXTURE_2D, texture_2d_entries},
+        {"texture_3d", TYPE_TEXTURE_3D, texture_3d_entries},
+        {"uniform", TYPE_UNIFORM, uniform_entries},
+        {"uniform_float", TYPE_UNIFORM_FLOAT, uniform_float_entries},
+        {"uniform_float2", TYPE_UNIFORM_FLOAT2, uniform_float2_entries},
+        {"uniform_float3", TYPE_UNIFORM_FLOAT3, uniform_float3_entries},
+        {"uniform_float4", TYPE_UNIFORM_FLOAT4, uniform_float4_entries},
+        {"uniform_texture", TYPE_UNIFORM_TEXTURE, uniform_texture_entries},
     };
 }

@@ -103,6 +103,8 @@ void C1__v__PZ7TEXTURE(texture* self) {
     texture_object_init(self);
 }
 
+void D1__v__PZ7TEXTURE(texture*) {}
+
 void aS__v__PZ7TEXTUREPZ7TEXTURE(texture* self, const texture* other) {
     if (self && other && self != other) *self = *other;
 }

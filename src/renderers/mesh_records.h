@@ -138,6 +138,8 @@ void set_collision_model_releaser(CollisionModelReleaser releaser);
 extern "C" {
 // Header (unnamed, current layer, texture type id), then texture_object_init.
 void C1__v__PZ7TEXTURE(texture* self);
+// A texture record holds no resources of its own: nothing to do.
+void D1__v__PZ7TEXTURE(texture* self);
 // self = every field of other, header included. Null operands do nothing.
 void aS__v__PZ7TEXTUREPZ7TEXTURE(texture* self, const texture* other);
 // Header (unnamed, current layer, material type id), then the material defaults.
