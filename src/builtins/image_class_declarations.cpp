@@ -92,8 +92,7 @@ const std::vector<BuiltinEntry>& image_buffer_entries() {
 }
 
 // The three members reload the picture when assigned. The captures of native window and browser
-// objects and the copy into a texture are declared without natives for now: calls to them stay
-// unbound.
+// objects are declared without natives for now: calls to them stay unbound.
 const std::vector<BuiltinEntry>& image_source_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_property("filename", "string", N(on_set_filename__v__PZ12image_source)),
@@ -106,7 +105,7 @@ const std::vector<BuiltinEntry>& image_source_entries() {
                      N(from_hwnd__b__PZ12image_sourcePZ6stringPZ6stringiiii)),
         entry_method("from_desktop", "bool", "", N(from_desktop__b__PZ12image_source)),
         entry_method("from_desktop", "bool", "int32 int32 int32 int32", N(from_desktop__b__PZ12image_sourceiiii)),
-        entry_method("to_texture", "bool", "&texture_2d", nullptr),
+        entry_method("to_texture", "bool", "&texture_2d", N(to_texture__b__PZ12image_sourcePZ10texture_2d)),
         entry_method("from_native_browser", "bool", "&native_browser", nullptr),
         entry_constructor(N(C1__v__PZ12image_source)),
         entry_destructor(N(D1__v__PZ12image_source)),

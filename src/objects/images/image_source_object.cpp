@@ -2,6 +2,8 @@
 // captures of windows and of the desktop.
 #include "objects/images/image_source_object.h"
 
+#include "objects/gpu/texture_objects.h"
+
 #include "host/assets/asset_caches.h"
 #include "platform/window/desktop_screens.h"
 #include "platform/window/desktop_windows.h"
@@ -105,6 +107,12 @@ bool from_desktop__b__PZ12image_source(image_source* self) {
 
 bool from_desktop__b__PZ12image_sourceiiii(image_source* self, int32_t x, int32_t y, int32_t width, int32_t height) {
     return self && image_source_capture_window(self, 0, x, y, width, height);
+}
+
+bool to_texture__b__PZ12image_sourcePZ10texture_2d(image_source* self, texture_2d* texture) {
+    if (!self || !texture || !image_buffer_has_pixels(&self->base)) return false;
+    const ImageData* picture = self->base.IMAGE_OUT;
+    return texture_2d_from_image_source(texture, picture->pixels, 0, 0, picture->width, picture->height);
 }
 
 }  // extern "C"

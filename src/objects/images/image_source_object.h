@@ -26,6 +26,8 @@ bool image_source_reload(image_source* self);
 bool image_source_capture_window(image_source* self, uint64_t window, int32_t x, int32_t y, int32_t width,
                                  int32_t height);
 
+struct texture_2d;
+
 extern "C" {
 // image_buffer_construct, then no file and no limits.
 void C1__v__PZ12image_source(image_source* self);
@@ -46,4 +48,7 @@ bool from_hwnd__b__PZ12image_sourcePZ6stringPZ6stringiiii(image_source* self, co
 // desktop; false without a display.
 bool from_desktop__b__PZ12image_source(image_source* self);
 bool from_desktop__b__PZ12image_sourceiiii(image_source* self, int32_t x, int32_t y, int32_t width, int32_t height);
+// Copies the picture into the texture's device texture (the whole picture at (0, 0)); false without a
+// picture, without a texture, or when the texture refused it.
+bool to_texture__b__PZ12image_sourcePZ10texture_2d(image_source* self, texture_2d* texture);
 }

@@ -10,6 +10,8 @@
 #include "helpers/temp_folder.h"
 #include "helpers/thumbnail_fixture.h"
 #include "host/assets/asset_caches.h"
+#include "helpers/log_capture.h"
+#include "objects/gpu/texture_objects.h"
 
 namespace {
 
@@ -88,6 +90,26 @@ TEST_F(ImageSourceObject, MissingAndBrokenFilesLeaveItEmpty) {
         EXPECT_EQ(source.base.native.x, 0.0f) << file;
         EXPECT_EQ(source.base.native.y, 0.0f) << file;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The copy into a texture needs a picture and a device texture; without either it answers false.
+TEST_F(ImageSourceObject, CopyIntoATextureNeedsAPictureAndADeviceTexture) {
+    texture_2d texture{};
+    texture_2d_init(&texture);
+    EXPECT_FALSE(to_texture__b__PZ12image_sourcePZ10texture_2d(&source, &texture)) << "no picture";
+    std::string file = folder.file("small.png");
+    ASSERT_FALSE(one_colour_png(file, 4, 2, 9).empty());
+    set_file(file);
+    ASSERT_TRUE(source.base.IMAGE_OUT);
+    EXPECT_FALSE(to_texture__b__PZ12image_sourcePZ10texture_2d(&source, nullptr));
+    LogCapture log;
+    EXPECT_FALSE(to_texture__b__PZ12image_sourcePZ10texture_2d(&source, &texture)) << "no device texture";
+    EXPECT_TRUE(log.contains("Texture not yet created"));
+    EXPECT_FALSE(to_texture__b__PZ12image_sourcePZ10texture_2d(nullptr, &texture));
 }
 
 }  // namespace
