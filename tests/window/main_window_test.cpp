@@ -30,6 +30,7 @@
 #include "helpers/temp_folder.h"
 #include "host/assets/asset_caches.h"
 #include "support/images/png_codec.h"
+#include "program_window.h"
 #include "window_test_desktop.h"
 
 namespace {
@@ -106,26 +107,13 @@ protected:
         window->size = {128, 96};
         window->position = {40, 40};
         window->color = 0x0000FFFF;
-        QuorelContext& context = *QuorelContext::instance();
-        context.window = &window->base;
-        context.flags[FLAG_OPENGL] = &opengl_flag;
-        context.renderer_option = "auto";
-        context.create_window();
-        ASSERT_NE(context.main_window(), nullptr);
-        context.choose_renderer();
-        ASSERT_NE(context.renderer(), nullptr);
-        context.main_window()->show();
-        ASSERT_TRUE(process_events_until(window_exposed));
-        stop_windowless_frames();  // the tests run the frames themselves
+        open_program_window(window, &opengl_flag);
+        if (HasFatalFailure()) return;
         g_window = window;
     }
 
     void TearDown() override {
-        QuorelContext& context = *QuorelContext::instance();
-        stop_windowless_frames();
-        context.destroy_main_window();
-        context.window = nullptr;
-        context.flags[FLAG_OPENGL] = nullptr;
+        close_program_window();
         layers()->remove_all();
         LayerFixture::TearDown();
     }

@@ -16,6 +16,7 @@
 #include "objects/system/window_object.h"
 #include "platform/window/window_manager.h"
 #include "support/core/layers.h"
+#include "program_window.h"
 #include "window_test_desktop.h"
 
 namespace {
@@ -41,28 +42,16 @@ protected:
         window->size = {320, 190};
         window->position = {40, 40};
         window->color = 0xFFFFFFFF;
-        QuorelContext& context = *QuorelContext::instance();
-        context.window = &window->base;
-        context.flags[FLAG_OPENGL] = &opengl_flag;
-        context.renderer_option = "auto";
-        context.create_window();
-        ASSERT_NE(context.main_window(), nullptr);
-        context.choose_renderer();
-        ASSERT_NE(context.renderer(), nullptr);
-        context.main_window()->show();
-        ASSERT_TRUE(process_events_until(window_exposed));
-        stop_windowless_frames();  // the test runs the frames itself
+        open_program_window(window, &opengl_flag);
+        if (HasFatalFailure()) return;
     }
 
     void TearDown() override {
-        QuorelContext& context = *QuorelContext::instance();
         stop_windowless_frames();
         layers()->remove_all();
         script.reset();
         set_current_layer(layer);
-        context.destroy_main_window();
-        context.window = nullptr;
-        context.flags[FLAG_OPENGL] = nullptr;
+        close_program_window();
         LayerFixture::TearDown();
     }
 
