@@ -106,13 +106,14 @@ void QuorelContext::choose_renderer() {
         renderer_ = make_opengl_renderer(main_window_.get());
         set_flag(FLAG_OPENGL, renderer_ != nullptr);
         break;
+    // Direct3D does not exist on this platform: a program that asks for it draws through OpenGL.
     case RendererBackend::DIRECTX9:
-        log_printf(LOG_ERROR, "Unfinished code path, something failed during DX9 creation.");
-        set_flag(FLAG_DIRECTX9, false);
-        break;
     case RendererBackend::DIRECTX10:
-        log_printf(LOG_ERROR, "DirectX10 Failed to load");
+        log_printf(LOG_WARN, "the '%s' renderer is not available on this platform; using OpenGL", renderer_option.c_str());
+        set_flag(FLAG_DIRECTX9, false);
         set_flag(FLAG_DIRECTX10, false);
+        renderer_ = make_opengl_renderer(main_window_.get());
+        set_flag(FLAG_OPENGL, renderer_ != nullptr);
         break;
     case RendererBackend::NONE:
         break;

@@ -86,26 +86,30 @@ TEST(RendererChoice, NamesMapToBackEndsWithoutRegardToCase) {
     }
 }
 
+// Without a window no renderer starts. Direct3D does not exist here: asking for it says so and
+// tries OpenGL, so its flags and OpenGL's are all cleared.
 TEST_F(ContextFlags, NoBackEndStartsHereAndEachFailureClearsItsFlagAndSaysWhy) {
     struct Row {
         const char* option;
         const char* message;  // null: nothing logged
+        bool opengl_tried, direct3d;
     };
-    for (Row row : {Row{"auto", "ERROR\tunable to activate OpenGL rendering context."},
-                    Row{"dx9", "ERROR\tUnfinished code path, something failed during DX9 creation."},
-                    Row{"DX10", "ERROR\tDirectX10 Failed to load"}, Row{"bogus", nullptr}}) {
+    for (Row row : {Row{"auto", "ERROR\tunable to activate OpenGL rendering context.", true, false},
+                    Row{"dx9", "WARN\tthe 'dx9' renderer is not available on this platform; using OpenGL", true, true},
+                    Row{"DX10", "WARN\tthe 'DX10' renderer is not available on this platform; using OpenGL", true, true},
+                    Row{"bogus", nullptr, false, false}}) {
         for (uint8_t& b : bytes) b = 1;
         LogCapture log;
         context->renderer_option = row.option;
         context->choose_renderer();
         EXPECT_EQ(context->renderer(), nullptr) << row.option;
         EXPECT_EQ(active_renderer(), nullptr) << row.option;
-        RendererBackend backend = renderer_backend_for(row.option);
-        EXPECT_EQ(bytes[FLAG_OPENGL], backend == RendererBackend::OPENGL ? 0 : 1) << row.option;
-        EXPECT_EQ(bytes[FLAG_DIRECTX9], backend == RendererBackend::DIRECTX9 ? 0 : 1) << row.option;
-        EXPECT_EQ(bytes[FLAG_DIRECTX10], backend == RendererBackend::DIRECTX10 ? 0 : 1) << row.option;
+        EXPECT_EQ(bytes[FLAG_OPENGL], row.opengl_tried ? 0 : 1) << row.option;
+        EXPECT_EQ(bytes[FLAG_DIRECTX9], row.direct3d ? 0 : 1) << row.option;
+        EXPECT_EQ(bytes[FLAG_DIRECTX10], row.direct3d ? 0 : 1) << row.option;
         if (row.message) EXPECT_TRUE(log.contains(row.message)) << row.option;
         else EXPECT_TRUE(log.lines().empty()) << row.option;
+        if (row.direct3d) EXPECT_TRUE(log.contains("unable to activate OpenGL rendering context.")) << row.option;
     }
 }
 
