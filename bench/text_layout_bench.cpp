@@ -200,8 +200,10 @@ int main(int argc, char** argv) {
     setter.clear();
     draw.clear();
     const GlyphCacheStats before = glyph_cache_stats();
+    const TextGlyphStats layout_before = text_glyph_stats();
     for (int i = 0; i < frames; ++i) frame(i);
     const GlyphCacheStats after = glyph_cache_stats();
+    const TextGlyphStats layout_after = text_glyph_stats();
     size_t glyphs = 0;
     for (const TextLine& line : *text->LINES)
         for (const TextSpan& span : line.spans) glyphs += span.glyphs.size();
@@ -231,8 +233,13 @@ int main(int argc, char** argv) {
     std::printf("%-44s %8.3f ms\n", "  draw step: layout + alignment + model", median(draw));
     std::printf("%-44s %8.3f ms/frame  (%zu quads)\n", "FreeType + greedy breaker (peer)", median(theirs), peer_quads);
     std::printf("%-44s %8.2f\n", "ratio layout + alignment / peer", median(setter) / median(theirs));
-    std::printf("glyph cache over %d frames: %.0f hits, %.0f misses, hit rate %.4f\n", frames, hits, misses,
-                hits + misses > 0 ? hits / (hits + misses) : 0.0);
+    // A lookup is a hit when no glyph had to be rendered: remembered by the layout, or found in the
+    // font manager's cache.
+    const double remembered = static_cast<double>(layout_after.remembered - layout_before.remembered);
+    const double lookups = remembered + hits + misses;
+    std::printf("glyph lookups over %d frames: %.0f remembered by the layout, %.0f font cache hits, %.0f rendered; "
+                "hit rate %.4f\n",
+                frames, remembered, hits, misses, lookups > 0 ? (remembered + hits) / lookups : 0.0);
 
     FT_Done_Face(peer.face);
     FT_Done_FreeType(library);

@@ -41,15 +41,19 @@ CachedFontStyle& cached_entry(int32_t index) {
 
 const FontStyle& font_style_of_entry(int32_t index) { return cached_entry(index).style; }
 
+TextGlyphStats g_glyph_stats;
+
 // The glyph of the code in the style of the table entry, remembered once found.
 const Glyph* glyph_of_entry(int32_t index, int32_t code, float* scale) {
     CachedFontStyle& entry = cached_entry(index);
     if (!(entry.style.font_size > 0)) return nullptr;
     auto found = entry.glyphs.find(code);
     if (found != entry.glyphs.end()) {
+        ++g_glyph_stats.remembered;
         *scale = found->second.second;
         return found->second.first;
     }
+    ++g_glyph_stats.asked;
     const Glyph* glyph = font_get_glyph(&entry.style, code, scale);
     if (glyph) entry.glyphs.emplace(code, std::make_pair(glyph, *scale));
     return glyph;
@@ -64,6 +68,8 @@ constexpr MacronVowel kMacronVowels[] = {
 };
 
 }  // namespace
+
+TextGlyphStats text_glyph_stats() { return g_glyph_stats; }
 
 const FontStyle& current_font_style() { return font_style_of_entry(current_style_index()); }
 

@@ -79,6 +79,14 @@ void text_install_model(text_static_2d* self, ModelBuilder* builder);
 // Frees LINES, SPANS and MODEL (the object's mesh component list is released by the caller).
 void text_free_layout(text_static_2d* self);
 
+// Glyph lookups of the layout since the process started: answered from the glyphs it remembers per
+// style, and asked of the font manager (whose own cache counts its hits and misses).
+struct TextGlyphStats {
+    uint64_t remembered = 0;
+    uint64_t asked = 0;
+};
+TextGlyphStats text_glyph_stats();
+
 // The markup text of the object as UTF-16 (empty for a null string).
 std::u16string text_markup(const string* s);
 
