@@ -62,24 +62,28 @@ UniformRecord texture_record(const uniform_texture* t) {
 }
 
 // The first pass under the technique, or null.
-const pass* first_pass(object* technique_object) {
+pass* first_pass(object* technique_object) {
     for (object* c = first_child(technique_object); c; c = next_sibling(c))
-        if (is_a(c, TYPE_PASS)) return reinterpret_cast<const pass*>(c);
+        if (is_a(c, TYPE_PASS)) return reinterpret_cast<pass*>(c);
     return nullptr;
 }
 
-// Takes the programs of a technique written for the language; others leave the shader as it is.
+// Takes the programs of a technique written for the language and lowers the DIRTY flags of what it
+// took; techniques of other languages leave the shader as it is.
 void take_technique(Shader& shader, object* obj, ShaderLanguage language) {
     auto* t = reinterpret_cast<technique*>(obj);
     const bool program_pair = (t->profile == TECHNIQUE_GLSL && language == ShaderLanguage::GLSL) ||
                               (t->profile == TECHNIQUE_HLSL && language == ShaderLanguage::HLSL9);
     if (program_pair) {
-        if (const pass* p = first_pass(obj)) {
+        if (pass* p = first_pass(obj)) {
             shader.set_vertex_source(string_to_utf8(p->vertex_program));
             shader.set_fragment_source(string_to_utf8(p->fragment_program));
+            p->DIRTY = false;
         }
+        t->DIRTY = false;
     } else if (t->profile == TECHNIQUE_FX10 && language == ShaderLanguage::FX10) {
         shader.set_fragment_source(string_to_utf8(t->fx_program));
+        t->DIRTY = false;
     }
 }
 

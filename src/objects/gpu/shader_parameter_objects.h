@@ -1,13 +1,12 @@
 // The shader parameter script classes: the uniform constants (UNIFORM with uniform_float to
 // uniform_float4), uniform_texture, technique, the choice of a shader program, and pass, its program
-// texts. They are plain
-// records the effect reads each time it builds its shader's parameter lists.
+// texts. They are plain records the effect reads each time it builds its shader's parameter lists.
 //
 // Invariants:
 // - A uniform_floatN has reg_count and UNIFORM_TYPE N and DATAP at its own data (N floats) from its
 //   construction on; a bare UNIFORM has both 0 and DATAP null.
 // - A technique's DIRTY is false at construction and raised by every change of profile or fx_program;
-//   the effect lowers it once it has taken the change.
+//   the effect lowers it once it has taken the change. A pass's DIRTY works the same for its programs.
 // Main thread only (script code).
 #pragma once
 

@@ -51,6 +51,8 @@ protected:
     void add_technique(effect* e, int32_t profile, const char* vertex, const char* fragment) {
         technique* t = make<technique>(TYPE_TECHNIQUE, C1__v__PZ9technique, nullptr, &e->base);
         t->profile = profile;
+        t->DIRTY = true;
+        techniques.push_back(t);
         t->fx_program = text(std::string("fx ") + fragment);
         make<uniform_float>(TYPE_UNIFORM_FLOAT, C1__v__PZ13uniform_float, "not_a_pass", &t->base);
         pass* p = make<pass>(TYPE_PASS, C1__v__PZ4pass, nullptr, &t->base);
@@ -61,6 +63,7 @@ protected:
 
     ScriptStrings text;
     std::vector<effect*> effects;
+    std::vector<technique*> techniques;
 };
 
 TEST_F(EffectObject, ANewEffectHasItsRenderersShaderAndAnOpenClipRectangle) {
@@ -94,6 +97,9 @@ TEST_F(EffectObject, TheTechniqueOfTheRunningLanguageGivesTheFirstPasssPrograms)
             {ShaderLanguage::HLSL9, "hlsl vs", "hlsl ps"},
             {ShaderLanguage::FX10, "hlsl vs", "fx fx10 body"},  // only the second text changes
     };
+    effect_collect_parameters_for(e, nullptr, ShaderLanguage::GLSL);
+    EXPECT_TRUE(techniques[0]->DIRTY) << "the HLSL technique was not taken";
+    EXPECT_FALSE(techniques[1]->DIRTY) << "the GLSL technique's change was taken";
     for (const auto& c : cases) {
         effect_collect_parameters_for(e, nullptr, c.language);
         EXPECT_EQ(e->SHADER->vertex_program, c.vertex) << static_cast<int>(c.language);
