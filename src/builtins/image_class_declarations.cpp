@@ -1,14 +1,18 @@
-// Entry tables of image_buffer, image_source and of the GPU resource classes: the texture
-// records, the shader constants and the technique.
+// Entry tables of image_buffer, image_source, effect_colorize and of the GPU resource classes: the
+// texture records, the shader constants, the technique and its pass, the effect, and the blend-mode
+// names.
 #include "builtins/image_class_declarations.h"
 
 #include "builtins/entry_builders.h"
+#include "objects/effects/effect_colorize_object.h"
+#include "objects/effects/effect_object.h"
 #include "objects/gpu/shader_parameter_objects.h"
 #include "objects/gpu/texture_objects.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/images/image_buffer_methods.h"
 #include "objects/images/image_buffer_object.h"
 #include "objects/images/image_source_object.h"
+#include "objects/visual/scene_containers.h"
 
 #define N(function) native_address(function)
 
@@ -276,12 +280,68 @@ const std::vector<BuiltinEntry>& technique_entries() {
     return entries;
 }
 
+// The program setters share one body; each member is bound to the export of its own name.
+const std::vector<BuiltinEntry>& pass_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("vertex_program", "string", N(on_set_vertex_program__v__PZ4pass)),
+        entry_property("fragment_program", "string", N(on_set_fragment_program__v__PZ4pass)),
+        entry_property("geometry_program", "string", N(on_set_geometry_program__v__PZ4pass)),
+        entry_property("DIRTY", "bool"),
+        entry_constructor(N(C1__v__PZ4pass)),
+        entry_destructor(N(D1__v__PZ4pass)),
+    };
+    return entries;
+}
+
+// SHADER is the renderer's shader the effect owns.
+const std::vector<BuiltinEntry>& effect_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("SHADER", "void*"),
+        entry_property("effect_children", "bool"),
+        entry_property("clip_rect", "bool"),
+        entry_property("clip_x", "uint32"),
+        entry_property("clip_y", "uint32"),
+        entry_property("clip_width", "uint32"),
+        entry_property("clip_height", "uint32"),
+        entry_constructor(N(C1__v__PZ6effect)),
+        entry_destructor(N(D1__v__PZ6effect)),
+    };
+    return entries;
+}
+
+const std::vector<BuiltinEntry>& effect_colorize_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("image_in", "&image_buffer"),
+        entry_constructor(N(C1__v__PZ15effect_colorize)),
+        entry_destructor(N(D1__v__PZ15effect_colorize)),
+    };
+    return entries;
+}
+
+// Constants only, in value order.
+const std::vector<BuiltinEntry>& blendmode_entries() {
+    static const std::vector<BuiltinEntry> entries = [] {
+        std::vector<BuiltinEntry> list;
+        size_t count = 0;
+        const BlendModeName* names = blend_mode_names(&count);
+        for (size_t i = 0; i < count; ++i) list.push_back(entry_int_constant(names[i].name, names[i].value));
+        list.push_back(entry_constructor(N(C1__v__PZ9blendmode)));
+        list.push_back(entry_destructor(N(D1__v__PZ9blendmode)));
+        return list;
+    }();
+    return entries;
+}
+
 }  // namespace
 
 std::vector<ClassDeclaration> image_class_declarations() {
     return {
+        {"blendmode", TYPE_BLENDMODE, blendmode_entries},
+        {"effect", TYPE_EFFECT, effect_entries},
         {"image_buffer", TYPE_IMAGE_BUFFER, image_buffer_entries},
+        {"effect_colorize", TYPE_EFFECT_COLORIZE, effect_colorize_entries},
         {"image_source", TYPE_IMAGE_SOURCE, image_source_entries},
+        {"pass", TYPE_PASS, pass_entries},
         {"technique", TYPE_TECHNIQUE, technique_entries},
         {"texture", TYPE_TEXTURE, texture_entries},
         {"texture_1d", TYPE_TEXTURE_1D, texture_1d_entries},

@@ -2,7 +2,9 @@
 #include "builtins/visual_class_declarations.h"
 
 #include "builtins/entry_builders.h"
+#include "objects/effects/display_2d_object.h"
 #include "objects/images/image_objects.h"
+#include "objects/visual/scene_containers.h"
 #include "objects/visual/visual_objects.h"
 
 #define N(function) native_address(function)
@@ -76,6 +78,30 @@ const std::vector<BuiltinEntry>& visobj_2d_entries() {
         entry_method("mouse_trap", "void", "", N(mouse_trap__v__PZ9visobj_2d)),
         entry_constructor(N(C1__v__PZ9visobj_2d)),
         entry_destructor(N(D1__v__PZ9visobj_2d)),
+    };
+    return entries;
+}
+
+// The buffer shown (also image), the region holding its uploaded picture and the stamp uploaded.
+const std::vector<BuiltinEntry>& display_2d_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("image_in", "&image_buffer"),
+        entry_alias("image", "&image_buffer", "0"),
+        entry_property("TEXTURE_CACHE_ENTRY", "void*"),
+        entry_property("UPDATED", "uint32"),
+        entry_constructor(N(C1__v__PZ10display_2d)),
+        entry_destructor(N(D1__v__PZ10display_2d)),
+    };
+    return entries;
+}
+
+// No runtime pass reads the two flags.
+const std::vector<BuiltinEntry>& group_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("is_private", "bool"),
+        entry_property("is_flattened", "bool"),
+        entry_constructor(N(C1__v__PZ5group)),
+        entry_destructor(N(D1__v__PZ5group)),
     };
     return entries;
 }
@@ -179,6 +205,8 @@ std::vector<ClassDeclaration> visual_class_declarations() {
     return {
         {"visobj", TYPE_VISOBJ, visobj_entries},
         {"visobj_2d", TYPE_VISOBJ_2D, visobj_2d_entries},
+        {"display_2d", TYPE_DISPLAY_2D, display_2d_entries},
+        {"group", TYPE_GROUP, group_entries},
         {"image", TYPE_IMAGE, image_entries},
         {"image_reflected", TYPE_IMAGE_REFLECTED, image_reflected_entries},
         {"image_rect", TYPE_IMAGE_RECT, image_rect_entries},

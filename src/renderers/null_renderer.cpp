@@ -192,6 +192,12 @@ void NullRenderer::forget_texture(const Texture* texture) {
         if (layer->TEXTURE == texture) layer->TEXTURE = nullptr;
 }
 
+void NullRenderer::forget_effect(const struct effect* gone) {
+    if (!gone || material_cache.effect != gone) return;
+    material_cache.effect = nullptr;
+    dirty.material.effect = dirty.material.changed = true;
+}
+
 void NullRenderer::count_texture_created(const Texture& texture, int level, bool capital) {
     texture_count += 1;
     texture_bytes += static_cast<uint32_t>(texture.byte_size);

@@ -89,6 +89,9 @@ public:
     void mark_all_dirty();
     // Sets every cached layer TEXTURE that is this texture to null (the texture is being destroyed).
     void forget_texture(const Texture* texture);
+    // The effect is being destroyed: a cached material that carries it drops it (and is applied
+    // again on the next draw), so no later draw reaches its shader.
+    virtual void forget_effect(const struct effect* gone);
 
     material material_cache;           // material defaults, all four layers without texture
     int32_t primitive_count = 0;       // primitives submitted in this frame

@@ -33,3 +33,17 @@ int32_t NullShader::bind() { return 0; }
 int32_t NullShader::unbind() { return 0; }
 int32_t NullShader::enable_vertex_attributes(mesh_component&) { return 0; }
 int32_t NullShader::disable_vertex_attributes(mesh_component&) { return 0; }
+
+namespace {
+ShaderMaker g_shader_maker = nullptr;
+ShaderLanguage g_shader_language = ShaderLanguage::NONE;
+}  // namespace
+
+void set_shader_maker(ShaderMaker maker, ShaderLanguage language) {
+    g_shader_maker = maker;
+    g_shader_language = maker ? language : ShaderLanguage::NONE;
+}
+
+Shader* create_shader() { return g_shader_maker ? g_shader_maker() : nullptr; }
+
+ShaderLanguage active_shader_language() { return g_shader_language; }

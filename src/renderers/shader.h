@@ -69,3 +69,17 @@ public:
     int32_t enable_vertex_attributes(mesh_component& component) override;
     int32_t disable_vertex_attributes(mesh_component& component) override;
 };
+
+// Which program texts the running renderer's shaders take from a technique.
+enum class ShaderLanguage : int32_t { NONE = 0, GLSL = 1, HLSL9 = 2, FX10 = 3 };
+
+// Makes a new shader of the running renderer, or null when it has no shader kind.
+using ShaderMaker = Shader* (*)();
+
+// Installs the maker and language of the renderer the runtime runs (null, NONE: no shaders). The
+// runtime context installs them when it chooses its renderer and removes them before it goes.
+void set_shader_maker(ShaderMaker maker, ShaderLanguage language);
+// A new shader from the installed maker, owned by the caller; null without one.
+Shader* create_shader();
+// The language of the installed maker; NONE without one.
+ShaderLanguage active_shader_language();

@@ -11,6 +11,7 @@
 #include "host/layer/layer_projection.h"
 #include "host/layer/quorel_layer.h"
 #include "support/geometry/visual_matrix.h"
+#include "objects/effects/effect_object.h"
 #include "objects/visual/visual_objects.h"
 #include "renderers/renderer.h"
 #include "support/geometry/quat.h"
@@ -56,6 +57,8 @@ void inherit_state(visobj& v, const visobj* parent) {
 // The object's draw step and its mesh components with the given matrices.
 void draw_components(Renderer* renderer, object* obj, const mat4& projection, const mat4& view, const mat4& world) {
     visobj& v = vis(obj);
+    // The effect's shader takes its programs and parameters before the object builds its geometry.
+    if (v.CALCULATED_EFFECT) effect_collect_parameters(v.CALCULATED_EFFECT, nullptr);
     if (!v.RENDER_CALLBACK || v.RENDER_CALLBACK(obj) != 0) return;
     for (int32_t i = 0; i < v.mesh_component_count && v.mesh_components; ++i) {
         visobj_apply_material_to_component(&v, i);

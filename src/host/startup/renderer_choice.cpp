@@ -18,6 +18,7 @@
 #include "objects/system/window_object.h"
 #include "platform/window/gui_application.h"
 #include "platform/window/window_manager.h"
+#include "renderers/opengl/glsl_shader.h"
 #include "renderers/opengl/opengl_renderer.h"
 #include "renderers/renderer.h"
 #include "renderers/texture_manager.h"
@@ -44,6 +45,11 @@ std::unique_ptr<Renderer> make_opengl_renderer(WindowManager* window) {
         made->set_clear_color(w->color);
     }
     return made;
+}
+
+// A GLSL shader of the active OpenGL renderer: the runtime's shader maker while it draws.
+Shader* make_glsl_shader() {
+    return new GLSLShader(dynamic_cast<OpenGLRenderer*>(active_renderer()));
 }
 
 }  // namespace
@@ -99,6 +105,7 @@ void QuorelContext::choose_touch_driver() {
 
 void QuorelContext::choose_renderer() {
     // A renderer chosen before goes first, out of the active slot before it is destroyed.
+    set_shader_maker(nullptr, ShaderLanguage::NONE);
     set_active_renderer(nullptr);
     renderer_.reset();
     switch (renderer_backend_for(renderer_option)) {
@@ -119,6 +126,9 @@ void QuorelContext::choose_renderer() {
         break;
     }
     set_active_renderer(renderer_.get());
+    // Effects made from now on get shaders of the renderer that draws them.
+    if (renderer_) set_shader_maker(make_glsl_shader, ShaderLanguage::GLSL);
+    else set_shader_maker(nullptr, ShaderLanguage::NONE);
     if (!main_window_) return;
     start_window_frames();
     gui_run_soon([] {
@@ -135,7 +145,10 @@ void QuorelContext::destroy_main_window() {
     // Page textures are the renderer's device objects: they go with it (regions are refilled on a
     // later upload).
     if (renderer_ && active_renderer() == renderer_.get()) texture_manager_->drop_page_textures();
-    if (active_renderer() == renderer_.get()) set_active_renderer(nullptr);
+    if (active_renderer() == renderer_.get()) {
+        set_shader_maker(nullptr, ShaderLanguage::NONE);
+        set_active_renderer(nullptr);
+    }
     renderer_.reset();
     // The mouse and focus hooks and the WINDOW object reach the window through its registration:
     // the registration goes before the window does.

@@ -1,4 +1,4 @@
-// Construction of the uniform, uniform_texture and technique classes and the technique's setters.
+// Construction of the uniform, uniform_texture, technique and pass classes and their setters.
 //
 // Invariant: DATAP of a uniform_floatN always points at the object's own data.
 #include "objects/gpu/shader_parameter_objects.h"
@@ -70,6 +70,21 @@ void on_set_fx_program__v__PZ9technique(technique* self) {
     if (self) self->DIRTY = true;
 }
 
+void C1__v__PZ4pass(pass* self) {
+    if (!self) return;
+    object_construct(&self->base);
+    self->vertex_program = self->fragment_program = self->geometry_program = nullptr;
+    self->DIRTY = false;
+}
+
+// One body behind the three program setters.
+void on_set_vertex_program__v__PZ4pass(pass* self) {
+    if (self) self->DIRTY = true;
+}
+void on_set_fragment_program__v__PZ4pass(pass* self) { on_set_vertex_program__v__PZ4pass(self); }
+void on_set_geometry_program__v__PZ4pass(pass* self) { on_set_vertex_program__v__PZ4pass(self); }
+
+void D1__v__PZ4pass(pass*) {}
 void D1__v__PZ7UNIFORM(UNIFORM*) {}
 void D1__v__PZ13uniform_float(uniform_float*) {}
 void D1__v__PZ14uniform_float2(uniform_float2*) {}

@@ -1,12 +1,12 @@
 // The shader parameter script classes: the uniform constants (UNIFORM with uniform_float to
-// uniform_float4), uniform_texture, and technique, the choice of a shader program. They are plain
-// records the effect reads each time it builds its shader's parameter lists.
+// uniform_float4), uniform_texture, technique, the choice of a shader program, and pass, its program
+// texts. They are plain records the effect reads each time it builds its shader's parameter lists.
 //
 // Invariants:
 // - A uniform_floatN has reg_count and UNIFORM_TYPE N and DATAP at its own data (N floats) from its
 //   construction on; a bare UNIFORM has both 0 and DATAP null.
 // - A technique's DIRTY is false at construction and raised by every change of profile or fx_program;
-//   the effect lowers it once it has taken the change.
+//   the effect lowers it once it has taken the change. A pass's DIRTY works the same for its programs.
 // Main thread only (script code).
 #pragma once
 
@@ -63,6 +63,16 @@ struct technique {
     bool DIRTY;
 };
 
+// One shader pass as program texts; DIRTY is raised by every change of a program.
+struct pass {
+    object base;
+    string* vertex_program;
+    string* fragment_program;
+    string* geometry_program;
+    bool DIRTY;
+};
+
+static_assert(offsetof(pass, vertex_program) == sizeof(object) && offsetof(pass, DIRTY) == 48);
 static_assert(offsetof(UNIFORM, reg) == sizeof(object) && offsetof(UNIFORM, DATAP) == 40 && sizeof(UNIFORM) == 48);
 static_assert(offsetof(uniform_float, data) == 48 && offsetof(uniform_float4, data) == 48);
 static_assert(offsetof(uniform_texture, texture) == sizeof(object));
@@ -84,7 +94,14 @@ void C1__v__PZ9technique(technique* self);
 // The profile and fx_program setters: DIRTY = true.
 void on_set_profile__v__PZ9technique(technique* self);
 void on_set_fx_program__v__PZ9technique(technique* self);
+// Object header; three null programs, DIRTY false.
+void C1__v__PZ4pass(pass* self);
+// The three program setters: DIRTY = true.
+void on_set_vertex_program__v__PZ4pass(pass* self);
+void on_set_fragment_program__v__PZ4pass(pass* self);
+void on_set_geometry_program__v__PZ4pass(pass* self);
 // These hold no resources: nothing to do.
+void D1__v__PZ4pass(pass* self);
 void D1__v__PZ7UNIFORM(UNIFORM* self);
 void D1__v__PZ13uniform_float(uniform_float* self);
 void D1__v__PZ14uniform_float2(uniform_float2* self);

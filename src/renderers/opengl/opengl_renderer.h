@@ -84,6 +84,9 @@ public:
     std::string description;  // "OpenGL <version> <renderer><vendor>"
     Texture* render_target = nullptr;
 
+    // As the cache's, and the effect's shader is unbound when it is the one in use.
+    void forget_effect(const struct effect* gone) override;
+
 private:
     void select_unit(int unit);
     void bind_texture_on(int unit, uint32_t name);
@@ -93,6 +96,11 @@ private:
     void apply_fog();
     void apply_material();
     void apply_texture_layer(int layer);
+    // The material's effect changed: the effect's shader is brought up to date and bound, or the
+    // previous one unbound.
+    void apply_effect_shader();
+    // Every draw: the uniforms of the bound shader and the effect's clip rectangle.
+    void apply_effect_draw_state();
     void software_mipmaps(OpenGLTexture& texture);
     void attach_frame_buffer(OpenGLTexture& texture);
     // Binds unit 0's cached texture again after a texture operation bound another one.
@@ -112,4 +120,5 @@ private:
     bool vertex_array_on_ = false, normal_array_on_ = false, color_array_on_ = false;
     bool texcoord_array_on_[4] = {false, false, false, false};
     uint32_t matrix_mode_ = 0;
+    Shader* bound_shader_ = nullptr;  // the shader of the last applied effect, or null
 };

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "support/geometry/visual_matrix.h"
+#include "renderers/effect_record.h"
+#include "renderers/opengl/glsl_shader.h"
 #include "renderers/opengl/opengl_renderer.h"
 
 namespace {
@@ -199,7 +201,8 @@ void OpenGLRenderer::apply_material() {
     }
     apply_texture_layer(0);
     d.layers[3] = TextureLayerDirty{};
-    d.effect = false;  // shaders of effects are applied by the effect objects' own code
+    if (d.effect) apply_effect_shader();
+    d.effect = false;
 
     select_unit(0);
     GLfloat colour[4];
@@ -246,6 +249,68 @@ void OpenGLRenderer::apply_material() {
     d.gouraud_shading = d.lighting = d.zbuffer = d.zwrite_enable = d.backface_culling = d.normalize_normals = false;
     d.bilinear_filter = d.trilinear_filter = d.anisotropic_filter = false;
     d.changed = false;
+}
+
+namespace {
+
+// Compiles the sides whose text changed and links once when either did; dirty flags are lowered.
+void refresh_shader_program(Shader& shader) {
+    const bool relink = shader.vertex_dirty || shader.fragment_dirty;
+    if (shader.vertex_dirty) shader.vertex_compiled = shader.compile_vertex_program(shader.vertex_program) == 0;
+    if (shader.fragment_dirty)
+        shader.fragment_compiled = shader.compile_fragment_program(shader.fragment_program) == 0;
+    if (relink) shader.link();
+    shader.vertex_dirty = shader.fragment_dirty = false;
+}
+
+}  // namespace
+
+void OpenGLRenderer::apply_effect_shader() {
+    Shader* shader = material_cache.effect ? material_cache.effect->SHADER : nullptr;
+    if (shader) {
+        refresh_shader_program(*shader);
+        shader->bind();
+    } else if (bound_shader_) {
+        bound_shader_->unbind();
+    }
+    bound_shader_ = shader;
+}
+
+void OpenGLRenderer::forget_effect(const struct effect* gone) {
+    NullRenderer::forget_effect(gone);
+    if (gone && bound_shader_ && bound_shader_ == gone->SHADER) {
+        if (context_ok_) bound_shader_->unbind();
+        bound_shader_ = nullptr;
+    }
+}
+
+void OpenGLRenderer::apply_effect_draw_state() {
+    if (!context_ok_) return;
+    const effect* e = material_cache.effect;
+    if (Shader* shader = e ? e->SHADER : nullptr) {
+        // A program text may change while the same effect stays applied: it is compiled again here.
+        if (shader->vertex_dirty || shader->fragment_dirty) {
+            refresh_shader_program(*shader);
+            shader->bind();
+        }
+        if (shader->vertex_compiled) {
+            shader->begin_vertex_uniforms();
+            for (const UniformRecord& u : shader->vertex_uniforms) shader->set_vertex_uniform(u);
+        }
+        if (shader->fragment_compiled) {
+            if (auto* glsl = dynamic_cast<GLSLShader*>(shader)) glsl->eye_position = eye_position;
+            shader->begin_fragment_uniforms();
+            for (const UniformRecord& u : shader->fragment_uniforms) shader->set_fragment_uniform(u);
+        }
+    }
+    if (e && e->clip_rect) {
+        glScissor(static_cast<GLint>(e->clip_x),
+                  surface_->height() - static_cast<GLint>(e->clip_y) - static_cast<GLint>(e->clip_height),
+                  static_cast<GLsizei>(e->clip_width), static_cast<GLsizei>(e->clip_height));
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void OpenGLRenderer::disable_vertex_array() {
@@ -339,6 +404,7 @@ int32_t OpenGLRenderer::draw_mesh_component(mesh_component& component) {
     if (multitexture_) glClientActiveTextureARB(GL_TEXTURE0_ARB);
 
     apply_state();
+    apply_effect_draw_state();
     // One pass by the material's render mode (fill or lines); the mode applied stays cached, so a
     // following component with another mode is seen as a change.
     if (component.indices) glDrawElements(mode, component.index_count, GL_UNSIGNED_SHORT, component.indices);
