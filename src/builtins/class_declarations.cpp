@@ -8,6 +8,7 @@
 #include "builtins/data_class_declarations.h"
 #include "builtins/database_class_declarations.h"
 #include "builtins/image_class_declarations.h"
+#include "builtins/layer_class_declarations.h"
 #include "builtins/network_class_declarations.h"
 #include "builtins/object_class_declarations.h"
 #include "builtins/system_class_declarations.h"
@@ -51,6 +52,7 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : network_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : web_server_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : visual_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : layer_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : text_class_declarations()) all.push_back(d);
         return all;
     }();

@@ -1,4 +1,4 @@
-// Entry tables of object, drag_n_drop_helper, key, layer, timer, timer_oneshot and timer_periodic.
+// Entry tables of object, drag_n_drop_helper, key, timer, timer_oneshot and timer_periodic.
 #include "builtins/object_class_declarations.h"
 
 #include "builtins/entry_builders.h"
@@ -124,32 +124,6 @@ const std::vector<BuiltinEntry>& key_entries() {
     return entries;
 }
 
-const std::vector<BuiltinEntry>& layer_entries() {
-    static const std::vector<BuiltinEntry> entries = {
-        entry_int_constant("playing", 1),
-        entry_int_constant("stopped", 2),
-        entry_property("filename", "string", nullptr),  // setter on_set_filename, not built yet
-        entry_property("state", "int32"),
-        entry_property("active", "bool", nullptr),  // setter on_set_active, not built yet
-        entry_property("async", "bool"),
-        entry_property("CONTAINED_LAYER", "void*"),
-        entry_method("play", "void", "", nullptr),
-        entry_method("stop", "void", "", nullptr),
-        entry_method("children", "&object[]", "", nullptr),
-        entry_method("children_if_nameof", "&object[]", "string", nullptr),
-        entry_method("children_if_typeof", "&object[]", "string", nullptr),
-        entry_method("siblings", "&object[]", "", nullptr),
-        entry_method("siblings_if_nameof", "&object[]", "string", nullptr),
-        entry_method("siblings_if_typeof", "&object[]", "string", nullptr),
-        entry_method("hit", "&object[]", "vec2", nullptr),
-        entry_method("hit", "&object[]", "real32 real32", nullptr),
-        entry_method("eval", "int32", "string", nullptr),
-        entry_constructor(nullptr),
-        entry_destructor(nullptr),
-    };
-    return entries;
-}
-
 const std::vector<BuiltinEntry>& timer_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_int_constant("stopped", 0),
@@ -189,7 +163,6 @@ std::vector<ClassDeclaration> object_class_declarations() {
         {"object", TYPE_OBJECT, object_entries},
         {"drag_n_drop_helper", TYPE_DRAG_N_DROP_HELPER, drag_n_drop_helper_entries},
         {"key", TYPE_KEY, key_entries},
-        {"layer", TYPE_LAYER, layer_entries},
         {"timer", TYPE_TIMER, timer_entries},
         {"timer_oneshot", TYPE_TIMER_ONESHOT, timer_oneshot_entries},
         {"timer_periodic", TYPE_TIMER_PERIODIC, timer_periodic_entries},

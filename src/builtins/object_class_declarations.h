@@ -1,5 +1,5 @@
 // The declarations of the root class `object`, of the helper classes `key` and
-// `drag_n_drop_helper`, of the nested `layer` and of the timers.
+// `drag_n_drop_helper` and of the timers (the nested `layer` is in layer_class_declarations.h).
 //
 // The member order of each entry list is the record layout compiled code uses; the method order
 // fixes the ids the registry gives the declared functions.

@@ -1,9 +1,10 @@
-// Entry tables of visobj, visobj_2d and the image family.
+// Entry tables of visobj, visobj_2d and the image family with the thumbnail.
 #include "builtins/visual_class_declarations.h"
 
 #include "builtins/entry_builders.h"
 #include "objects/effects/display_2d_object.h"
 #include "objects/images/image_objects.h"
+#include "objects/images/thumbnail_object.h"
 #include "objects/visual/scene_containers.h"
 #include "objects/visual/visual_objects.h"
 
@@ -199,6 +200,18 @@ const std::vector<BuiltinEntry>& image_slicer_entries() {
     return entries;
 }
 
+// An image asked for at thumbnail size; preferred is the size its container would like to give it.
+const std::vector<BuiltinEntry>& thumbnail_entries() {
+    static const std::vector<BuiltinEntry> entries = {
+        entry_property("preferred", "vec2"),
+        entry_alias("preferred_width", "real32", "0 0"),
+        entry_alias("preferred_height", "real32", "0 1"),
+        entry_constructor(N(C1__v__PZ9thumbnail)),
+        entry_destructor(N(D1__v__PZ9thumbnail)),
+    };
+    return entries;
+}
+
 }  // namespace
 
 std::vector<ClassDeclaration> visual_class_declarations() {
@@ -212,5 +225,6 @@ std::vector<ClassDeclaration> visual_class_declarations() {
         {"image_rect", TYPE_IMAGE_RECT, image_rect_entries},
         {"image_rect_reflected", TYPE_IMAGE_RECT_REFLECTED, image_rect_reflected_entries},
         {"image_slicer", TYPE_IMAGE_SLICER, image_slicer_entries},
+        {"thumbnail", TYPE_THUMBNAIL, thumbnail_entries},
     };
 }

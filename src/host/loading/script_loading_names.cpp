@@ -12,6 +12,7 @@
 #include "support/text/path_text.h"
 #include "support/core/error_log.h"
 #include "support/core/library_globals.h"
+#include "support/core/object.h"
 #include "support/values/string_utils.h"
 #include "support/core/text_codecs.h"
 
@@ -30,6 +31,7 @@ bool load_main(Layer* layer, const std::u16string& path) { return load_script(*l
 void on_init(Layer* layer) { run_on_init(*layer); }
 int32_t main_of(Layer* layer) { return run_main(*layer); }
 void forget(Layer* layer) { forget_loaded_script(layer); }
+int32_t eval_text(Layer* layer, const std::string& text) { return eval_in_layer(*layer, text); }
 
 }  // namespace
 
@@ -39,7 +41,10 @@ void declare_predefined_names(Layer& layer) {
     layer.declare_external_global("system", TYPE_SYSTEM, context.system);
     layer.declare_external_global("io", TYPE_IO, context.io);
     layer.declare_external_global("window", TYPE_WINDOW, context.window);
-    context.attach_program_objects(&layer);
+    // The PROGRAM and SERVICE_MANAGER objects belong to the program's first layer: a module loaded
+    // beside it (by a layer object) sees them, but they stay bound to that layer.
+    const object* program = context.program;
+    if (!program || !program->LAYER || !layer_is_live(program->LAYER)) context.attach_program_objects(&layer);
     layer.declare_external_global("program", TYPE_PROGRAM, context.program);
     layer.declare_external_global("servicemanager", TYPE_SERVICE_MANAGER, context.service_manager);
     layer.define_predefined_symbol("pi", layer.const_real64(3.141592653589793));
@@ -58,7 +63,7 @@ bool read_script_file(const std::u16string& path, std::string& bytes) {
 }
 
 void install_script_loader() {
-    set_script_runner({load_main, on_init, main_of, last_load_wrote_program, forget});
+    set_script_runner({load_main, on_init, main_of, last_load_wrote_program, forget, eval_text});
 }
 
 // Loading and evaluation belong to the main thread (the registry is used by one thread only): a

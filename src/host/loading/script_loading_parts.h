@@ -8,7 +8,8 @@ class Layer;
 // Declares into the layer being loaded the object header's members and the names every script
 // has: "system", "io", "window", then
 // (after the PROGRAM object was initialised and the SERVICE_MANAGER object given the layer's
-// manager) "program" and "servicemanager", the constant "pi" and the 21 platform flags as bool
+// manager, unless the PROGRAM object is bound to a live layer already: a module loaded beside the
+// program's own) "program" and "servicemanager", the constant "pi" and the 21 platform flags as bool
 // globals, each bound by name to the runtime context's object or flag byte.
 void declare_predefined_names(Layer& layer);
 

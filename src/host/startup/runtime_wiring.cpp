@@ -8,6 +8,7 @@
 #include "host/layer/quorel_layer.h"
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
+#include "host/startup/script_runner.h"
 #include "objects/core/object_exports.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/net/http_object.h"
@@ -16,11 +17,14 @@
 #include "objects/system/system_resources.h"
 #include "objects/system/system_touch.h"
 #include "objects/system/tuning_object.h"
+#include "objects/system/window_object.h"
 #include "objects/text/text_layout.h"
+#include "objects/visual/layer_object.h"
 #include "objects/visual/visual_objects.h"
 #include "platform/window/window_manager.h"
 #include "renderers/texture_manager.h"
 #include "support/audio/audio_host_hooks.h"
+#include "support/core/error_log.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
 #include "support/models/bz3_motion.h"
@@ -48,6 +52,33 @@ const DateLocale& system_object_date_locale() {
     return date_locale_for_lcid(system ? static_cast<uint32_t>(system->locale_info.LCID) : 0);
 }
 
+// The layer object reaches the script loader installed by the host (none: nothing is loaded), the
+// program's frame rate and the size the program's window object records.
+bool layer_object_load(Layer* layer, const std::u16string& path) {
+    const ScriptRunner* runner = script_runner();
+    if (!runner) {
+        // A program compiled ahead of time carries no compiler for modules loaded at run time.
+        log_printf(LOG_ERROR, "Cannot load '%ls': this program has no script loader", path.c_str());
+        return false;
+    }
+    return runner->load_script(layer, path);
+}
+void layer_object_on_init(Layer* layer) {
+    if (const ScriptRunner* runner = script_runner()) runner->run_on_init(layer);
+}
+int32_t layer_object_main(Layer* layer) {
+    const ScriptRunner* runner = script_runner();
+    return runner ? runner->run_main(layer) : 0;
+}
+int32_t layer_object_eval(Layer* layer, const std::string& text) {
+    const ScriptRunner* runner = script_runner();
+    return runner && runner->eval ? runner->eval(layer, text) : -1;
+}
+vec2 layer_object_window_size() {
+    const WINDOW* window = program_window();
+    return window ? window->size : vec2{0, 0};
+}
+
 TouchManager* context_touch_manager() { return QuorelContext::instance()->touch_manager(); }
 
 }  // namespace
@@ -73,9 +104,12 @@ void wire_runtime() {
     set_touch_manager_query(context_touch_manager);
     set_http_system_source([] { return reinterpret_cast<SYSTEM*>(QuorelContext::instance()->system); });
     set_text_system_source(program_system);
+    set_layer_object_hooks({layer_object_load, layer_object_on_init, layer_object_main, layer_object_eval,
+                            system_target_fps, layer_object_window_size});
 }
 
 void unwire_runtime() {
+    set_layer_object_hooks({});
     set_text_system_source(nullptr);
     set_texture_render_display_scale({nullptr, nullptr});
     set_http_system_source(nullptr);

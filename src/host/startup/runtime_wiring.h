@@ -12,7 +12,8 @@
 // pointer mapping, the main window's mouse capture and focus (through its registration), the
 // process's asset caches, the TUNING object's loader delays, the package writer's file reads and
 // the SYSTEM object's quit, the date names of the SYSTEM object's locale, and the SYSTEM object the
-// http requests take their proxy from.
+// http requests take their proxy from, the text objects' SYSTEM object, and the layer object's loader,
+// frame rate and window size.
 void wire_runtime();
 // Removes what wire_runtime installed, in reverse order.
 void unwire_runtime();

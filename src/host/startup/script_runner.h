@@ -22,6 +22,8 @@ struct ScriptRunner {
     // Optional: drops what the loader keeps for a layer; called while the layer still exists, just
     // before it is destroyed.
     void (*forget_layer)(Layer* layer) = nullptr;
+    // Optional: compiles the text in a loaded layer and runs it; 0 when it ran, -1 when it could not.
+    int32_t (*eval)(Layer* layer, const std::string& text) = nullptr;
 };
 
 // Installs the loader's operations; a runner with any of the first three members null removes them.

@@ -17,11 +17,16 @@
 #include "support/values/var_utils.h"
 #include "support/geometry/vector_types.h"
 
+class Layer;
 class Types;
 
 // The header every built-in constructor begins with: unnamed, the calling thread's current layer,
 // type unknown (-4).
 void object_construct(object* obj);
+
+// A script array (keys 0 .. n-1) of references to the objects, typed with the layer's registry as
+// an array of object pointers; null when the list is empty.
+MAP* object_reference_array(Layer* layer, const GcVector<object*>& objects);
 
 // Gives the main window the foreground and the keyboard focus; installed by the window manager.
 // Without one (no main window) the global grab_focus, clear_focus and lose_focus leave the window

@@ -8,18 +8,6 @@ namespace {
 
 Layer* layer_of(const object* obj) { return obj ? obj->LAYER : nullptr; }
 
-// A script array (keys 0 .. n-1) of object references; null when empty.
-MAP* object_array(Layer* layer, const GcVector<object*>& objects) {
-    if (objects.empty()) return nullptr;
-    int32_t element = layer->pointer_type_of(TYPE_OBJECT);
-    MAP* array = nullptr;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        void* slot = i32_ix_create__Pv__PPZ3mapii(&array, element, static_cast<int32_t>(i));
-        *static_cast<object**>(slot) = objects[i];
-    }
-    return array;
-}
-
 // The exports below answer null / do nothing for a null object or one without a layer.
 object* related(object* self, object* (Layer::*relation)(object*) const) {
     Layer* layer = layer_of(self);
@@ -32,16 +20,27 @@ void reorder(object* self, void (Layer::*move)(object*)) {
 
 MAP* query(object* self, GcVector<object*> (Layer::*walk)(object*) const) {
     Layer* layer = layer_of(self);
-    return layer ? object_array(layer, (layer->*walk)(self)) : nullptr;
+    return layer ? object_reference_array(layer, (layer->*walk)(self)) : nullptr;
 }
 
 MAP* filtered_query(object* self, GcVector<object*> (Layer::*walk)(object*, const std::u16string&) const,
                     const string* text) {
     Layer* layer = layer_of(self);
-    return layer ? object_array(layer, (layer->*walk)(self, string_to_wstring(text))) : nullptr;
+    return layer ? object_reference_array(layer, (layer->*walk)(self, string_to_wstring(text))) : nullptr;
 }
 
 }  // namespace
+
+MAP* object_reference_array(Layer* layer, const GcVector<object*>& objects) {
+    if (objects.empty()) return nullptr;
+    int32_t element = layer->pointer_type_of(TYPE_OBJECT);
+    MAP* array = nullptr;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        void* slot = i32_ix_create__Pv__PPZ3mapii(&array, element, static_cast<int32_t>(i));
+        *static_cast<object**>(slot) = objects[i];
+    }
+    return array;
+}
 
 extern "C" {
 
@@ -126,7 +125,7 @@ MAP* hit__PA_PZ6object__ff(float x, float y) {
     Layer* layer = current_layer();
     if (!layer) return nullptr;
     GcVector<object*> found = layer->hit(x, y);
-    return object_array(layer, GcVector<object*>(found.rbegin(), found.rend()));
+    return object_reference_array(layer, GcVector<object*>(found.rbegin(), found.rend()));
 }
 
 MAP* hit__PA_PZ6object__Z4vec2(const vec2* point) { return point ? hit__PA_PZ6object__ff(point->x, point->y) : nullptr; }

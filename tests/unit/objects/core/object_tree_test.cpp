@@ -164,10 +164,11 @@ TEST_F(ObjectExports, TheGlobalFocusFunctionsAreDeclaredUnderTheirExportNames) {
     for (const char* name : {"grab_focus", "focus", "clear_focus", "lose_focus", "hit"})
         for (int32_t id : layer->functions_named(name))
             if (layer->type_record(id)->native_address) mangled.insert(layer->type_record(id)->mangled);
-    // grab_focus is also the object class's method.
+    // grab_focus is also the object class's method, hit also the layer class's.
     EXPECT_EQ(mangled, (std::set<std::string>{"grab_focus__v__v", "grab_focus__v__PZ6object", "focus__PZ6object__v", "clear_focus__v__v",
                                               "lose_focus__v__v", "hit__PA_PZ6object__Z4vec2",
-                                              "hit__PA_PZ6object__ff"}));
+                                              "hit__PA_PZ6object__ff", "hit__PA_PZ6object__PZ5layerZ4vec2",
+                                              "hit__PA_PZ6object__PZ5layerff"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The image objects: defaults of the five kinds, the load states and their events, the geometry and
 // texture coordinates each kind writes, the alpha-tested hit mask, save_as, and failures.
 #include "objects/images/image_objects.h"
+#include "objects/images/thumbnail_object.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,29 @@ TEST_F(ImageObjects, EachKindStartsWithItsDefaultsAndDrawStep) {
         EXPECT_EQ(a->valign, IMAGE_VALIGN_CENTRE);
         EXPECT_EQ(a->align, IMAGE_ALIGN_CENTRE);
     }
+}
+
+// A thumbnail is an image in every respect but its limits: it asks for at most 120 x 120 pixels, so a
+// large picture arrives reduced.
+TEST_F(ImageObjects, AThumbnailAsksForAReducedPicture) {
+    auto* small = make<thumbnail>(TYPE_THUMBNAIL, C1__v__PZ9thumbnail);
+    EXPECT_EQ(small->base.max_width, 120);
+    EXPECT_EQ(small->base.max_height, 120);
+    EXPECT_EQ(small->preferred.x, 0.0f);
+    EXPECT_EQ(small->preferred.y, 0.0f);
+    EXPECT_EQ(small->base.base.base.RENDER_CALLBACK, _image_2d_render_callback);
+    EXPECT_TRUE(small->base.is_alpha_tested);
+
+    std::string wide = write_png(folder.file("wide.png"), IMAGE_RGB, 480, 240, [](int32_t c, int32_t r, int32_t) {
+        return static_cast<uint8_t>(c + r);
+    });
+    assign(&small->base, wide);
+    EXPECT_GT(small->base.base.native.x, 0.0f);
+    EXPECT_LE(small->base.base.native.x, 120.0f);
+    EXPECT_LE(small->base.base.native.y, 120.0f);
+    image* full = make_image();
+    assign(full, wide);
+    EXPECT_EQ(full->base.native.x, 480.0f) << "an image without limits keeps the picture's size";
 }
 
 TEST_F(ImageObjects, AnAsyncLoadRunsThroughTheStatesWithOneOnLoad) {
