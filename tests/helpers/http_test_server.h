@@ -53,6 +53,8 @@ public:
     std::string https(const std::string& path) const {
         return "https://localhost:" + std::to_string(https_port_) + path;
     }
+    // A file of the server's folder, which /slow/NAME serves.
+    std::string file(const std::string& name) const { return folder_.file(name); }
     // The PEM file of the authority that signed the server's certificate.
     const std::string& ca_file() const { return ca_file_; }
 

@@ -14,6 +14,7 @@ Paths:
     GET  /image           200 image/png, a few bytes
     GET  /missing         404 text/html, a small page
     GET  /stall           sends nothing until the client gives up
+    GET  /slow/NAME       200, the file NAME of DIR in eight pieces 150 ms apart
     GET  /dated           200 with Last-Modified DATED (below); 304 when If-Modified-Since is not older
     GET  /redirect        302 to /text
     GET  /set-cookie      200, sets the cookie session=abc123
@@ -95,6 +96,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(data)
 
+    def reply_slowly(self, name):
+        """A file of the server's folder in eight pieces, 150 ms apart."""
+        try:
+            with open(name, "rb") as f:
+                data = f.read()
+        except OSError:
+            self.reply(404, "no such file")
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        piece = max(1, (len(data) + 7) // 8)
+        for start in range(0, len(data), piece):
+            time.sleep(0.15)
+            self.wfile.write(data[start:start + piece])
+            self.wfile.flush()
+
     def read_body(self):
         return self.rfile.read(int(self.headers.get("Content-Length", "0")))
 
@@ -117,6 +136,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(b"x" * 10000)
                 self.wfile.flush()
                 time.sleep(0.01)
+        elif path.startswith("/slow/"):
+            self.reply_slowly(os.path.join(self.server.folder, os.path.basename(path)))
         elif path == "/image":
             self.reply(200, b"\x89PNG\r\n\x1a\n", "image/png")
         elif path == "/missing":
@@ -184,6 +205,7 @@ def main():
     secure.socket = context.wrap_socket(secure.socket, server_side=True)
     for server in (plain, secure):
         server.daemon_threads = True
+        server.folder = args.folder
         threading.Thread(target=serve, args=(server,), daemon=True).start()
     info = os.path.join(args.folder, "server.txt")
     with open(info + ".part", "w") as f:

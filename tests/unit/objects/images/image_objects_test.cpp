@@ -17,6 +17,7 @@
 #include "helpers/script_strings.h"
 #include "helpers/temp_folder.h"
 #include "host/assets/asset_caches.h"
+#include "helpers/http_test_server.h"
 #include "renderers/renderer.h"
 #include "support/geometry/visual_matrix.h"
 #include "support/images/image_files.h"
@@ -206,6 +207,47 @@ TEST_F(ImageObjects, AnAsyncLoadRunsThroughTheStatesWithOneOnLoad) {
 
     assign(picture, plain_png());
     EXPECT_EQ(picture->state, 0) << "a new file starts again";
+}
+
+// A picture from a slow loopback server (eight pieces 150 ms apart): the object reports loading
+// while the download runs, never more often than every 250 ms of its clock, then loads once.
+TEST_F(ImageObjects, APictureFromASlowServerReportsLoadingThenLoadsOnce) {
+    HttpTestServer server;
+    ASSERT_TRUE(server.running());
+    const std::string local = plain_png();
+    std::ifstream in(local, std::ios::binary);
+    std::ofstream(server.file("slow.png"), std::ios::binary) << in.rdbuf();
+    image* picture = make_image();
+    picture->async = true;
+    assign(picture, server.http("/slow/slow.png"));
+    EXPECT_EQ(picture->state, 0);
+
+    VisobjRenderCallback draw = picture->base.base.RENDER_CALLBACK;
+    object* obj = &picture->base.base.base;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed_ms = [&] {
+        return static_cast<uint32_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    };
+    int32_t result = -1;
+    while (result != 0 && elapsed_ms() < 20000) {
+        g_now_ms = 1000 + elapsed_ms();
+        result = draw(obj);
+        layer->dispatch_events();
+        if (result != 0) {
+            EXPECT_EQ(picture->state, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_EQ(result, 0) << "the picture never arrived";
+    const uint32_t took = g_now_ms - 1000;
+    EXPECT_EQ(picture->state, 2);
+    EXPECT_EQ(picture->base.native.x, 16.0f);
+    EXPECT_EQ(draw(obj), 0);
+    layer->dispatch_events();
+    EXPECT_EQ(g_loads, 1);
+    EXPECT_GE(g_loadings, 2) << "the download took about a second";
+    EXPECT_LE(g_loadings, static_cast<int>(took / 250 + 1)) << "at most one on_loading per 250 ms";
 }
 
 TEST_F(ImageObjects, OnLoadingComesAtMostEvery250Milliseconds) {
