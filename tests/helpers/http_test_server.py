@@ -14,7 +14,7 @@ Paths:
     GET  /image           200 image/png, a few bytes
     GET  /missing         404 text/html, a small page
     GET  /stall           sends nothing until the client gives up
-    GET  /slow/NAME       200, the file NAME of DIR in eight pieces 150 ms apart
+    GET  /slow/NAME       200, the file NAME of DIR in eight parts 150 ms apart
     GET  /dated           200 with Last-Modified DATED (below); 304 when If-Modified-Since is not older
     GET  /redirect        302 to /text
     GET  /set-cookie      200, sets the cookie session=abc123
@@ -97,7 +97,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(data)
 
     def reply_slowly(self, name):
-        """A file of the server's folder in eight pieces, 150 ms apart."""
+        """A file of the server's folder in eight parts, 150 ms apart."""
         try:
             with open(name, "rb") as f:
                 data = f.read()
@@ -108,10 +108,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
-        piece = max(1, (len(data) + 7) // 8)
-        for start in range(0, len(data), piece):
+        chunk = max(1, (len(data) + 7) // 8)
+        for start in range(0, len(data), chunk):
             time.sleep(0.15)
-            self.wfile.write(data[start:start + piece])
+            self.wfile.write(data[start:start + chunk])
             self.wfile.flush()
 
     def read_body(self):

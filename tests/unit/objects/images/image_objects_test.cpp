@@ -209,7 +209,7 @@ TEST_F(ImageObjects, AnAsyncLoadRunsThroughTheStatesWithOneOnLoad) {
     EXPECT_EQ(picture->state, 0) << "a new file starts again";
 }
 
-// A picture from a slow loopback server (eight pieces 150 ms apart): the object reports loading
+// A picture from a slow loopback server (eight parts 150 ms apart): the object reports loading
 // while the download runs, never more often than every 250 ms of its clock, then loads once.
 TEST_F(ImageObjects, APictureFromASlowServerReportsLoadingThenLoadsOnce) {
     HttpTestServer server;
