@@ -52,11 +52,7 @@ protected:
         LayerFixture::TearDown();
     }
 
-    static uint32_t rgb_at(int x, int y) {
-        uint8_t p[4] = {};
-        glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
+    static uint32_t rgb_at(int x, int y) { return frame_rgb_at(x, y, kSize); }
 
     template <typename T>
     T* make(int32_t type, void (*construct)(T*), const char* name, object* parent) {

@@ -1,5 +1,6 @@
-// Quads for the GL tests: a mesh component filled as one flat-coloured rectangle, and the draw step
-// that gives a test's visual object one white quad over its size (its tint then colours it).
+// Quads for the GL tests: a mesh component filled as one flat-coloured rectangle, the draw step
+// that gives a test's visual object one white quad over its size (its tint then colours it), and
+// the read-back of one drawn pixel. Include GLEW before this header.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,14 @@
 #include "objects/visual/visual_objects.h"
 #include "renderers/mesh_records.h"
 #include "renderers/renderer.h"
+
+// The colour at (x, y) counted from the top-left pixel of a frame buffer height pixels tall, as
+// 0xRRGGBB.
+inline uint32_t frame_rgb_at(int x, int y, int height) {
+    uint8_t p[4] = {};
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
 
 // A quad from (x0, y0) to (x1, y1) in one colour, drawn without lighting or depth test.
 inline void fill_quad(mesh_component& c, Renderer& renderer, float x0, float y0, float x1, float y1,

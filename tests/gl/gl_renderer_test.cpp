@@ -43,11 +43,7 @@ protected:
     }
 
     // The colour at (x, y) counted from the top-left pixel, as 0xRRGGBB.
-    static uint32_t rgb_at(int x, int y) {
-        uint8_t p[4] = {};
-        glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
+    static uint32_t rgb_at(int x, int y) { return frame_rgb_at(x, y, kSize); }
 
     mesh_component make_quad(float x0, float y0, float x1, float y1, uint32_t colour) {
         mesh_component c;

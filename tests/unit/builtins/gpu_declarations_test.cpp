@@ -31,12 +31,7 @@ TEST_F(GpuDeclarations, DeclaredRecordsMatchTheHostRecords) {
         {TYPE_TECHNIQUE, sizeof(technique)},
     };
     for (const auto& [type, size] : sizes) EXPECT_EQ(types.size_of(type), size) << type;
-    struct Field {
-        int32_t type;
-        int32_t index;  // among the class's own members
-        const char* name;
-        int64_t offset;
-    } fields[] = {
+    expect_fields({
         {TYPE_TEXTURE, 2, "translate", AT(texture, translate)},
         {TYPE_TEXTURE, 5, "EXTENT", AT(texture, EXTENT)},
         {TYPE_TEXTURE, 6, "TEXTURE", AT(texture, TEXTURE)},
@@ -51,30 +46,16 @@ TEST_F(GpuDeclarations, DeclaredRecordsMatchTheHostRecords) {
         {TYPE_UNIFORM_TEXTURE, 0, "texture", AT(uniform_texture, texture)},
         {TYPE_TECHNIQUE, 1, "fx_program", AT(technique, fx_program)},
         {TYPE_TECHNIQUE, 2, "DIRTY", AT(technique, DIRTY)},
-    };
-    for (const Field& f : fields) {
-        // Field 0 of a class's record is its base; the own members follow it.
-        EXPECT_EQ(types.field_offset(f.type, f.index + 1), f.offset) << f.name;
-        EXPECT_EQ(types.type_record(f.type)->members[f.index]->name, f.name);
-    }
+    });
 }
 
 TEST_F(GpuDeclarations, SecondNamesAndConstants) {
-    const struct {
-        int32_t type;
-        const char* name;
-        std::vector<int32_t> path;
-    } aliases[] = {
+    expect_aliases({
         {TYPE_TEXTURE, "translate_z", {2, 2}}, {TYPE_TEXTURE, "rotate_x", {3, 0}},
         {TYPE_TEXTURE, "scale_y", {4, 1}},     {TYPE_TEXTURE_2D, "height", {0, 1}},
         {TYPE_TEXTURE_3D, "depth", {0, 2}},    {TYPE_UNIFORM_FLOAT3, "z", {0, 2}},
         {TYPE_UNIFORM_FLOAT4, "w", {0, 3}},    {TYPE_UNIFORM_FLOAT2, "x", {0, 0}},
-    };
-    for (const auto& a : aliases) {
-        const MemberRecord* found = alias(a.type, a.name);
-        ASSERT_NE(found, nullptr) << a.name;
-        EXPECT_EQ(found->index_path, a.path) << a.name;
-    }
+    });
     std::vector<std::pair<std::string, int64_t>> constants;
     for (const ConstantRecord* c : types.type_record(TYPE_TECHNIQUE)->constants)
         if (auto* value = llvm::dyn_cast_or_null<llvm::ConstantInt>(c->value ? c->value->value : nullptr))

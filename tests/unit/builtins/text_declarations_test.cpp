@@ -27,12 +27,7 @@ TEST_F(TextDeclarations, DeclaredRecordsMatchTheHostRecords) {
     EXPECT_EQ(types.size_of(TYPE_STYLE), int64_t(sizeof(style)));
     EXPECT_EQ(types.size_of(TYPE_TEXT_STATIC_2D), int64_t(sizeof(text_static_2d)));
     EXPECT_EQ(types.size_of(TYPE_TEXT_EDITABLE_2D), int64_t(sizeof(text_editable_2d)));
-    struct Field {
-        int32_t type;
-        int32_t index;  // among the class's own members
-        const char* name;
-        int64_t offset;
-    } fields[] = {
+    expect_fields({
         {TYPE_VISOBJ, 4, "projection_matrix", AT(visobj, projection_matrix)},
         {TYPE_VISOBJ, 8, "mesh_components", AT(visobj, mesh_components)},
         {TYPE_VISOBJ, 18, "dirty", AT(visobj, dirty)},
@@ -60,20 +55,11 @@ TEST_F(TextDeclarations, DeclaredRecordsMatchTheHostRecords) {
         {TYPE_TEXT_EDITABLE_2D, 7, "tip_default_mode", AT(text_editable_2d, tip_default_mode)},
         {TYPE_TEXT_EDITABLE_2D, 10, "_hwndTip", AT(text_editable_2d, _hwndTip)},
         {TYPE_TEXT_EDITABLE_2D, 14, "AT_END_OF_TEXT", AT(text_editable_2d, AT_END_OF_TEXT)},
-    };
-    for (const Field& f : fields) {
-        // Field 0 of a class's record is its base; the own members follow it.
-        EXPECT_EQ(types.field_offset(f.type, f.index + 1), f.offset) << f.name;
-        EXPECT_EQ(types.type_record(f.type)->members[f.index]->name, f.name);
-    }
+    });
 }
 
 TEST_F(TextDeclarations, SecondNamesAndConstants) {
-    const struct {
-        int32_t type;
-        const char* name;
-        std::vector<int32_t> path;
-    } aliases[] = {
+    expect_aliases({
         {TYPE_VISOBJ_2D, "width", {0, 0}},       {TYPE_VISOBJ_2D, "height", {0, 1}},
         {TYPE_VISOBJ_2D, "x", {2, 0}},           {TYPE_VISOBJ_2D, "y", {2, 1}},
         {TYPE_VISOBJ_2D, "native_height", {1, 1}}, {TYPE_VISOBJ_2D, "skew_x", {5, 0}},
@@ -85,12 +71,7 @@ TEST_F(TextDeclarations, SecondNamesAndConstants) {
         {TYPE_TEXT_EDITABLE_2D, "tip_height", {8, 1}},
         {TYPE_TEXT_EDITABLE_2D, "tip_x", {9, 0}},
         {TYPE_TEXT_EDITABLE_2D, "tip_y", {9, 1}},
-    };
-    for (const auto& a : aliases) {
-        const MemberRecord* found = alias(a.type, a.name);
-        ASSERT_NE(found, nullptr) << a.name;
-        EXPECT_EQ(found->index_path, a.path) << a.name;
-    }
+    });
     std::map<std::string, int64_t> constants;
     for (const ConstantRecord* c : types.type_record(TYPE_STYLE)->constants)
         if (auto* value = llvm::dyn_cast_or_null<llvm::ConstantInt>(c->value ? c->value->value : nullptr))
