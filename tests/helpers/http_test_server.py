@@ -14,7 +14,8 @@ Paths:
     GET  /image           200 image/png, a few bytes
     GET  /missing         404 text/html, a small page
     GET  /stall           sends nothing until the client gives up
-    GET  /slow/NAME       200, the file NAME of DIR in eight parts 150 ms apart
+    GET  /slow/NAME       200, the file NAME of DIR in eight parts 150 ms apart (text/plain for
+                          a .txt file, otherwise application/octet-stream)
     GET  /dated           200 with Last-Modified DATED (below); 304 when If-Modified-Since is not older
     GET  /redirect        302 to /text
     GET  /set-cookie      200, sets the cookie session=abc123
@@ -105,7 +106,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(404, "no such file")
             return
         self.send_response(200)
-        self.send_header("Content-Type", "application/octet-stream")
+        kind = "text/plain" if name.endswith(".txt") else "application/octet-stream"
+        self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         chunk = max(1, (len(data) + 7) // 8)
