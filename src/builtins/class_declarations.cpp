@@ -9,8 +9,10 @@
 #include "builtins/database_class_declarations.h"
 #include "builtins/image_class_declarations.h"
 #include "builtins/layer_class_declarations.h"
+#include "builtins/mesh_class_declarations.h"
 #include "builtins/network_class_declarations.h"
 #include "builtins/object_class_declarations.h"
+#include "builtins/scene3d_class_declarations.h"
 #include "builtins/system_class_declarations.h"
 #include "builtins/text_class_declarations.h"
 #include "builtins/value_type_declarations.h"
@@ -54,6 +56,8 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : visual_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : layer_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : text_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : scene3d_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : mesh_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;

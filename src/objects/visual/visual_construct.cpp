@@ -115,6 +115,14 @@ void D1__v__PZ9visobj_3d(visobj_3d* self) {
     if (self) visobj_destroy(&self->base);
 }
 
+void D1__v__PZ13VISOBJ_CAMERA(VISOBJ_CAMERA* self) {
+    if (self) visobj_destroy(&self->base.base);
+}
+
+void D1__v__PZ20VISOBJ_CAMERA_AND_3D(VISOBJ_CAMERA_AND_3D* self) {
+    if (self) visobj_destroy(&self->base.base.base);
+}
+
 void on_set_visible__v__PZ6visobj(visobj* self) {
     if (self && self->SET_VISIBLE_CALLBACK) self->SET_VISIBLE_CALLBACK(&self->base);
 }

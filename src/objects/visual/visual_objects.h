@@ -87,6 +87,8 @@ void C1__v__PZ20VISOBJ_CAMERA_AND_3D(VISOBJ_CAMERA_AND_3D* self);
 void D1__v__PZ6visobj(visobj* self);
 void D1__v__PZ9visobj_2d(visobj_2d* self);
 void D1__v__PZ9visobj_3d(visobj_3d* self);
+void D1__v__PZ13VISOBJ_CAMERA(VISOBJ_CAMERA* self);
+void D1__v__PZ20VISOBJ_CAMERA_AND_3D(VISOBJ_CAMERA_AND_3D* self);
 // Runs SET_VISIBLE_CALLBACK when the class set one.
 void on_set_visible__v__PZ6visobj(visobj* self);
 // orientation := the rotation of the viewing matrix built from eye, look_at and up.

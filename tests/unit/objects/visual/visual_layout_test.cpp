@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compiler/registry/types.h"
+#include "objects/meshes/mesh_objects.h"
 #include "objects/visual/visual_records.h"
 
 namespace {
@@ -23,12 +24,6 @@ protected:
         ASSERT_EQ(types.type_record(TYPE_OBJECT)->members.size(), 3u) << "the object header, as the library declares it";
     }
 
-    void declare(int32_t class_id, const std::vector<Member>& members) {
-        TypeRecord* record = types.type_record(class_id);
-        ASSERT_NE(record, nullptr) << class_id;
-        for (const Member& m : members) types.declare_property(record, m.name, m.type, nullptr, nullptr);
-    }
-
     // Own members start at field 1 (field 0 is the base record).
     void expect_offsets(int32_t class_id, const std::vector<Member>& members, size_t size) {
         for (size_t i = 0; i < members.size(); ++i)
@@ -42,7 +37,7 @@ protected:
 
 #define AT(record, member) static_cast<int64_t>(offsetof(record, member))
 
-TEST_F(VisualLayout, TheFiveClassesMatchTheirRecords) {
+TEST_F(VisualLayout, TheRootClassesMatchTheirRecords) {
     const std::vector<Member> visobj_members = {
             {"visible", TYPE_BOOL, AT(visobj, visible)},
             {"culled", TYPE_BOOL, AT(visobj, culled)},
@@ -119,11 +114,22 @@ TEST_F(VisualLayout, TheFiveClassesMatchTheirRecords) {
             {"SCALE", TYPE_VEC3, AT(VISOBJ_CAMERA_AND_3D, SCALE)},
             {"orientation", TYPE_QUAT, AT(VISOBJ_CAMERA_AND_3D, orientation)},
     };
-    // visobj and visobj_2d come with the library's declarations; the 3D and camera classes are
-    // declared here as their records stand.
-    declare(TYPE_VISOBJ_3D, members_3d);
-    declare(TYPE_VISOBJ_CAMERA, camera_members);
-    declare(TYPE_VISOBJ_CAMERA_AND_3D, camera_3d_members);
+    const std::vector<Member> mesh_2d_members = {
+            {"MODEL", pointer, AT(MESH_2D, MODEL)},
+            {"is_smoothed", TYPE_BOOL, AT(MESH_2D, is_smoothed)},
+            {"need_tangents", TYPE_BOOL, AT(MESH_2D, need_tangents)},
+            {"need_binormals", TYPE_BOOL, AT(MESH_2D, need_binormals)},
+            {"backface_culling", TYPE_BOOL, AT(MESH_2D, backface_culling)},
+    };
+    const std::vector<Member> mesh_3d_members = {
+            {"MODEL", pointer, AT(MESH_3D, MODEL)},
+            {"skin", TYPE_MAT4, AT(MESH_3D, skin)},
+            {"is_smoothed", TYPE_BOOL, AT(MESH_3D, is_smoothed)},
+            {"need_tangents", TYPE_BOOL, AT(MESH_3D, need_tangents)},
+            {"need_binormals", TYPE_BOOL, AT(MESH_3D, need_binormals)},
+            {"backface_culling", TYPE_BOOL, AT(MESH_3D, backface_culling)},
+    };
+    // Every class here comes with the library's declarations.
     types.build_all_class_layouts(false);
     // The object header is field 0 of visobj, so its own members start at field 1 as well.
     expect_offsets(TYPE_VISOBJ, visobj_members, sizeof(visobj));
@@ -131,6 +137,8 @@ TEST_F(VisualLayout, TheFiveClassesMatchTheirRecords) {
     expect_offsets(TYPE_VISOBJ_3D, members_3d, sizeof(visobj_3d));
     expect_offsets(TYPE_VISOBJ_CAMERA, camera_members, sizeof(VISOBJ_CAMERA));
     expect_offsets(TYPE_VISOBJ_CAMERA_AND_3D, camera_3d_members, sizeof(VISOBJ_CAMERA_AND_3D));
+    expect_offsets(TYPE_MESH_2D, mesh_2d_members, sizeof(MESH_2D));
+    expect_offsets(TYPE_MESH_3D, mesh_3d_members, sizeof(MESH_3D));
 }
 
 }  // namespace
