@@ -185,8 +185,25 @@ const std::vector<BuiltinEntry>& time_unix_entries() {
     return entries;
 }
 
+// Each element's setter clears the known-identity flag, which a product may have set.
 const std::vector<BuiltinEntry>& mat4_entries() {
     static const std::vector<BuiltinEntry> entries = {
+        {E::PROPERTY, "m0", "real32", nullptr, N(on_set_m0__v__PZ4mat4), {}},
+        {E::PROPERTY, "m1", "real32", nullptr, N(on_set_m1__v__PZ4mat4), {}},
+        {E::PROPERTY, "m2", "real32", nullptr, N(on_set_m2__v__PZ4mat4), {}},
+        {E::PROPERTY, "m3", "real32", nullptr, N(on_set_m3__v__PZ4mat4), {}},
+        {E::PROPERTY, "m4", "real32", nullptr, N(on_set_m4__v__PZ4mat4), {}},
+        {E::PROPERTY, "m5", "real32", nullptr, N(on_set_m5__v__PZ4mat4), {}},
+        {E::PROPERTY, "m6", "real32", nullptr, N(on_set_m6__v__PZ4mat4), {}},
+        {E::PROPERTY, "m7", "real32", nullptr, N(on_set_m7__v__PZ4mat4), {}},
+        {E::PROPERTY, "m8", "real32", nullptr, N(on_set_m8__v__PZ4mat4), {}},
+        {E::PROPERTY, "m9", "real32", nullptr, N(on_set_m9__v__PZ4mat4), {}},
+        {E::PROPERTY, "m10", "real32", nullptr, N(on_set_m10__v__PZ4mat4), {}},
+        {E::PROPERTY, "m11", "real32", nullptr, N(on_set_m11__v__PZ4mat4), {}},
+        {E::PROPERTY, "m12", "real32", nullptr, N(on_set_m12__v__PZ4mat4), {}},
+        {E::PROPERTY, "m13", "real32", nullptr, N(on_set_m13__v__PZ4mat4), {}},
+        {E::PROPERTY, "m14", "real32", nullptr, N(on_set_m14__v__PZ4mat4), {}},
+        {E::PROPERTY, "m15", "real32", nullptr, N(on_set_m15__v__PZ4mat4), {}},
         method("typeof", "string", "", N(typeof__PZ6string__PZ4mat4)),
         method("aS", "void", "&quat", N(aS__v__PZ4mat4PZ4quat)),
         method("pl", "&mat4", "&mat4", N(pl__PZ4mat4__PZ4mat4PZ4mat4)),
@@ -234,6 +251,8 @@ const std::vector<BuiltinEntry>& mat4_entries() {
 
 const std::vector<BuiltinEntry>& vec2_entries() {
     static const std::vector<BuiltinEntry> entries = {
+        property("x", "real32"),
+        property("y", "real32"),
         VECTOR_OPERATORS(vec2),
         method("aS", "void", "&vec3", N(aS__v__PZ4vec2PZ4vec3)),
         method("aS", "void", "&vec4", N(aS__v__PZ4vec2PZ4vec4)),
@@ -244,6 +263,9 @@ const std::vector<BuiltinEntry>& vec2_entries() {
 
 const std::vector<BuiltinEntry>& vec3_entries() {
     static const std::vector<BuiltinEntry> entries = {
+        property("x", "real32"),
+        property("y", "real32"),
+        property("z", "real32"),
         VECTOR_OPERATORS(vec3),
         method("aS", "void", "&vec2", N(aS__v__PZ4vec3PZ4vec2)),
         method("aS", "void", "&vec4", N(aS__v__PZ4vec3PZ4vec4)),
@@ -255,6 +277,10 @@ const std::vector<BuiltinEntry>& vec3_entries() {
 
 const std::vector<BuiltinEntry>& vec4_entries() {
     static const std::vector<BuiltinEntry> entries = {
+        property("x", "real32"),
+        property("y", "real32"),
+        property("z", "real32"),
+        property("w", "real32"),
         VECTOR_OPERATORS(vec4),
         method("aS", "void", "&vec2", N(aS__v__PZ4vec4PZ4vec2)),
         method("aS", "void", "&vec3", N(aS__v__PZ4vec4PZ4vec3)),
@@ -268,6 +294,8 @@ const std::vector<BuiltinEntry>& vec4_entries() {
 
 const std::vector<BuiltinEntry>& vec3_track_entries() {
     static const std::vector<BuiltinEntry> entries = {
+        property("frame", "int32"),
+        property("value", "vec3"),
         method("typeof", "string", "", N(typeof__PZ6string__PZ10vec3_track)),
         method("aS", "void", "&vec3_track", N(aS__v__PZ10vec3_trackPZ10vec3_track)),
         constructor(N(C1__v__PZ10vec3_track)),

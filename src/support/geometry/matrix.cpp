@@ -39,6 +39,11 @@ bool mat4_is_identity(mat4* m) {
     return true;
 }
 
+// One body behind the sixteen element setters.
+static void element_written(mat4* a) {
+    if (a) a->identity = 0;
+}
+
 mat4* mat4_product(mat4* a, mat4* out, mat4* b) {
     if (mat4_is_identity(a)) {
         if (out != b) *out = *b;
@@ -126,5 +131,22 @@ mat4* ng__PZ4mat4__PZ4mat4(const mat4* a) {
 }
 
 bool nt__b__PZ4mat4(const mat4* a) { return a == nullptr; }
+
+void on_set_m0__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m1__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m2__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m3__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m4__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m5__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m6__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m7__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m8__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m9__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m10__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m11__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m12__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m13__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m14__v__PZ4mat4(mat4* a) { element_written(a); }
+void on_set_m15__v__PZ4mat4(mat4* a) { element_written(a); }
 
 }  // extern "C"

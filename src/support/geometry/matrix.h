@@ -49,4 +49,22 @@ void mL__v__PZ4mat4PZ4mat4(mat4* a, mat4* b);
 mat4* ng__PZ4mat4__PZ4mat4(const mat4* a);
 // True when a is null.
 bool nt__b__PZ4mat4(const mat4* a);
+// Setters of the elements m0 to m15: a script wrote one element, so the matrix is no longer known
+// to be the identity (flag 0). Null does nothing.
+void on_set_m0__v__PZ4mat4(mat4* a);
+void on_set_m1__v__PZ4mat4(mat4* a);
+void on_set_m2__v__PZ4mat4(mat4* a);
+void on_set_m3__v__PZ4mat4(mat4* a);
+void on_set_m4__v__PZ4mat4(mat4* a);
+void on_set_m5__v__PZ4mat4(mat4* a);
+void on_set_m6__v__PZ4mat4(mat4* a);
+void on_set_m7__v__PZ4mat4(mat4* a);
+void on_set_m8__v__PZ4mat4(mat4* a);
+void on_set_m9__v__PZ4mat4(mat4* a);
+void on_set_m10__v__PZ4mat4(mat4* a);
+void on_set_m11__v__PZ4mat4(mat4* a);
+void on_set_m12__v__PZ4mat4(mat4* a);
+void on_set_m13__v__PZ4mat4(mat4* a);
+void on_set_m14__v__PZ4mat4(mat4* a);
+void on_set_m15__v__PZ4mat4(mat4* a);
 }
