@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "renderers/light_state.h"
 #include "renderers/mesh_records.h"
 #include "renderers/renderer.h"
 
@@ -101,7 +102,7 @@ public:
     uint32_t ambient_light = 0x000000FF;
     FogState fog{false, 0xFFFFFFFF, true, 50.0f, 100.0f, 0.01f, false, false};
     int32_t max_lights = 0;            // set by a device renderer
-    std::vector<LIGHT*> applied_lights;  // the list last applied by a device renderer
+    std::vector<LightState> applied_lights;  // copies of the list last applied by a device renderer
     int32_t added_lights = 0;          // lights added one by one since the last clear_lights
     uint32_t tint = 0xFFFFFFFF;
     int32_t blend_mode = 1;            // normal

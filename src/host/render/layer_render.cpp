@@ -12,6 +12,7 @@
 #include "host/layer/quorel_layer.h"
 #include "support/geometry/visual_matrix.h"
 #include "objects/effects/effect_object.h"
+#include "objects/scene3d/light_objects.h"
 #include "objects/visual/visual_objects.h"
 #include "renderers/renderer.h"
 #include "support/geometry/quat.h"
@@ -280,7 +281,9 @@ void Layer::render_camera_view(object* camera_object, bool render) {
     GcVector<object*> below = children(root);
     scene.insert(scene.end(), below.begin(), below.end());
 
-    // First walk: matrices and calculated state.
+    // First walk: matrices and calculated state. Each light goes to the renderer as the walk meets
+    // it, its matrices already those of this frame.
+    int32_t lights_met = 0;
     for (object* u : scene) {
         bool is_2d = is_visobj_2d(u->type), is_3d = is_visobj_3d(u->type);
         if (!is_2d && !is_3d) continue;
@@ -314,6 +317,16 @@ void Layer::render_camera_view(object* camera_object, bool render) {
         v.view_matrix = view;
         v.world_matrix = parent_world ? mat4_then(local, *parent_world) : local;
         inherit_state(v, parent_state);
+        if (renderer && is_light(u->type)) {
+            renderer->add_light(reinterpret_cast<LIGHT*>(u));
+            ++lights_met;
+        }
+    }
+    // A world without lights is still lit: one directional light shining from +z of the world.
+    if (renderer && lights_met == 0) {
+        LIGHT fallback;
+        light_make_default(&fallback, view);
+        renderer->add_light(&fallback);
     }
 
     if (!render) return;

@@ -12,6 +12,7 @@
 #include "objects/core/object_exports.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/net/http_object.h"
+#include "objects/scene3d/light_objects.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/system_object.h"
 #include "objects/system/system_resources.h"
@@ -90,6 +91,7 @@ void wire_runtime() {
     set_layer_receive_poster(post_receive_to_layer);
     audio_set_host_ops(layer_audio_event_ops());
     install_visual_object_hooks();
+    install_light_reader();
     set_texture_render_display_scale({display_scale, set_display_scale});
     set_mouse_capture_hooks({capture_main_window_mouse, release_main_window_mouse});
     set_main_window_focus(bring_main_window_to_front);
@@ -110,6 +112,7 @@ void wire_runtime() {
 
 void unwire_runtime() {
     set_layer_object_hooks({});
+    set_light_reader(nullptr);
     set_text_system_source(nullptr);
     set_texture_render_display_scale({nullptr, nullptr});
     set_http_system_source(nullptr);

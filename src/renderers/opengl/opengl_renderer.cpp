@@ -169,12 +169,7 @@ int32_t OpenGLRenderer::begin_frame() {
         glClearColor(c[0], c[1], c[2], c[3]);
         dirty.clear_color = false;
     }
-    if (dirty.ambient_light) {
-        GLfloat ambient[4];
-        colour_to_floats(ambient_light, ambient);
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-        dirty.ambient_light = false;
-    }
+    apply_ambient_light();
     if (dirty.viewport) {
         glViewport(viewport.left, viewport.top, std::abs(viewport.right - viewport.left),
                    std::abs(viewport.bottom - viewport.top));

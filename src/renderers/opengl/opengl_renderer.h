@@ -65,6 +65,16 @@ public:
     int32_t max_texture_size() override;
     int32_t set_color_mask(int32_t mask) override;
     int32_t set_stencil_mode(int32_t mode) override;
+    // Makes device lights 0, 1, ... equal to the list, setting only what differs from the list
+    // applied before; device lights of the earlier list beyond the new one are switched off. Lights
+    // beyond the device's count are left out. 0.
+    int32_t apply_lights(const std::vector<LIGHT*>& lights) override;
+    // Switches off the device lights add_light switched on; added_lights 0. 0.
+    int32_t clear_lights() override;
+    // Switches on the next device light (GL_LIGHT1 first, device light 0 is apply_lights' own) for
+    // the light's draws; an ambient light switches it off and sets the ambient colour at once.
+    // -1, nothing changed, when only the device's last light is left or the light cannot be read.
+    int32_t add_light(LIGHT* light) override;
 
     // begin_frame then end_frame; 0.
     int32_t render_refresh();
@@ -105,6 +115,15 @@ private:
     void attach_frame_buffer(OpenGLTexture& texture);
     // Binds unit 0's cached texture again after a texture operation bound another one.
     void restore_unit0_binding(uint32_t used_name);
+    // Sends a pending ambient colour to the device now.
+    void apply_ambient_light();
+    // Sets the device light's position and spot direction through the light's view and world.
+    void place_light(uint32_t device_light, const LightState& light);
+    // Sets the device light's colours, attenuations and fall-off: all of them without an earlier
+    // state, else only those that differ from it.
+    void set_light_parameters(uint32_t device_light, const LightState& light, const LightState* before);
+    // On for a lighting kind; off with the ambient colour taken for an ambient light.
+    void switch_light(uint32_t device_light, const LightState& light);
 
     GlSurface* surface_;
     bool context_ok_ = false;
