@@ -53,33 +53,10 @@ void post_to_layer(image* self, bool loaded) {
 // The draw-step frame: loads the picture, follows its state with the events and, once it and its
 // texture region are there, has the kind's geometry written. 0 to draw, -1 not to.
 int32_t draw_step(image* self, ImageGeometry kind) {
-    self->defer_loading = false;
-    std::shared_ptr<ImageCacheEntry> entry = image_load_entry(self);
-    if (!entry) return -1;
-    const int32_t loading = entry->state();
-    if (loading == AssetCacheBase::kStateNew || loading == AssetCacheBase::kStateQueued) {
-        self->state = 1;
-        const uint32_t now = image_clock();
-        if (now - self->LOADING_TICKS >= kLoadingEventIntervalMs) {
-            self->LOADING_TICKS = now;
-            post_to_layer(self, false);
-        }
-        return -1;
-    }
-    if (!entry->is_loaded()) return -1;
-    if (self->state != 2) {
-        self->state = 2;
-        post_to_layer(self, true);
-    }
-
-    AssetCaches* caches = process_asset_caches();
-    if (!caches) return -1;
+    if (!image_follow_loading(self)) return -1;
     const bool mipmaps = kind != ImageGeometry::SLICER && self->has_mipmaps;
-    auto texture_entry = texture_cache_get(caches->texture_cache, string_to_wstring(self->filename),
-                                           self->max_width, self->max_height, mipmaps);
-    if (!texture_entry || !caches->texture_cache.load_now(texture_entry)) return -1;
-    TextureRegion* region = texture_entry->region();
-    if (!region || !region->page || region_prepare(region) != 0) return -1;
+    TextureRegion* region = image_texture_region(self, mipmaps);
+    if (!region) return -1;
     const bool page_mipmaps = kind != ImageGeometry::SLICER && (region->page->flags & kRegionMipmaps) != 0;
     return image_write_geometry(self, kind, region->uv, region->page->texture, page_mipmaps) ? 0 : -1;
 }
@@ -90,6 +67,39 @@ void reflection_defaults(ImageReflection& reflection) { reflection = {0, 0, 255,
 void alignment_defaults(ImageAlignment& alignment) { alignment = {IMAGE_VALIGN_CENTRE, IMAGE_ALIGN_CENTRE}; }
 
 }  // namespace
+
+bool image_follow_loading(image* self) {
+    self->defer_loading = false;
+    std::shared_ptr<ImageCacheEntry> entry = image_load_entry(self);
+    if (!entry) return false;
+    const int32_t loading = entry->state();
+    if (loading == AssetCacheBase::kStateNew || loading == AssetCacheBase::kStateQueued) {
+        self->state = 1;
+        const uint32_t now = image_clock();
+        if (now - self->LOADING_TICKS >= kLoadingEventIntervalMs) {
+            self->LOADING_TICKS = now;
+            post_to_layer(self, false);
+        }
+        return false;
+    }
+    if (!entry->is_loaded()) return false;
+    if (self->state != 2) {
+        self->state = 2;
+        post_to_layer(self, true);
+    }
+    return true;
+}
+
+TextureRegion* image_texture_region(image* self, bool mipmaps) {
+    AssetCaches* caches = process_asset_caches();
+    if (!caches) return nullptr;
+    auto texture_entry = texture_cache_get(caches->texture_cache, string_to_wstring(self->filename),
+                                           self->max_width, self->max_height, mipmaps);
+    if (!texture_entry || !caches->texture_cache.load_now(texture_entry)) return nullptr;
+    TextureRegion* region = texture_entry->region();
+    if (!region || !region->page || region_prepare(region) != 0) return nullptr;
+    return region;
+}
 
 void set_image_clock_for_tests(uint32_t (*clock)()) { g_clock = clock; }
 

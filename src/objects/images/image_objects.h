@@ -100,6 +100,14 @@ struct ImageHitMask {
 // native. Null for an empty filename or a process without caches.
 std::shared_ptr<ImageCacheEntry> image_load_entry(image* self);
 
+// The loading half of the family's draw step: clears defer_loading and asks for the picture; while
+// it loads, state 1 and an on_loading at most every 250 ms; once loaded, state 2 (the first time with
+// one on_load). True when the picture is loaded.
+bool image_follow_loading(image* self);
+// The picture's texture region at the object's size limits, made and prepared on this thread; null
+// while it cannot be had. The region belongs to the texture cache.
+TextureRegion* image_texture_region(image* self, bool mipmaps);
+
 // What the draw steps of the family write into the single mesh component, by kind.
 enum class ImageGeometry { PLAIN, REFLECTED, RECT, RECT_REFLECTED, SLICER };
 // Writes the geometry of the kind into the object's mesh component (made or reused here) from the

@@ -12,10 +12,7 @@
 #include <iterator>
 #include <thread>
 
-#include "helpers/layer_fixture.h"
-#include "helpers/recording_renderer.h"
-#include "helpers/script_strings.h"
-#include "helpers/temp_folder.h"
+#include "helpers/picture_scene_fixture.h"
 #include "host/assets/asset_caches.h"
 #include "helpers/http_test_server.h"
 #include "renderers/renderer.h"
@@ -56,15 +53,10 @@ std::string write_png(const std::string& path, uint32_t kind, int32_t width, int
     return path;
 }
 
-class ImageObjects : public LayerFixture {
+class ImageObjects : public PictureScene {
 protected:
     void SetUp() override {
-        LayerFixture::SetUp();
-        ASSERT_TRUE(process_asset_caches());
-        previous_manager = process_texture_manager();
-        previous_renderer = active_renderer();
-        set_process_texture_manager(&manager);
-        set_active_renderer(&renderer);
+        PictureScene::SetUp();
         set_image_clock_for_tests(test_clock);
         g_now_ms = 1000;
         g_loads = g_loadings = 0;
@@ -73,15 +65,8 @@ protected:
     }
     void TearDown() override {
         for (image* made : objects) D1__v__PZ5image(made);
-        AssetCaches* caches = process_asset_caches();
-        caches->image_cache.stop();
-        caches->texture_cache.clear();
-        caches->image_cache.clear();
-        caches->file_cache.clear();
         set_image_clock_for_tests(nullptr);
-        set_active_renderer(previous_renderer);
-        set_process_texture_manager(previous_manager);
-        LayerFixture::TearDown();
+        PictureScene::TearDown();
     }
 
     // A constructed object of the kind, in the layer's tree.
@@ -108,12 +93,6 @@ protected:
         });
     }
 
-    ScratchFolder folder;
-    ScriptStrings text;
-    RecordingRenderer renderer;
-    TextureManager manager{&renderer};
-    TextureManager* previous_manager = nullptr;
-    Renderer* previous_renderer = nullptr;
     std::vector<image*> objects;
 };
 
