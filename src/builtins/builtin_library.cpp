@@ -14,6 +14,7 @@
 #include "compiler/registry/types.h"
 #include "host/layer/layer_natives.h"
 #include "objects/core/object_exports.h"
+#include "objects/meshes/material_presets.h"
 
 void declare_builtin_library(Types& registry) {
     declare_builtin_classes(registry);
@@ -21,6 +22,7 @@ void declare_builtin_library(Types& registry) {
     // The native groups of the audio globals, colours, mat4 fields and materials run here once
     // their natives can be called with the values scripts pass.
     register_object_focus_functions(registry);
+    register_material_presets(registry);  // the material class is declared by now
     // The native groups of vectors and 2D mouse capture run here once their natives exist.
     declare_gc_functions(registry);
     declare_global_functions(registry);

@@ -1,6 +1,8 @@
 // Construction, copying, making and destroying of the texture, material and mesh component records.
 #include "renderers/mesh_records.h"
 
+#include <cstring>
+
 #include "renderers/renderer.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
@@ -115,8 +117,14 @@ void C1__v__PZ8material(material* self) {
     material_set_defaults(self);
 }
 
+void D1__v__PZ8material(material*) {}
+
 void aS__v__PZ8materialPZ8material(material* self, const material* other) {
-    if (self && other) material_copy(self, other);
+    if (!self || !other || self == other) return;
+    // The target stays the object it was: its name, layer and type are not the source's.
+    object header = self->base;
+    material_copy(self, other);
+    self->base = header;
 }
 
 void C1__v__PZ14mesh_component(mesh_component* self) {
@@ -126,7 +134,30 @@ void C1__v__PZ14mesh_component(mesh_component* self) {
 }
 
 void aS__v__PZ14mesh_componentPZ14mesh_component(mesh_component* self, const mesh_component* other) {
-    if (self && other && self != other) *self = *other;
+    if (!self || !other || self == other) return;
+    // Copy the source's arrays first: the target's own arrays may be what the source points into.
+    vertex* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    if (other->vertices && other->vertex_count > 0) {
+        vertices = static_cast<vertex*>(tracked_malloc(other->vertex_count * sizeof(vertex), __FILE__, __LINE__));
+        if (vertices) std::memcpy(vertices, other->vertices, other->vertex_count * sizeof(vertex));
+    }
+    if (other->indices && other->index_count > 0) {
+        indices = static_cast<uint16_t*>(tracked_malloc(other->index_count * sizeof(uint16_t), __FILE__, __LINE__));
+        if (indices) std::memcpy(indices, other->indices, other->index_count * sizeof(uint16_t));
+    }
+    // What the target held is its own: its arrays, device buffers and collision model go.
+    mesh_component_destroy(self);
+    *self = *other;
+    self->vertices = vertices;
+    self->indices = indices;
+    if (!vertices) self->vertex_count = 0;
+    if (!indices) self->index_count = 0;
+    // The copy makes its own device buffers and collision model when it is drawn or hit-tested.
+    self->VBO = self->owner = self->vertex_buffer = self->index_buffer = nullptr;
+    self->last_vertex_length = self->last_index_length = 0;
+    self->opc_tree = self->opc_mesh = nullptr;
+    self->opc_temporal_cache = 0;
 }
 
 }  // extern "C"

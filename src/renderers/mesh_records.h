@@ -3,8 +3,9 @@
 // Each is a plain standard-layout struct laid out as compiled code lays out the script class (base
 // as first member, natural x86-64 alignment, no reuse of tail padding). They are values: a material
 // holds its four texture records by value and every mesh component holds its own material by value;
-// copying one copies all of it. Only what a mesh component points to (vertex and index arrays, device
-// buffers, collision model) is shared between copies; mesh_component_destroy frees it once.
+// copying one copies all of it. What a mesh component points to (vertex and index arrays, device
+// buffers, collision model) has one owner: the component assignment copies the arrays and leaves the
+// copy without device buffers or collision model; mesh_component_destroy frees them.
 #pragma once
 
 #include <cstddef>
@@ -144,11 +145,17 @@ void D1__v__PZ7TEXTURE(texture* self);
 void aS__v__PZ7TEXTUREPZ7TEXTURE(texture* self, const texture* other);
 // Header (unnamed, current layer, material type id), then the material defaults.
 void C1__v__PZ8material(material* self);
-// material_copy (self, other). Null operands do nothing.
+// A material holds nothing of its own (its effect is a reference): nothing to do.
+void D1__v__PZ8material(material* self);
+// material_copy (self, other), keeping self's own header (name, layer, type). Null operands do
+// nothing.
 void aS__v__PZ8materialPZ8material(material* self, const material* other);
 // Material defaults, everything else 0 or null.
 void C1__v__PZ14mesh_component(mesh_component* self);
-// Copies centre, native, the material (material_copy) and every further member; arrays, buffers and
-// collision model are shared with other, not duplicated. Null operands do nothing.
+// Releases what self held (mesh_component_destroy), then copies centre, native, the material and
+// every further member, with copies of other's vertex and index arrays (a count whose array cannot
+// be copied becomes 0); device buffers and collision model are not taken over: the copy has none
+// until it makes its own. bone_weights stays a reference to the source's weight lists, which their
+// model owns and no component frees. Null operands do nothing.
 void aS__v__PZ14mesh_componentPZ14mesh_component(mesh_component* self, const mesh_component* other);
 }

@@ -44,14 +44,17 @@ void visobj_3d_integrate_velocity(visobj_3d* self, double seconds);
 // The 2D hit rule for one object at (x, y) in system coordinates, from the values of the last pass.
 HitAnswer visobj_2d_hit_test(object* obj, float x, float y);
 
-// Prepares the components for ray queries: -1 when the object has no components, else 0. The
-// queries test the components' triangles directly, so there is nothing to build or refit.
+// The component's collision model: none for a component that is not a triangle list; built over
+// the component's arrays when it has none (or when its arrays were replaced); refitted to the
+// current vertex positions when it has one and refit is set.
+void mesh_component_build_collision_model(mesh_component* component, bool refit);
+// Prepares every component for ray queries (mesh_component_build_collision_model): -1 when the
+// object has no components, else 0.
 int32_t visobj_3d_update_collision_models(visobj* self, bool refit);
 // Whether the ray through the window point (x, y) (top-left origin, the renderer's viewport size)
 // hits one of the object's components, unprojected with the given projection and view-world
 // matrices; *distance is the hit's distance along the ray from the near plane, in local units.
-// The first component with a hit answers, with its nearest face. False when the matrices cannot
-// be inverted.
+// The nearest face of all components answers. False when the matrices cannot be inverted.
 bool visobj_3d_ray_hit(visobj* self, float x, float y, const mat4& projection, const mat4& view_world,
                        float* distance);
 // Appends the objects of the camera's 3D scene under the point, farthest first (several at the

@@ -2,14 +2,18 @@
 // of each visual object's mesh components.
 //
 // The ray is built in each object's local space (the inverse of its projection, view and world
-// matrices), so vertex positions are tested as stored and distances are in local units.
+// matrices), so vertex positions are tested as stored and distances are in local units. Triangle
+// lists are searched through their collision model (a box tree of the collision kit, owned by the
+// component and freed with it through the releaser registered here); strips and fans face by face.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "support/geometry/visual_matrix.h"
 #include "objects/visual/visual_objects.h"
 #include "renderers/renderer.h"
+#include "support/collision/collision_tree.h"
 
 namespace {
 
@@ -24,29 +28,12 @@ bool unproject(const mat4& inverse, float x, float y, float z, float w_size, flo
     return true;
 }
 
-// Möller-Trumbore, both faces; the distance along the ray when it meets the triangle ahead.
-bool ray_triangle(const vec3& origin, const vec3& dir, const vec3& a, const vec3& b, const vec3& c, float* t) {
-    const float eps = 1e-7f;
-    vec3 e1 = sub(b, a), e2 = sub(c, a);
-    vec3 p = vec3_cross(dir, e2);
-    float det = vec3_dot(e1, p);
-    if (std::fabs(det) < eps) return false;
-    float inv = 1 / det;
-    vec3 s = sub(origin, a);
-    float u = vec3_dot(s, p) * inv;
-    if (u < 0 || u > 1) return false;
-    vec3 q = vec3_cross(s, e1);
-    float v = vec3_dot(dir, q) * inv;
-    if (v < 0 || u + v > 1) return false;
-    float d = vec3_dot(e2, q) * inv;
-    if (d < 0) return false;
-    *t = d;
-    return true;
-}
-
-// The nearest face of the component the ray meets; false when it meets none.
+// The nearest face of the component the ray meets, when nearer than *nearest; strips and fans, and
+// triangle lists without a collision model, are tested face by face.
 bool ray_component(const mesh_component& c, const vec3& origin, const vec3& dir, float* nearest) {
     if (!c.vertices || c.vertex_count <= 0) return false;
+    if (c.primitive_type == kPrimitiveTriangleList && c.opc_tree)
+        return static_cast<const CollisionTree*>(c.opc_tree)->ray_nearest(origin, dir, nearest);
     int32_t n = c.indices ? c.index_count : c.vertex_count;
     auto position = [&](int32_t i) -> const vec3* {
         int32_t v = c.indices ? c.indices[i] : i;
@@ -56,7 +43,7 @@ bool ray_component(const mesh_component& c, const vec3& origin, const vec3& dir,
     auto test = [&](int32_t i0, int32_t i1, int32_t i2) {
         const vec3 *a = position(i0), *b = position(i1), *d = position(i2);
         float t;
-        if (a && b && d && ray_triangle(origin, dir, *a, *b, *d, &t) && (!hit || t < *nearest)) {
+        if (a && b && d && collision_ray_triangle(origin, dir, *a, *b, *d, &t) && t < *nearest) {
             *nearest = t;
             hit = true;
         }
@@ -70,10 +57,59 @@ bool ray_component(const mesh_component& c, const vec3& origin, const vec3& dir,
     return hit;
 }
 
+// Frees a collision model made by mesh_component_build_collision_model.
+void release_collision_model(void* tree, void* mesh) {
+    delete static_cast<CollisionTree*>(tree);
+    delete static_cast<CollisionMesh*>(mesh);
+}
+
+// The mesh description of the component's arrays as they are now.
+CollisionMesh describe(const mesh_component& c) {
+    CollisionMesh mesh;
+    mesh.indices = c.indices;
+    mesh.triangle_count = c.indices ? c.index_count / 3 : 0;
+    mesh.vertices = c.vertices;
+    mesh.vertex_count = c.vertex_count;
+    mesh.stride = sizeof(vertex);
+    return mesh;
+}
+
+bool same_mesh(const CollisionMesh& a, const CollisionMesh& b) {
+    return a.indices == b.indices && a.triangle_count == b.triangle_count && a.vertices == b.vertices &&
+           a.vertex_count == b.vertex_count && a.stride == b.stride;
+}
+
 }  // namespace
 
-int32_t visobj_3d_update_collision_models(visobj* self, bool) {
-    return self->mesh_component_count > 0 && self->mesh_components ? 0 : -1;
+void mesh_component_build_collision_model(mesh_component* c, bool refit) {
+    if (!c || c->primitive_type != kPrimitiveTriangleList) return;
+    set_collision_model_releaser(release_collision_model);
+    CollisionMesh now = describe(*c);
+    auto* mesh = static_cast<CollisionMesh*>(c->opc_mesh);
+    auto* tree = static_cast<CollisionTree*>(c->opc_tree);
+    // A component whose arrays were replaced since the tree was built gets a new tree.
+    if (mesh && tree && !same_mesh(*mesh, now)) {
+        release_collision_model(tree, mesh);
+        c->opc_tree = c->opc_mesh = nullptr;
+        mesh = nullptr, tree = nullptr;
+    }
+    if (!tree) {
+        if (!mesh) mesh = new CollisionMesh(now);
+        tree = new CollisionTree();
+        tree->build(*mesh);
+        c->opc_mesh = mesh;
+        c->opc_tree = tree;
+        c->opc_temporal_cache = 0;
+        return;
+    }
+    if (refit) tree->refit();
+}
+
+int32_t visobj_3d_update_collision_models(visobj* self, bool refit) {
+    if (!self || self->mesh_component_count <= 0 || !self->mesh_components) return -1;
+    for (int32_t i = 0; i < self->mesh_component_count; ++i)
+        mesh_component_build_collision_model(self->mesh_components[i], refit);
+    return 0;
 }
 
 bool visobj_3d_ray_hit(visobj* self, float x, float y, const mat4& projection, const mat4& view_world,
@@ -93,11 +129,15 @@ bool visobj_3d_ray_hit(visobj* self, float x, float y, const mat4& projection, c
     float length = std::sqrt(vec3_dot(dir, dir));
     if (length == 0) return false;
     dir = {dir.x / length, dir.y / length, dir.z / length};
+    // Every component is asked; the nearest face of all answers.
+    float nearest = std::numeric_limits<float>::infinity();
+    bool hit = false;
     for (int32_t i = 0; i < self->mesh_component_count; ++i) {
         const mesh_component* c = self->mesh_components[i];
-        if (c && ray_component(*c, near_point, dir, distance)) return true;
+        if (c && ray_component(*c, near_point, dir, &nearest)) hit = true;
     }
-    return false;
+    if (hit) *distance = nearest;
+    return hit;
 }
 
 void visobj_camera_hits(Layer* layer, object* camera, float x, float y, GcVector<object*>* out) {

@@ -72,16 +72,22 @@ TEST(Material, ConstructionGivesTheDefaults) {
                  m.additive_color || m.transparent_alpha_channel);
 }
 
-TEST(Material, AssignmentTakesTheSourceNameAndTextures) {
+TEST(Material, AssignmentCopiesTheValuesAndKeepsTheTargetsHeader) {
     material target{}, source{};
     C1__v__PZ8material(&target);
     C1__v__PZ8material(&source);
+    Layer* const target_layer = reinterpret_cast<Layer*>(uintptr_t{0x1000});
+    target.base.NAMEREF = 3;
+    target.base.LAYER = target_layer;
     source.base.NAMEREF = 7;
+    source.base.LAYER = reinterpret_cast<Layer*>(uintptr_t{0x2000});
     source.texture2.lod_bias = 1.5f;
     source.smoothing_group = 4;
     source.additive_color = true;
     aS__v__PZ8materialPZ8material(&target, &source);
-    EXPECT_EQ(target.base.NAMEREF, 7);
+    EXPECT_EQ(target.base.NAMEREF, 3) << "the target keeps its own name";
+    EXPECT_EQ(target.base.LAYER, target_layer) << "and its own layer";
+    EXPECT_EQ(target.base.type, TYPE_MATERIAL);
     EXPECT_FLOAT_EQ(target.texture2.lod_bias, 1.5f);
     EXPECT_EQ(target.smoothing_group, 4);
     EXPECT_TRUE(target.additive_color);
@@ -101,27 +107,41 @@ TEST(MeshComponent, ConstructionGivesMaterialDefaultsAndNothingElse) {
     EXPECT_EQ(c.opc_temporal_cache, 0);
 }
 
-TEST(MeshComponent, AssignmentSharesArraysAndCopiesTheMaterial) {
-    vertex vertices[2] = {};
-    uint16_t indices[3] = {0, 1, 0};
-    mesh_component source{}, target{};
-    C1__v__PZ14mesh_component(&source);
-    C1__v__PZ14mesh_component(&target);
-    source.vertices = vertices;
-    source.indices = indices;
-    source.vertex_count = 2;
+// Each copy owns what it points to: destroying source and copy frees every array once (the tracked
+// allocator and the sanitizers catch a double free), and the copy makes its own device buffers and
+// collision model.
+TEST(MeshComponent, AssignmentCopiesTheArraysAndTakesNoBuffers) {
+    mesh_component source, target;
+    ASSERT_TRUE(mesh_component_construct(&source, kPrimitiveTriangleList, 3, 3));
+    ASSERT_TRUE(mesh_component_construct(&target, kPrimitiveTriangleList, 4, 6));
+    source.vertices[1].position = vec3{1, 2, 3};
+    source.indices[0] = 0, source.indices[1] = 1, source.indices[2] = 2;
     source.native = vec3{1, 2, 3};
     source.material.diffuse = 0x11223344;
-    source.opc_tree = &indices[1];
+    int device_buffer = 0;
+    source.vertex_buffer = &device_buffer;
+    source.last_vertex_length = 3;
     aS__v__PZ14mesh_componentPZ14mesh_component(&target, &source);
-    EXPECT_EQ(target.vertices, vertices);
-    EXPECT_EQ(target.indices, indices);
-    EXPECT_EQ(target.opc_tree, &indices[1]);
-    EXPECT_EQ(target.vertex_count, 2);
+    ASSERT_NE(target.vertices, nullptr);
+    ASSERT_NE(target.indices, nullptr);
+    EXPECT_NE(target.vertices, source.vertices);
+    EXPECT_NE(target.indices, source.indices);
+    EXPECT_EQ(target.vertex_count, 3);
+    EXPECT_EQ(target.index_count, 3);
+    EXPECT_FLOAT_EQ(target.vertices[1].position.y, 2);
+    EXPECT_EQ(target.indices[2], 2);
+    EXPECT_EQ(target.vertex_buffer, nullptr) << "device buffers stay the source's";
+    EXPECT_EQ(target.last_vertex_length, 0);
+    EXPECT_EQ(target.opc_tree, nullptr);
     EXPECT_FLOAT_EQ(target.native.z, 3);
     EXPECT_EQ(target.material.diffuse, 0x11223344u);
     source.material.diffuse = 0;
+    source.vertices[1].position.y = 9;
     EXPECT_EQ(target.material.diffuse, 0x11223344u) << "the material is a copy";
+    EXPECT_FLOAT_EQ(target.vertices[1].position.y, 2) << "the vertices are a copy";
+    source.vertex_buffer = nullptr;
+    mesh_component_destroy(&source);
+    mesh_component_destroy(&target);
 }
 
 TEST(MeshComponent, MadeComponentsHaveWhiteZeroedVertices) {
