@@ -106,4 +106,8 @@ TEST_F(ScenePictures, AStyledParagraphAndAnEditableLineLookAsChecked) { expect_s
 // The picture classes: plain, reflected, cropped, nine cells, a multiplying group and a GLSL effect.
 TEST_F(ScenePictures, ThePictureClassesLookAsChecked) { expect_scene_as_checked("image_scene"); }
 
+// The globe: a lit, textured sphere in a sky dome seen by a camera that orbited it, under a stroked
+// 2D outline.
+TEST_F(ScenePictures, TheLitGlobeLooksAsChecked) { expect_scene_as_checked("globe_scene"); }
+
 }  // namespace

@@ -26,25 +26,6 @@ void follow_size(visobj_3d& v, uint32_t axes) {
     if (axes & AXIS_Z) v.native.z = v.size.z;
 }
 
-// The size of the box around every vertex of the model; (0, 0, 0) without vertices.
-vec3 vertex_extent(const Model& model) {
-    bool any = false;
-    vec3 lo{0, 0, 0}, hi{0, 0, 0};
-    for (const auto& c : model.mesh_components) {
-        for (int32_t i = 0; i < c->vertex_count && c->vertices; ++i) {
-            const vec3 p = c->vertices[i].position;
-            if (!any) {
-                lo = hi = p;
-                any = true;
-                continue;
-            }
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        }
-    }
-    return {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
-}
-
 // The regeneration frame shared by the kinds. generate fills the (cleared) model from the object's
 // parameters; `tested` are the size components that force a regeneration, `followed` those that native
 // takes afterwards; with `native_from_extent` native becomes the extent of the generated vertices.
@@ -66,7 +47,7 @@ int32_t regenerate(object* obj, uint32_t tested, uint32_t followed, bool native_
     auto* model = static_cast<Model*>(mesh.MODEL);
     assert(model && mesh_held_model(&mesh).get() == model);
     generate(*model, v3);
-    model->extent = vertex_extent(*model);
+    model->update_extent();
     std::vector<mesh_component*> components;
     for (const auto& c : model->mesh_components) components.push_back(c.get());
     visobj_use_model_components(&v, static_cast<int32_t>(components.size()), components.data());

@@ -2,6 +2,7 @@
 #include "support/models/model.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -39,6 +40,24 @@ std::shared_ptr<material> model_new_material() {
 Model::Model() = default;
 
 Model::~Model() { clear(); }
+
+void Model::update_extent() {
+    bool any = false;
+    vec3 lo{0, 0, 0}, hi{0, 0, 0};
+    for (const auto& c : mesh_components) {
+        for (int32_t i = 0; c->vertices && i < c->vertex_count; ++i) {
+            const vec3 p = c->vertices[i].position;
+            if (!any) {
+                lo = hi = p;
+                any = true;
+                continue;
+            }
+            lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+            hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+        }
+    }
+    extent = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+}
 
 void Model::clear() {
     mesh_components.clear();

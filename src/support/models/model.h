@@ -65,6 +65,9 @@ public:
     // Destroys every component, drops the model's hold on its materials and textures, empties the
     // bone names and matrices. The extent is left as it is.
     void clear();
+    // extent := the size of the box around every vertex of every component; (0, 0, 0) without
+    // vertices. Readers and generators call it once the components stand.
+    void update_extent();
     // A new component of the primitive type holding the given vertices and indices (material
     // defaults), appended to the model; both lists are emptied. Null, with nothing appended and the
     // lists kept, when the arrays cannot be allocated or an index is not below the vertex count.

@@ -136,22 +136,20 @@ void read_materials(const std::vector<uint8_t>& data, uint32_t version, const st
     }
 }
 
-// Centre and size of the component's box; false when it has no vertices.
-bool component_bounds(mesh_component& c, vec3* low, vec3* high) {
-    *low = vec3{FLT_MAX, FLT_MAX, FLT_MAX};
-    *high = vec3{-FLT_MAX, -FLT_MAX, -FLT_MAX};
+// centre and native := the centre and size of the box around the component's vertices (0 without).
+void set_component_bounds(mesh_component& c) {
+    vec3 low{FLT_MAX, FLT_MAX, FLT_MAX}, high{-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (int32_t v = 0; v < c.vertex_count; ++v) {
         const vec3& p = c.vertices[v].position;
-        low->x = std::fmin(low->x, p.x), low->y = std::fmin(low->y, p.y), low->z = std::fmin(low->z, p.z);
-        high->x = std::fmax(high->x, p.x), high->y = std::fmax(high->y, p.y), high->z = std::fmax(high->z, p.z);
+        low.x = std::fmin(low.x, p.x), low.y = std::fmin(low.y, p.y), low.z = std::fmin(low.z, p.z);
+        high.x = std::fmax(high.x, p.x), high.y = std::fmax(high.y, p.y), high.z = std::fmax(high.z, p.z);
     }
     if (c.vertex_count <= 0) {
         c.centre = c.native = vec3{0, 0, 0};
-        return false;
+        return;
     }
-    c.centre = vec3{(low->x + high->x) * 0.5f, (low->y + high->y) * 0.5f, (low->z + high->z) * 0.5f};
-    c.native = vec3{high->x - low->x, high->y - low->y, high->z - low->z};
-    return true;
+    c.centre = vec3{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
+    c.native = vec3{high.x - low.x, high.y - low.y, high.z - low.z};
 }
 
 void read_geometry(const std::vector<uint8_t>& data, uint32_t bone_count, Model& model) {
@@ -217,18 +215,6 @@ void read_geometry(const std::vector<uint8_t>& data, uint32_t bone_count, Model&
     }
 }
 
-void compute_extent(Model& model) {
-    vec3 low{FLT_MAX, FLT_MAX, FLT_MAX}, high{-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    bool any = false;
-    for (auto& component : model.mesh_components) {
-        vec3 l, h;
-        if (!component_bounds(*component, &l, &h)) continue;
-        any = true;
-        low = vec3{std::fmin(low.x, l.x), std::fmin(low.y, l.y), std::fmin(low.z, l.z)};
-        high = vec3{std::fmax(high.x, h.x), std::fmax(high.y, h.y), std::fmax(high.z, h.z)};
-    }
-    if (any) model.extent = vec3{high.x - low.x, high.y - low.y, high.z - low.z};
-}
 
 // The container step shared by both readers; logs its failures.
 bool open_container(const uint8_t* bytes, size_t count, Bz3Container* container) {
@@ -260,7 +246,8 @@ std::unique_ptr<Model> bz3_load(const std::u16string& path, const uint8_t* bytes
         const std::u16string folder = path_directory(path_to_forward_slashes(path));
         read_materials(container.chunks[1], container.version, folder, *model);
         read_geometry(container.chunks[0], static_cast<uint32_t>(skeleton.bones.size()), *model);
-        compute_extent(*model);
+        for (auto& component : model->mesh_components) set_component_bounds(*component);
+        model->update_extent();
         return model;
     } catch (const Bz3ReadPastEnd& failure) {
         log_printf(LOG_WARN, "%s", failure.what);
