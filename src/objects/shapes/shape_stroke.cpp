@@ -94,6 +94,10 @@ void arc_fan(P2 centre, float radius, P2 from, P2 to, float a0, float sweep, flo
     uint16_t previous = add(from, u, v_from);
     // Circle vertex j sits at angle j × step; walk those inside the sweep in its direction.
     const float lo = sweep >= 0 ? a0 : a0 + sweep, hi = sweep >= 0 ? a0 + sweep : a0;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(radius)) {
+        triangle(c, previous, add(to, u, v_to));  // points off the plane: no arc to follow
+        return;
+    }
     const auto first = static_cast<int64_t>(std::floor(lo / step)) + 1;
     const auto last = static_cast<int64_t>(std::ceil(hi / step)) - 1;
     std::vector<float> angles;

@@ -210,3 +210,20 @@ TEST(ShapeDash, ADashRunsOnAroundCornersAndTheClosingSegment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShapeStroke, PointsThatAreNotNumbersGiveValidIndicesAndNoArc) {
+    const float nan = std::nanf("");
+    for (int32_t join : {JOIN_ROUND, JOIN_MITER, JOIN_BEVEL}) {
+        StrokeStyle style;
+        style.width = 4;
+        style.join = join;
+        style.cap = CAP_ROUND;
+        Stroked s(polyline({{0, 0}, {10, 0}, {nan, 5}, {10, 10}}), false, 1, style);
+        for (const mesh_component* c : s.components)
+            for (int32_t k = 0; k < c->index_count; ++k) EXPECT_LT(c->indices[k], c->vertex_count) << join;
+    }
+}
+
+}  // namespace
