@@ -106,10 +106,12 @@ std::vector<std::string> builtin_export_names(const Types& registry) {
 }
 
 std::string builtin_export_name(const std::string& mangled) {
-    // Second names of window methods, bound to another name's native, and the editable text's focus
-    // handlers, whose natives carry the static text's names: they have no export of their own.
+    // Second names of window methods and the shape's edit_on (the setter of outlines), bound to
+    // another name's native, and the editable text's focus handlers, whose natives carry the static
+    // text's names: they have no export of their own.
     static const char* const kUnexported[] = {"glass_margins__v__PZ6WINDOWiiii", "to_frontmost__v__PZ6WINDOW",
-                                              "sF__v__PZ16text_editable_2d", "cF__v__PZ16text_editable_2d"};
+                                              "sF__v__PZ16text_editable_2d", "cF__v__PZ16text_editable_2d",
+                                              "edit_on__v__PZ5shape"};
     for (const char* name : kUnexported)
         if (mangled == name) return {};
     static const std::string kAssignDeclared = "OP_ASSIGN__";

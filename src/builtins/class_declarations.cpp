@@ -14,6 +14,7 @@
 #include "builtins/object_class_declarations.h"
 #include "builtins/primitive_class_declarations.h"
 #include "builtins/scene3d_class_declarations.h"
+#include "builtins/shape_class_declarations.h"
 #include "builtins/system_class_declarations.h"
 #include "builtins/text_class_declarations.h"
 #include "builtins/value_type_declarations.h"
@@ -60,6 +61,7 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : scene3d_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : mesh_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : primitive_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : shape_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;

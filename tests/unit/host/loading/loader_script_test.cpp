@@ -201,14 +201,14 @@ TEST_F(LoaderFiles, CompileModeWritesVerifiedBitcodeThatNamesNoHostAddress) {
 // compiler's record for record.
 TEST(LoaderRegistration, ReplayingTypesInitRebuildsEveryOwnRecordUnderItsId) {
     ScriptLayer script(
-        "define object shape\n"
-        "  property string label = \"shape\"\n"
+        "define object figure\n"
+        "  property string label = \"figure\"\n"
         "  event draw(int scale)\n"
         "  method area() returns real64\n"
         "    return 0\n"
         "  end\n"
         "end\n"
-        "define shape square\n"
+        "define figure square\n"
         "  property real64 side = 2\n"
         "  method area() returns real64\n"
         "    return .side * .side\n"
