@@ -30,7 +30,7 @@ float segment_distance2(vec3 q, vec3 a, vec3 b, bool with_w) {
     return dot3(pq, pq, with_w);
 }
 
-void flatten_piece(vec3 p0, vec3 c1, vec3 c2, vec3 p3, float t2, bool with_w, int depth, PathPoints* out) {
+void flatten_span(vec3 p0, vec3 c1, vec3 c2, vec3 p3, float t2, bool with_w, int depth, PathPoints* out) {
     const bool flat = t2 > segment_distance2(c1, p0, p3, with_w) && t2 > segment_distance2(c2, p0, p3, with_w);
     if (flat || depth >= kBezierMaxDepth) {
         out->push_back(PathPoint{p0.x, p0.y, p0.z, true});
@@ -39,8 +39,8 @@ void flatten_piece(vec3 p0, vec3 c1, vec3 c2, vec3 p3, float t2, bool with_w, in
     const vec3 a = mid3(p0, c1), b = mid3(c1, c2), c = mid3(c2, p3);
     const vec3 ab = mid3(a, b), bc = mid3(b, c);
     const vec3 m = mid3(ab, bc);
-    flatten_piece(p0, a, ab, m, t2, with_w, depth + 1, out);
-    flatten_piece(m, bc, c, p3, t2, with_w, depth + 1, out);
+    flatten_span(p0, a, ab, m, t2, with_w, depth + 1, out);
+    flatten_span(m, bc, c, p3, t2, with_w, depth + 1, out);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void path_bounds_add(PathBounds* bounds, const PathPoints& points) {
 }
 
 void bezier_flatten(vec3 p0, vec3 c1, vec3 c2, vec3 p3, float tolerance, bool with_w, PathPoints* out) {
-    flatten_piece(p0, c1, c2, p3, tolerance * tolerance, with_w, 0, out);
+    flatten_span(p0, c1, c2, p3, tolerance * tolerance, with_w, 0, out);
 }
 
 void path_flatten(const PathCommands& commands, float tolerance, bool closed, bool with_w, PathPoints* out) {

@@ -20,7 +20,7 @@ PathBounds path_bounds_empty();
 void path_bounds_add(PathBounds* bounds, const PathPoints& points);
 
 // Appends the polyline of the cubic curve p0-c1-c2-p3 within the tolerance: p0 (as a line point)
-// for every piece straight enough, in order. The end point p3 is not added. with_w: w counts in the
+// for every part straight enough, in order. The end point p3 is not added. with_w: w counts in the
 // distances (z of 3D paths).
 void bezier_flatten(vec3 p0, vec3 c1, vec3 c2, vec3 p3, float tolerance, bool with_w, PathPoints* out);
 

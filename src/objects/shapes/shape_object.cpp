@@ -103,7 +103,7 @@ void build_path(shape* self, ModelBuilder* builder) {
         if (dashes.empty()) {
             shape_stroke(builder, points, self->base.closed, length, stroke);
         } else {
-            // The dash walk already covers the closing segment: the dashes are open pieces.
+            // The dash walk already covers the closing segment: the dashes are open runs.
             shape_stroke(builder, shape_dash(points, self->base.closed, self->dash_offset, dashes), false, length, stroke);
         }
     }

@@ -78,7 +78,7 @@ TEST_F(ShapeObject, DashesKeepOnlyPositiveLengthsAndCutTheStroke) {
     s.stroke_width = 2;
     s.dash_offset = 12;
     draw();
-    // Three pieces, the first starting at 3.
+    // Three dashes, the first starting at 3.
     EXPECT_TRUE(has_vertex_near(3, 1) && has_vertex_near(13, 1) && has_vertex_near(18, 1) && has_vertex_near(40, 1));
     EXPECT_FALSE(has_vertex_near(0, 1) || has_vertex_near(15, 1));
 }

@@ -1,5 +1,5 @@
 // The stroker and the dash walk: joins at the miter limit, thin strokes as line strips, the texture
-// coordinate along the outline, and the pieces the dash pattern cuts.
+// coordinate along the outline, and the dashes the pattern cuts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,8 +164,8 @@ TEST(ShapeStroke, TextureCoordinatesFollowTheOutline) {
     EXPECT_FLOAT_EQ(hi, 10);
 }
 
-// The dash pieces as (start x, end x) of a horizontal line.
-std::vector<std::pair<float, float>> pieces(const PathPoints& dashed) {
+// The dashes as (start x, end x) of a horizontal line.
+std::vector<std::pair<float, float>> dash_spans(const PathPoints& dashed) {
     std::vector<std::pair<float, float>> out;
     for (size_t i = 0; i + 1 < dashed.size(); ++i)
         if (!dashed[i].line && dashed[i + 1].line) out.emplace_back(dashed[i].x, dashed[i + 1].x);
@@ -182,7 +182,7 @@ TEST(ShapeDash, ThePatternCutsTheLineFromItsOffset) {
                           Case{15 + 12, {{3, 13}, {18, 28}, {33, 40}}}, Case{-4, {{0, 10}, {15, 25}, {30, 40}}}}) {
         SCOPED_TRACE(c.offset);
         const PathPoints dashed = shape_dash(line, false, c.offset, {10, 5});
-        const auto got = pieces(dashed);
+        const auto got = dash_spans(dashed);
         ASSERT_EQ(got.size(), c.expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].first, c.expected[i].first, 1e-4);
