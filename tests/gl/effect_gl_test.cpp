@@ -9,8 +9,7 @@
 #include <string>
 
 #include "gl_quads.h"
-#include "gl_test_context.h"
-#include "helpers/layer_fixture.h"
+#include "gl_renderer_fixture.h"
 #include "helpers/script_strings.h"
 #include "host/layer/layer_projection.h"
 #include "objects/effects/effect_object.h"
@@ -28,28 +27,18 @@ const char* kFragment = "uniform vec4 paint; void main() { gl_FragColor = paint;
 
 Shader* make_test_glsl_shader() { return new GLSLShader(dynamic_cast<OpenGLRenderer*>(active_renderer())); }
 
-class GlEffect : public LayerFixture {
+class GlEffect : public GlRendererFixture {
 protected:
     void SetUp() override {
-        LayerFixture::SetUp();
-        std::string reason;
-        context = TestGlContext::create(kSize, kSize, &reason);
-        if (!context) GTEST_SKIP() << reason;
-        renderer = std::make_unique<OpenGLRenderer>(nullptr, context.get());
-        ASSERT_TRUE(renderer->is_ready());
-        set_active_renderer(renderer.get());
+        GlRendererFixture::SetUp();
+        if (!ready()) return;
         set_shader_maker(make_test_glsl_shader, ShaderLanguage::GLSL);
-        install_visual_object_hooks();
-        set_display_scale(1, 1);
         renderer->set_clear_color(0x000000FF);
     }
     void TearDown() override {
         if (fx) D1__v__PZ6effect(fx);
         set_shader_maker(nullptr, ShaderLanguage::NONE);
-        set_active_renderer(nullptr);
-        renderer.reset();
-        context.reset();
-        LayerFixture::TearDown();
+        GlRendererFixture::TearDown();
     }
 
     static uint32_t rgb_at(int x, int y) { return frame_rgb_at(x, y, kSize); }
@@ -97,8 +86,6 @@ protected:
         glFinish();
     }
 
-    std::unique_ptr<TestGlContext> context;
-    std::unique_ptr<OpenGLRenderer> renderer;
     ScriptStrings text;
     effect* fx = nullptr;
     pass* program = nullptr;

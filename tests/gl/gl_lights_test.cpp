@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "gl_quads.h"
-#include "gl_test_context.h"
-#include "helpers/layer_fixture.h"
+#include "gl_renderer_fixture.h"
 #include "objects/scene3d/camera_object.h"
 #include "objects/scene3d/light_objects.h"
 #include "objects/visual/scene_containers.h"
@@ -26,26 +25,13 @@ constexpr int kSize = 64;
 
 int32_t draw_always(object*) { return 0; }
 
-class GlLights : public LayerFixture {
+class GlLights : public GlRendererFixture {
 protected:
     void SetUp() override {
-        LayerFixture::SetUp();
-        std::string reason;
-        context = TestGlContext::create(kSize, kSize, &reason);
-        if (!context) GTEST_SKIP() << reason;
-        renderer = std::make_unique<OpenGLRenderer>(nullptr, context.get());
-        ASSERT_TRUE(renderer->is_ready());
-        set_active_renderer(renderer.get());
-        install_visual_object_hooks();
+        GlRendererFixture::SetUp();
+        if (!ready()) return;
         install_light_reader();
-        set_display_scale(1, 1);
         renderer->set_clear_color(0x000000FF);
-    }
-    void TearDown() override {
-        set_active_renderer(nullptr);
-        renderer.reset();
-        context.reset();
-        LayerFixture::TearDown();
     }
 
     // A light record outside any tree, placed with identity matrices unless the test moves it.
@@ -63,8 +49,6 @@ protected:
         return v;
     }
 
-    std::unique_ptr<TestGlContext> context;
-    std::unique_ptr<OpenGLRenderer> renderer;
 };
 
 TEST_F(GlLights, AddedLightsStartAtLight1AndTheDevicesLastLightIsRefused) {

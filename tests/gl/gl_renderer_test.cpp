@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "gl_quads.h"
-#include "gl_test_context.h"
+#include "gl_renderer_fixture.h"
 #include "host/layer/layer_projection.h"
-#include "helpers/layer_fixture.h"
 #include "support/geometry/visual_matrix.h"
 #include "objects/visual/visual_objects.h"
 #include "renderers/opengl/opengl_renderer.h"
@@ -20,26 +19,13 @@ namespace {
 
 constexpr int kSize = 64;
 
-class GlRenderer : public LayerFixture {
+class GlRenderer : public GlRendererFixture {
 protected:
     void SetUp() override {
-        LayerFixture::SetUp();
-        std::string reason;
-        context = TestGlContext::create(kSize, kSize, &reason);
-        if (!context) GTEST_SKIP() << reason;
-        renderer = std::make_unique<OpenGLRenderer>(nullptr, context.get());
-        ASSERT_TRUE(renderer->is_ready());
-        set_active_renderer(renderer.get());
-        install_visual_object_hooks();
-        set_display_scale(1, 1);
+        GlRendererFixture::SetUp();
+        if (!ready()) return;
         projection_orthographic(&projection, 0, kSize, kSize, 0, 0, 1000);
         renderer->set_clear_color(0x0000FFFF);
-    }
-    void TearDown() override {
-        set_active_renderer(nullptr);
-        renderer.reset();
-        context.reset();
-        LayerFixture::TearDown();
     }
 
     // The colour at (x, y) counted from the top-left pixel, as 0xRRGGBB.
@@ -69,8 +55,6 @@ protected:
         return v;
     }
 
-    std::unique_ptr<TestGlContext> context;
-    std::unique_ptr<OpenGLRenderer> renderer;
     mat4 projection;
     std::vector<mesh_component> quads;
     const mat4 identity = mat4_identity();
