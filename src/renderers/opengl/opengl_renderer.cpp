@@ -66,6 +66,10 @@ OpenGLRenderer::OpenGLRenderer(WindowManager* window_, GlSurface* surface)
     buffer_objects_ = GLEW_ARB_vertex_buffer_object != 0;
     generate_mipmap_ = GLEW_SGIS_generate_mipmap != 0;
     blend_equation_ = glBlendEquation != nullptr;
+    // The debugger markers only where the context lists them: with glewExperimental GLEW reports an
+    // extension whose entry points merely resolve, and Mesa rejects every such call.
+    string_marker_ = glewGetExtension("GL_GREMEDY_string_marker") && glStringMarkerGREMEDY;
+    frame_terminator_ = glewGetExtension("GL_GREMEDY_frame_terminator") && glFrameTerminatorGREMEDY;
 
     GLint value = 0;
     glGetIntegerv(GL_MAX_LIGHTS, &value);
@@ -190,7 +194,7 @@ int32_t OpenGLRenderer::end_frame() {
     if (!context_ok_) return -1;
     flush();
     if (render_target) return 0;
-    if (GLEW_GREMEDY_frame_terminator) glFrameTerminatorGREMEDY();
+    if (frame_terminator_) glFrameTerminatorGREMEDY();
     surface_->swap_buffers();
     frame_count += 1;
     return 0;

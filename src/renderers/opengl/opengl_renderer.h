@@ -131,6 +131,8 @@ private:
     bool framebuffer_objects_ = false;
     bool buffer_objects_ = false;
     bool generate_mipmap_ = false;
+    bool string_marker_ = false;     // GL_GREMEDY_string_marker listed by the context
+    bool frame_terminator_ = false;  // GL_GREMEDY_frame_terminator listed by the context
     bool blend_equation_ = false;
     uint32_t white_texture_ = 0;
     int32_t max_texture_size_ = 0;

@@ -371,7 +371,7 @@ int32_t OpenGLRenderer::draw_mesh_component(mesh_component& component) {
     GLenum mode;
     int32_t primitives;
     if (!primitive_of(component.primitive_type, component.index_count, &mode, &primitives)) return -1;
-    if (GLEW_GREMEDY_string_marker) glStringMarkerGREMEDY(0, "drawMeshComponent");
+    if (string_marker_) glStringMarkerGREMEDY(0, "drawMeshComponent");
     primitive_count += primitives;
     set_material(component.material);
 
