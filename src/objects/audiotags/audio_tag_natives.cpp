@@ -11,9 +11,17 @@
 #include "host/assets/asset_caches.h"
 #include "host/assets/file_cache_entry.h"
 #include "platform/posix/audiokit/file_tags.h"
+#include "support/core/text_codecs.h"
 #include "support/core/type_queries.h"
+#include "support/text/path_text.h"
 
 namespace {
+
+// The name the file is opened under: UTF-8, with backslashes read as folder separators like every
+// file the runtime opens.
+std::string open_name(const string* file_name) {
+    return wide_to_utf8_string(path_to_forward_slashes(string_to_wstring(file_name)));
+}
 
 // Stores value under key in *tags (made on first use); value may be null.
 void put(MAP** tags, const char* key, string* value) {
@@ -68,7 +76,7 @@ extern "C" {
 
 MAP* get_tags__PA_PZ6string__PZ6string(const string* file_name) {
     if (string_is_empty(file_name)) return nullptr;
-    audiokit::FileTags file = audiokit::read_file_tags_summary(string_to_utf8(file_name));
+    audiokit::FileTags file = audiokit::read_file_tags_summary(open_name(file_name));
     MAP* tags = nullptr;
     if (file.has_properties) {
         if (file.length_seconds < 1) return nullptr;  // too short to list, even with tags
@@ -92,7 +100,7 @@ MAP* get_tags__PA_PZ6string__PZ6string(const string* file_name) {
 
 string* get_album_art__PZ6string__PZ6string(const string* file_name) {
     if (string_is_empty(file_name)) return nullptr;
-    audiokit::CoverPicture cover = audiokit::read_cover_picture(string_to_utf8(file_name));
+    audiokit::CoverPicture cover = audiokit::read_cover_picture(open_name(file_name));
     if (cover.format == audiokit::CoverFormat::None) return nullptr;
     std::u16string name = album_art_base_name(string_to_wstring(file_name));
     name += cover.format == audiokit::CoverFormat::Png ? u"_album.png" : u"_album.jpg";

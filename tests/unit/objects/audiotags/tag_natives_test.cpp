@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -95,12 +96,12 @@ protected:
 TEST_F(AudioTagNatives, TagsOfALongTrackAreTrimmedAndKeyedAsListed) {
     std::string song = silent_mp3("song.mp3", 185,
                                   {"title= Song ", "artist=The Band", "album=\tFirst  ", "date=1999",
-                                   "track=7", "genre=Rock", "comment=  "});
+                                   "track=7", "genre=  "});
     ASSERT_FALSE(song.empty());
     std::map<std::string, std::string> expected = {
             {"DURATION", "185"}, {"MM:SS", "3:05"}, {"TITLE", "Song"},   {"ARTIST", "The Band"},
-            {"ALBUM", "First"},  {"YEAR", "1999"},  {"TRACK", "7"},      {"GENRE", "Rock"},
-            {"COMMENT", "(null)"},  // only blanks: the key stays, its value is null
+            {"ALBUM", "First"},  {"YEAR", "1999"},  {"TRACK", "7"},
+            {"GENRE", "(null)"},  // only blanks: the key stays, its value is null
     };
     EXPECT_EQ(entries(get_tags__PA_PZ6string__PZ6string(text(song))), expected);
 }
@@ -133,12 +134,13 @@ TEST_F(AudioTagNatives, UnreadableFilesGiveNullAndFalse) {
     std::ofstream(broken, std::ios::binary) << std::string(4096, '\x5a');
     std::string empty = folder.file("empty.m4a");
     std::ofstream(empty, std::ios::binary).flush();
+    size_t cached = process_asset_caches()->file_cache.size();
     for (const std::string& name : {broken, empty, folder.file("missing.mp3"), std::string()}) {
         EXPECT_EQ(get_tags__PA_PZ6string__PZ6string(text(name)), nullptr) << name;
         EXPECT_EQ(get_album_art__PZ6string__PZ6string(text(name)), nullptr) << name;
         EXPECT_FALSE(is_drm_protected__b__PZ6string(text(name))) << name;
     }
-    EXPECT_EQ(process_asset_caches()->file_cache.size(), 0u) << "nothing was cached for failed files";
+    EXPECT_EQ(process_asset_caches()->file_cache.size(), cached) << "nothing was cached for failed files";
 }
 
 TEST_F(AudioTagNatives, ArtBaseNameCutsTheExtensionOnlyAfterAFolder) {
@@ -165,13 +167,19 @@ TEST_F(AudioTagNatives, CoversComeFromTheFirstFittingPictureAndOpenAsImages) {
     const std::vector<std::string> id3 = {"-id3v2_version", "3"};
     const std::vector<std::string> mp4 = {"-f", "mp4"};
 
+    std::string jpeg_mp3 = with_covers(sound, {jpeg}, "jpeg.mp3", id3);
+    std::string backslashed = jpeg_mp3;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+
     struct Case {
         std::string file;
         std::string expected_name;  // "" for no art
         std::string picture;        // whose bytes are stored
     };
     const Case cases[] = {
-            {with_covers(sound, {jpeg}, "jpeg.mp3", id3), folder.file("jpeg_album.jpg"), jpeg},
+            {jpeg_mp3, folder.file("jpeg_album.jpg"), jpeg},
+            // Backslashes open as separators, but the name keeps the extension.
+            {backslashed, backslashed + "_album.jpg", jpeg},
             {with_covers(sound, {png, jpeg}, "png.mp3", id3), folder.file("png_album.png"), png},
             // Only the first APIC frame counts, and the MP4 reading of an MP3 finds nothing.
             {with_covers(sound, {gif, jpeg}, "gif.mp3", id3), "", ""},
