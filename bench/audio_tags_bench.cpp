@@ -2,7 +2,7 @@
 // tags, made by the ffmpeg tool at run time and copied a hundred times each), beside TagLib's own
 // reader on the same files (a file reference with audio properties at average accuracy, its tag's
 // seven common fields and the length). Prints files per second for both and their ratio (best of
-// three runs each).
+// three runs each after a warm-up run).
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "objects/audiotags/audio_tag_natives.h"
+#include "platform/posix/audiokit/file_tags.h"
 #include "support/values/string_utils.h"
 
 // The test fixtures make the files (ffmpeg without a shell, a private temporary folder).
@@ -47,10 +48,12 @@ std::vector<std::string> make_files(const audiotest::TempFolder& folder) {
     return files;
 }
 
-// Best files per second of three passes of read over every file; *kept counts the reads that found
-// something, so the work cannot be skipped.
+// Best files per second of three passes of read over every file, after one untimed pass that warms
+// the page cache and the collector's heap; *kept counts the reads that found something, so the work
+// cannot be skipped.
 double files_per_second(const std::vector<std::string>& files, const std::function<bool(const std::string&)>& read,
                         long* kept) {
+    for (const std::string& file : files) *kept += read(file) ? 1 : 0;
     double best = 0;
     for (int pass = 0; pass < 3; ++pass) {
         auto started = std::chrono::steady_clock::now();
@@ -66,6 +69,10 @@ bool read_with_get_tags(const std::string& file) {
     MAP* tags = get_tags__PA_PZ6string__PZ6string(name);
     string_release(name);
     return tags != nullptr;
+}
+
+bool read_with_kit(const std::string& file) {
+    return audiokit::read_file_tags_summary(file).has_tag;
 }
 
 bool read_with_taglib(const std::string& file) {
@@ -88,9 +95,11 @@ int main() {
     }
     long kept = 0;
     double ours = files_per_second(files, read_with_get_tags, &kept);
+    double kit = files_per_second(files, read_with_kit, &kept);
     double peer = files_per_second(files, read_with_taglib, &kept);
     std::printf("%zu files (%d tracks of 30 to 120 s, ID3v2 tags)\n", files.size(), kTracks);
     std::printf("get_tags:                %10.0f files/s\n", ours);
+    std::printf("  of which the kit's read:%10.0f files/s\n", kit);
     std::printf("TagLib FileRef + tag():  %10.0f files/s\n", peer);
     std::printf("ratio get_tags / TagLib: %10.2f\n", peer > 0 ? ours / peer : 0.0);
     std::printf("(%ld reads found tags)\n", kept);
