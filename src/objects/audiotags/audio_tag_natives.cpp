@@ -2,6 +2,7 @@
 // audio_tag_natives.h.
 #include "objects/audiotags/audio_tag_natives.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <memory>
@@ -46,20 +47,25 @@ void put_number(MAP** tags, const char* key, uint32_t value) {
     put(tags, key, string_from_std_string(std::to_string(value)));
 }
 
-// Places the picture in the file cache under name for good. An entry already loaded under the name
-// keeps its bytes for whoever holds it; the cache gets a fresh entry with the new picture.
+// Places the picture in the file cache under name for good. The same picture again changes nothing.
+// An entry already loaded with other bytes keeps them for whoever holds it, and the cache gets a
+// fresh entry; then, as for a name that had no picture yet, the image cache forgets the name (and a
+// failed attempt to open it) so that the next image of that name shows this picture.
 bool store_picture(const std::u16string& name, std::vector<uint8_t> bytes) {
     AssetCaches* caches = process_asset_caches();
     if (!caches) return false;
     std::shared_ptr<FileCacheEntry> entry = file_cache_acquire(name);
     if (!entry) return false;
+    entry->set_evictable(false);
     if (entry->is_ready()) {
+        if (entry->size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), entry->data())) return true;
         caches->file_cache.remove(name);
         entry = file_cache_acquire(name);
         if (!entry) return false;
+        entry->set_evictable(false);
     }
-    entry->set_evictable(false);
     entry->set_bytes(std::move(bytes), -1);
+    caches->image_cache.remove_all_sizes(name);
     return true;
 }
 

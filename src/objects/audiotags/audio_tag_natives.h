@@ -5,7 +5,7 @@
 // Invariants: each call opens and closes the file itself and keeps nothing but the album art's
 // file-cache entry; unreadable or unsupported files answer null (false) and log nothing. A name's
 // art entry is never evicted, and its bytes never change while anyone holds it: art extracted again
-// goes into a fresh entry under the same name.
+// goes into a fresh entry under the same name, and the image cache forgets the name's pictures.
 #pragma once
 
 #include <string>

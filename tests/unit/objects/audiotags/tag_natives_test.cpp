@@ -89,6 +89,18 @@ protected:
         return std::string(reinterpret_cast<const char*>(entry->data()), entry->size());
     }
 
+    // The first four bytes of the picture an image object opens under the name; "" when it opens none.
+    std::string first_pixel(const std::string& name) {
+        image_source source{};
+        C1__v__PZ12image_source(&source);
+        source.filename = string_from_std_string(name);
+        on_set_filename__v__PZ12image_source(&source);
+        std::string pixel;
+        if (source.base.IMAGE_OUT) pixel.assign(reinterpret_cast<const char*>(source.base.IMAGE_OUT->pixels), 4);
+        D1__v__PZ12image_source(&source);
+        return pixel;
+    }
+
     audiotest::TempFolder folder;
     ScriptStrings text;
 };
@@ -216,11 +228,18 @@ TEST_F(AudioTagNatives, ArtExtractedAgainReplacesTheBytesButNotForHolders) {
     ASSERT_FALSE(sound.empty() || red.empty() || blue.empty());
     std::string track = with_covers(sound, {red}, "track.mp3", {"-id3v2_version", "3"});
     ASSERT_FALSE(track.empty());
-    std::string name = string_to_utf8(get_album_art__PZ6string__PZ6string(text(track)));
-    ASSERT_EQ(name, folder.file("track_album.png"));
+    std::string name = folder.file("track_album.png");
+    EXPECT_EQ(first_pixel(name), "") << "no picture before the art is extracted";
+
+    EXPECT_EQ(string_to_utf8(get_album_art__PZ6string__PZ6string(text(track))), name);
+    std::string red_pixel = first_pixel(name);
+    EXPECT_NE(red_pixel, "") << "the failed attempt before is forgotten";
     auto held = process_asset_caches()->file_cache.find(utf8_chars_to_wide(name.data(), name.size()));
     ASSERT_TRUE(held && held->is_ready());
     EXPECT_FALSE(held->evictable()) << "the cache keeps art it cannot read back from disk";
+    EXPECT_EQ(string_to_utf8(get_album_art__PZ6string__PZ6string(text(track))), name);
+    EXPECT_EQ(process_asset_caches()->file_cache.find(utf8_chars_to_wide(name.data(), name.size())), held)
+            << "the same picture again keeps its entry";
 
     // The same track name with another cover.
     ASSERT_FALSE(with_covers(sound, {blue}, "track.mp3", {"-id3v2_version", "3"}).empty());
@@ -228,6 +247,9 @@ TEST_F(AudioTagNatives, ArtExtractedAgainReplacesTheBytesButNotForHolders) {
     EXPECT_EQ(cached_bytes(name), file_bytes(blue));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(held->data()), held->size()), file_bytes(red))
             << "a holder of the first picture keeps its bytes";
+    std::string blue_pixel = first_pixel(name);
+    EXPECT_NE(blue_pixel, "");
+    EXPECT_NE(blue_pixel, red_pixel) << "images opened now show the new picture";
     for (int purge = 0; purge < 4; ++purge) process_asset_caches()->file_cache.purge(1);
     EXPECT_EQ(cached_bytes(name), file_bytes(blue)) << "purges leave art alone";
 }
