@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "builtins/audio_functions.h"
 #include "builtins/class_declarations.h"
 #include "builtins/class_table.h"
 #include "builtins/global_functions.h"
@@ -21,6 +22,7 @@ void declare_builtin_library(Types& registry) {
     install_color_constant_lookup();  // colour texts now read the registry's colour constants
     // The native groups of the audio globals, colours, mat4 fields and materials run here once
     // their natives can be called with the values scripts pass.
+    register_audio_functions(registry);
     register_object_focus_functions(registry);
     register_material_presets(registry);  // the material class is declared by now
     // The native groups of vectors and 2D mouse capture run here once their natives exist.
