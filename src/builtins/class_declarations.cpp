@@ -5,11 +5,13 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "builtins/audio3d_class_declarations.h"
 #include "builtins/data_class_declarations.h"
 #include "builtins/database_class_declarations.h"
 #include "builtins/image_class_declarations.h"
 #include "builtins/layer_class_declarations.h"
 #include "builtins/mesh_class_declarations.h"
+#include "builtins/midi_class_declarations.h"
 #include "builtins/network_class_declarations.h"
 #include "builtins/object_class_declarations.h"
 #include "builtins/primitive_class_declarations.h"
@@ -62,6 +64,8 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : mesh_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : primitive_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : shape_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : audio3d_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : midi_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;

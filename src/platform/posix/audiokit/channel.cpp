@@ -255,6 +255,14 @@ Result Channel::set_3d_attributes(const Vector3* position, const Vector3* veloci
     });
 }
 
+Result Channel::get_3d_attributes(Vector3* position, Vector3* velocity) const {
+    return with_slot(core_, index_, generation_, [&](ChannelSlot& s) {
+        if (position) *position = s.position;
+        if (velocity) *velocity = s.velocity;
+        return OK;
+    });
+}
+
 Result Channel::get_current_sound(Sound** sound) const {
     if (!sound) return ERR_INVALID_PARAM;
     return with_slot(core_, index_, generation_, [&](ChannelSlot& s) {

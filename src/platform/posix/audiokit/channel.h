@@ -73,6 +73,8 @@ public:
     Result get_spectrum(float* values, int count, int channel_offset, DspWindow window) const;
     // Position and velocity of a 3D sound, in the listener's coordinates.
     Result set_3d_attributes(const Vector3* position, const Vector3* velocity);
+    // The position and velocity last set (the origin until set); a null pointer skips that value.
+    Result get_3d_attributes(Vector3* position, Vector3* velocity) const;
     Result get_current_sound(Sound** sound) const;
 
 private:

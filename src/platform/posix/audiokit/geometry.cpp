@@ -24,6 +24,30 @@ Result Geometry::get_num_polygons(int* count) const {
     return OK;
 }
 
+Result Geometry::get_polygon_num_vertices(int index, int* count) const {
+    if (!count || index < 0 || index >= static_cast<int>(polygons_.size())) return ERR_INVALID_PARAM;
+    *count = static_cast<int>(polygons_[index].vertices.size());
+    return OK;
+}
+
+Result Geometry::get_polygon_vertex(int index, int vertex, Vector3* out) const {
+    if (!out || index < 0 || index >= static_cast<int>(polygons_.size())) return ERR_INVALID_PARAM;
+    const std::vector<Vector3>& vertices = polygons_[index].vertices;
+    if (vertex < 0 || vertex >= static_cast<int>(vertices.size())) return ERR_INVALID_PARAM;
+    *out = vertices[vertex];
+    return OK;
+}
+
+Result Geometry::get_polygon_attributes(int index, float* direct_occlusion, float* reverb_occlusion,
+                                        bool* double_sided) const {
+    if (index < 0 || index >= static_cast<int>(polygons_.size())) return ERR_INVALID_PARAM;
+    const Polygon& p = polygons_[index];
+    if (direct_occlusion) *direct_occlusion = p.direct_occlusion;
+    if (reverb_occlusion) *reverb_occlusion = p.reverb_occlusion;
+    if (double_sided) *double_sided = p.double_sided;
+    return OK;
+}
+
 Result Geometry::set_position(const Vector3* position) {
     if (!position) return ERR_INVALID_PARAM;
     position_ = *position;

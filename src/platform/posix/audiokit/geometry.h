@@ -18,6 +18,11 @@ public:
     Result add_polygon(float direct_occlusion, float reverb_occlusion, bool double_sided, int vertex_count,
                        const Vector3* vertices, int* polygon_index);
     Result get_num_polygons(int* count) const;
+    // One polygon as added; ERR_INVALID_PARAM for an index or vertex outside it. Null pointers skip.
+    Result get_polygon_num_vertices(int index, int* count) const;
+    Result get_polygon_vertex(int index, int vertex, Vector3* out) const;
+    Result get_polygon_attributes(int index, float* direct_occlusion, float* reverb_occlusion,
+                                  bool* double_sided) const;
     Result set_position(const Vector3* position);
     Result get_position(Vector3* position) const;
     Result release();
