@@ -9,6 +9,7 @@
 #include "builtins/database_class_declarations.h"
 #include "builtins/image_class_declarations.h"
 #include "builtins/layer_class_declarations.h"
+#include "builtins/media_window_class_declarations.h"
 #include "builtins/mesh_class_declarations.h"
 #include "builtins/network_class_declarations.h"
 #include "builtins/object_class_declarations.h"
@@ -62,6 +63,7 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : mesh_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : primitive_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : shape_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : media_window_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;
