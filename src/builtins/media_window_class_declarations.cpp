@@ -1,9 +1,9 @@
 // Entry tables of the moving-picture, page and native-window classes.
 //
-// Every native is still to come: methods are declared without an address (a call of one is
-// refused where it is compiled, see the registry) and members that will have a setter are plain
-// members until it exists. The "playing" and "stopped" state constants are shared by every class
-// that plays something.
+// Every native is still to come: methods are declared without an address (a program that calls one
+// is refused when its code is linked, since no symbol of that name exists) and members that will
+// have a setter are plain members until it exists. The "playing" and "stopped" state constants are
+// shared by every class that plays something.
 #include "builtins/media_window_class_declarations.h"
 
 #include "builtins/entry_builders.h"
