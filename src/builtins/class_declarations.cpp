@@ -10,6 +10,7 @@
 #include "builtins/database_class_declarations.h"
 #include "builtins/image_class_declarations.h"
 #include "builtins/layer_class_declarations.h"
+#include "builtins/media_window_class_declarations.h"
 #include "builtins/mesh_class_declarations.h"
 #include "builtins/midi_class_declarations.h"
 #include "builtins/network_class_declarations.h"
@@ -66,6 +67,7 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : shape_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : audio3d_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : midi_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : media_window_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;
