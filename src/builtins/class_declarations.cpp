@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "builtins/audio_class_declarations.h"
 #include "builtins/data_class_declarations.h"
 #include "builtins/database_class_declarations.h"
 #include "builtins/image_class_declarations.h"
@@ -62,6 +63,7 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : mesh_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : primitive_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : shape_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : audio_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;

@@ -11,10 +11,7 @@
 
 using namespace audiokit;
 
-namespace {
-
-// A tag's value as text, or false for the kinds that carry none (binary, float, CD contents).
-bool tag_value(const Tag& tag, std::u16string* value) {
+bool audio_kit_tag_text(const Tag& tag, std::u16string* value) {
     const char* bytes = static_cast<const char*>(tag.data);
     switch (tag.datatype) {
         case TagDataType::Int: {
@@ -34,8 +31,6 @@ bool tag_value(const Tag& tag, std::u16string* value) {
         default: return false;  // binary, float, and the contents of audio CDs (not supported)
     }
 }
-
-}  // namespace
 
 const char* fmod_error_text(int code) { return result_text(code); }
 
@@ -108,7 +103,7 @@ int32_t AudioFmod::read_tags() {
     Tag tag;
     while (sound->get_tag(nullptr, -1, &tag) == OK) {
         std::u16string value;
-        if (tag.name && tag_value(tag, &value)) set_tag(utf8_cstr_to_wide(tag.name), value);
+        if (tag.name && audio_kit_tag_text(tag, &value)) set_tag(utf8_cstr_to_wide(tag.name), value);
     }
     return 0;
 }
