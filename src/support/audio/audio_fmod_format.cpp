@@ -11,7 +11,10 @@
 
 using namespace audiokit;
 
-bool audio_kit_tag_text(const Tag& tag, std::u16string* value) {
+namespace {
+
+// A tag's value as text, or false for the kinds that carry none (binary, float, CD contents).
+bool tag_value(const Tag& tag, std::u16string* value) {
     const char* bytes = static_cast<const char*>(tag.data);
     switch (tag.datatype) {
         case TagDataType::Int: {
@@ -31,6 +34,8 @@ bool audio_kit_tag_text(const Tag& tag, std::u16string* value) {
         default: return false;  // binary, float, and the contents of audio CDs (not supported)
     }
 }
+
+}  // namespace
 
 const char* fmod_error_text(int code) { return result_text(code); }
 
@@ -98,12 +103,14 @@ int32_t AudioFmod::read_format() {
     return 0;
 }
 
-int32_t AudioFmod::read_tags() {
+int32_t audio_read_kit_tags(Sound* sound, AudioCommon* backend) {
     if (!sound) return -1;
     Tag tag;
     while (sound->get_tag(nullptr, -1, &tag) == OK) {
         std::u16string value;
-        if (tag.name && audio_kit_tag_text(tag, &value)) set_tag(utf8_cstr_to_wide(tag.name), value);
+        if (tag.name && tag_value(tag, &value)) backend->set_tag(utf8_cstr_to_wide(tag.name), value);
     }
     return 0;
 }
+
+int32_t AudioFmod::read_tags() { return audio_read_kit_tags(sound, this); }

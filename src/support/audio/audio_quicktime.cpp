@@ -106,15 +106,7 @@ int32_t AudioQuicktime::open_movie(const std::u16string& name) {
     return 0;
 }
 
-int32_t AudioQuicktime::read_user_data() {
-    if (!sound) return -1;
-    Tag tag;
-    while (sound->get_tag(nullptr, -1, &tag) == OK) {
-        std::u16string value;
-        if (tag.name && audio_kit_tag_text(tag, &value)) set_tag(utf8_cstr_to_wide(tag.name), value);
-    }
-    return 0;
-}
+int32_t AudioQuicktime::read_user_data() { return audio_read_kit_tags(sound, this); }
 
 AudioCommon* audio_quicktime_create(const std::u16string& name, object* owner) {
     if (!AudioQuicktimeInit::instance()->ready) return nullptr;
