@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "builtins/audio3d_class_declarations.h"
+#include "builtins/audio_class_declarations.h"
 #include "builtins/data_class_declarations.h"
 #include "builtins/database_class_declarations.h"
 #include "builtins/image_class_declarations.h"
@@ -68,6 +69,7 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : audio3d_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : midi_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : media_window_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : audio_class_declarations()) all.push_back(d);
         return all;
     }();
     return declarations;

@@ -29,6 +29,7 @@
 #include "platform/window/gui_application.h"
 #include "platform/ipc/service_manager.h"
 #include "support/audio/audio_fmod.h"
+#include "support/audio/audio_quicktime.h"
 #include "support/core/error_log.h"
 #include "support/core/fault_guard.h"
 #include "support/core/layers.h"
@@ -82,7 +83,10 @@ int run_frames(Layer* layer, bool windowed) {
 
 }  // namespace
 
-void QuorelContext::update_audio() { audio_fmod_update_all(); }
+void QuorelContext::update_audio() {
+    audio_fmod_update_all();
+    audio_quicktime_update_all();
+}
 
 void QuorelContext::attach_program_objects(Layer* layer) {
     program_object_init(program, layer);

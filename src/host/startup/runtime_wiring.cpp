@@ -9,6 +9,7 @@
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "host/startup/script_runner.h"
+#include "objects/audio/audio_object.h"
 #include "objects/core/object_exports.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/net/http_object.h"
@@ -25,6 +26,7 @@
 #include "platform/window/window_manager.h"
 #include "renderers/texture_manager.h"
 #include "support/audio/audio_host_hooks.h"
+#include "support/audio/audio_quicktime.h"
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
@@ -80,6 +82,28 @@ vec2 layer_object_window_size() {
     return window ? window->size : vec2{0, 0};
 }
 
+// The audio tuning members of the program's SYSTEM object; their defaults without one.
+int32_t audio_stream_buffer_size() {
+    const SYSTEM* system = program_system();
+    return system ? system->tuning.audio_stream_buffer_size : 16384;
+}
+int32_t audio_dsp_buffer_count() {
+    const SYSTEM* system = program_system();
+    return system ? system->tuning.audio_number_of_dsp_buffers : 4;
+}
+
+// The audio back ends' view of the runtime: events through the layers, owners that are audio
+// objects, the MPEG-4 back end and the tuning values (package resources keep their default lookup
+// of the open packages).
+AudioHostOps audio_host_operations() {
+    AudioHostOps ops = layer_audio_event_ops();
+    add_audio_object_host_ops(&ops);
+    ops.create_quicktime = audio_quicktime_create;
+    ops.stream_buffer_size = audio_stream_buffer_size;
+    ops.dsp_buffer_count = audio_dsp_buffer_count;
+    return ops;
+}
+
 TouchManager* context_touch_manager() { return QuorelContext::instance()->touch_manager(); }
 
 }  // namespace
@@ -89,7 +113,7 @@ void wire_runtime() {
     set_type_queries(registry_type_queries());
     gc_set_layer_ops(layer_gc_ops());
     set_layer_receive_poster(post_receive_to_layer);
-    audio_set_host_ops(layer_audio_event_ops());
+    audio_set_host_ops(audio_host_operations());
     install_visual_object_hooks();
     install_light_reader();
     set_texture_render_display_scale({display_scale, set_display_scale});

@@ -144,9 +144,16 @@ AudioCommon* create_audio_backend(const std::u16string& name, object* owner, boo
     size_t dot = path_extension(name);
     std::u16string extension = dot == std::u16string::npos ? std::u16string() : wstring_to_lower(name.substr(dot));
     if (extension == u".m4a" || extension == u".m4b" || extension == u".m4p") {
-        log_printf(LOG_INFO, "Assuming '%ls' is Quicktime.", name.c_str());
+        log_printf(LOG_INFO, "Assuming '%ls' is Quicktime.", audio_name_for_log(name).c_str());
         return audio_host_ops().create_quicktime(name, owner);
     }
-    log_printf(LOG_INFO, "Attempting '%ls' with FMOD.", name.c_str());
+    log_printf(LOG_INFO, "Attempting '%ls' with FMOD.", audio_name_for_log(name).c_str());
     return audio_fmod_create(name, owner, is_3d, async);
+}
+
+std::u16string audio_name_for_log(const std::u16string& name) {
+    // Only addresses carry queries; a '?' in a local file name is part of the name.
+    if (name.find(u"://") == std::u16string::npos) return name;
+    size_t query = name.find_first_of(u"?#");
+    return query == std::u16string::npos ? name : name.substr(0, query);
 }

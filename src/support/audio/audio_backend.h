@@ -93,6 +93,9 @@ public:
     std::u16string redirect_name;
 };
 
+// The name as logs show it: an address loses its query and fragment, which may carry keys.
+std::u16string audio_name_for_log(const std::u16string& name);
+
 // A new back end for the name, owned by the caller, or null when the chosen back end cannot open the
 // source (it has logged why). Names ending in ".m4a", ".m4b" or ".m4p" (any case) go to the
 // QuickTime back end, everything else to the FMOD one; there is no fallback between them.

@@ -111,14 +111,17 @@ void follow_redirect(object* owner, AudioCommon* old) {
     auto* old_fmod = dynamic_cast<AudioFmod*>(old);
     int followed = old_fmod ? old_fmod->playlists_followed + 1 : 1;
     if (followed > kMaxPlaylistChain) {
-        log_printf(LOG_WARN, "Not following playlist '%ls': %d playlists in a row.", old->redirect_name.c_str(), followed);
+        log_printf(LOG_WARN, "Not following playlist '%ls': %d playlists in a row.",
+                   audio_name_for_log(old->redirect_name).c_str(), followed);
         old->redirect = false;
-        old->state = 5;  // reported as a failed open
+        old->state = 5;  // a failed open, reported once
+        host.post_error(owner, kOpenErrorMessage);
         return;
     }
     std::u16string target = old->redirect_name;
     AudioCommon* replacement = create_audio_backend(target, owner, old->is_3d, old->async);
     host.set_owner_filename(owner, target);
+    if (!replacement) host.post_error(owner, kOpenErrorMessage);  // the entry cannot be opened
     if (auto* fmod = dynamic_cast<AudioFmod*>(replacement)) fmod->playlists_followed = followed;
     if (replacement) {
         // The replacement keeps the owner's properties flowing like the back end it replaces; a
@@ -186,7 +189,13 @@ AudioFmodInit::AudioFmodInit() {
 
 AudioFmodInit::~AudioFmodInit() {
     log_printf(LOG_DEBUG5, "AudioFmodInit::~AudioFmodInit");
-    while (!g_live.empty()) delete g_live.front();  // each leaves the list
+    const AudioHostOps& host = audio_host_ops();
+    while (!g_live.empty()) {
+        AudioFmod* backend = g_live.front();
+        // The owner outlives this step: it must not keep a back end that is gone.
+        if (backend->owner && host.owner_media(backend->owner) == backend) host.set_owner_media(backend->owner, nullptr);
+        delete backend;  // leaves the list
+    }
     wait_for_releases();
     if (g_system) {
         Result result = g_system->close();
@@ -251,8 +260,6 @@ int32_t AudioFmod::update() {
     const AudioHostOps& host = audio_host_ops();
     if (owner) {
         if (sync_hook) sync_hook(owner);
-        // A failed asynchronous open is reported on every frame until the owner drops this back end.
-        if (state == 5 || host.owner_state(owner) == 5) host.post_error(owner, kOpenErrorMessage);
         if (ended) {
             host.post_complete(owner);
             ended = false;
@@ -264,7 +271,9 @@ int32_t AudioFmod::update() {
     }
     if (state == 4) {
         if (is_error()) {
+            // Reported once: the failed back end stays silent until its owner drops it.
             state = 5;
+            if (owner) host.post_error(owner, kOpenErrorMessage);
             return -1;
         }
         if (!is_ready()) {

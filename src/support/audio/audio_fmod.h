@@ -84,6 +84,8 @@ void audio_fmod_shutdown();
 // The kit system while AudioFmodInit is ready, else null.
 audiokit::System* audio_fmod_system();
 
+// Moves every tag of the sound not handed out yet into the back end's tag map; -1 without a sound.
+int32_t audio_read_kit_tags(audiokit::Sound* sound, AudioCommon* backend);
 // The English text of a kit result code ("Unknown error." for codes the kit does not have).
 const char* fmod_error_text(int code);
 // Logs "<call> failed.  <text> (res=<code>)." at the level.

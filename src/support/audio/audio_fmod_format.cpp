@@ -103,12 +103,14 @@ int32_t AudioFmod::read_format() {
     return 0;
 }
 
-int32_t AudioFmod::read_tags() {
+int32_t audio_read_kit_tags(Sound* sound, AudioCommon* backend) {
     if (!sound) return -1;
     Tag tag;
     while (sound->get_tag(nullptr, -1, &tag) == OK) {
         std::u16string value;
-        if (tag.name && tag_value(tag, &value)) set_tag(utf8_cstr_to_wide(tag.name), value);
+        if (tag.name && tag_value(tag, &value)) backend->set_tag(utf8_cstr_to_wide(tag.name), value);
     }
     return 0;
 }
+
+int32_t AudioFmod::read_tags() { return audio_read_kit_tags(sound, this); }

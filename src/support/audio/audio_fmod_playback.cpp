@@ -129,7 +129,8 @@ int32_t AudioFmod::set_priority(float value) {
     float scaled = priority * 256.0f;
     int kit_priority = std::isnan(scaled) ? 0 : static_cast<int>(std::clamp(scaled, 0.0f, 256.0f));
     if (channel.valid() && failed(channel.set_priority(kit_priority), "FMOD_Channel_SetPriority")) return -1;
-    if (!sound) return 0;
+    // An opening sound has no defaults yet; the open applies the priority again when it completes.
+    if (!sound || state == 4) return 0;
     // Written into the sound's defaults too, so that later channels start with it.
     float default_frequency = 0, default_volume = 0, default_pan = 0;
     if (failed(sound->get_defaults(&default_frequency, &default_volume, &default_pan, nullptr), "FMOD_Sound_GetDefaults"))

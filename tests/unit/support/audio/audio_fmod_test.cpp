@@ -301,17 +301,28 @@ TEST_F(AudioFmodStreams, AsynchronousOpenReportsLoadingThenLoadAndStartsAPending
     ASSERT_TRUE(frames_until([&] { return count("complete") == 1; }));
 }
 
-TEST_F(AudioFmodStreams, UnreachableAddressReportsAnErrorOnEveryFrame) {
+// A failed open is reported once, not on every frame while the owner keeps the back end; an owner
+// whose state says failed (an earlier assignment) hears nothing from a back end that works.
+TEST_F(AudioFmodStreams, UnreachableAddressReportsOneError) {
     AudioFmod* backend = open(u"http://127.0.0.1:1/closed.mp3", true);
     ASSERT_NE(backend, nullptr);
     ASSERT_TRUE(frames_until([&] { return backend->state == 5; }));
-    owner.events.clear();
     frames(5);
-    EXPECT_EQ(count("error:Error opening stream."), 5);
+    EXPECT_EQ(count("error:Error opening stream."), 1);
     EXPECT_EQ(backend->play(), -1);
     EXPECT_EQ(backend->state, 5);
     frames(1);
-    EXPECT_EQ(count("error:Error opening stream."), 6);
+    EXPECT_EQ(count("error:Error opening stream."), 1);
+
+    delete backend;
+    owner.media = nullptr;
+    owner.events.clear();
+    owner.state = 5;
+    AudioFmod* working = open(utf8_string_to_wide(server.url("/stream.mp3")), true);
+    ASSERT_NE(working, nullptr);
+    ASSERT_TRUE(frames_until([&] { return count("load") > 0; }));
+    frames(3);
+    EXPECT_EQ(count("error:Error opening stream."), 0);
 }
 
 TEST_F(AudioFmodStreams, PlaylistIsReplacedByABackEndForItsFirstEntry) {

@@ -1,0 +1,103 @@
+// audio: the script object that plays one sound through an audio back end.
+//
+// Assigning filename makes a new back end (the old one is destroyed first); the playback members
+// (looping, pan, pitch, tempo, volume, priority) are pushed to it by their setters and, for members
+// written without a setter, by the sync hook the back end runs at the start of each frame. The
+// LAST_ members hold the values last passed to the back end.
+//
+// Invariants: MEDIA is null or a back end owned by this object alone, whose owner is this object;
+// an object with a back end is in the process-wide set of audio owners (main thread only), which the
+// back end's host operations consult before reading an owner's members. state changes only by play
+// (1), stop (2) and a failed filename assignment (5). A failed open posts exactly one on_error.
+#pragma once
+
+#include <cstdint>
+
+#include "support/audio/audio_host_hooks.h"
+#include "support/core/object.h"
+#include "support/values/map_support.h"
+#include "support/values/string_utils.h"
+
+class AudioCommon;
+
+struct audio {
+    object base;
+    AudioCommon* MEDIA;
+    int32_t state;
+    string* filename;
+    float bpm;
+    uint32_t channels;
+    float frequency;
+    bool looping;
+    float pan;
+    float pitch;
+    float tempo;
+    float volume;
+    float priority;
+    uint32_t delay;
+    bool LAST_LOOPING;
+    float LAST_PAN;
+    float LAST_PITCH;
+    float LAST_TEMPO;
+    float LAST_VOLUME;
+    float LAST_PRIORITY;
+    bool async;
+};
+
+// The values of state that scripts name.
+constexpr int32_t kAudioPlaying = 1;
+constexpr int32_t kAudioStopped = 2;
+constexpr int32_t kAudioFailed = 5;
+
+// The message of the one on_error a failed open posts.
+constexpr const char16_t* kAudioOpenErrorMessage = u"Error opening stream.";
+
+// Fills the owner operations of the back ends (state, playback members, MEDIA, filename) for owners
+// that are audio objects; other owners get the default answers.
+void add_audio_object_host_ops(AudioHostOps* ops);
+
+// The sync hook: pushes every playback member that differs from its LAST_ value, then copies all
+// six into the LAST_ members.
+void audio_sync_properties(object* owner);
+
+extern "C" {
+// Header, then the initial member values (async is left as the allocation gave it).
+void C1__v__PZ5audio(audio* self);
+// Destroys the back end.
+void D1__v__PZ5audio(audio* self);
+
+// Destroys the back end, then opens filename (nothing for an empty name); a failure sets state 5
+// and posts one on_error.
+void on_set_filename__v__PZ5audio(audio* self);
+// Each pushes its member to the back end when it differs from the value last pushed.
+void on_set_looping__v__PZ5audio(audio* self);
+void on_set_pan__v__PZ5audio(audio* self);
+void on_set_pitch__v__PZ5audio(audio* self);
+void on_set_tempo__v__PZ5audio(audio* self);
+void on_set_volume__v__PZ5audio(audio* self);
+void on_set_priority__v__PZ5audio(audio* self);
+
+// Length and position in milliseconds; 0 without a back end or when it cannot tell.
+uint32_t length__j__PZ5audio(audio* self);
+uint32_t tell__j__PZ5audio(audio* self);
+// With a back end: play (state 1), stop (state 2, the position is kept), position 0, position ms.
+void play__v__PZ5audio(audio* self);
+void stop__v__PZ5audio(audio* self);
+void rewind__v__PZ5audio(audio* self);
+void seek__v__PZ5audioj(audio* self, uint32_t ms);
+
+// Track navigation; the first four do nothing when the back end has no tracks, and wrap around.
+void track_first__v__PZ5audio(audio* self);
+void track_last__v__PZ5audio(audio* self);
+void track_next__v__PZ5audio(audio* self);
+void track_previous__v__PZ5audio(audio* self);
+int32_t track_count__i__PZ5audio(audio* self);
+int32_t current_track__i__PZ5audio(audio* self);
+void goto_track__v__PZ5audioi(audio* self, int32_t index);
+
+// The back end's tag of that name; null when empty or without a back end.
+string* get_tag__PZ6string__PZ5audioPZ6string(audio* self, string* key);
+// n values (count rounded up to a power of two within [64, 8192]) of the output's spectrum, or null
+// without a back end or when it has no spectrum.
+MAP* spectrum__PA_f__PZ5audioii(audio* self, int32_t count, int32_t channel_offset);
+}
