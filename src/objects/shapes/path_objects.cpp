@@ -100,6 +100,15 @@ void path_3d_flatten(path_3d* self) {
     visobj_3d_size_default_to_native(&vis);
 }
 
+// The destruction step both path classes share: the visual object's, then the two owned lists.
+static void destroy_path(visobj* base, PathCommands** commands, PathPoints** points) {
+    visobj_destroy(base);
+    delete *commands;
+    *commands = nullptr;
+    delete *points;
+    *points = nullptr;
+}
+
 int32_t path_2d_draw_step(object* obj) {
     auto* self = checked(reinterpret_cast<path_2d*>(obj));
     if (!self || !self->base.base.dirty) return 0;
@@ -136,12 +145,7 @@ void C1__v__PZ7path_2d(path_2d* self) {
 }
 
 void D1__v__PZ7path_2d(path_2d* self) {
-    if (!self) return;
-    visobj_destroy(&self->base.base);
-    delete self->COMPONENTS;
-    self->COMPONENTS = nullptr;
-    delete self->POINTS;
-    self->POINTS = nullptr;
+    if (self) destroy_path(&self->base.base, &self->COMPONENTS, &self->POINTS);
 }
 
 void C1__v__PZ7path_3d(path_3d* self) {
@@ -159,12 +163,7 @@ void C1__v__PZ7path_3d(path_3d* self) {
 }
 
 void D1__v__PZ7path_3d(path_3d* self) {
-    if (!self) return;
-    visobj_destroy(&self->base.base);
-    delete self->COMPONENTS;
-    self->COMPONENTS = nullptr;
-    delete self->POINTS;
-    self->POINTS = nullptr;
+    if (self) destroy_path(&self->base.base, &self->COMPONENTS, &self->POINTS);
 }
 
 void on_set_stroke_color__v__PZ7path_2d(path_2d* self) {
