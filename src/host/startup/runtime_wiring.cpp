@@ -9,7 +9,7 @@
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "host/startup/script_runner.h"
-#include "objects/audio/audio_object.h"
+#include "objects/audio/audio_playback.h"
 #include "objects/core/object_exports.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/net/http_object.h"

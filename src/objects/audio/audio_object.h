@@ -5,56 +5,26 @@
 // written without a setter, by the sync hook the back end runs at the start of each frame. The
 // LAST_ members hold the values last passed to the back end.
 //
-// Invariants: MEDIA is null or a back end owned by this object alone, whose owner is this object;
-// an object with a back end is in the process-wide set of audio owners (main thread only), which the
-// back end's host operations consult before reading an owner's members. state changes only by play
-// (1), stop (2) and a failed filename assignment (5). A failed open posts exactly one on_error.
+// Invariants: those of the playback block (audio_playback.h); state changes only by play (1), stop
+// (2) and a failed filename assignment (5). A failed open posts exactly one on_error.
 #pragma once
 
 #include <cstdint>
 
-#include "support/audio/audio_host_hooks.h"
-#include "support/core/object.h"
+#include "objects/audio/audio_playback.h"
 #include "support/values/map_support.h"
 #include "support/values/string_utils.h"
 
-class AudioCommon;
-
 struct audio {
     object base;
-    AudioCommon* MEDIA;
-    int32_t state;
-    string* filename;
-    float bpm;
-    uint32_t channels;
-    float frequency;
-    bool looping;
-    float pan;
-    float pitch;
-    float tempo;
-    float volume;
-    float priority;
-    uint32_t delay;
-    bool LAST_LOOPING;
-    float LAST_PAN;
-    float LAST_PITCH;
-    float LAST_TEMPO;
-    float LAST_VOLUME;
-    float LAST_PRIORITY;
+    audio_playback playback;
     bool async;
 };
 
-// The values of state that scripts name.
-constexpr int32_t kAudioPlaying = 1;
-constexpr int32_t kAudioStopped = 2;
-constexpr int32_t kAudioFailed = 5;
+static_assert(offsetof(audio, playback) == sizeof(object));
 
 // The message of the one on_error a failed open posts.
 constexpr const char16_t* kAudioOpenErrorMessage = u"Error opening stream.";
-
-// Fills the owner operations of the back ends (state, playback members, MEDIA, filename) for owners
-// that are audio objects; other owners get the default answers.
-void add_audio_object_host_ops(AudioHostOps* ops);
 
 // The sync hook: pushes every playback member that differs from its LAST_ value, then copies all
 // six into the LAST_ members.

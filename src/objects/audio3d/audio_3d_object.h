@@ -13,36 +13,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "objects/audio/audio_playback.h"
 #include "objects/visual/visual_records.h"
 #include "support/values/string_utils.h"
 
-class AudioCommon;
-struct MAP;
-
 struct audio_3d {
     visobj_3d base;
-    AudioCommon* MEDIA;
-    int32_t state;  // 1 after play, 2 after stop; opening never changes it
-    string* filename;
-    float bpm;
-    uint32_t channels;
-    float frequency;
-    bool looping;
-    float pan;
-    float pitch;
-    float tempo;
-    float volume;
-    float priority;
-    uint32_t delay;  // stored only
-    bool LAST_LOOPING;
-    float LAST_PAN;
-    float LAST_PITCH;
-    float LAST_TEMPO;
-    float LAST_VOLUME;
-    float LAST_PRIORITY;
+    audio_playback playback;  // state: 1 after play, 2 after stop; opening never changes it
 };
 
-static_assert(offsetof(audio_3d, MEDIA) == sizeof(visobj_3d) && sizeof(audio_3d::MEDIA) == sizeof(void*));
+static_assert(offsetof(audio_3d, playback) == sizeof(visobj_3d));
 
 // The point the object stands on in world coordinates: its origin taken through its world matrix
 // (where the last render pass put it, parents included).

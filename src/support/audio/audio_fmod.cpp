@@ -119,7 +119,9 @@ void follow_redirect(object* owner, AudioCommon* old) {
         return;
     }
     std::u16string target = old->redirect_name;
-    AudioCommon* replacement = create_audio_backend(target, owner, old->is_3d, old->async);
+    // A sound placed in 3D stays with the kit, which alone places sound, whatever the entry's kind.
+    AudioCommon* replacement = old->is_3d ? audio_fmod_create(target, owner, true, old->async)
+                                          : create_audio_backend(target, owner, false, old->async);
     host.set_owner_filename(owner, target);
     if (!replacement) host.post_error(owner, kOpenErrorMessage);  // the entry cannot be opened
     if (auto* fmod = dynamic_cast<AudioFmod*>(replacement)) fmod->playlists_followed = followed;

@@ -8,6 +8,7 @@
 #include "builtins/builtin_library.h"
 #include "compiler/registry/types.h"
 #include "host/startup/startup_exports.h"
+#include "objects/audio/audio_effect_object.h"
 #include "objects/audio/audio_object.h"
 
 namespace {
@@ -27,25 +28,25 @@ TEST_F(SoundDeclarations, AudioRecordMatchesTheHostRecord) {
         const char* name;
         size_t offset;
     } fields[] = {
-        {"MEDIA", offsetof(audio, MEDIA)},
-        {"state", offsetof(audio, state)},
-        {"filename", offsetof(audio, filename)},
-        {"bpm", offsetof(audio, bpm)},
-        {"channels", offsetof(audio, channels)},
-        {"frequency", offsetof(audio, frequency)},
-        {"looping", offsetof(audio, looping)},
-        {"pan", offsetof(audio, pan)},
-        {"pitch", offsetof(audio, pitch)},
-        {"tempo", offsetof(audio, tempo)},
-        {"volume", offsetof(audio, volume)},
-        {"priority", offsetof(audio, priority)},
-        {"delay", offsetof(audio, delay)},
-        {"LAST_LOOPING", offsetof(audio, LAST_LOOPING)},
-        {"LAST_PAN", offsetof(audio, LAST_PAN)},
-        {"LAST_PITCH", offsetof(audio, LAST_PITCH)},
-        {"LAST_TEMPO", offsetof(audio, LAST_TEMPO)},
-        {"LAST_VOLUME", offsetof(audio, LAST_VOLUME)},
-        {"LAST_PRIORITY", offsetof(audio, LAST_PRIORITY)},
+        {"MEDIA", offsetof(audio, playback.MEDIA)},
+        {"state", offsetof(audio, playback.state)},
+        {"filename", offsetof(audio, playback.filename)},
+        {"bpm", offsetof(audio, playback.bpm)},
+        {"channels", offsetof(audio, playback.channels)},
+        {"frequency", offsetof(audio, playback.frequency)},
+        {"looping", offsetof(audio, playback.looping)},
+        {"pan", offsetof(audio, playback.pan)},
+        {"pitch", offsetof(audio, playback.pitch)},
+        {"tempo", offsetof(audio, playback.tempo)},
+        {"volume", offsetof(audio, playback.volume)},
+        {"priority", offsetof(audio, playback.priority)},
+        {"delay", offsetof(audio, playback.delay)},
+        {"LAST_LOOPING", offsetof(audio, playback.LAST_LOOPING)},
+        {"LAST_PAN", offsetof(audio, playback.LAST_PAN)},
+        {"LAST_PITCH", offsetof(audio, playback.LAST_PITCH)},
+        {"LAST_TEMPO", offsetof(audio, playback.LAST_TEMPO)},
+        {"LAST_VOLUME", offsetof(audio, playback.LAST_VOLUME)},
+        {"LAST_PRIORITY", offsetof(audio, playback.LAST_PRIORITY)},
         {"async", offsetof(audio, async)},
     };
     const TypeRecord* record = types.type_record(TYPE_AUDIO);
@@ -69,6 +70,87 @@ TEST_F(SoundDeclarations, EveryAudioNativeIsBound) {
                              "get_tag__PZ6string__PZ5audioPZ6string", "track_count__i__PZ5audio",
                              "current_track__i__PZ5audio", "goto_track__v__PZ5audioi", "spectrum__PA_f__PZ5audioii"})
         EXPECT_TRUE(bound.count(name)) << name;
+}
+
+// audio_effect follows audio's record with its own members; its effect parameters have no setters
+// and its constants run from preset_off (0) to preset_psychotic (27).
+TEST_F(SoundDeclarations, AudioEffectRecordFollowsTheAudioRecord) {
+    EXPECT_EQ(types.size_of(TYPE_AUDIO_EFFECT), int64_t(sizeof(audio_effect)));
+    struct Field {
+        const char* name;
+        size_t offset;
+    } fields[] = {
+        {"ORIG_UPDATE_CALLBACK", offsetof(audio_effect, ORIG_UPDATE_CALLBACK)},
+        {"chorus_enabled", offsetof(audio_effect, chorus_enabled)},
+        {"chorus_drymix", offsetof(audio_effect, chorus_drymix)},
+        {"chorus_wetmix1", offsetof(audio_effect, chorus_wetmix1)},
+        {"chorus_wetmix2", offsetof(audio_effect, chorus_wetmix2)},
+        {"chorus_wetmix3", offsetof(audio_effect, chorus_wetmix3)},
+        {"chorus_delay", offsetof(audio_effect, chorus_delay)},
+        {"chorus_rate", offsetof(audio_effect, chorus_rate)},
+        {"chorus_depth", offsetof(audio_effect, chorus_depth)},
+        {"chorus_feedback", offsetof(audio_effect, chorus_feedback)},
+        {"distortion_enabled", offsetof(audio_effect, distortion_enabled)},
+        {"distortion_level", offsetof(audio_effect, distortion_level)},
+        {"echo_enabled", offsetof(audio_effect, echo_enabled)},
+        {"echo_delay", offsetof(audio_effect, echo_delay)},
+        {"echo_decayratio", offsetof(audio_effect, echo_decayratio)},
+        {"echo_drymix", offsetof(audio_effect, echo_drymix)},
+        {"echo_wetmix", offsetof(audio_effect, echo_wetmix)},
+        {"flange_enabled", offsetof(audio_effect, flange_enabled)},
+        {"flange_drymix", offsetof(audio_effect, flange_drymix)},
+        {"flange_wetmix", offsetof(audio_effect, flange_wetmix)},
+        {"flange_depth", offsetof(audio_effect, flange_depth)},
+        {"flange_rate", offsetof(audio_effect, flange_rate)},
+        {"highpass_enabled", offsetof(audio_effect, highpass_enabled)},
+        {"highpass_cutoff", offsetof(audio_effect, highpass_cutoff)},
+        {"highpass_resonance", offsetof(audio_effect, highpass_resonance)},
+        {"lowpass_enabled", offsetof(audio_effect, lowpass_enabled)},
+        {"lowpass_cutoff", offsetof(audio_effect, lowpass_cutoff)},
+        {"lowpass_resonance", offsetof(audio_effect, lowpass_resonance)},
+        {"reverb_enabled", offsetof(audio_effect, reverb_enabled)},
+        {"reverb_roomsize", offsetof(audio_effect, reverb_roomsize)},
+        {"reverb_damp", offsetof(audio_effect, reverb_damp)},
+        {"reverb_wetmix", offsetof(audio_effect, reverb_wetmix)},
+        {"reverb_drymix", offsetof(audio_effect, reverb_drymix)},
+        {"reverb_width", offsetof(audio_effect, reverb_width)},
+        {"sfxreverb_preset", offsetof(audio_effect, sfxreverb_preset)},
+        {"sfxreverb_drylevel", offsetof(audio_effect, sfxreverb_drylevel)},
+        {"sfxreverb_room", offsetof(audio_effect, sfxreverb_room)},
+        {"sfxreverb_roomhf", offsetof(audio_effect, sfxreverb_roomhf)},
+        {"sfxreverb_roomrollofffactor", offsetof(audio_effect, sfxreverb_roomrollofffactor)},
+        {"sfxreverb_decaytime", offsetof(audio_effect, sfxreverb_decaytime)},
+        {"sfxreverb_decayhfratio", offsetof(audio_effect, sfxreverb_decayhfratio)},
+        {"sfxreverb_reflectionslevel", offsetof(audio_effect, sfxreverb_reflectionslevel)},
+        {"sfxreverb_reflectionsdelay", offsetof(audio_effect, sfxreverb_reflectionsdelay)},
+        {"sfxreverb_reverblevel", offsetof(audio_effect, sfxreverb_reverblevel)},
+        {"sfxreverb_reverbdelay", offsetof(audio_effect, sfxreverb_reverbdelay)},
+        {"sfxreverb_diffusion", offsetof(audio_effect, sfxreverb_diffusion)},
+        {"sfxreverb_density", offsetof(audio_effect, sfxreverb_density)},
+        {"sfxreverb_hfreference", offsetof(audio_effect, sfxreverb_hfreference)},
+        {"sfxreverb_roomlf", offsetof(audio_effect, sfxreverb_roomlf)},
+        {"sfxreverb_lfreference", offsetof(audio_effect, sfxreverb_lfreference)},
+        {"CHORUS_DSP", offsetof(audio_effect, CHORUS_DSP)},
+        {"DISTORTION_DSP", offsetof(audio_effect, DISTORTION_DSP)},
+        {"ECHO_DSP", offsetof(audio_effect, ECHO_DSP)},
+        {"FLANGE_DSP", offsetof(audio_effect, FLANGE_DSP)},
+        {"HIGHPASS_DSP", offsetof(audio_effect, HIGHPASS_DSP)},
+        {"LOWPASS_DSP", offsetof(audio_effect, LOWPASS_DSP)},
+        {"REVERB_DSP", offsetof(audio_effect, REVERB_DSP)},
+        {"SFXREVERB_DSP", offsetof(audio_effect, SFXREVERB_DSP)},
+    };
+    const TypeRecord* record = types.type_record(TYPE_AUDIO_EFFECT);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->members.size(), std::size(fields));
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        EXPECT_EQ(types.field_offset(TYPE_AUDIO_EFFECT, int32_t(i + 1)), int64_t(fields[i].offset)) << fields[i].name;
+        EXPECT_EQ(record->members[i]->name, fields[i].name);
+    }
+    std::set<std::string> bound;
+    for (const std::string& name : builtin_export_names(types)) bound.insert(name);
+    EXPECT_TRUE(bound.count("C1__v__PZ12audio_effect"));
+    EXPECT_TRUE(bound.count("D1__v__PZ12audio_effect"));
+    EXPECT_FALSE(bound.count("on_set_chorus_enabled__v__PZ12audio_effect"));
 }
 
 }  // namespace

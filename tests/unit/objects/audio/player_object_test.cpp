@@ -31,7 +31,7 @@ protected:
         audio_fmod_shutdown();
     }
     void assign(const char* name) {
-        player.filename = string_from_utf8(name);
+        player.playback.filename = string_from_utf8(name);
         on_set_filename__v__PZ5audio(&player);
     }
 
@@ -45,28 +45,28 @@ TEST_F(PlayerObject, MembersReachTheBackEndBySetterAssignmentAndSyncHook) {
     for (const char* file : kFiles) {
         SCOPED_TRACE(file);
         // Set before there is a back end: the assignment passes it on.
-        player.volume = 0.5f;
+        player.playback.volume = 0.5f;
         on_set_volume__v__PZ5audio(&player);
         assign(file);
-        ASSERT_NE(player.MEDIA, nullptr);
-        EXPECT_FLOAT_EQ(player.MEDIA->volume, 0.5f);
-        EXPECT_EQ(player.MEDIA->sync_hook, audio_sync_properties);
-        EXPECT_EQ(player.channels, 1u);
-        EXPECT_FLOAT_EQ(player.frequency, 22050.0f);
+        ASSERT_NE(player.playback.MEDIA, nullptr);
+        EXPECT_FLOAT_EQ(player.playback.MEDIA->volume, 0.5f);
+        EXPECT_EQ(player.playback.MEDIA->sync_hook, audio_sync_properties);
+        EXPECT_EQ(player.playback.channels, 1u);
+        EXPECT_FLOAT_EQ(player.playback.frequency, 22050.0f);
         // Through the setter at once; written directly, at the next sync.
-        player.tempo = 1.5f;
+        player.playback.tempo = 1.5f;
         on_set_tempo__v__PZ5audio(&player);
-        EXPECT_FLOAT_EQ(player.MEDIA->tempo, 1.5f);
-        player.pan = -0.75f;
-        player.looping = true;
-        EXPECT_FLOAT_EQ(player.MEDIA->pan, 0.0f);
+        EXPECT_FLOAT_EQ(player.playback.MEDIA->tempo, 1.5f);
+        player.playback.pan = -0.75f;
+        player.playback.looping = true;
+        EXPECT_FLOAT_EQ(player.playback.MEDIA->pan, 0.0f);
         audio_sync_properties(&player.base);
-        EXPECT_FLOAT_EQ(player.MEDIA->pan, -0.75f);
-        EXPECT_TRUE(player.MEDIA->looping);
-        EXPECT_FLOAT_EQ(player.LAST_PAN, -0.75f);
-        EXPECT_EQ(player.state, 0);  // opening changes no state
-        player.looping = false;
-        player.pan = 0;
+        EXPECT_FLOAT_EQ(player.playback.MEDIA->pan, -0.75f);
+        EXPECT_TRUE(player.playback.MEDIA->looping);
+        EXPECT_FLOAT_EQ(player.playback.LAST_PAN, -0.75f);
+        EXPECT_EQ(player.playback.state, 0);  // opening changes no state
+        player.playback.looping = false;
+        player.playback.pan = 0;
         on_set_looping__v__PZ5audio(&player);
         on_set_pan__v__PZ5audio(&player);
     }
@@ -74,21 +74,21 @@ TEST_F(PlayerObject, MembersReachTheBackEndBySetterAssignmentAndSyncHook) {
 
 TEST_F(PlayerObject, FailedAndEmptyAssignmentsLeaveNoBackEnd) {
     assign(kFiles[0]);
-    ASSERT_NE(player.MEDIA, nullptr);
+    ASSERT_NE(player.playback.MEDIA, nullptr);
     play__v__PZ5audio(&player);
-    EXPECT_EQ(player.state, kAudioPlaying);
+    EXPECT_EQ(player.playback.state, kAudioPlaying);
     // An empty name drops the sound and keeps the state; the methods then do nothing.
     assign("");
-    EXPECT_EQ(player.MEDIA, nullptr);
-    EXPECT_EQ(player.state, kAudioPlaying);
+    EXPECT_EQ(player.playback.MEDIA, nullptr);
+    EXPECT_EQ(player.playback.state, kAudioPlaying);
     stop__v__PZ5audio(&player);
-    EXPECT_EQ(player.state, kAudioPlaying);
+    EXPECT_EQ(player.playback.state, kAudioPlaying);
     EXPECT_EQ(tell__j__PZ5audio(&player), 0u);
     EXPECT_EQ(spectrum__PA_f__PZ5audioii(&player, 64, 0), nullptr);
     for (const char* missing : {"/nonexistent/tone.mp3", "/nonexistent/tone.m4a", "protected.m4p"}) {
         assign(missing);
-        EXPECT_EQ(player.MEDIA, nullptr) << missing;
-        EXPECT_EQ(player.state, kAudioFailed) << missing;
+        EXPECT_EQ(player.playback.MEDIA, nullptr) << missing;
+        EXPECT_EQ(player.playback.state, kAudioFailed) << missing;
     }
     // The MPEG-4 back end has no spectrum.
     assign(kFiles[1]);
@@ -98,14 +98,14 @@ TEST_F(PlayerObject, FailedAndEmptyAssignmentsLeaveNoBackEnd) {
 
 TEST_F(PlayerObject, TrackNavigationWrapsAroundAndNeedsTracks) {
     assign(kFiles[0]);
-    ASSERT_NE(player.MEDIA, nullptr);
+    ASSERT_NE(player.playback.MEDIA, nullptr);
     // A file has no tracks: navigation leaves the current track alone.
-    player.MEDIA->current_track = 0;
+    player.playback.MEDIA->current_track = 0;
     track_last__v__PZ5audio(&player);
     track_previous__v__PZ5audio(&player);
     EXPECT_EQ(current_track__i__PZ5audio(&player), 0);
-    delete player.MEDIA;
-    player.MEDIA = new TrackedBackend();
+    delete player.playback.MEDIA;
+    player.playback.MEDIA = new TrackedBackend();
     struct Step {
         void (*move)(audio*);
         int32_t expected;
@@ -123,10 +123,10 @@ TEST_F(PlayerObject, TrackNavigationWrapsAroundAndNeedsTracks) {
 TEST_F(PlayerObject, ShutdownDetachesTheBackEndsFromTheirObjects) {
     for (const char* file : kFiles) {
         assign(file);
-        ASSERT_NE(player.MEDIA, nullptr) << file;
+        ASSERT_NE(player.playback.MEDIA, nullptr) << file;
         audio_quicktime_shutdown();
         audio_fmod_shutdown();
-        EXPECT_EQ(player.MEDIA, nullptr) << file;
+        EXPECT_EQ(player.playback.MEDIA, nullptr) << file;
     }
 }
 

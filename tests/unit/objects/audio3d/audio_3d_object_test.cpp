@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "helpers/log_capture.h"
 #include "objects/audio3d/audio_3d_object.h"
 #include "objects/audio3d/audio_blocker_object.h"
+#include "objects/audio/audio_playback.h"
 #include "support/audio/audio_fmod.h"
 #include "support/audio/audio_listener.h"
 #include "support/geometry/visual_matrix.h"
@@ -29,10 +31,10 @@ struct Sound3d {
     Sound3d& operator=(const Sound3d&) = delete;
 
     void open(const std::string& name) {
-        self.filename = string_from_utf8(name.c_str());
+        self.playback.filename = string_from_utf8(name.c_str());
         on_set_filename__v__PZ8audio_3d(&self);
     }
-    AudioFmod* backend() const { return dynamic_cast<AudioFmod*>(self.MEDIA); }
+    AudioFmod* backend() const { return dynamic_cast<AudioFmod*>(self.playback.MEDIA); }
     // Puts the object under a parent with the given world matrix, as the render pass would.
     void place(const mat4& parent_world) {
         const visobj_3d& d = self.base;
@@ -78,8 +80,8 @@ protected:
 
 TEST_F(Audio3dObject, EveryNameOpensInTheKitIn3dAndAFailureKeepsTheState) {
     Sound3d sound;
-    sound.self.volume = 0.5f;
-    sound.self.looping = true;
+    sound.self.playback.volume = 0.5f;
+    sound.self.playback.looping = true;
     // A QuickTime-style name goes to the kit like any other (the content is a WAV file).
     sound.open(sine("tone.m4a", 0.5));
     ASSERT_NE(sound.backend(), nullptr);
@@ -90,26 +92,58 @@ TEST_F(Audio3dObject, EveryNameOpensInTheKitIn3dAndAFailureKeepsTheState) {
     EXPECT_EQ(sound.backend()->volume, 0.5f) << "members pushed on assignment";
     EXPECT_TRUE(sound.backend()->looping);
     audio_fmod_update_all();
-    EXPECT_EQ(sound.self.LAST_VOLUME, 0.5f) << "the first step copies the members";
+    EXPECT_EQ(sound.self.playback.LAST_VOLUME, 0.5f) << "the first step copies the members";
     EXPECT_EQ(sound.backend()->volume, 0.5f);
-    EXPECT_EQ(sound.self.channels, 1u);
-    EXPECT_EQ(sound.self.frequency, 44100.0f);
-    EXPECT_EQ(sound.self.state, 0);
+    EXPECT_EQ(sound.self.playback.channels, 1u);
+    EXPECT_EQ(sound.self.playback.frequency, 44100.0f);
+    EXPECT_EQ(sound.self.playback.state, 0);
     EXPECT_EQ(length__j__PZ8audio_3d(&sound.self), 500u);
 
-    sound.self.state = 2;
+    sound.self.playback.state = 2;
     sound.open(folder.file("missing.wav"));
-    EXPECT_EQ(sound.self.MEDIA, nullptr);
-    EXPECT_EQ(sound.self.state, 2) << "no failure state for a 3D sound";
+    EXPECT_EQ(sound.self.playback.MEDIA, nullptr);
+    EXPECT_EQ(sound.self.playback.state, 2) << "no failure state for a 3D sound";
     sound.open(sine("again.wav", 0.5));
-    ASSERT_NE(sound.self.MEDIA, nullptr);
+    ASSERT_NE(sound.self.playback.MEDIA, nullptr);
     sound.open("");
-    EXPECT_EQ(sound.self.MEDIA, nullptr);
+    EXPECT_EQ(sound.self.playback.MEDIA, nullptr);
     // Without a back end the methods do nothing.
     play__v__PZ8audio_3d(&sound.self);
-    EXPECT_EQ(sound.self.state, 2);
+    EXPECT_EQ(sound.self.playback.state, 2);
     EXPECT_EQ(tell__j__PZ8audio_3d(&sound.self), 0u);
     EXPECT_EQ(spectrum__PA_f__PZ8audio_3dii(&sound.self, 64, 0), nullptr);
+}
+
+// A playlist opened by a 3D sound is replaced by its entry through the owner operations the audio
+// objects install: the entry stays with the kit in 3D (even under a QuickTime-style name), the object
+// takes the entry's name and back end, and the new channel is placed like the old one.
+TEST_F(Audio3dObject, PlaylistEntryReplacesTheBackEndAndStaysIn3d) {
+    AudioHostOps ops{};
+    add_audio_object_host_ops(&ops);
+    audio_set_host_ops(ops);
+    const std::string entry = sine("entry.m4a", 2.0);
+    const std::string list = folder.file("list.m3u");
+    std::ofstream(list) << "#EXTM3U\nentry.m4a\n";
+    {
+        Sound3d sound;
+        sound.self.playback.volume = 0.25f;
+        sound.open(list);
+        ASSERT_NE(sound.backend(), nullptr);
+        AudioCommon* first = sound.self.playback.MEDIA;
+        sound.self.base.position = vec3{0, 4, 0};
+        sound.place(mat4_translation(1, 0, 0));
+        play__v__PZ8audio_3d(&sound.self);
+        ASSERT_TRUE(frames_until([&] { return sound.self.playback.MEDIA != first; }));
+        ASSERT_NE(sound.backend(), nullptr);
+        EXPECT_TRUE(sound.backend()->is_3d);
+        EXPECT_EQ(sound.backend()->sync_hook, &audio_3d_sync);
+        EXPECT_EQ(sound.backend()->volume, 0.25f) << "the owner's members reach the replacement";
+        EXPECT_EQ(string_to_utf8(sound.self.playback.filename), entry);
+        ASSERT_TRUE(frames_until([&] { return sound.backend()->channel.valid(); }));
+        audio_fmod_update_all();
+        expect_kit_vector(sound.channel_position(), {1, 4, 0}, "the entry's channel placed");
+    }
+    audio_set_host_ops(AudioHostOps{});
 }
 
 TEST_F(Audio3dObject, ChannelFollowsTheWorldPositionAndMembersWrittenDirectly) {
@@ -120,7 +154,7 @@ TEST_F(Audio3dObject, ChannelFollowsTheWorldPositionAndMembersWrittenDirectly) {
     sound.self.base.velocity = vec3{0, 0, -2};
     sound.place(mat4_translation(10, 0, 0));
     play__v__PZ8audio_3d(&sound.self);
-    EXPECT_EQ(sound.self.state, 1);
+    EXPECT_EQ(sound.self.playback.state, 1);
     ASSERT_TRUE(sound.backend()->channel.valid());
     expect_kit_vector(sound.channel_position(), {13, 0, 0}, "placed on play");
 
@@ -138,16 +172,16 @@ TEST_F(Audio3dObject, ChannelFollowsTheWorldPositionAndMembersWrittenDirectly) {
     expect_kit_vector(sound.channel_position(), {-2, 2, 1}, "before the next render");
 
     // A member written without its setter reaches the back end on the next step.
-    sound.self.pan = -0.5f;
-    sound.self.pitch = 1.5f;
+    sound.self.playback.pan = -0.5f;
+    sound.self.playback.pitch = 1.5f;
     audio_fmod_update_all();
     EXPECT_EQ(sound.backend()->pan, -0.5f);
     EXPECT_EQ(sound.backend()->pitch, 1.5f);
-    EXPECT_EQ(sound.self.LAST_PAN, -0.5f);
-    EXPECT_EQ(sound.self.LAST_PITCH, 1.5f);
+    EXPECT_EQ(sound.self.playback.LAST_PAN, -0.5f);
+    EXPECT_EQ(sound.self.playback.LAST_PITCH, 1.5f);
 
     stop__v__PZ8audio_3d(&sound.self);
-    EXPECT_EQ(sound.self.state, 2);
+    EXPECT_EQ(sound.self.playback.state, 2);
     seek__v__PZ8audio_3dj(&sound.self, 1000);
     EXPECT_EQ(tell__j__PZ8audio_3d(&sound.self), 1000u);
     rewind__v__PZ8audio_3d(&sound.self);
