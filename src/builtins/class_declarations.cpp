@@ -7,13 +7,14 @@
 
 #include "builtins/audio3d_class_declarations.h"
 #include "builtins/audio_class_declarations.h"
+#include "builtins/browser_class_declarations.h"
 #include "builtins/data_class_declarations.h"
 #include "builtins/database_class_declarations.h"
 #include "builtins/image_class_declarations.h"
 #include "builtins/layer_class_declarations.h"
-#include "builtins/media_window_class_declarations.h"
 #include "builtins/mesh_class_declarations.h"
 #include "builtins/midi_class_declarations.h"
+#include "builtins/native_window_class_declarations.h"
 #include "builtins/network_class_declarations.h"
 #include "builtins/object_class_declarations.h"
 #include "builtins/primitive_class_declarations.h"
@@ -22,6 +23,7 @@
 #include "builtins/system_class_declarations.h"
 #include "builtins/text_class_declarations.h"
 #include "builtins/value_type_declarations.h"
+#include "builtins/video_class_declarations.h"
 #include "builtins/visual_class_declarations.h"
 #include "builtins/web_server_class_declarations.h"
 
@@ -68,7 +70,9 @@ const std::vector<ClassDeclaration>& class_declarations() {
         for (const ClassDeclaration& d : shape_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : audio3d_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : midi_class_declarations()) all.push_back(d);
-        for (const ClassDeclaration& d : media_window_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : video_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : browser_class_declarations()) all.push_back(d);
+        for (const ClassDeclaration& d : native_window_class_declarations()) all.push_back(d);
         for (const ClassDeclaration& d : audio_class_declarations()) all.push_back(d);
         return all;
     }();

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "builtins/class_declarations.h"
-#include "builtins/media_window_class_declarations.h"
+#include "builtins/browser_class_declarations.h"
+#include "builtins/native_window_class_declarations.h"
+#include "builtins/video_class_declarations.h"
 #include "helpers/declared_types_fixture.h"
 #include "objects/images/image_buffer_object.h"
 #include "objects/visual/visual_records.h"
@@ -335,7 +337,10 @@ TEST_F(MediaWindowDeclarations, MethodsMangleToTheirExportsAndStayUnbound) {
 
 TEST_F(MediaWindowDeclarations, DeclaringAgainReturnsTheKeptRecords) {
     const size_t before = types.records().size();
-    for (const ClassDeclaration& d : media_window_class_declarations()) {
+    std::vector<ClassDeclaration> all = video_class_declarations();
+    for (const ClassDeclaration& d : browser_class_declarations()) all.push_back(d);
+    for (const ClassDeclaration& d : native_window_class_declarations()) all.push_back(d);
+    for (const ClassDeclaration& d : all) {
         const ClassDeclaration* kept = find_class_declaration(d.name);
         ASSERT_NE(kept, nullptr) << d.name;
         EXPECT_EQ(declare_class(types, *kept), types.type_record(d.id)) << d.name;

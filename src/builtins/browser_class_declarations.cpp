@@ -1,45 +1,20 @@
-// Entry tables of the moving-picture, page and native-window classes.
-//
-// Every native is still to come: methods are declared without an address (a program that calls one
-// is refused when its code is linked, since no symbol of that name exists) and members that will
-// have a setter are plain members until it exists. The "playing" and "stopped" state constants are
-// shared by every class that plays something.
-#include "builtins/media_window_class_declarations.h"
+// Entry tables of the page and Flash classes: a page or a Flash movie drawn into the scene (browser,
+// flash) or shown in a child window (native_browser, native_flash).
+#include "builtins/browser_class_declarations.h"
 
 #include "builtins/entry_builders.h"
+#include "builtins/media_entry_helpers.h"
 
 namespace {
 
 constexpr void* kLater = nullptr;  // a native that does not exist in the library yet
 
-void add_state_constants(std::vector<BuiltinEntry>& list) {
-    list.push_back(entry_int_constant("playing", 1));
-    list.push_back(entry_int_constant("stopped", 2));
-}
-
-// The six transport methods of the movie players: length and position in milliseconds.
-void add_transport_methods(std::vector<BuiltinEntry>& list) {
-    list.push_back(entry_method("length", "uint32", "", kLater));
-    list.push_back(entry_method("play", "void", "", kLater));
-    list.push_back(entry_method("rewind", "void", "", kLater));
-    list.push_back(entry_method("stop", "void", "", kLater));
-    list.push_back(entry_method("tell", "uint32", "", kLater));
-    list.push_back(entry_method("seek", "void", "uint32", kLater));
-}
-
-// Mouse input forwarded to a hosted page or movie: x, y and the button.
-void add_mouse_methods(std::vector<BuiltinEntry>& list) {
-    list.push_back(entry_method("mouse_down", "void", "int32 int32 int32", kLater));
-    list.push_back(entry_method("mouse_up", "void", "int32 int32 int32", kLater));
-    list.push_back(entry_method("mouse_move", "void", "int32 int32 int32", kLater));
-}
-
 // The movie methods of the two Flash classes, after their mouse methods.
 void add_flash_methods(std::vector<BuiltinEntry>& list) {
-    add_mouse_methods(list);
+    add_mouse_methods(list, {});
     list.push_back(entry_method("set_var", "void", "string string", kLater));
     list.push_back(entry_method("put_vars", "void", "string", kLater));
-    add_transport_methods(list);
+    add_transport_methods(list, {});
     list.push_back(entry_method("call_actionscript", "string", "string", kLater));
 }
 
@@ -51,37 +26,6 @@ void add_flash_members(std::vector<BuiltinEntry>& list) {
     list.push_back(entry_property("is_flash_installed", "bool"));
     list.push_back(entry_property("state", "int32"));
     list.push_back(entry_property("volume", "real32"));
-}
-
-const std::vector<BuiltinEntry>& video_source_entries() {
-    static const std::vector<BuiltinEntry> entries = [] {
-        std::vector<BuiltinEntry> list;
-        add_state_constants(list);
-        list.push_back(entry_property("MEDIA", "void*"));
-        list.push_back(entry_property("filename", "string"));
-        list.push_back(entry_property("state", "int32"));
-        list.push_back(entry_property("volume", "real32"));
-        list.push_back(entry_property("looping", "bool"));
-        add_transport_methods(list);
-        return list;
-    }();
-    return entries;
-}
-
-// The camera is chosen by index; there is no file and no position to seek.
-const std::vector<BuiltinEntry>& webcam_source_entries() {
-    static const std::vector<BuiltinEntry> entries = [] {
-        std::vector<BuiltinEntry> list;
-        add_state_constants(list);
-        list.push_back(entry_property("MEDIA", "void*"));
-        list.push_back(entry_property("index", "int32"));
-        list.push_back(entry_property("state", "int32"));
-        list.push_back(entry_property("volume", "real32"));
-        list.push_back(entry_method("play", "void", "", kLater));
-        list.push_back(entry_method("stop", "void", "", kLater));
-        return list;
-    }();
-    return entries;
 }
 
 // A page drawn into a texture region of the scene; OLD_SIZE is the size the page was last laid out
@@ -97,7 +41,7 @@ const std::vector<BuiltinEntry>& browser_entries() {
         list.push_back(entry_property("TEXTURE_CACHE_ENTRY", "void*"));
         list.push_back(entry_property("OLD_SIZE", "vec2"));
         list.push_back(entry_property("HAS_FOCUS", "bool"));
-        add_mouse_methods(list);
+        add_mouse_methods(list, {});
         list.push_back(entry_method("key_down", "void", "int32 int32", kLater));
         list.push_back(entry_method("key_up", "void", "int32 int32", kLater));
         list.push_back(entry_method("key_press", "void", "int32 int32", kLater));
@@ -123,40 +67,6 @@ const std::vector<BuiltinEntry>& flash_entries() {
         add_flash_methods(list);
         return list;
     }();
-    return entries;
-}
-
-// One entry of a pop-up menu; the menu is shown by making it visible.
-const std::vector<BuiltinEntry>& native_menu_item_entries() {
-    static const std::vector<BuiltinEntry> entries = {
-        entry_property("text", "string"),
-        entry_property("checked", "bool"),
-        entry_property("disabled", "bool"),
-    };
-    return entries;
-}
-
-// options is kept for scripts; the runtime does not read it.
-const std::vector<BuiltinEntry>& native_menu_entries() {
-    static const std::vector<BuiltinEntry> entries = {
-        entry_property("options", "int32"),
-    };
-    return entries;
-}
-
-// The child window's last placement and visibility, its handle and the window procedure it had
-// before the runtime's was installed.
-const std::vector<BuiltinEntry>& native_window_entries() {
-    static const std::vector<BuiltinEntry> entries = {
-        entry_property("OLD_X", "int32"),
-        entry_property("OLD_Y", "int32"),
-        entry_property("OLD_W", "int32"),
-        entry_property("OLD_H", "int32"),
-        entry_property("decorations", "int32"),
-        entry_property("OLD_VISIBLE", "bool"),
-        entry_property("HWND", "int32"),
-        entry_property("OLD_WNDPROC", "void*"),
-    };
     return entries;
 }
 
@@ -186,7 +96,7 @@ const std::vector<BuiltinEntry>& native_browser_entries() {
             entry_alias("tip_x", "real32", "15 0"),
             entry_alias("tip_y", "real32", "15 1"),
         };
-        add_mouse_methods(list);
+        add_mouse_methods(list, {});
         const BuiltinEntry methods[] = {
             entry_method("reset", "void", "", kLater),
             entry_method("key_press", "void", "int32 int32", kLater),
@@ -256,74 +166,13 @@ const std::vector<BuiltinEntry>& native_flash_entries() {
     return entries;
 }
 
-// A movie shown by a media player in a child window.
-const std::vector<BuiltinEntry>& native_video_entries() {
-    static const std::vector<BuiltinEntry> entries = [] {
-        std::vector<BuiltinEntry> list;
-        add_state_constants(list);
-        list.push_back(entry_property("filename", "string"));
-        list.push_back(entry_property("MEDIA", "void*"));
-        list.push_back(entry_property("state", "int32"));
-        list.push_back(entry_property("volume", "real32"));
-        list.push_back(entry_property("looping", "bool"));
-        add_transport_methods(list);
-        return list;
-    }();
-    return entries;
-}
-
-// A movie drawn into a texture region; VIDEO_FRAME_UPDATED stamps the frame last uploaded.
-const std::vector<BuiltinEntry>& video_entries() {
-    static const std::vector<BuiltinEntry> entries = [] {
-        std::vector<BuiltinEntry> list;
-        add_state_constants(list);
-        list.push_back(entry_property("filename", "string"));
-        list.push_back(entry_property("MEDIA", "void*"));
-        list.push_back(entry_property("TEXTURE_CACHE_ENTRY", "void*"));
-        list.push_back(entry_property("VIDEO_FRAME_UPDATED", "uint32"));
-        list.push_back(entry_property("state", "int32"));
-        list.push_back(entry_property("volume", "real32"));
-        list.push_back(entry_property("looping", "bool"));
-        add_transport_methods(list);
-        return list;
-    }();
-    return entries;
-}
-
-// A camera's picture drawn into a texture region; WEBCAM_FRAME_UPDATED stamps the frame last
-// uploaded.
-const std::vector<BuiltinEntry>& webcam_entries() {
-    static const std::vector<BuiltinEntry> entries = [] {
-        std::vector<BuiltinEntry> list;
-        add_state_constants(list);
-        list.push_back(entry_property("index", "int32"));
-        list.push_back(entry_property("MEDIA", "void*"));
-        list.push_back(entry_property("TEXTURE_CACHE_ENTRY", "void*"));
-        list.push_back(entry_property("WEBCAM_FRAME_UPDATED", "uint32"));
-        list.push_back(entry_property("state", "int32"));
-        list.push_back(entry_property("volume", "real32"));
-        list.push_back(entry_method("play", "void", "", kLater));
-        list.push_back(entry_method("stop", "void", "", kLater));
-        return list;
-    }();
-    return entries;
-}
-
 }  // namespace
 
-std::vector<ClassDeclaration> media_window_class_declarations() {
+std::vector<ClassDeclaration> browser_class_declarations() {
     return {
-        {"video_source", TYPE_VIDEO_SOURCE, video_source_entries},
-        {"webcam_source", TYPE_WEBCAM_SOURCE, webcam_source_entries},
         {"browser", TYPE_BROWSER, browser_entries},
         {"flash", TYPE_FLASH, flash_entries},
-        {"native_menu_item", TYPE_NATIVE_MENU_ITEM, native_menu_item_entries},
-        {"native_menu", TYPE_NATIVE_MENU, native_menu_entries},
-        {"native_window", TYPE_NATIVE_WINDOW, native_window_entries},
         {"native_browser", TYPE_NATIVE_BROWSER, native_browser_entries},
         {"native_flash", TYPE_NATIVE_FLASH, native_flash_entries},
-        {"native_video", TYPE_NATIVE_VIDEO, native_video_entries},
-        {"video", TYPE_VIDEO, video_entries},
-        {"webcam", TYPE_WEBCAM, webcam_entries},
     };
 }
