@@ -1,8 +1,10 @@
 // Times scripts run through the script loader against the same algorithms written in C++:
 // recursive fib, a numeric loop, building a string by repeated concatenation and a string-keyed
 // map. Main runs twice: the first run pays for machine-code generation, the second is timed, so the
-// ratio compares generated code with compiled C++. Prints both times and their ratio; run by hand.
-#include <chrono>
+// ratio compares generated code with compiled C++. Prints both processor times and their ratio; run
+// by hand.
+#include <time.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,12 +17,21 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of the whole process (the collector's marker threads included), so that the figures
+// of both sides hold on a machine busy with other work.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+};
 
 volatile int64_t g_sink;
 
 double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return Clock::now() - start;
 }
 
 // The run time of main of a compiled script once its machine code exists; negative when it did not

@@ -2,25 +2,28 @@
 //
 // The string and variant pools are BlockPools. The pool must itself live in memory the collector
 // scans (the library's static data): its vector's storage is collected and scanned, so pooled blocks
-// stay reachable. Taking and giving back happen under the pool's write lock, held only for the
-// vector operation. The pool has no upper bound and is never trimmed.
+// stay reachable. Taking and giving back happen under the pool's mutex, held only for the vector
+// operation: every string and variant made or dropped passes through here, so the lock is the
+// cheapest there is (no time-out, no waiting readers to wake). The pool has no upper bound and is
+// never trimmed.
 #pragma once
 
+#include <mutex>
+
 #include "support/core/gc_containers.h"
-#include "support/core/rw_lock.h"
 
 class BlockPool {
 public:
-    // An empty pool; name: the pool as its lock's time-out warnings call it (a text that outlives it).
-    explicit BlockPool(const char* name) : lock_(name) {}
+    // An empty pool; the name says what it holds, for whoever builds the pool.
+    explicit BlockPool(const char* /*name*/) {}
 
-    // The most recently given-back block, or null when the pool is empty or its lock could not be
-    // had in time (the caller then allocates a fresh block).
+    // The most recently given-back block, or null when the pool is empty (the caller then allocates a
+    // fresh block).
     void* take();
-    // Puts a block back; a block that cannot be put back (lock time-out) is left to the collector.
+    // Puts a block back.
     void give(void* block);
 
 private:
-    ReaderWriterLock lock_;
+    std::mutex lock_;
     GcVector<void*> blocks_;
 };

@@ -31,6 +31,15 @@ OrphanTable* g_orphans = nullptr;
 
 void silent_warning(char*, GC_word) {}
 
+// Whether the collector scans a loaded library's data as roots. The system's shared libraries never
+// hold pointers into the collected heap in their static data (only the runtime, the program and
+// modules of our own do), and with a few hundred of them loaded, scanning their data segments on
+// every collection costs more than the marking of the heap itself.
+int GC_CALLBACK scans_library_data(const char* name, void*, size_t) {
+    if (!name) return 1;
+    return std::strncmp(name, "/usr/lib/", 9) != 0 && std::strncmp(name, "/lib/", 5) != 0;
+}
+
 const char* name_of(object* obj) {
     if (g_layer_ops.object_name) return g_layer_ops.object_name(obj);
     return "(null)";
@@ -122,6 +131,7 @@ int gc_run_finalizers() { return GC_invoke_finalizers(); }
 void gc_startup() {
     GC_set_dont_expand(1);
     GC_set_finalize_on_demand(1);
+    GC_register_has_static_roots_callback(scans_library_data);
     GC_INIT();
     GC_allow_register_threads();
     GC_set_warn_proc(silent_warning);
