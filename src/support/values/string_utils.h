@@ -27,11 +27,11 @@ using string = std::basic_string<char16_t, std::char_traits<char16_t>, gc_alloca
 // ---- Pool and life cycle ----
 
 // An object from the pool (last returned, first taken; its text is stale and must be overwritten),
-// or a fresh empty object when the pool is empty, not built, or its lock wait ran out. Never null:
+// or a fresh empty object when the pool is empty or not built. Never null:
 // running out of collected memory is fatal.
 string* string_alloc();
-// Returns s to the pool; null does nothing. Without a pool (not built, destroyed, lock wait ran out)
-// the object is left to the collector.
+// Returns s to the pool; null does nothing. Without a pool (not built, destroyed) the object is left
+// to the collector.
 void string_release(string* s);
 // The finaliser of every fresh string object: counts it (the collector reclaims it and its buffer).
 void string_finalize(void* block);

@@ -45,12 +45,12 @@ static_assert(sizeof(VAR) == 16, "var layout is shared with compiled code");
 // ---- Pool and life cycle ----
 
 // A record of the given type, from the pool (last returned, first taken) or freshly allocated when
-// the pool is empty, not built or its lock wait ran out. The payload is stale: the caller writes it.
+// the pool is empty or not built. The payload is stale: the caller writes it.
 // Never null: running out of collected memory is fatal.
 VAR* var_alloc(int32_t type);
 // Gives the record back: a string it holds goes back to the string pool (payload set to null), the
-// record to the variant pool. Null does nothing; without a pool (not built, destroyed, lock wait ran
-// out) the record is left to the collector.
+// record to the variant pool. Null does nothing; without a pool (not built, destroyed) the record is
+// left to the collector.
 void var_release(VAR* v);
 // The finaliser of every fresh record: counts it.
 void var_finalize(void* block);
