@@ -72,10 +72,10 @@ void report(const char* name, double script, double native) {
 }  // namespace
 
 int main() {
-    report("fib(27)",
+    report("fib(35)",
            time_script("fib.u", "method fib(int n) returns int\n  if n < 2\n    return n\n  end\n"
-                                "  return fib(n - 1) + fib(n - 2)\nend\nint r = fib(27)\n"),
-           time_native([] { g_sink = fib(27); }));
+                                "  return fib(n - 1) + fib(n - 2)\nend\nint r = fib(35)\n"),
+           time_native([] { g_sink = fib(35); }));
 
     report("numeric loop 10M",
            time_script("loop.u", "method run() returns int64\n  int64 total = 0\n  int i = 0\n"
