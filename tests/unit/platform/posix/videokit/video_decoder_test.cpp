@@ -49,6 +49,18 @@ bool wait_frame(VideoDecoder& decoder, VideoFrame* frame) {
     return false;
 }
 
+// The silent fixture opened paused on the hand clock, its first frame taken into *frame; null (after
+// a failure) when it cannot be made, opened or shown.
+std::unique_ptr<VideoDecoder> open_at_first_frame(Movie movie, PixelLayout layout, const HandClock& clock,
+                                                  VideoFrame* frame) {
+    const std::string path = videotest::movie_path(movie, false);
+    EXPECT_FALSE(path.empty()) << "ffmpeg could not make the fixture";
+    auto decoder = open_movie(path, layout, clock);
+    EXPECT_TRUE(decoder);
+    if (!decoder || !wait_frame(*decoder, frame)) return nullptr;
+    return decoder;
+}
+
 // The colours below and above the middle of the picture.
 std::pair<std::string, std::string> colours_of(const VideoFrame& frame, PixelLayout layout) {
     const bool bgr = layout == PixelLayout::BgrBottomUp;
@@ -117,13 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                           Case{Movie::Mp4, false, PixelLayout::BgrBottomUp}, Case{Movie::Avi, false, PixelLayout::RgbaTopDown}));
 
 TEST(DecoderClock, FramesFollowTheClockAndTheEndIsReportedOnce) {
-    const std::string path = videotest::movie_path(Movie::Mp4, false);
-    ASSERT_FALSE(path.empty());
     HandClock clock;
-    auto decoder = open_movie(path, PixelLayout::RgbaTopDown, clock);
-    ASSERT_TRUE(decoder);
     VideoFrame frame;
-    ASSERT_TRUE(wait_frame(*decoder, &frame));
+    auto decoder = open_at_first_frame(Movie::Mp4, PixelLayout::RgbaTopDown, clock, &frame);
+    ASSERT_TRUE(decoder);
 
     // Paused, time does not pass.
     clock.advance(500);
@@ -162,13 +171,10 @@ TEST(DecoderClock, FramesFollowTheClockAndTheEndIsReportedOnce) {
 }
 
 TEST(DecoderClock, ALateConsumerGetsTheNewestDueFrameOnly) {
-    const std::string path = videotest::movie_path(Movie::Avi, false);
-    ASSERT_FALSE(path.empty());
     HandClock clock;
-    auto decoder = open_movie(path, PixelLayout::BgrBottomUp, clock);
-    ASSERT_TRUE(decoder);
     VideoFrame frame;
-    ASSERT_TRUE(wait_frame(*decoder, &frame));
+    auto decoder = open_at_first_frame(Movie::Avi, PixelLayout::BgrBottomUp, clock, &frame);
+    ASSERT_TRUE(decoder);
     decoder->play();
     clock.advance(350);  // frames 100, 200 and 300 are due: only 300 is shown
     ASSERT_TRUE(wait_frame(*decoder, &frame));
@@ -181,13 +187,10 @@ TEST(DecoderClock, ALateConsumerGetsTheNewestDueFrameOnly) {
 
 // A frame taken belongs to the taker: decoding on (into the decoder's own buffers) never changes it.
 TEST(DecoderOwnership, TakenFramesStayIntactWhileTheDecoderRuns) {
-    const std::string path = videotest::movie_path(Movie::Wmv, false);
-    ASSERT_FALSE(path.empty());
     HandClock clock;
-    auto decoder = open_movie(path, PixelLayout::BgrBottomUp, clock);
-    ASSERT_TRUE(decoder);
     VideoFrame kept;
-    ASSERT_TRUE(wait_frame(*decoder, &kept));
+    auto decoder = open_at_first_frame(Movie::Wmv, PixelLayout::BgrBottomUp, clock, &kept);
+    ASSERT_TRUE(decoder);
     const std::vector<uint8_t> copy = kept.pixels;
     const uint8_t* address = kept.pixels.data();
 
