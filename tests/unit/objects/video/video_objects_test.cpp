@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "helpers/fake_capture.h"
@@ -18,6 +20,7 @@
 #include "helpers/video_fixtures.h"
 #include "objects/video/video_objects.h"
 #include "renderers/renderer.h"
+#include "support/audio/audio_fmod.h"
 #include "support/video/media_common.h"
 
 using videotest::Movie;
@@ -27,6 +30,7 @@ namespace {
 class VideoObjects : public LayerFixture {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // the movies' sound plays to no device
         LayerFixture::SetUp();
         previous_manager = process_texture_manager();
         previous_renderer = active_renderer();
@@ -35,6 +39,7 @@ protected:
     }
     void TearDown() override {
         for (auto& destroy : destroyers) destroy();
+        audio_fmod_shutdown();
         set_process_texture_manager(previous_manager);
         set_active_renderer(previous_renderer);
         LayerFixture::TearDown();
@@ -98,6 +103,7 @@ protected:
     Renderer* previous_renderer = nullptr;
     ScriptStrings strings;
     std::vector<std::function<void()>> destroyers;
+    std::unique_ptr<FakeCapture> capture_provider;  // outlives the objects' back ends (TearDown)
 };
 
 TEST_F(VideoObjects, ConstructionGivesVolumeOneAndTheDrawStep) {
@@ -144,6 +150,7 @@ TEST_P(VideoPictures, FramesReachTheTextureOnlyWhenNew) {
     EXPECT_EQ(v->base.native.y, videotest::kHeight);
     EXPECT_EQ(v->base.size.x, videotest::kWidth) << "size defaults to native";
     EXPECT_NEAR(length__j__PZ5video(v), videotest::kDurationMs, 100);
+    EXPECT_EQ(v->MEDIA->has_audio, 1) << "the sound plays through an audio back end";
 
     ASSERT_TRUE(draw_until(&v->base, [&] { return v->VIDEO_FRAME_UPDATED != 0 && !renderer.uploads.empty(); }));
     ASSERT_NE(v->TEXTURE_CACHE_ENTRY, nullptr);
@@ -250,7 +257,8 @@ TEST_F(VideoObjects, VideoSourceShowsTheBackEndsImageUpright) {
 }
 
 TEST_F(VideoObjects, WebcamsOpenByIndexAndUploadNewFrames) {
-    FakeCapture capture({u"Front", u"Back"});
+    capture_provider = std::make_unique<FakeCapture>(std::vector<std::u16string>{u"Front", u"Back"});
+    FakeCapture& capture = *capture_provider;
     webcam* w = make_webcam();
     for (int32_t index : {-1, 2}) {
         w->index = index;
