@@ -51,6 +51,20 @@ public:
     virtual std::unique_ptr<CaptureDevice> open(size_t index, int32_t width, int32_t height) = 0;
 };
 
+// Sizes a device offers: from the minimum upwards, width and height growing together by their steps
+// while the width stays within the maximum (a single size has minimum = maximum).
+struct CaptureSizeRange {
+    int32_t min_width, min_height;
+    int32_t max_width, max_height;
+    int32_t step_width, step_height;
+};
+
+// The size to ask a device for: the request itself when some range offers it exactly, else the
+// offered size whose width is closest to the requested width (the first found on ties). Ranges whose
+// steps are not positive or whose minimum width exceeds the maximum are skipped; with nothing offered
+// the request stands. Returns true when the answer differs from the request.
+bool closest_capture_size(const std::vector<CaptureSizeRange>& ranges, int32_t* width, int32_t* height);
+
 // The provider in use: the installed one, else the V4L2 provider.
 CaptureProvider& capture_provider();
 // Installs a provider (null: back to V4L2); the caller keeps it alive while it is installed.

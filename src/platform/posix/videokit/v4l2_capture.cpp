@@ -83,8 +83,11 @@ public:
         format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         if (retry_ioctl(fd_, VIDIOC_G_FMT, &format) != 0) return false;
         if (width > 0 && height > 0) {
-            format.fmt.pix.width = static_cast<uint32_t>(width);
-            format.fmt.pix.height = static_cast<uint32_t>(height);
+            int32_t w = width, h = height;
+            if (closest_capture_size(offered_sizes(format.fmt.pix.pixelformat), &w, &h))
+                log_printf(LOG_INFO, "%dx%d not supported, closest supported size is %dx%d.", width, height, w, h);
+            format.fmt.pix.width = static_cast<uint32_t>(w);
+            format.fmt.pix.height = static_cast<uint32_t>(h);
         }
         format.fmt.pix.field = V4L2_FIELD_NONE;
         for (uint32_t fourcc : {V4L2_PIX_FMT_BGR24, V4L2_PIX_FMT_RGB24, V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_UYVY,
@@ -102,9 +105,6 @@ public:
         stride_ = static_cast<int32_t>(format.fmt.pix.bytesperline);
         if (source_format_ == AV_PIX_FMT_NONE || width_ <= 0 || height_ <= 0 || width_ > 16384 || height_ > 16384)
             return false;
-        if (width > 0 && height > 0 && (width_ != width || height_ != height))
-            log_printf(LOG_INFO, "%dx%d not supported, closest supported size is %dx%d.", width, height, width_,
-                       height_);
         log_printf(LOG_INFO, "Setting capture size to %dx%d.", width_, height_);
         v4l2_streamparm parameters{};
         parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -172,6 +172,26 @@ private:
         void* start;
         size_t length;
     };
+
+    // The frame sizes the device lists for the pixel format (none when it lists none).
+    std::vector<CaptureSizeRange> offered_sizes(uint32_t fourcc) const {
+        std::vector<CaptureSizeRange> ranges;
+        v4l2_frmsizeenum size{};
+        size.pixel_format = fourcc;
+        for (size.index = 0; retry_ioctl(fd_, VIDIOC_ENUM_FRAMESIZES, &size) == 0; ++size.index) {
+            if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+                const auto w = static_cast<int32_t>(size.discrete.width), h = static_cast<int32_t>(size.discrete.height);
+                ranges.push_back({w, h, w, h, 1, 1});
+            } else {
+                const v4l2_frmsize_stepwise& r = size.stepwise;
+                ranges.push_back({static_cast<int32_t>(r.min_width), static_cast<int32_t>(r.min_height),
+                                  static_cast<int32_t>(r.max_width), static_cast<int32_t>(r.max_height),
+                                  static_cast<int32_t>(r.step_width), static_cast<int32_t>(r.step_height)});
+                break;  // a stepwise or continuous range is the only entry
+            }
+        }
+        return ranges;
+    }
 
     // The driver's frame as bottom-up BGR into frame; false when it is too short for its format.
     bool convert(const uint8_t* data, size_t length, VideoFrame* frame) {
