@@ -70,15 +70,6 @@ std::string movie_path(Movie movie, bool with_sound) {
     return result;
 }
 
-std::string full_hd_path(int seconds) {
-    const std::string out = folder().file("full_hd_" + std::to_string(seconds) + ".mp4");
-    const std::string source = "testsrc2=s=1920x1080:r=30:d=" + std::to_string(seconds);
-    return audiotest::run_ffmpeg({"-f", "lavfi", "-i", source, "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt",
-                                  "yuv420p", out})
-                   ? out
-                   : "";
-}
-
 Rgb pixel_at(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, bool bgr_bottom_up) {
     if (bgr_bottom_up) {
         const uint8_t* p = pixels + (static_cast<size_t>(height - 1 - y) * width + x) * 3;

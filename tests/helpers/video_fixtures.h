@@ -25,9 +25,6 @@ const char* extension(Movie movie);
 // The path of the fixture with or without sound, made on first use; "" when ffmpeg failed.
 std::string movie_path(Movie movie, bool with_sound);
 
-// A 1920 × 1080 H.264 movie of seconds length (the benchmark's), made on first use.
-std::string full_hd_path(int seconds);
-
 // A colour of a decoded picture.
 struct Rgb {
     int r, g, b;
