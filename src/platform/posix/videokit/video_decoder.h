@@ -65,7 +65,7 @@ public:
     };
 
     // Opens the file's first video stream and starts the decoder thread, paused at 0. Only movie
-    // containers are probed (AVI, ASF/WMV, QuickTime/MP4, Matroska/WebM, MPEG) and the demuxer may open
+    // containers are probed (AVI, ASF/WMV, MOV/MP4, Matroska/WebM, MPEG) and the demuxer may open
     // no other file or protocol. Null with a short reason in *error when the file is missing, is not a
     // movie, has no decodable video, or has a picture larger than 16384 on a side.
     static std::unique_ptr<VideoDecoder> open(const std::string& path, const Options& options, std::string* error);
