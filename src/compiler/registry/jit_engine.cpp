@@ -2,6 +2,8 @@
 #include "compiler/registry/jit_engine.h"
 
 #include <llvm/ExecutionEngine/Orc/ExecutionUtils.h>
+#include <llvm/ExecutionEngine/Orc/EPCIndirectionUtils.h>
+#include <llvm/ExecutionEngine/Orc/CompileOnDemandLayer.h>
 #include <llvm/ExecutionEngine/Orc/LLJIT.h>
 #include <llvm/Support/TargetSelect.h>
 
@@ -16,7 +18,10 @@ std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
         return true;
     }();
     (void)targets_ready;
-    auto jit = llvm::orc::LLJITBuilder().create();
+    // Functions get machine code on their first call: a program runs only a part of what it declares,
+    // and generating code for all of it before the first line runs dominated the start of large
+    // scripts.
+    auto jit = llvm::orc::LLLazyJITBuilder().create();
     if (!jit) {
         if (error) *error = llvm::toString(jit.takeError());
         return nullptr;
@@ -56,10 +61,30 @@ void* JitEngine::address_of(const std::string& name) {
 
 bool JitEngine::add_module(Types& registry, std::string* error) {
     std::unique_ptr<llvm::Module> module = registry.detach_module();
+    // What the module uses without defining it (natives, host globals, functions of earlier modules);
+    // the registry also declares every native it knows, used or not, and those need no address.
+    llvm::orc::SymbolLookupSet used;
+    for (const llvm::Function& f : module->functions())
+        if (f.isDeclaration() && !f.isIntrinsic() && f.hasName() && !f.use_empty())
+            used.add(jit_->mangleAndIntern(f.getName()));
+    for (const llvm::GlobalVariable& g : module->globals())
+        if (g.isDeclaration() && g.hasName() && !g.use_empty()) used.add(jit_->mangleAndIntern(g.getName()));
+    llvm::orc::JITDylib& dylib = jit_->getMainJITDylib();
+    llvm::orc::ResourceTrackerSP tracker = dylib.createResourceTracker();
+    if (module->getDataLayout().isDefault()) module->setDataLayout(jit_->getDataLayout());
     llvm::orc::ThreadSafeModule tsm(std::move(module), registry.llvm_state().context);
-    if (llvm::Error e = jit_->addIRModule(std::move(tsm))) {
+    if (llvm::Error e = jit_->getCompileOnDemandLayer().add(tracker, std::move(tsm))) {
         if (error) *error = llvm::toString(std::move(e));
         return false;
+    }
+    // Functions are compiled on their first call, too late to refuse a module that names a symbol
+    // nobody defines: the names are resolved now, and a module with a missing one is dropped whole
+    // (its functions are then not found), as if its code had failed to link.
+    llvm::orc::ExecutionSession& session = jit_->getExecutionSession();
+    auto found = session.lookup(llvm::orc::makeJITDylibSearchOrder(&dylib), std::move(used));
+    if (!found) {
+        session.reportError(found.takeError());
+        llvm::cantFail(tracker->remove());
     }
     return true;
 }

@@ -2,7 +2,8 @@
 //
 // Natives and host globals the registry declares become absolute symbols; symbols of the process
 // (the C library) are found as a fallback. A symbol name is defined once; a later mapping of the
-// same name keeps the first address. Modules are handed over whole (Types::detach_module).
+// same name keeps the first address. Modules are handed over whole (Types::detach_module); each
+// function is compiled to machine code when it is first called or its address first asked for.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,7 @@
 #include "compiler/registry/code_engine.h"
 
 namespace llvm::orc {
-class LLJIT;
+class LLLazyJIT;
 }
 
 class Types;
@@ -32,6 +33,6 @@ public:
 
 private:
     JitEngine() = default;
-    std::unique_ptr<llvm::orc::LLJIT> jit_;
+    std::unique_ptr<llvm::orc::LLLazyJIT> jit_;
     std::set<std::string> defined_;
 };
