@@ -1,6 +1,7 @@
 // Touch and drag and drop on the program's main window: the touch setting "auto" takes the toolkit's
 // touches only with a touch screen; touches sent through the toolkit reach the script's handlers with
-// their ids, sizes and positions, moves past the per-frame limit dropped; drops are offered to the
+// their ids, sizes and positions, moves past the per-frame limit dropped; a HID digitiser's reports,
+// read on the reader's thread, are handled on the main thread; drops are offered to the
 // scene under their format names and refused drops post nothing; and the script's outgoing drag
 // completes on the main thread.
 #include <gtest/gtest.h>
@@ -18,7 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "helpers/layer_fixture.h"
+#include "helpers/temp_folder.h"
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "host/startup/runtime_wiring.h"
@@ -29,6 +35,7 @@
 #include "objects/system/system_object.h"
 #include "objects/system/window_object.h"
 #include "objects/visual/visual_objects.h"
+#include "platform/touch/touch_hid_drivers.h"
 #include "platform/window/touch_manager.h"
 #include "platform/window/window_manager.h"
 #include "program_window.h"
@@ -195,6 +202,32 @@ TEST_F(TouchAndDrag, ToolkitTouchesReachTheHandlersAndMovesPastTheFrameLimitAreD
     EXPECT_EQ(g_calls[0].ints, (std::vector<int32_t>{30, 40, 12, 9, 5}));
     EXPECT_EQ(g_calls[1].ints, (std::vector<int32_t>{31, 41, 13, 10, 5}));
     EXPECT_EQ(g_calls[2].ints, (std::vector<int32_t>{31, 41, 13, 10, 5}));
+}
+
+bool one_touch_recorded() { return count("down") >= 1; }
+
+TEST_F(TouchAndDrag, ReportsReadOnTheDevicesThreadAreHandledOnTheMainThread) {
+    // A named pipe stands in for the digitiser's HID node.
+    ScratchFolder folder;
+    const std::string node = folder.file("hidraw0");
+    ASSERT_EQ(mkfifo(node.c_str(), 0600), 0);
+    {
+        AvagoHIDTouchManager driver([](EventKind kind, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
+            record(kind == EV_TOUCH_DOWN ? "down" : "other", {x, y, w, h, id});
+        });
+        ASSERT_TRUE(driver.start_reading(node));
+        const int device = open(node.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(device, 0);
+        // One contact, number 3, at (300, 200) with area 25.
+        const uint8_t report[] = {0x02, 0xAA, 0, 0, 0, 1, 3, 0x01, 0x2C, 0x00, 0xC8, 0, 0, 0, 25};
+        ASSERT_EQ(write(device, report, sizeof report), static_cast<ssize_t>(sizeof report));
+        EXPECT_TRUE(process_events_until(one_touch_recorded));
+        close(device);
+    }
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].ints, (std::vector<int32_t>{300, 200, 5, 5, 0}));
+    EXPECT_EQ(g_calls[0].thread, std::this_thread::get_id()) << "parsed and broadcast on the main thread";
+    EXPECT_EQ(start_hid_report_reader(folder.file("absent"), [](const std::vector<uint8_t>&) {}), nullptr);
 }
 
 TEST_F(TouchAndDrag, ADropOfTwoFilesGivesFilesWithTheirPathsAndARefusedDropPostsNothing) {
