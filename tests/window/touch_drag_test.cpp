@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTest>
 #include <QUrl>
@@ -60,6 +61,9 @@ void record(const char* what, std::vector<int32_t> ints) {
 extern "C" void td_touch_down(int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) { record("down", {x, y, w, h, id}); }
 extern "C" void td_touch_move(int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) { record("move", {x, y, w, h, id}); }
 extern "C" void td_touch_up(int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) { record("up", {x, y, w, h, id}); }
+extern "C" void td_touch_gesture(int32_t x, int32_t y, int32_t w, int32_t h, int32_t code) {
+    record("gesture", {x, y, w, h, code});
+}
 extern "C" void td_drag_enter(int32_t x, int32_t y, int32_t flags) { record("enter", {x, y, flags}); }
 extern "C" void td_drag_complete(int32_t x, int32_t y, int32_t flags) { record("complete", {x, y, flags}); }
 extern "C" void td_drop(int32_t x, int32_t y, const char* format, const char* text) {
@@ -202,6 +206,31 @@ TEST_F(TouchAndDrag, ToolkitTouchesReachTheHandlersAndMovesPastTheFrameLimitAreD
     EXPECT_EQ(g_calls[0].ints, (std::vector<int32_t>{30, 40, 12, 9, 5}));
     EXPECT_EQ(g_calls[1].ints, (std::vector<int32_t>{31, 41, 13, 10, 5}));
     EXPECT_EQ(g_calls[2].ints, (std::vector<int32_t>{31, 41, 13, 10, 5}));
+
+    // Gestures the toolkit recognises come as touch gestures with their code; a gesture's begin
+    // and end do not.
+    add_global("on_touch_gesture", reinterpret_cast<void*>(&td_touch_gesture), std::vector<int32_t>(5, TYPE_INT32));
+    g_calls.clear();
+    const struct {
+        Qt::NativeGestureType type;
+        int32_t code;  // 0: none
+    } gestures[] = {{Qt::BeginNativeGesture, 0}, {Qt::ZoomNativeGesture, 1}, {Qt::PanNativeGesture, 2},
+                    {Qt::RotateNativeGesture, 3}, {Qt::SmartZoomNativeGesture, 4}, {Qt::EndNativeGesture, 0}};
+    std::vector<int32_t> expected;
+    for (const auto& g : gestures) {
+        QNativeGestureEvent event(g.type, touch_screen(), 2, QPointF(40, 50), QPointF(40, 50),
+                                  toolkit()->mapToGlobal(QPointF(40, 50)), 0.5, QPointF());
+        QCoreApplication::sendEvent(toolkit(), &event);
+        if (g.code) expected.push_back(g.code);
+    }
+    deliver();
+    std::vector<int32_t> codes;
+    for (const Call& c : g_calls) {
+        EXPECT_EQ(c.what, "gesture");
+        EXPECT_EQ(std::vector<int32_t>(c.ints.begin(), c.ints.begin() + 4), (std::vector<int32_t>{40, 50, 0, 0}));
+        codes.push_back(c.ints[4]);
+    }
+    EXPECT_EQ(codes, expected);
 }
 
 bool one_touch_recorded() { return count("down") >= 1; }

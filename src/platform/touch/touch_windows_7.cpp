@@ -51,6 +51,11 @@ bool Windows7TouchManager::handle_touch_points(const TouchPoint* points, size_t 
     return true;
 }
 
+bool Windows7TouchManager::handle_gesture(int32_t code, int32_t x, int32_t y) {
+    if (touch_host_renderer_exists()) sink_(EV_TOUCH_GESTURE, x, y, 0, 0, code);
+    return false;
+}
+
 int32_t Windows7TouchManager::attach(WindowManager* window) {
     if (window) window->touch_driver = this;
     return 0;

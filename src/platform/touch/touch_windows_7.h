@@ -2,8 +2,9 @@
 // attached window becomes a touch down, move or up with its id and contact size, moves held to the
 // per-frame limit. Its tag names the digitiser's maker when a known one is connected.
 //
-// Multi-finger gestures (zoom, pan, rotate, two-finger tap, press and tap) are not delivered by
-// the X11 toolkit as such; only their contacts' touches are.
+// Multi-finger gestures become touch gestures where the toolkit recognises them (zoom, pan and
+// rotate; a two-finger double tap counts as a two-finger tap). Press and tap, and the begin and end
+// of a gesture, are not told apart by the toolkit: their contacts' touches come as they are.
 //
 // Invariant: touches are broadcast only while a renderer exists. Main thread only.
 #pragma once
@@ -25,6 +26,8 @@ public:
 
     std::string tag() const override;
     bool handle_touch_points(const TouchPoint* points, size_t count) override;
+    // Broadcasts the gesture (size 0, the code as id) while a renderer exists; never consumed.
+    bool handle_gesture(int32_t code, int32_t x, int32_t y) override;
     int32_t attach(WindowManager* window) override;
     int32_t detach(WindowManager* window) override;
 

@@ -9,6 +9,8 @@ std::string TouchManager::tag() const { return std::string(); }
 
 bool TouchManager::handle_touch_points(const TouchPoint*, size_t) { return false; }
 
+bool TouchManager::handle_gesture(int32_t, int32_t, int32_t) { return false; }
+
 int32_t TouchManager::attach(WindowManager*) { return -1; }
 
 int32_t TouchManager::detach(WindowManager*) { return -1; }

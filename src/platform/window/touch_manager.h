@@ -57,6 +57,9 @@ public:
     // The toolkit's touch points of one event on a window this driver is attached to; true when the
     // driver consumed them (the toolkit then makes no mouse input of them).
     virtual bool handle_touch_points(const TouchPoint* points, size_t count);
+    // A multi-finger gesture the toolkit recognised at the client point: its code (1 zoom, 2 pan,
+    // 3 rotate, 4 two-finger tap, 5 press and tap). True when consumed.
+    virtual bool handle_gesture(int32_t code, int32_t x, int32_t y);
     // Makes the window a touch target (its touch points reach handle_touch_points): 0, or -1 when
     // the driver takes no toolkit touch input.
     virtual int32_t attach(WindowManager* window);

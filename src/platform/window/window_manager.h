@@ -167,6 +167,9 @@ public:
     // The toolkit's touch points of one event: handed to the attached touch driver. True when the
     // driver consumed them; false without driver (the toolkit then makes mouse input of them).
     bool touch_points(const TouchPoint* points, size_t count);
+    // A gesture the toolkit recognised (see TouchManager::handle_gesture): handed to the attached
+    // touch driver; false without driver.
+    bool touch_gesture(int32_t code, int32_t x, int32_t y);
     // Whether a mouse event of this source is dropped (pen- or touch-made while ignored).
     bool is_synthesised_mouse(PointerSource source) const;
     // Whether the system may start its own handling of newly inserted media while the window runs.

@@ -31,6 +31,10 @@ bool WindowManager::touch_points(const TouchPoint* points, size_t count) {
     return touch_driver && touch_driver->handle_touch_points(points, count);
 }
 
+bool WindowManager::touch_gesture(int32_t code, int32_t x, int32_t y) {
+    return touch_driver && touch_driver->handle_gesture(code, x, y);
+}
+
 void WindowManager::take_point(float x, float y) {
     // A zero scale (a WINDOW never constructed, or set so by a script) divides by 1.
     float scale_x = 1, scale_y = 1;

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QOpenGLContext>
 #include <QPointingDevice>
 #include <QScreen>
@@ -46,6 +47,19 @@ std::vector<std::string> mounted_volume_roots() {
         roots.push_back(root);
     }
     return roots;
+}
+
+// The touch gesture code of a toolkit gesture: 1 zoom, 2 pan, 3 rotate, 4 two-finger tap; 0 for
+// the begin and end of a gesture and anything else.
+int32_t gesture_code(Qt::NativeGestureType type) {
+    switch (type) {
+    case Qt::ZoomNativeGesture: return 1;
+    case Qt::PanNativeGesture:
+    case Qt::SwipeNativeGesture: return 2;
+    case Qt::RotateNativeGesture: return 3;
+    case Qt::SmartZoomNativeGesture: return 4;
+    default: return 0;
+    }
 }
 
 // Which input made a mouse event: the mouse itself, or touch or pen input turned into mouse input.
@@ -120,6 +134,12 @@ protected:
         case QEvent::DragMove: dragMoveEvent(static_cast<QDragMoveEvent*>(e)); return true;
         case QEvent::DragLeave: manager_->drag_left(); return true;
         case QEvent::Drop: dropEvent(static_cast<QDropEvent*>(e)); return true;
+        case QEvent::NativeGesture: {
+            const auto* g = static_cast<QNativeGestureEvent*>(e);
+            if (const int32_t code = gesture_code(g->gestureType()))
+                manager_->touch_gesture(code, static_cast<int32_t>(g->position().x()), static_cast<int32_t>(g->position().y()));
+            break;
+        }
         default: break;
         }
         return QWindow::event(e);

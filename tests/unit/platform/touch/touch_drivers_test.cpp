@@ -153,8 +153,13 @@ TEST_F(ToolkitTouchDriver, PointsBecomeTouchesWithIdsAndSizesAndMovesPastTheLimi
     EXPECT_EQ(rec.touches, expected) << "the third move of frame 0 is dropped; ups are never limited";
 
     rec.touches.clear();
+    EXPECT_FALSE(driver.handle_gesture(3, 40, 50)) << "gestures are never consumed";
+    EXPECT_EQ(rec.touches, (std::vector<Touch>{{EV_TOUCH_GESTURE, 40, 50, 0, 0, 3}}));
+
+    rec.touches.clear();
     g_frame = -1;  // no renderer
     EXPECT_FALSE(driver.handle_touch_points(first, 2));
+    driver.handle_gesture(1, 0, 0);
     EXPECT_TRUE(rec.touches.empty());
     EXPECT_EQ(driver.set_reporting_mode(TOUCH_REPORTING_MULTITOUCH), -1);
     EXPECT_EQ(driver.restore_reporting_mode(), -1);
