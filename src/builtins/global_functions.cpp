@@ -15,6 +15,7 @@
 #include "support/text/digests.h"
 #include "support/text/json.h"
 #include "support/values/math_natives.h"
+#include "objects/dragdrop/drag_natives.h"
 #include "objects/natives/paths.h"
 #include "objects/natives/string_files.h"
 #include "support/values/string_natives.h"
@@ -282,10 +283,10 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"to_clipboard", "void", "string", N(to_clipboard__v__PZ6string)},
         {"from_clipboard", "string", "", N(from_clipboard__PZ6string__v)},
         {"eval", "int32", "string", nullptr},
-        {"drag_text", "int32", "string", nullptr},
+        {"drag_text", "int32", "string", N(drag_text__i__PZ6string)},
         {"sleep", "void", "uint32", N(sleep__v__j)},
-        {"set_drag_image", "int32", "&image_source", nullptr},
-        {"set_drag_description", "int32", "string", nullptr},
+        {"set_drag_image", "int32", "&image_source", N(set_drag_image__i__PZ12image_source)},
+        {"set_drag_description", "int32", "string", N(set_drag_description__i__PZ6string)},
         {"copyright_info", "string", "", N(copyright_info__PZ6string__v)},
     };
     return functions;

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/window/touch_manager.h"
 #include "support/core/singleton.h"
 
 struct AssetCaches;
@@ -30,7 +31,6 @@ struct SERVICE_MANAGER;
 class Renderer;
 class TextureManager;
 class WindowManager;
-class TouchManager;
 class CodeEngine;
 class Layer;
 
@@ -105,11 +105,11 @@ public:
     void destroy_main_window();
 
     // The chosen renderer (null for none), the main window (null until one is made) and the touch
-    // driver (null: none can be made on this platform). The context owns the first two; callers only
-    // borrow them and must not keep them past destroy_main_window or shutdownApp.
+    // driver (null when none was chosen or made). The context owns all three; callers only borrow
+    // them and must not keep them past destroy_main_window or shutdownApp.
     Renderer* renderer() const { return renderer_.get(); }
     WindowManager* main_window() const { return main_window_.get(); }
-    TouchManager* touch_manager() const { return nullptr; }
+    TouchManager* touch_manager() const { return touch_manager_.get(); }
 
     // The per-frame step of the audio back ends.
     void update_audio();
@@ -150,6 +150,7 @@ private:
     std::unique_ptr<CodeEngine> engine_;  // the first layer's just-in-time engine
     std::unique_ptr<WindowManager> main_window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TouchManager> touch_manager_;
     int qt_argc_ = 0;                     // the application object keeps a reference to it
 };
 

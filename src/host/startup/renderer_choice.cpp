@@ -2,7 +2,8 @@
 //
 // The main window is made from the program's WINDOW object (type, frame, stacking, then its stored
 // title, geometry, margins, bands and minimum size) with the fullscreen, vsync and fsaa options.
-// The OpenGL renderer draws into it; there is no Direct3D and no touch driver on this platform.
+// The touch driver follows the touch setting (platform/touch/touch_selection.h) and takes the
+// window's touches. The OpenGL renderer draws into it; there is no Direct3D on this platform.
 // Once the renderer is chosen the window's frames are started and the window is shown when the
 // event loop first turns.
 #include "host/startup/renderer_choice.h"
@@ -16,7 +17,9 @@
 #include "objects/core/object_exports.h"
 #include "objects/visual/visual_objects.h"
 #include "objects/system/window_object.h"
+#include "platform/touch/touch_selection.h"
 #include "platform/window/gui_application.h"
+#include "platform/window/touch_manager.h"
 #include "platform/window/window_manager.h"
 #include "renderers/opengl/glsl_shader.h"
 #include "renderers/opengl/opengl_renderer.h"
@@ -98,9 +101,24 @@ void QuorelContext::create_window() {
 }
 
 void QuorelContext::choose_touch_driver() {
-    // No touch driver can be made here yet: every option ends with "no driver", and there is none to own.
-    for (int f = FLAG_TOUCH_AVAGO_HID; f < FLAG_TOUCH_NONE; ++f) set_flag(static_cast<PredefinedFlag>(f), false);
-    set_flag(FLAG_TOUCH_NONE, true);
+    // The flags' names in the order of their PredefinedFlag values from FLAG_TOUCH_AVAGO_HID.
+    static const char* const kTouchFlagNames[] = {
+        "_touch_avago_hid",   "_touch_irtouch_dll",      "_touch_nextwindow_dll",   "_touch_nextwindow_hid",
+        "_touch_windows_7",   "_touch_ntrig_windows_7",  "_touch_quanta_windows_7", "_touch_nextwindow_windows_7",
+        "_touch_primesense",
+    };
+    static_assert(sizeof kTouchFlagNames / sizeof *kTouchFlagNames == FLAG_TOUCH_NONE - FLAG_TOUCH_AVAGO_HID);
+    if (touch_manager_) return;
+    touch_manager_ = select_touch_manager(touch_option);
+    const std::string tag = touch_manager_ ? touch_manager_->tag() : std::string();
+    bool named = false;
+    for (int f = FLAG_TOUCH_AVAGO_HID; f < FLAG_TOUCH_NONE; ++f) {
+        const bool on = tag == kTouchFlagNames[f - FLAG_TOUCH_AVAGO_HID];
+        set_flag(static_cast<PredefinedFlag>(f), on);
+        named |= on;
+    }
+    set_flag(FLAG_TOUCH_NONE, !named);
+    if (touch_manager_) touch_manager_->attach(main_window_.get());
 }
 
 void QuorelContext::choose_renderer() {
@@ -153,5 +171,10 @@ void QuorelContext::destroy_main_window() {
     // The mouse and focus hooks and the WINDOW object reach the window through its registration:
     // the registration goes before the window does.
     if (::main_window() == main_window_.get()) set_main_window(nullptr);
+    // The touch driver goes with the window it takes touches from.
+    if (touch_manager_) {
+        touch_manager_->detach(main_window_.get());
+        touch_manager_.reset();
+    }
     main_window_.reset();
 }

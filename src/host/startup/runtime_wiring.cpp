@@ -23,7 +23,9 @@
 #include "objects/text/text_layout.h"
 #include "objects/visual/layer_object.h"
 #include "objects/visual/visual_objects.h"
+#include "platform/touch/touch_host.h"
 #include "platform/window/window_manager.h"
+#include "renderers/renderer.h"
 #include "renderers/texture_manager.h"
 #include "support/audio/audio_host_hooks.h"
 #include "support/audio/audio_quicktime.h"
@@ -106,6 +108,18 @@ AudioHostOps audio_host_operations() {
 
 TouchManager* context_touch_manager() { return QuorelContext::instance()->touch_manager(); }
 
+// The touch drivers' view of the runtime: the drawing renderer's frame count and SYSTEM's limit of
+// touch moves per frame.
+int32_t touch_frame_number() {
+    const Renderer* renderer = active_renderer();
+    return renderer ? renderer->frame_count : -1;
+}
+
+uint32_t touch_moves_per_frame_limit() {
+    const auto* system = reinterpret_cast<const SYSTEM*>(QuorelContext::instance()->system);
+    return system ? system->tuning.touch_events_per_frame_limit : 0;
+}
+
 }  // namespace
 
 void wire_runtime() {
@@ -128,6 +142,7 @@ void wire_runtime() {
     set_quit_handler(quit_application);
     set_date_locale_provider(system_object_date_locale);
     set_touch_manager_query(context_touch_manager);
+    set_touch_host_queries({touch_frame_number, touch_moves_per_frame_limit});
     set_http_system_source([] { return reinterpret_cast<SYSTEM*>(QuorelContext::instance()->system); });
     set_text_system_source(program_system);
     set_layer_object_hooks({layer_object_load, layer_object_on_init, layer_object_main, layer_object_eval,
@@ -142,6 +157,7 @@ void unwire_runtime() {
     set_http_system_source(nullptr);
     set_bz3_motion_reader(nullptr);
     set_touch_manager_query(nullptr);
+    set_touch_host_queries({});
     set_date_locale_provider(nullptr);
     set_quit_handler(nullptr);
     set_qrl_file_reader(nullptr);

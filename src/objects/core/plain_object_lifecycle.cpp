@@ -5,26 +5,14 @@
 // reclaim: the strings and arrays in them are collected blocks, and what a running
 // object has handed to the layer (a started timer, a watched program) is taken back by the layer
 // when the object leaves it. (A database connection stays open until the script closes it.) One empty body serves them all; each class still has its own export.
+#include "objects/core/drag_helper.h"
 #include "objects/core/object_exports.h"
-
-namespace {
-
-// The members of a drag_n_drop_helper after its header.
-struct DragHelperRecord {
-    object base;
-    string* format;
-    string* contents;
-    string* drop_text;
-    bool supported;
-};
-
-}  // namespace
 
 extern "C" {
 
 void C1__v__PZ18drag_n_drop_helper(object* self) {
     if (!self) return;
-    auto* helper = reinterpret_cast<DragHelperRecord*>(self);
+    auto* helper = reinterpret_cast<drag_n_drop_helper*>(self);
     object_construct(&helper->base);
     helper->format = helper->contents = helper->drop_text = nullptr;
     helper->supported = false;

@@ -3,7 +3,8 @@
 //
 // At most one application object exists; it is made on the main thread, which thereby becomes the
 // GUI thread, and lives until the process ends. Everything here runs on that thread except
-// gui_application_exit and gui_run_on_main_thread, which any thread may call.
+// gui_application_exit, gui_run_on_main_thread and gui_post_to_main_thread, which any thread may
+// call.
 //
 // The object is deliberately never destroyed, not even at shutdown: a thread that took the
 // process-exit handler before shutdown removed it may still call gui_application_exit on it.
@@ -42,6 +43,10 @@ void gui_run_soon(void (*call)());
 // thread's event loop and waits; it gets false, and the call never runs, when that loop is not
 // running or ends before it took the call.
 bool gui_run_on_main_thread(const std::function<void()>& call);
+
+// From any thread, without waiting: call runs on the main thread when its event loop next turns
+// (never, when the loop has ended or there is no application object).
+void gui_post_to_main_thread(std::function<void()> call);
 
 // Calls tick every interval_ms (at least 1) on the main thread while the event loop runs. Starting
 // again replaces the call and the interval.

@@ -37,6 +37,12 @@ void broadcast_enter(EventKind kind, int32_t x, int32_t y, int32_t flags);
 void broadcast_routed_mouse(EventKind kind, int32_t x, int32_t y, int32_t flags, int32_t delta = 0);
 // A routed pen kind: pen down, pen move (with pressure) or pen up.
 void broadcast_routed_pen(EventKind kind, int32_t x, int32_t y, float pressure);
+// A routed touch kind: touch down, move, up or gesture, with the contact size and its id (for a
+// gesture its code).
+void broadcast_touch(EventKind kind, int32_t x, int32_t y, int32_t width, int32_t height, int32_t id);
+// A routed drop with the chosen format name and the dropped text (UTF-8); the drag's hover lists
+// are emptied (no leave events: the drop ended the drag).
+void broadcast_drop(int32_t x, int32_t y, const std::string& format, const std::string& contents);
 // Pointer movement (drag false) or drag movement (drag true) over the window.
 void broadcast_hover_move(bool drag, int32_t x, int32_t y, int32_t flags);
 // The pointer (or the drag) left the window.

@@ -12,6 +12,7 @@
 // table has one byte per key code 0..375. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@
 #include "platform/window/window_frame.h"
 
 class GlSurface;
+class QWindow;
+class TouchManager;
+struct TouchPoint;
 
 // Pointer flags.
 constexpr uint32_t kFlagLeftButton = 0x1, kFlagMiddleButton = 0x2, kFlagRightButton = 0x4;
@@ -69,6 +73,8 @@ public:
     bool has_native() const { return native_ != nullptr; }
     // The surface the OpenGL renderer draws into; null without native window.
     GlSurface* gl_surface();
+    // The toolkit window (the toolkit's own code only); null without native window.
+    QWindow* toolkit_window();
     // Window pixels per system unit of the screen the window is on (1 without native window).
     float device_pixel_ratio() const;
     // Whether the window is the application's active window.
@@ -158,11 +164,61 @@ public:
     // The mounted volumes (root paths ending in "/") went from before to after: "%s mounted." and
     // on_drive_mount for each new one, "%s unmounted." and on_drive_unmount for each gone one.
     void volumes_changed(const std::vector<std::string>& before, const std::vector<std::string>& after);
+    // The toolkit's touch points of one event: handed to the attached touch driver. True when the
+    // driver consumed them; false without driver (the toolkit then makes mouse input of them).
+    bool touch_points(const TouchPoint* points, size_t count);
+    // A gesture the toolkit recognised (see TouchManager::handle_gesture): handed to the attached
+    // touch driver; false without driver.
+    bool touch_gesture(int32_t code, int32_t x, int32_t y);
     // Whether a mouse event of this source is dropped (pen- or touch-made while ignored).
     bool is_synthesised_mouse(PointerSource source) const;
     // Whether the system may start its own handling of newly inserted media while the window runs.
     // Nothing on this platform starts such handling; the flag is kept for whoever asks.
     void set_allow_auto_play(bool allow) { allow_auto_play = allow; }
+
+    // ---- Drag and drop (the format query in window_drop_query.cpp, the toolkit side in
+    // window_drag_qt.cpp) ----
+
+    // Whether an object under the client point (or, without one, the program's global function)
+    // accepts a drop of the format with the contents: the first running layer, top-most object
+    // first, whose object has a method drop_format_supported(its class, drag_n_drop_helper) answers
+    // through the helper's `supported`; without such a method the layer's global function of that
+    // name answers. False when no layer answers.
+    bool drop_format_supported(int32_t x, int32_t y, const std::string& format, const std::string& contents);
+    // The first offered format name that drop_format_supported accepts; "" when none is, after the
+    // INFO line "Unsupported drop formats:" followed by ",name" for every offered name.
+    std::string choose_drop_format(int32_t x, int32_t y, const std::vector<std::string>& formats,
+                                   const std::string& contents);
+    // What to show under a drag of the format at the point: the helper's drop_text after the
+    // script method (or global function) drop_text answered, as for drop_format_supported; "".
+    std::string drop_text(int32_t x, int32_t y, const std::string& format);
+    // An incoming drag at the client point with the offered format names, the dragged text and the
+    // drag's buttons (pointer flags). True when a format was chosen (the drag is accepted): enter
+    // and move give the drag broadcasts, drop gives on_drop with the chosen format and the text.
+    bool drag_entered(int32_t x, int32_t y, const std::vector<std::string>& formats, const std::string& text,
+                      int32_t buttons);
+    bool drag_moved(int32_t x, int32_t y, const std::vector<std::string>& formats, const std::string& text,
+                    int32_t buttons);
+    void drag_left();
+    bool dropped(int32_t x, int32_t y, const std::vector<std::string>& formats, const std::string& text);
+    // Starts an outgoing drag of the text from the window: the drag itself begins on the main
+    // thread when the event loop next turns, and ends with on_drag_complete at the pointer. False
+    // without native window. The drag made last is the one the image and description act on.
+    bool start_text_drag(const std::u16string& text);
+    // The picture shown with the drag: rows top first, 4 bytes a pixel (red, green, blue, alpha);
+    // held by the pointer at its centre. Nothing without a drag made.
+    void set_drag_image(int32_t width, int32_t height, const std::vector<uint8_t>& rgba);
+    // The drag's description text, kept with the drag (the desktop shows no description under the
+    // pointer). Nothing without a drag made.
+    void set_drag_description(const std::u16string& text);
+    // The last outgoing drag's state: whether one was made, whether it is still to run or running,
+    // its text, picture size and description.
+    struct DragSourceState {
+        bool made = false, pending = false;
+        std::u16string text, description;
+        int32_t image_width = 0, image_height = 0;
+    };
+    DragSourceState drag_source_state() const;
 
     // ---- State ----
 
@@ -184,12 +240,20 @@ public:
     // Pointer scaling before the WINDOW scale: position / mouse_scale − mouse_offset.
     float mouse_scale_x = 1, mouse_scale_y = 1, mouse_offset_x = 0, mouse_offset_y = 0;
     std::u16string title = u"Quorel Viewer";
+    // The touch driver attached to the window (TouchManager::attach), or null.
+    TouchManager* touch_driver = nullptr;
+    // The format chosen at the last drag callback ("" when no object accepts the drag).
+    std::string drop_format;
 
     struct Native;
+    struct DragSource;
 
 private:
     void take_point(float x, float y);
+    // Starts the drag made last, on the main thread.
+    void run_text_drag();
     std::unique_ptr<Native> native_;
+    std::unique_ptr<DragSource> drag_source_;
 };
 
 // The program's main window while it exists: start-up registers the window it makes and clears the

@@ -111,6 +111,11 @@ bool gui_run_on_main_thread(const std::function<void()>& call) {
     return true;
 }
 
+void gui_post_to_main_thread(std::function<void()> call) {
+    if (!g_application || !call) return;
+    QMetaObject::invokeMethod(g_application, std::move(call), Qt::QueuedConnection);
+}
+
 void gui_frame_timer_start(uint32_t interval_ms, void (*tick)()) {
     if (!g_application) return;
     g_frame_tick = tick;

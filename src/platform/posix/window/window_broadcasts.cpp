@@ -72,6 +72,16 @@ void post_pen_kind(Layer* layer, EventKind kind, object* t, int32_t x, int32_t y
     }
 }
 
+void post_touch_kind(Layer* layer, EventKind kind, object* t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
+    switch (kind) {
+    case EV_TOUCH_DOWN: layer->post_touch_down_to(t, x, y, w, h, id); break;
+    case EV_TOUCH_MOVE: layer->post_touch_move_to(t, x, y, w, h, id); break;
+    case EV_TOUCH_UP: layer->post_touch_up_to(t, x, y, w, h, id); break;
+    case EV_TOUCH_GESTURE: layer->post_touch_gesture_to(t, x, y, w, h, id); break;
+    default: assert(!"not a touch kind"); break;
+    }
+}
+
 // The top-most object under the point whose class handles the kind, or null.
 object* top_handler(Layer* layer, EventKind kind, const GcVector<object*>& hits) {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it)
@@ -152,6 +162,25 @@ void broadcast_routed_pen(EventKind kind, int32_t x, int32_t y, float pressure) 
         GcVector<object*> hits = layer->hit(static_cast<float>(x), static_cast<float>(y));
         if (object* target = top_handler(layer, kind, hits)) post_pen_kind(layer, kind, target, x, y, pressure);
         post_pen_kind(layer, kind, nullptr, x, y, pressure);
+    });
+}
+
+void broadcast_touch(EventKind kind, int32_t x, int32_t y, int32_t width, int32_t height, int32_t id) {
+    for_running_layers([&](Layer* layer) {
+        GcVector<object*> hits = layer->hit(static_cast<float>(x), static_cast<float>(y));
+        if (object* target = top_handler(layer, kind, hits)) post_touch_kind(layer, kind, target, x, y, width, height, id);
+        post_touch_kind(layer, kind, nullptr, x, y, width, height, id);
+    });
+}
+
+void broadcast_drop(int32_t x, int32_t y, const std::string& format, const std::string& contents) {
+    for_running_layers([&](Layer* layer) {
+        GcVector<object*> hits = layer->hit(static_cast<float>(x), static_cast<float>(y));
+        if (object* target = top_handler(layer, EV_DROP, hits)) layer->post_drop_to(target, x, y, format, contents);
+        layer->post_drop_to(layer->mouse_trap(), x, y, format, contents);
+        // The drag is over: the next drag enters the objects it reaches afresh.
+        layer->drag_objects.clear();
+        layer->previous_drag_objects.clear();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "host/startup/quorel_context.h"
 #include "objects/system/system_display.h"
 #include "objects/system/window_object.h"
+#include "platform/window/touch_manager.h"
 #include "platform/window/window_broadcasts.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_manager.h"
@@ -24,6 +25,14 @@ bool WindowManager::is_synthesised_mouse(PointerSource source) const {
     if (source == PointerSource::PEN) return ignore_pen_generated;
     if (source == PointerSource::TOUCH) return ignore_touch_generated;
     return false;
+}
+
+bool WindowManager::touch_points(const TouchPoint* points, size_t count) {
+    return touch_driver && touch_driver->handle_touch_points(points, count);
+}
+
+bool WindowManager::touch_gesture(int32_t code, int32_t x, int32_t y) {
+    return touch_driver && touch_driver->handle_gesture(code, x, y);
 }
 
 void WindowManager::take_point(float x, float y) {

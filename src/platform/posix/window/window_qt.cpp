@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QOpenGLContext>
 #include <QPointingDevice>
 #include <QScreen>
@@ -18,13 +19,16 @@
 #include <QSurfaceFormat>
 #include <QTabletEvent>
 #include <QTimer>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include "support/core/event_kinds.h"
 #include "objects/system/window_object.h"
+#include "platform/window/touch_manager.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_manager.h"
+#include "platform/posix/window/window_drag_qt.h"
 #include "platform/posix/window/gl_surface_format.h"
 #include "renderers/gl_surface.h"
 
@@ -43,6 +47,19 @@ std::vector<std::string> mounted_volume_roots() {
         roots.push_back(root);
     }
     return roots;
+}
+
+// The touch gesture code of a toolkit gesture: 1 zoom, 2 pan, 3 rotate, 4 two-finger tap; 0 for
+// the begin and end of a gesture and anything else.
+int32_t gesture_code(Qt::NativeGestureType type) {
+    switch (type) {
+    case Qt::ZoomNativeGesture: return 1;
+    case Qt::PanNativeGesture:
+    case Qt::SwipeNativeGesture: return 2;
+    case Qt::RotateNativeGesture: return 3;
+    case Qt::SmartZoomNativeGesture: return 4;
+    default: return 0;
+    }
 }
 
 // Which input made a mouse event: the mouse itself, or touch or pen input turned into mouse input.
@@ -110,7 +127,21 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::Leave) manager_->pointer_left();
+        switch (e->type()) {
+        case QEvent::Leave: manager_->pointer_left(); break;
+        // A plain toolkit window has no handlers of its own for drags: they come here.
+        case QEvent::DragEnter: dragEnterEvent(static_cast<QDragEnterEvent*>(e)); return true;
+        case QEvent::DragMove: dragMoveEvent(static_cast<QDragMoveEvent*>(e)); return true;
+        case QEvent::DragLeave: manager_->drag_left(); return true;
+        case QEvent::Drop: dropEvent(static_cast<QDropEvent*>(e)); return true;
+        case QEvent::NativeGesture: {
+            const auto* g = static_cast<QNativeGestureEvent*>(e);
+            if (const int32_t code = gesture_code(g->gestureType()))
+                manager_->touch_gesture(code, static_cast<int32_t>(g->position().x()), static_cast<int32_t>(g->position().y()));
+            break;
+        }
+        default: break;
+        }
         return QWindow::event(e);
     }
 
@@ -162,6 +193,30 @@ protected:
         e->accept();
     }
 
+    // Touches go to the attached touch driver. The event is left unaccepted either way, so the
+    // toolkit also makes its touch-made mouse input of the first contact, as the system does.
+    void touchEvent(QTouchEvent* e) override {
+        std::vector<TouchPoint> points;
+        points.reserve(e->points().size());
+        for (const QEventPoint& p : e->points()) {
+            TouchPoint t;
+            switch (p.state()) {
+            case QEventPoint::Pressed: t.phase = TouchPhase::DOWN; break;
+            case QEventPoint::Released: t.phase = TouchPhase::UP; break;
+            case QEventPoint::Updated: t.phase = TouchPhase::MOVE; break;
+            default: continue;  // a contact that did not change this time
+            }
+            t.x = static_cast<int32_t>(p.position().x());
+            t.y = static_cast<int32_t>(p.position().y());
+            t.width = static_cast<int32_t>(p.ellipseDiameters().width());
+            t.height = static_cast<int32_t>(p.ellipseDiameters().height());
+            t.id = p.id();
+            points.push_back(t);
+        }
+        if (!points.empty()) manager_->touch_points(points.data(), points.size());
+        e->ignore();
+    }
+
     void keyPressEvent(QKeyEvent* e) override {
         if (int32_t command = toolkit_key_to_appcommand(e->key())) {
             if (!e->isAutoRepeat()) manager_->app_command(command);
@@ -186,6 +241,10 @@ protected:
         if (vk) manager_->virtual_key_up(vk, extended);
         e->accept();
     }
+
+    void dragEnterEvent(QDragEnterEvent* e) { drag_enter_event(manager_, e); }
+    void dragMoveEvent(QDragMoveEvent* e) { drag_move_event(manager_, e); }
+    void dropEvent(QDropEvent* e) { drop_event(manager_, e); }
 
     void resizeEvent(QResizeEvent* e) override { manager_->resized(e->size().width(), e->size().height()); }
 
@@ -227,6 +286,7 @@ struct WindowManager::Native : public GlSurface {
 WindowManager::WindowManager(int32_t type_) : type(type_) {}
 
 WindowManager::~WindowManager() {
+    drag_source_.reset();  // an outgoing drag still to start never starts
     if (!native_) return;
     // Nothing the window does while it goes may reach this half-destroyed manager.
     QObject::disconnect(&native_->window, nullptr, nullptr, nullptr);
@@ -301,6 +361,15 @@ bool WindowManager::create_native(const WindowOptions& options, std::string* err
 }
 
 GlSurface* WindowManager::gl_surface() { return native_.get(); }
+
+QWindow* WindowManager::toolkit_window() { return native_ ? &native_->window : nullptr; }
+
+bool touch_screen_present() {
+    if (!QGuiApplication::instance()) return false;
+    for (const QInputDevice* device : QInputDevice::devices())
+        if (device->type() == QInputDevice::DeviceType::TouchScreen) return true;
+    return false;
+}
 
 float WindowManager::device_pixel_ratio() const {
     return native_ ? static_cast<float>(native_->window.devicePixelRatio()) : 1.0f;

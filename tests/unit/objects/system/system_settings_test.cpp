@@ -103,8 +103,14 @@ TEST_F(SystemSettings, WindowSettingsReachOnlyAnExistingWindowAndCursorAndAutoPl
 
 class RecordingTouchDriver : public TouchManager {
 public:
-    void set_reporting_mode(int32_t mode) override { calls.push_back(mode); }
-    void restore_reporting_mode() override { calls.push_back(-1); }
+    int32_t set_reporting_mode(int32_t mode) override {
+        calls.push_back(mode);
+        return 0;
+    }
+    int32_t restore_reporting_mode() override {
+        calls.push_back(-1);
+        return 0;
+    }
     std::vector<int32_t> calls;
 };
 
