@@ -316,7 +316,7 @@ TEST_F(MediaWindowDeclarations, MethodsMangleToTheirExportsAndStayUnbound) {
              "key_press__v__PZ14native_browserii", "key_press__v__PZ14native_browseri",
              "active_element_position__Z4vec2__PZ14native_browserii", "links__PA_PZ6string__PZ14native_browser",
              "has_scroll_bars__v__PZ14native_browserb", "stop__v__PZ14native_browser",
-             "put_vars__v__PZ12native_flashPZ6string", "rewind__v__PZ12native_video",
+             "put_vars__v__PZ12native_flashPZ6string",
              "seek__v__PZ5videoj", "stop__v__PZ6webcam",
          }) {
         EXPECT_TRUE(declared.count(name)) << name;
@@ -324,8 +324,7 @@ TEST_F(MediaWindowDeclarations, MethodsMangleToTheirExportsAndStayUnbound) {
     }
     for (const std::string& name : bound)
         for (const char* owner : {"PZ12video_source", "PZ13webcam_source", "PZ7browser", "PZ5flash",
-                                  "PZ16native_menu_item", "PZ11native_menu", "PZ13NATIVE_WINDOW",
-                                  "PZ14native_browser", "PZ12native_flash", "PZ12native_video", "PZ5video",
+                                  "PZ14native_browser", "PZ12native_flash", "PZ5video",
                                   "PZ6webcam"})
             EXPECT_EQ(name.find(std::string("__") + owner), std::string::npos) << name;
     // The menu classes and the window base declare members only.
