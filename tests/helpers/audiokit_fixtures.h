@@ -27,7 +27,8 @@ private:
 };
 
 // Runs the ffmpeg tool with these arguments (no shell, quiet, overwriting); true when it succeeded.
-bool run_ffmpeg(const std::vector<std::string>& args);
+// With a log file its standard error goes there (arguments may raise the log level again).
+bool run_ffmpeg(const std::vector<std::string>& args, const std::string& log_file = "");
 
 // Makes out with ffmpeg: a sine of frequency Hz lasting seconds at amplitude (0..1), sample rate and
 // channel count as given, encoded with codec_args (e.g. {"-c:a", "pcm_s16le"}), followed by

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "helpers/layer_fixture.h"
+#include "helpers/video_fixtures.h"
 #include "host/startup/frame_loop.h"
+#include "objects/nativewin/native_video_object.h"
 #include "objects/nativewin/native_window_object.h"
 #include "objects/system/window_object.h"
 #include "objects/visual/visual_objects.h"
@@ -76,6 +78,7 @@ protected:
     }
 
     void TearDown() override {
+        for (native_video* m : movies) D1__v__PZ12native_video(m);
         for (native_window* w : windows) D1__v__PZ13NATIVE_WINDOW(w);
         if (g_real.create) set_native_child_ops(g_real);
         close_program_window();
@@ -103,6 +106,7 @@ protected:
     WINDOW* window = nullptr;
     uint8_t opengl_flag = 0;
     std::vector<native_window*> windows;
+    std::vector<native_video*> movies;
 };
 
 TEST_F(NativeWindows, TheChildFollowsItsObjectsScreenBoundsAndAnUnchangedPlacementMakesNoCall) {
@@ -172,6 +176,64 @@ TEST_F(NativeWindows, InputOverTheChildReachesTheMainWindowInItsCoordinates) {
     click(QPointF(30, 20), &touch);
     EXPECT_EQ(manager->pointer_x, 50) << "passed on when not ignored";
     EXPECT_EQ(manager->pointer_y, 30);
+}
+
+TEST_F(NativeWindows, AMovieShowsInItsChildWindowWhereItsObjectIsAndClicksOverItReachTheMainWindow) {
+    const std::string file = videotest::movie_path(videotest::Movie::Mp4, false);
+    ASSERT_FALSE(file.empty()) << "ffmpeg could not make the movie";
+    auto* movie = reinterpret_cast<native_video*>(make_object(TYPE_NATIVE_VIDEO, nullptr, sizeof(native_video)));
+    C1__v__PZ12native_video(movie);
+    movie->base.base.base.base.type = TYPE_NATIVE_VIDEO;
+    movie->base.base.position = {24, 12};
+    layer->tree_add(nullptr, &movie->base.base.base.base);
+    movies.push_back(movie);
+    movie->filename = string_from_std_string(file);
+    on_set_filename__v__PZ12native_video(movie);
+    ASSERT_NE(movie->MEDIA, nullptr);
+    ASSERT_NE(movie->base.HWND, 0);
+    EXPECT_EQ(movie->base.base.native.x, videotest::kWidth);
+    EXPECT_EQ(movie->base.base.size.y, videotest::kHeight) << "the size follows the movie";
+    QWindow* child = native_child_window(movie->base.HWND);
+    ASSERT_NE(child, nullptr);
+
+    play__v__PZ12native_video(movie);
+    frame();
+    EXPECT_EQ(child->geometry(), QRect(24, 12, videotest::kWidth, videotest::kHeight));
+    EXPECT_TRUE(child->isVisible());
+    const int moves = g_moves, shows = g_shows;
+    frame();
+    frame();
+    EXPECT_EQ(g_moves, moves) << "unchanged bounds make no window call";
+    EXPECT_EQ(g_shows, shows);
+
+    // The picture reaches the screen inside the main window: green above, red (first second) or
+    // blue (second second) below.
+    auto is = [](uint32_t rgb, const char* colour) {
+        return videotest::near({int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)}, colour);
+    };
+    bool shown = false;
+    for (int i = 0; i < 50 && !shown; ++i) {
+        frame();
+        const uint32_t below = shown_rgb_at(24 + 32, 12 + 40);
+        shown = is(shown_rgb_at(24 + 32, 12 + 8), "green") && (is(below, "red") || is(below, "blue"));
+    }
+    EXPECT_TRUE(shown) << std::hex << shown_rgb_at(24 + 32, 12 + 8) << " " << shown_rgb_at(24 + 32, 12 + 40);
+
+    const QPointF local(10, 20), global = child->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(child, &press);
+    EXPECT_EQ(main_window()->pointer_x, 34);
+    EXPECT_EQ(main_window()->pointer_y, 32);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(child, &release);
+
+    // A new file closes the player and its window; a file no player takes leaves none.
+    const int32_t old_window = movie->base.HWND;
+    movie->filename = string_from_std_string("clip.mpg");
+    on_set_filename__v__PZ12native_video(movie);
+    EXPECT_EQ(movie->MEDIA, nullptr);
+    EXPECT_EQ(movie->base.HWND, 0);
+    EXPECT_EQ(native_child_window(old_window), nullptr);
 }
 
 // Steps through the open menus with input sent to them, one step per timer turn; each step answers

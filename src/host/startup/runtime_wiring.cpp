@@ -33,6 +33,7 @@
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
 #include "support/nativemedia/native_media_common.h"
+#include "support/nativemedia/native_media_movie.h"
 #include "support/models/bz3_motion.h"
 #include "support/motions/motion_files.h"
 #include "support/packages/qrl.h"
@@ -135,6 +136,7 @@ void wire_runtime() {
     set_text_system_source(program_system);
     set_native_window_hooks(native_window_placement_hooks());
     set_native_media_end_poster(native_video_post_end);
+    install_native_media_movie_players();
     set_layer_object_hooks({layer_object_load, layer_object_on_init, layer_object_main, layer_object_eval,
                             system_target_fps, layer_object_window_size});
 }

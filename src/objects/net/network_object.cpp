@@ -8,36 +8,24 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <new>
 
 #include "host/layer/quorel_layer.h"
 #include "objects/core/object_exports.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/system/athread.h"
 #include "support/core/error_log.h"
-#include "support/core/gc_containers.h"
+#include "support/core/keep_alive_list.h"
 
 namespace {
 
 constexpr size_t kReceiveChunk = 2048;
 
-// The objects whose receive thread runs, in static data where the collector looks: a connected
-// object stays alive while its thread may still post for it. Never destroyed: threads may still run
-// while the process ends.
-std::mutex g_running_lock;
-alignas(GcVector<object*>) unsigned char g_running_storage[sizeof(GcVector<object*>)];
-GcVector<object*>& g_running = *new (g_running_storage) GcVector<object*>();
+// The objects whose receive thread runs: a connected object stays alive while its thread may still
+// post for it.
+KeepAliveList g_running;
 
-void keep_running(object* obj) {
-    std::lock_guard<std::mutex> hold(g_running_lock);
-    g_running.push_back(obj);
-}
-
-void forget_running(object* obj) {
-    std::lock_guard<std::mutex> hold(g_running_lock);
-    auto it = std::find(g_running.begin(), g_running.end(), obj);
-    if (it != g_running.end()) g_running.erase(it);
-}
+void keep_running(object* obj) { g_running.add(obj); }
+void forget_running(object* obj) { g_running.remove(obj); }
 
 // The owner's layer while it is live; events for an object outside any live layer go nowhere.
 Layer* layer_of(const network* self) {
@@ -211,7 +199,4 @@ string* send_string__PZ6string__PZ7networkPZ6string(network* self, string* text)
 
 }  // extern "C"
 
-size_t network_receive_threads_running() {
-    std::lock_guard<std::mutex> hold(g_running_lock);
-    return g_running.size();
-}
+size_t network_receive_threads_running() { return g_running.size(); }

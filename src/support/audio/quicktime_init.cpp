@@ -12,10 +12,7 @@ QuicktimeInit::QuicktimeInit() {
     }
     usable = true;
     version = kServedVersion;
-    int major = 0, minor = 0, micro = 0;
-    audiokit::movie_reader_version(&major, &minor, &micro);
     log_printf(LOG_INFO, "QuickTime %d.%d", (version >> 24) & 0xF, (version >> 20) & 0xF);
-    log_printf(LOG_DEBUG5, "movies read through libavformat %d.%d.%d", major, minor, micro);
 }
 
 QuicktimeInit::~QuicktimeInit() { log_printf(LOG_DEBUG5, "QuicktimeInit::~QuicktimeInit"); }

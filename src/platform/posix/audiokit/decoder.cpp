@@ -18,7 +18,7 @@ namespace {
 // Containers the kit opens. Anything else (video containers, image formats, playlists that FFmpeg
 // would follow itself) is refused after probing.
 constexpr const char* kAudioFormats =
-    "mp3,flac,ogg,wav,w64,aiff,asf,mov,mp4,m4a,aac,matroska,webm,au,caf,ape,wv,mpc,mpc8,tta,ac3,eac3,dts,amr,voc";
+    "mp3,flac,ogg,wav,w64,aiff,asf,avi,mov,mp4,m4a,aac,matroska,webm,au,caf,ape,wv,mpc,mpc8,tta,ac3,eac3,dts,amr,voc";
 constexpr int kFileBufferBytes = 32 * 1024;
 constexpr int kNetworkBufferBytes = 4 * 1024;
 

@@ -13,11 +13,4 @@ bool can_read_mpeg4_movies() {
            avcodec_find_decoder(AV_CODEC_ID_AAC) != nullptr;
 }
 
-void movie_reader_version(int* major, int* minor, int* micro) {
-    const unsigned version = avformat_version();
-    *major = static_cast<int>(AV_VERSION_MAJOR(version));
-    *minor = static_cast<int>(AV_VERSION_MINOR(version));
-    *micro = static_cast<int>(AV_VERSION_MICRO(version));
-}
-
 }  // namespace audiokit

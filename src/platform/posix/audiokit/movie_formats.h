@@ -8,7 +8,4 @@ namespace audiokit {
 // AAC sound.
 bool can_read_mpeg4_movies();
 
-// The library's container-reader version as major, minor and micro numbers.
-void movie_reader_version(int* major, int* minor, int* micro);
-
 }  // namespace audiokit
