@@ -4,6 +4,10 @@
 
 #include "builtins/entry_builders.h"
 #include "builtins/media_entry_helpers.h"
+#include "objects/nativewin/native_video_object.h"
+#include "objects/nativewin/native_window_object.h"
+
+#define N(function) native_address(function)
 
 namespace {
 
@@ -15,6 +19,8 @@ const std::vector<BuiltinEntry>& native_menu_item_entries() {
         entry_property("text", "string"),
         entry_property("checked", "bool"),
         entry_property("disabled", "bool"),
+        entry_constructor(N(C1__v__PZ16native_menu_item)),
+        entry_destructor(N(D1__v__PZ16native_menu_item)),
     };
     return entries;
 }
@@ -23,6 +29,8 @@ const std::vector<BuiltinEntry>& native_menu_item_entries() {
 const std::vector<BuiltinEntry>& native_menu_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_property("options", "int32"),
+        entry_constructor(N(C1__v__PZ11native_menu)),
+        entry_destructor(N(D1__v__PZ11native_menu)),
     };
     return entries;
 }
@@ -35,10 +43,12 @@ const std::vector<BuiltinEntry>& native_window_entries() {
         entry_property("OLD_Y", "int32"),
         entry_property("OLD_W", "int32"),
         entry_property("OLD_H", "int32"),
-        entry_property("decorations", "int32"),
+        entry_property("decorations", "int32", N(on_set_decorations__v__PZ13NATIVE_WINDOW)),
         entry_property("OLD_VISIBLE", "bool"),
         entry_property("HWND", "int32"),
         entry_property("OLD_WNDPROC", "void*"),
+        entry_constructor(N(C1__v__PZ13NATIVE_WINDOW)),
+        entry_destructor(N(D1__v__PZ13NATIVE_WINDOW)),
     };
     return entries;
 }
@@ -48,12 +58,21 @@ const std::vector<BuiltinEntry>& native_video_entries() {
     static const std::vector<BuiltinEntry> entries = [] {
         std::vector<BuiltinEntry> list;
         add_state_constants(list);
-        list.push_back(entry_property("filename", "string"));
+        list.push_back(entry_property("filename", "string", N(on_set_filename__v__PZ12native_video)));
         list.push_back(entry_property("MEDIA", "void*"));
         list.push_back(entry_property("state", "int32"));
-        list.push_back(entry_property("volume", "real32"));
-        list.push_back(entry_property("looping", "bool"));
-        add_transport_methods(list, {});
+        list.push_back(entry_property("volume", "real32", N(on_set_volume__v__PZ12native_video)));
+        list.push_back(entry_property("looping", "bool", N(on_set_looping__v__PZ12native_video)));
+        TransportNatives transport;
+        transport.length = N(length__j__PZ12native_video);
+        transport.play = N(play__v__PZ12native_video);
+        transport.rewind = N(rewind__v__PZ12native_video);
+        transport.stop = N(stop__v__PZ12native_video);
+        transport.tell = N(tell__j__PZ12native_video);
+        transport.seek = N(seek__v__PZ12native_videoj);
+        add_transport_methods(list, transport);
+        list.push_back(entry_constructor(N(C1__v__PZ12native_video)));
+        list.push_back(entry_destructor(N(D1__v__PZ12native_video)));
         return list;
     }();
     return entries;

@@ -3,6 +3,7 @@
 
 #include "builtins/entry_builders.h"
 #include "objects/net/http_object.h"
+#include "objects/net/network_object.h"
 
 #define N(function) native_address(function)
 
@@ -63,11 +64,11 @@ const std::vector<BuiltinEntry>& network_entries() {
         entry_property("timeout", "uint32"),
         entry_property("async", "bool"),
         entry_property("socket", "uint64"),
-        entry_method("connect", "void", "", nullptr),
-        entry_method("disconnect", "void", "", nullptr),
-        entry_method("send_string", "string", "string", nullptr),
-        entry_constructor(nullptr),
-        entry_destructor(nullptr),
+        entry_method("connect", "void", "", N(connect__v__PZ7network)),
+        entry_method("disconnect", "void", "", N(disconnect__v__PZ7network)),
+        entry_method("send_string", "string", "string", N(send_string__PZ6string__PZ7networkPZ6string)),
+        entry_constructor(N(C1__v__PZ7network)),
+        entry_destructor(N(D1__v__PZ7network)),
     };
     return entries;
 }

@@ -30,6 +30,7 @@
 #include "platform/ipc/service_manager.h"
 #include "support/audio/audio_fmod.h"
 #include "support/audio/audio_quicktime.h"
+#include "support/nativemedia/native_media_movie.h"
 #include "support/core/error_log.h"
 #include "support/core/fault_guard.h"
 #include "support/core/layers.h"
@@ -86,6 +87,7 @@ int run_frames(Layer* layer, bool windowed) {
 void QuorelContext::update_audio() {
     audio_fmod_update_all();
     audio_quicktime_update_all();
+    native_media_update_all();
 }
 
 void QuorelContext::attach_program_objects(Layer* layer) {

@@ -12,6 +12,8 @@
 #include "objects/audio/audio_playback.h"
 #include "objects/core/object_exports.h"
 #include "objects/gpu/texture_render.h"
+#include "objects/nativewin/native_video_object.h"
+#include "objects/nativewin/native_window_object.h"
 #include "objects/net/http_object.h"
 #include "objects/scene3d/light_objects.h"
 #include "objects/system/service_manager_object.h"
@@ -32,6 +34,8 @@
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
+#include "support/nativemedia/native_media_common.h"
+#include "support/nativemedia/native_media_movie.h"
 #include "support/models/bz3_motion.h"
 #include "support/motions/motion_files.h"
 #include "support/packages/qrl.h"
@@ -145,12 +149,17 @@ void wire_runtime() {
     set_touch_host_queries({touch_frame_number, touch_moves_per_frame_limit});
     set_http_system_source([] { return reinterpret_cast<SYSTEM*>(QuorelContext::instance()->system); });
     set_text_system_source(program_system);
+    set_native_window_hooks(native_window_placement_hooks());
+    set_native_media_end_poster(native_video_post_end);
+    install_native_media_movie_players();
     set_layer_object_hooks({layer_object_load, layer_object_on_init, layer_object_main, layer_object_eval,
                             system_target_fps, layer_object_window_size});
 }
 
 void unwire_runtime() {
     set_layer_object_hooks({});
+    set_native_window_hooks({});
+    set_native_media_end_poster(nullptr);
     set_light_reader(nullptr);
     set_text_system_source(nullptr);
     set_texture_render_display_scale({nullptr, nullptr});

@@ -14,6 +14,7 @@
 #include "platform/system/athread.h"
 #include "support/core/error_log.h"
 #include "support/core/gc_containers.h"
+#include "support/core/keep_alive_list.h"
 #include "support/core/text_codecs.h"
 #include "support/text/path_text.h"
 
@@ -21,27 +22,12 @@ namespace {
 
 std::atomic<HttpSystemSource> g_system_source{nullptr};
 
-// The objects whose requests run on workers. Never destroyed: workers may still run while the
-// process ends. The list sits in static data, where the collector looks.
-std::mutex g_running_lock;
-alignas(GcVector<object*>) unsigned char g_running_storage[sizeof(GcVector<object*>)];
-GcVector<object*>& g_running = *new (g_running_storage) GcVector<object*>();
+// The objects whose requests run on workers.
+KeepAliveList g_running;
 
-void keep_running(object* obj) {
-    std::lock_guard<std::mutex> hold(g_running_lock);
-    g_running.push_back(obj);
-}
-
-void forget_running(object* obj) {
-    std::lock_guard<std::mutex> hold(g_running_lock);
-    auto it = std::find(g_running.begin(), g_running.end(), obj);
-    if (it != g_running.end()) g_running.erase(it);
-}
-
-bool is_running(const object* obj) {
-    std::lock_guard<std::mutex> hold(g_running_lock);
-    return std::find(g_running.begin(), g_running.end(), obj) != g_running.end();
-}
+void keep_running(object* obj) { g_running.add(obj); }
+void forget_running(object* obj) { g_running.remove(obj); }
+bool is_running(const object* obj) { return g_running.contains(obj); }
 
 std::string utf8(const string* s) { return s ? string_to_utf8(s) : std::string(); }
 

@@ -315,15 +315,13 @@ TEST_F(MediaWindowDeclarations, MethodsMangleToTheirExportsAndStayUnbound) {
              "key_press__v__PZ14native_browserii", "key_press__v__PZ14native_browseri",
              "active_element_position__Z4vec2__PZ14native_browserii", "links__PA_PZ6string__PZ14native_browser",
              "has_scroll_bars__v__PZ14native_browserb", "stop__v__PZ14native_browser",
-             "put_vars__v__PZ12native_flashPZ6string", "rewind__v__PZ12native_video",
+             "put_vars__v__PZ12native_flashPZ6string",
          }) {
         EXPECT_TRUE(declared.count(name)) << name;
         EXPECT_FALSE(bound.count(name)) << name << " has no native yet";
     }
     for (const std::string& name : bound)
-        for (const char* owner : {"PZ7browser", "PZ5flash", "PZ16native_menu_item", "PZ11native_menu",
-                                  "PZ13NATIVE_WINDOW", "PZ14native_browser", "PZ12native_flash",
-                                  "PZ12native_video"})
+        for (const char* owner : {"PZ7browser", "PZ5flash", "PZ14native_browser", "PZ12native_flash"})
             EXPECT_EQ(name.find(std::string("__") + owner), std::string::npos) << name;
     // The menu classes and the window base declare members only.
     EXPECT_EQ(types.type_record(TYPE_NATIVE_MENU_ITEM)->members.size(), 3u);

@@ -544,3 +544,9 @@ void WindowManager::restart_hover_timer() {
 void WindowManager::stop_hover_timer() {
     if (native_) native_->hover_timer.stop();
 }
+
+QWindow* main_toolkit_window() {
+    WindowManager* manager = main_window();
+    if (!manager || !manager->gl_surface()) return nullptr;
+    return &static_cast<WindowManager::Native*>(manager->gl_surface())->window;
+}
