@@ -10,6 +10,7 @@
 #include "host/startup/quorel_context.h"
 #include "host/startup/script_runner.h"
 #include "objects/audio/audio_playback.h"
+#include "objects/browser/native_browser_object.h"
 #include "objects/core/object_exports.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/net/http_object.h"
@@ -23,6 +24,8 @@
 #include "objects/text/text_layout.h"
 #include "objects/visual/layer_object.h"
 #include "objects/visual/visual_objects.h"
+#include "platform/posix/webview/web_view_qt.h"
+#include "platform/window/web_view.h"
 #include "platform/window/window_manager.h"
 #include "renderers/texture_manager.h"
 #include "support/audio/audio_host_hooks.h"
@@ -128,6 +131,9 @@ void wire_runtime() {
     set_quit_handler(quit_application);
     set_date_locale_provider(system_object_date_locale);
     set_touch_manager_query(context_touch_manager);
+    set_web_view_factory(make_qt_web_view);
+    // The page windows are the only child windows placed by the render pass so far.
+    set_native_window_hooks({native_browser_hide, native_browser_show_at});
     set_http_system_source([] { return reinterpret_cast<SYSTEM*>(QuorelContext::instance()->system); });
     set_text_system_source(program_system);
     set_layer_object_hooks({layer_object_load, layer_object_on_init, layer_object_main, layer_object_eval,
@@ -140,6 +146,8 @@ void unwire_runtime() {
     set_text_system_source(nullptr);
     set_texture_render_display_scale({nullptr, nullptr});
     set_http_system_source(nullptr);
+    set_native_window_hooks({});
+    set_web_view_factory(nullptr);
     set_bz3_motion_reader(nullptr);
     set_touch_manager_query(nullptr);
     set_date_locale_provider(nullptr);

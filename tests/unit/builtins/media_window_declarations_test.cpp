@@ -310,29 +310,21 @@ TEST_F(MediaWindowDeclarations, MethodsMangleToTheirExportsAndStayUnbound) {
     const std::set<std::string> bound = bound_names();
     for (const char* name : {
              "length__j__PZ12video_source", "seek__v__PZ12video_sourcej", "play__v__PZ13webcam_source",
-             "stop__v__PZ7browserii", "key_press__v__PZ7browserii", "can_navigate_back__b__PZ7browser",
-             "mouse_move__v__PZ7browseriii", "set_var__v__PZ5flashPZ6stringPZ6string",
-             "call_actionscript__PZ6string__PZ5flashPZ6string", "tell__j__PZ5flash",
-             "key_press__v__PZ14native_browserii", "key_press__v__PZ14native_browseri",
-             "active_element_position__Z4vec2__PZ14native_browserii", "links__PA_PZ6string__PZ14native_browser",
-             "has_scroll_bars__v__PZ14native_browserb", "stop__v__PZ14native_browser",
-             "put_vars__v__PZ12native_flashPZ6string", "rewind__v__PZ12native_video",
+             "rewind__v__PZ12native_video",
              "seek__v__PZ5videoj", "stop__v__PZ6webcam",
          }) {
         EXPECT_TRUE(declared.count(name)) << name;
         EXPECT_FALSE(bound.count(name)) << name << " has no native yet";
     }
     for (const std::string& name : bound)
-        for (const char* owner : {"PZ12video_source", "PZ13webcam_source", "PZ7browser", "PZ5flash",
-                                  "PZ16native_menu_item", "PZ11native_menu", "PZ13NATIVE_WINDOW",
-                                  "PZ14native_browser", "PZ12native_flash", "PZ12native_video", "PZ5video",
+        for (const char* owner : {"PZ12video_source", "PZ13webcam_source", "PZ16native_menu_item",
+                                  "PZ11native_menu", "PZ13NATIVE_WINDOW", "PZ12native_video", "PZ5video",
                                   "PZ6webcam"})
             EXPECT_EQ(name.find(std::string("__") + owner), std::string::npos) << name;
     // The menu classes and the window base declare members only.
     EXPECT_EQ(types.type_record(TYPE_NATIVE_MENU_ITEM)->members.size(), 3u);
     EXPECT_EQ(types.type_record(TYPE_NATIVE_MENU)->members.size(), 1u);
     EXPECT_EQ(types.type_record(TYPE_NATIVE_WINDOW)->members.size(), 8u);
-    EXPECT_EQ(types.type_record(TYPE_NATIVE_BROWSER)->focus_gained_native, nullptr);
 }
 
 TEST_F(MediaWindowDeclarations, DeclaringAgainReturnsTheKeptRecords) {
