@@ -445,7 +445,7 @@ TEST_F(WebPages, ClearingTheCacheEmptiesOnlyThatPagesProfile) {
     // Destroying a page removes its profile folder and leaves the program running.
     D1__v__PZ14native_browser(a);
     browsers.erase(browsers.begin());
-    EXPECT_FALSE(QDir(QString::fromStdString(a_folder)).exists());
+    EXPECT_TRUE(frames_until([&] { return !QDir(QString::fromStdString(a_folder)).exists(); }));
     EXPECT_TRUE(QDir(QString::fromStdString(b_folder)).exists());
 }
 

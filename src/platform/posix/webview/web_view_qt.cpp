@@ -202,7 +202,12 @@ public:
         view_ = nullptr;
         page_ = nullptr;
         delete profile_;
-        QDir(storage_).removeRecursively();
+        // The engine finishes writing the profile's files in the background after the profile went:
+        // the folder is removed now and again once those writes are over.
+        const QString folder = storage_;
+        QDir(folder).removeRecursively();
+        for (int delay_ms : {500, 3000})
+            QTimer::singleShot(delay_ms, QCoreApplication::instance(), [folder] { QDir(folder).removeRecursively(); });
     }
 
     void navigate(const std::string& url) override {
