@@ -10,6 +10,7 @@
 #include "host/startup/quorel_context.h"
 #include "host/startup/script_runner.h"
 #include "objects/audio/audio_playback.h"
+#include "objects/browser/native_browser_object.h"
 #include "objects/core/object_exports.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/nativewin/native_video_object.h"
@@ -25,7 +26,9 @@
 #include "objects/text/text_layout.h"
 #include "objects/visual/layer_object.h"
 #include "objects/visual/visual_objects.h"
+#include "platform/posix/webview/web_view_qt.h"
 #include "platform/touch/touch_host.h"
+#include "platform/window/web_view.h"
 #include "platform/window/window_manager.h"
 #include "renderers/renderer.h"
 #include "renderers/texture_manager.h"
@@ -124,6 +127,22 @@ uint32_t touch_moves_per_frame_limit() {
     return system ? system->tuning.touch_events_per_frame_limit : 0;
 }
 
+// The render pass places every native window: pages are shown by their web views, every other
+// kind is a child window of the main window.
+bool is_page_window(object* obj) {
+    return obj && obj->LAYER && layer_is_live(obj->LAYER) && obj->LAYER->is_kind_of(TYPE_NATIVE_BROWSER, obj->type);
+}
+
+void hide_native_window(object* obj) {
+    if (is_page_window(obj)) native_browser_hide(obj);
+    else native_window_placement_hooks().hide(obj);
+}
+
+void show_native_window_at(object* obj, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (is_page_window(obj)) native_browser_show_at(obj, x, y, width, height);
+    else native_window_placement_hooks().show_at(obj, x, y, width, height);
+}
+
 }  // namespace
 
 void wire_runtime() {
@@ -147,9 +166,10 @@ void wire_runtime() {
     set_date_locale_provider(system_object_date_locale);
     set_touch_manager_query(context_touch_manager);
     set_touch_host_queries({touch_frame_number, touch_moves_per_frame_limit});
+    set_web_view_factory(make_qt_web_view);
     set_http_system_source([] { return reinterpret_cast<SYSTEM*>(QuorelContext::instance()->system); });
     set_text_system_source(program_system);
-    set_native_window_hooks(native_window_placement_hooks());
+    set_native_window_hooks({hide_native_window, show_native_window_at});
     set_native_media_end_poster(native_video_post_end);
     install_native_media_movie_players();
     set_layer_object_hooks({layer_object_load, layer_object_on_init, layer_object_main, layer_object_eval,
@@ -164,6 +184,8 @@ void unwire_runtime() {
     set_text_system_source(nullptr);
     set_texture_render_display_scale({nullptr, nullptr});
     set_http_system_source(nullptr);
+    set_native_window_hooks({});
+    set_web_view_factory(nullptr);
     set_bz3_motion_reader(nullptr);
     set_touch_manager_query(nullptr);
     set_touch_host_queries({});

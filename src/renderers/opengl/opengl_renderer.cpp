@@ -165,6 +165,9 @@ void OpenGLRenderer::set_matrix_mode(uint32_t mode) {
 
 int32_t OpenGLRenderer::begin_frame() {
     if (!context_ok_) return -1;
+    // Other parts of the program (hosted web pages) draw with OpenGL contexts of their own on this
+    // thread between frames: the window's context is made current again for each frame.
+    if (surface_ && !surface_->make_current()) return -1;
     glDisable(GL_SCISSOR_TEST);
     primitive_count = 0;
     if (dirty.clear_color) {

@@ -305,7 +305,7 @@ TEST_F(MediaWindowDeclarations, SecondNamesAndStateConstants) {
     EXPECT_EQ(types.type_record(TYPE_NATIVE_VIDEO)->base->id, TYPE_NATIVE_WINDOW);
 }
 
-TEST_F(MediaWindowDeclarations, MethodsMangleToTheirExportsAndStayUnbound) {
+TEST_F(MediaWindowDeclarations, MethodsMangleToTheirExportsAndAreBound) {
     const std::set<std::string> declared = declared_names();
     const std::set<std::string> bound = bound_names();
     for (const char* name : {
@@ -315,19 +315,17 @@ TEST_F(MediaWindowDeclarations, MethodsMangleToTheirExportsAndStayUnbound) {
              "key_press__v__PZ14native_browserii", "key_press__v__PZ14native_browseri",
              "active_element_position__Z4vec2__PZ14native_browserii", "links__PA_PZ6string__PZ14native_browser",
              "has_scroll_bars__v__PZ14native_browserb", "stop__v__PZ14native_browser",
-             "put_vars__v__PZ12native_flashPZ6string",
+             "put_vars__v__PZ12native_flashPZ6string", "length__j__PZ12video_source",
+             "seek__v__PZ12video_sourcej", "play__v__PZ13webcam_source", "rewind__v__PZ12native_video",
+             "seek__v__PZ5videoj", "stop__v__PZ6webcam",
          }) {
         EXPECT_TRUE(declared.count(name)) << name;
-        EXPECT_FALSE(bound.count(name)) << name << " has no native yet";
+        EXPECT_TRUE(bound.count(name)) << name;
     }
-    for (const std::string& name : bound)
-        for (const char* owner : {"PZ7browser", "PZ5flash", "PZ14native_browser", "PZ12native_flash"})
-            EXPECT_EQ(name.find(std::string("__") + owner), std::string::npos) << name;
     // The menu classes and the window base declare members only.
     EXPECT_EQ(types.type_record(TYPE_NATIVE_MENU_ITEM)->members.size(), 3u);
     EXPECT_EQ(types.type_record(TYPE_NATIVE_MENU)->members.size(), 1u);
     EXPECT_EQ(types.type_record(TYPE_NATIVE_WINDOW)->members.size(), 8u);
-    EXPECT_EQ(types.type_record(TYPE_NATIVE_BROWSER)->focus_gained_native, nullptr);
 }
 
 TEST_F(MediaWindowDeclarations, DeclaringAgainReturnsTheKeptRecords) {

@@ -3,6 +3,8 @@
 // frame timer of windowless programs.
 #include "platform/window/gui_application.h"
 
+#include "platform/posix/webview/web_engine_setup.h"
+
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -50,6 +52,7 @@ std::string choose_gui_platform(bool windowless) {
 
 void gui_application_create(int* argc, char** argv) {
     if (g_application) return;
+    web_engine_prepare_application();
     g_application = new QApplication(*argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 }
@@ -123,7 +126,13 @@ void gui_frame_timer_start(uint32_t interval_ms, void (*tick)()) {
         g_frame_timer = new QTimer(g_application);
         g_frame_timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(g_frame_timer, &QTimer::timeout, [] {
-            if (g_frame_tick) g_frame_tick();
+            // A frame that waits in a local event loop (a page answering a query) must not start
+            // another frame inside itself: the nested tick is skipped.
+            static bool in_tick = false;
+            if (!g_frame_tick || in_tick) return;
+            in_tick = true;
+            g_frame_tick();
+            in_tick = false;
         });
     }
     g_frame_timer->start(static_cast<int>(interval_ms ? interval_ms : 1));

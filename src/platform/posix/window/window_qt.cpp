@@ -25,6 +25,7 @@
 
 #include "support/core/event_kinds.h"
 #include "objects/system/window_object.h"
+#include "platform/posix/webview/web_view_qt.h"
 #include "platform/window/touch_manager.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_manager.h"
@@ -293,6 +294,7 @@ WindowManager::~WindowManager() {
     native_->hover_timer.stop();
     native_->volume_timer.stop();
     native_->context.doneCurrent();
+    qt_web_views_set_parent(nullptr);  // child pages leave the window before it goes
     native_->window.destroy();  // while the manager its events reach is still whole
 }
 
@@ -357,6 +359,7 @@ bool WindowManager::create_native(const WindowOptions& options, std::string* err
     });
     made->volume_timer.start();
     native_ = std::move(made);
+    qt_web_views_set_parent(&native_->window);
     return true;
 }
 
