@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/layer/quorel_layer.h"
+#include "objects/visual/picture_quad.h"
 #include "objects/visual/visual_objects.h"
 #include "renderers/mesh_records.h"
 #include "support/images/image_data.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int32_t kInitialWidth = 800, kInitialHeight = 600;
-const uint16_t kQuadIndices[6] = {0, 2, 1, 0, 3, 2};
 
 BrowserHost* host_of(const browser* self) { return self ? static_cast<BrowserHost*>(self->TAB) : nullptr; }
 
@@ -42,11 +42,6 @@ void resize_texture(browser* self, int32_t width, int32_t height) {
         self->TEXTURE_CACHE_ENTRY = manager->allocate_region(IMAGE_RGBA, 0, width, height, nullptr, nullptr);
 }
 
-void put(vertex& v, float x, float y, float u, float t) {
-    v.position = {x, y, 0};
-    v.uv = {u, t};
-}
-
 // The quad over (0, 0)-(width, height) with the page's top row (the region's first) at y = 0, the
 // top of the object as the scene shows it; white, unlit, no depth.
 bool write_quad(browser* self, const TextureRegion& region) {
@@ -55,20 +50,8 @@ bool write_quad(browser* self, const TextureRegion& region) {
     mesh_component& c = *v.mesh_components[0];
     if (!c.vertices || !c.indices) return false;
     const float u_lo = region.uv[0], v_top = region.uv[1], u_hi = region.uv[6], v_bottom = region.uv[7];
-    const vec2 size = self->base.size;
-    put(c.vertices[0], 0, size.y, u_lo, v_bottom);
-    put(c.vertices[1], 0, 0, u_lo, v_top);
-    put(c.vertices[2], size.x, 0, u_hi, v_top);
-    put(c.vertices[3], size.x, size.y, u_hi, v_bottom);
-    std::copy(kQuadIndices, kQuadIndices + 6, c.indices);
-    material& m = c.material;
-    m.zwrite_enable = false;
-    m.zbuffer = false;
-    m.lighting = false;
-    m.diffuse = 0xFFFFFFFF;
-    m.texture0.TEXTURE = region.page ? region.page->texture : nullptr;
-    m.texture0.has_mipmaps = false;
-    m.texture0.EXTENT = {u_lo, v_top, u_hi, v_bottom};
+    write_picture_quad(c, self->base.size, u_lo, v_bottom, u_hi, v_top);
+    use_region_material(c.material, region, u_lo, v_top, u_hi, v_bottom);
     return true;
 }
 

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 
+#include "objects/visual/picture_quad.h"
 #include "renderers/mesh_records.h"
 
 namespace {
-
-const uint16_t kQuadIndices[6] = {0, 2, 1, 0, 3, 2};
 
 // Nothing to show this frame.
 int32_t show_nothing(display_2d* self) {
@@ -45,11 +44,6 @@ TextureRegion* ensure_region(display_2d* self, const ImageData& picture, uint32_
     return self->TEXTURE_CACHE_ENTRY;
 }
 
-void put(vertex& v, float x, float y, float u, float t) {
-    v.position = {x, y, 0};
-    v.uv = {u, t};
-}
-
 // The quad over (0, 0)-(width, height) with the region's picture corners (the lower edge at y =
 // height) and its material: unlit, no depth test or writes, white.
 bool write_quad(display_2d* self, const TextureRegion& region) {
@@ -58,20 +52,8 @@ bool write_quad(display_2d* self, const TextureRegion& region) {
     mesh_component& c = *v.mesh_components[0];
     if (!c.vertices || !c.indices) return false;
     const float u_lo = region.uv[0], v_lo = region.uv[1], u_hi = region.uv[6], v_hi = region.uv[7];
-    const vec2 size = self->base.size;
-    put(c.vertices[0], 0, size.y, u_lo, v_lo);
-    put(c.vertices[1], 0, 0, u_lo, v_hi);
-    put(c.vertices[2], size.x, 0, u_hi, v_hi);
-    put(c.vertices[3], size.x, size.y, u_hi, v_lo);
-    std::copy(kQuadIndices, kQuadIndices + 6, c.indices);
-    material& m = c.material;
-    m.zwrite_enable = false;
-    m.zbuffer = false;
-    m.lighting = false;
-    m.diffuse = 0xFFFFFFFF;
-    m.texture0.TEXTURE = region.page ? region.page->texture : nullptr;
-    m.texture0.has_mipmaps = region.page && (region.page->flags & kRegionMipmaps) != 0;
-    m.texture0.EXTENT = {u_lo, v_lo, u_hi, v_hi};
+    write_picture_quad(c, self->base.size, u_lo, v_lo, u_hi, v_hi);
+    use_region_material(c.material, region, u_lo, v_lo, u_hi, v_hi);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "objects/images/image_objects.h"
+#include "objects/visual/picture_quad.h"
 #include "renderers/renderer.h"
 
 namespace {
@@ -18,7 +19,6 @@ struct UvBox {
     float u_lo, v_lo, u_hi, v_hi;
 };
 
-const uint16_t kQuadIndices[6] = {0, 2, 1, 0, 3, 2};
 const uint16_t kMirrorIndices[6] = {4, 6, 5, 4, 7, 6};
 
 void put(vertex& v, float x, float y, float u, float t) {
@@ -73,11 +73,7 @@ UvBox crop_to_box(UvBox box, vec2 size, vec2 native, const ImageAlignment& align
 
 // Vertices 0-3: the picture over (0, 0)-(width, height) with the box's coordinates.
 void write_quad(mesh_component& c, vec2 size, const UvBox& b) {
-    put(c.vertices[0], 0, size.y, b.u_lo, b.v_lo);
-    put(c.vertices[1], 0, 0, b.u_lo, b.v_hi);
-    put(c.vertices[2], size.x, 0, b.u_hi, b.v_hi);
-    put(c.vertices[3], size.x, size.y, b.u_hi, b.v_lo);
-    std::copy(kQuadIndices, kQuadIndices + 6, c.indices);
+    write_picture_quad(c, size, b.u_lo, b.v_lo, b.u_hi, b.v_hi);
 }
 
 // Vertices 4-7: the picture upside down below the quad, `gap` lower and `reflection_scale` times as tall,
