@@ -11,6 +11,13 @@
 #include "compiler/registry/types.h"
 #include "support/core/error_log.h"
 
+namespace {
+
+// Modules with more function bodies than this are compiled lazily.
+constexpr size_t kLazyFunctionCount = 64;
+
+}  // namespace
+
 std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
     static const bool targets_ready = [] {
         llvm::InitializeNativeTarget();
@@ -18,9 +25,9 @@ std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
         return true;
     }();
     (void)targets_ready;
-    // Functions get machine code on their first call: a program runs only a part of what it declares,
-    // and generating code for all of it before the first line runs dominated the start of large
-    // scripts.
+    // Large modules get machine code function by function on first call (add_module): a program runs
+    // only a part of what it declares, and generating code for all of it before the first line runs
+    // dominated the start of large scripts.
     auto jit = llvm::orc::LLLazyJITBuilder().create();
     if (!jit) {
         if (error) *error = llvm::toString(jit.takeError());
@@ -71,9 +78,16 @@ bool JitEngine::add_module(Types& registry, std::string* error) {
         if (g.isDeclaration() && g.hasName() && !g.use_empty()) used.add(jit_->mangleAndIntern(g.getName()));
     llvm::orc::JITDylib& dylib = jit_->getMainJITDylib();
     llvm::orc::ResourceTrackerSP tracker = dylib.createResourceTracker();
+    size_t bodies = 0;
+    for (const llvm::Function& f : module->functions()) bodies += f.isDeclaration() ? 0 : 1;
     if (module->getDataLayout().isDefault()) module->setDataLayout(jit_->getDataLayout());
     llvm::orc::ThreadSafeModule tsm(std::move(module), registry.llvm_state().context);
-    if (llvm::Error e = jit_->getCompileOnDemandLayer().add(tracker, std::move(tsm))) {
+    // A large module gets machine code function by function as each is first called; a small one
+    // (an eval text, a short script) all at once when its first function is looked up, so that its
+    // handlers do not pay for code generation while frames and timers are running.
+    llvm::Error added = bodies > kLazyFunctionCount ? jit_->getCompileOnDemandLayer().add(tracker, std::move(tsm))
+                                                    : jit_->addIRModule(tracker, std::move(tsm));
+    if (llvm::Error e = std::move(added)) {
         if (error) *error = llvm::toString(std::move(e));
         return false;
     }

@@ -2,8 +2,9 @@
 //
 // Natives and host globals the registry declares become absolute symbols; symbols of the process
 // (the C library) are found as a fallback. A symbol name is defined once; a later mapping of the
-// same name keeps the first address. Modules are handed over whole (Types::detach_module); each
-// function is compiled to machine code when it is first called or its address first asked for.
+// same name keeps the first address. Modules are handed over whole (Types::detach_module); a large
+// module's functions are compiled to machine code one by one when first called or looked up, a small
+// module's all together when the first of them is looked up.
 #pragma once
 
 #include <memory>
