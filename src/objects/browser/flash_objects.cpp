@@ -47,13 +47,10 @@ void C1__v__PZ12native_flash(native_flash* self) {
     static bool reported = false;
     report_missing_player(&reported);
     if (!self) return;
-    C1__v__PZ9visobj_2d(&self->base.base);
-    child_window_part& w = self->base;
+    C1__v__PZ13NATIVE_WINDOW(&self->base);
+    // No placement yet: the first one is always applied, even at the origin with no size.
+    native_window& w = self->base;
     w.OLD_X = w.OLD_Y = w.OLD_W = w.OLD_H = -1;
-    w.decorations = 0;
-    w.OLD_VISIBLE = false;
-    w.HWND = 0;
-    w.OLD_WNDPROC = nullptr;
     init_movie(self);
     self->cursor = true;
 }

@@ -90,7 +90,7 @@ void native_browser_show_at(object* obj, int32_t x, int32_t y, int32_t width, in
     auto* self = reinterpret_cast<native_browser*>(obj);
     WebView* view = native_browser_view(self);
     if (!view) return;
-    child_window_part& w = self->base;
+    native_window& w = self->base;
     if (w.OLD_X != x || w.OLD_Y != y || w.OLD_W != width || w.OLD_H != height) {
         view->place(x, y, width, height);
         w.OLD_X = x, w.OLD_Y = y, w.OLD_W = width, w.OLD_H = height;
@@ -114,13 +114,10 @@ extern "C" {
 
 void C1__v__PZ14native_browser(native_browser* self) {
     if (!self) return;
-    C1__v__PZ9visobj_2d(&self->base.base);
-    child_window_part& w = self->base;
+    C1__v__PZ13NATIVE_WINDOW(&self->base);
+    // No placement yet: the first one is always applied, even at the origin with no size.
+    native_window& w = self->base;
     w.OLD_X = w.OLD_Y = w.OLD_W = w.OLD_H = -1;
-    w.decorations = 0;
-    w.OLD_VISIBLE = false;
-    w.HWND = 0;
-    w.OLD_WNDPROC = nullptr;
     self->agent = self->url = self->status = nullptr;
     self->state = 0;
     self->OLD_IE_WNDPROC = nullptr;

@@ -12,20 +12,10 @@
 #include <cstdint>
 
 #include "objects/visual/visual_records.h"
+#include "objects/nativewin/native_window_object.h"
 #include "renderers/texture_manager.h"
 #include "support/geometry/vector_types.h"
 #include "support/values/string_utils.h"
-
-// The members every child-window class has before its own: the last placement, the decoration
-// choice, the last visibility, the window's number and the previous window procedure.
-struct child_window_part {
-    visobj_2d base;
-    int32_t OLD_X, OLD_Y, OLD_W, OLD_H;
-    int32_t decorations;
-    bool OLD_VISIBLE;
-    int32_t HWND;
-    void* OLD_WNDPROC;
-};
 
 struct browser {
     visobj_2d base;
@@ -40,7 +30,7 @@ struct browser {
 };
 
 struct native_browser {
-    child_window_part base;
+    native_window base;  // HWND numbers the page view, not a child of native_children
     string* agent;
     string* url;
     int32_t state;
@@ -74,7 +64,7 @@ struct flash {
 };
 
 struct native_flash {
-    child_window_part base;
+    native_window base;  // HWND numbers the page view, not a child of native_children
     string* filename;
     string* installed_flash_version;
     bool is_transparent_available;
@@ -84,8 +74,8 @@ struct native_flash {
     bool cursor;
 };
 
-static_assert(offsetof(child_window_part, OLD_X) == sizeof(visobj_2d));
+static_assert(offsetof(native_window, OLD_X) == sizeof(visobj_2d));
 static_assert(offsetof(browser, agent) == sizeof(visobj_2d) && offsetof(flash, filename) == sizeof(visobj_2d));
-static_assert(offsetof(native_browser, agent) == sizeof(child_window_part) &&
-              offsetof(native_flash, filename) == sizeof(child_window_part) &&
+static_assert(offsetof(native_browser, agent) == sizeof(native_window) &&
+              offsetof(native_flash, filename) == sizeof(native_window) &&
               offsetof(native_flash, cursor) == offsetof(native_flash, volume) + 4);

@@ -3,15 +3,31 @@
 
 #include <smf.h>
 
+#include <climits>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "objects/core/object_exports.h"
+#include "objects/midi/midi_file_check.h"
 #include "support/core/error_log.h"
 #include "support/core/type_queries.h"
 #include "support/values/map_support.h"
 #include "support/values/string_utils.h"
 
 namespace {
+
+// The file parsed by the library, or null when it cannot be read or is not well formed (the library
+// would stop the process on such a file).
+smf_t* load_checked(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) || !midi_file_well_formed(bytes.data(), bytes.size()))
+        return nullptr;
+    return smf_load_from_memory(bytes.data(), static_cast<int>(bytes.size()));
+}
 
 constexpr const char* kPitchClasses[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 constexpr unsigned char kNoteOff = 0x80;
@@ -68,7 +84,7 @@ void on_set_filename__v__PZ4midi(midi* self) {
     if (self->SMF) smf_delete(static_cast<smf_t*>(self->SMF));
     self->SMF = nullptr;
     const std::string name = string_to_utf8(self->filename);
-    smf_t* file = name.empty() ? nullptr : smf_load(name.c_str());
+    smf_t* file = name.empty() ? nullptr : load_checked(name);
     if (!file) {
         log_printf(LOG_WARN, "MIDI load failed");
         return;

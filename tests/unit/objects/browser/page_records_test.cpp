@@ -37,11 +37,11 @@ TEST_F(PageRecords, HostRecordsMatchTheDeclaredLayout) {
         {TYPE_FLASH, 5, "volume", AT(flash, volume)},
         {TYPE_FLASH, 6, "G_HWNDFLASHPLAYERCONTROL", AT(flash, G_HWNDFLASHPLAYERCONTROL)},
         {TYPE_FLASH, 7, "TEXTURE_CACHE_ENTRY", AT(flash, TEXTURE_CACHE_ENTRY)},
-        {TYPE_NATIVE_WINDOW, 0, "OLD_X", AT(child_window_part, OLD_X)},
-        {TYPE_NATIVE_WINDOW, 4, "decorations", AT(child_window_part, decorations)},
-        {TYPE_NATIVE_WINDOW, 5, "OLD_VISIBLE", AT(child_window_part, OLD_VISIBLE)},
-        {TYPE_NATIVE_WINDOW, 6, "HWND", AT(child_window_part, HWND)},
-        {TYPE_NATIVE_WINDOW, 7, "OLD_WNDPROC", AT(child_window_part, OLD_WNDPROC)},
+        {TYPE_NATIVE_WINDOW, 0, "OLD_X", AT(native_window, OLD_X)},
+        {TYPE_NATIVE_WINDOW, 4, "decorations", AT(native_window, decorations)},
+        {TYPE_NATIVE_WINDOW, 5, "OLD_VISIBLE", AT(native_window, OLD_VISIBLE)},
+        {TYPE_NATIVE_WINDOW, 6, "HWND", AT(native_window, HWND)},
+        {TYPE_NATIVE_WINDOW, 7, "OLD_WNDPROC", AT(native_window, OLD_WNDPROC)},
         {TYPE_NATIVE_BROWSER, 0, "agent", AT(native_browser, agent)},
         {TYPE_NATIVE_BROWSER, 1, "url", AT(native_browser, url)},
         {TYPE_NATIVE_BROWSER, 2, "state", AT(native_browser, state)},
@@ -65,7 +65,7 @@ TEST_F(PageRecords, HostRecordsMatchTheDeclaredLayout) {
     const struct {
         int32_t id;
         size_t size;
-    } sizes[] = {{TYPE_NATIVE_WINDOW, sizeof(child_window_part)},
+    } sizes[] = {{TYPE_NATIVE_WINDOW, sizeof(native_window)},
                  {TYPE_BROWSER, sizeof(browser)},
                  {TYPE_FLASH, sizeof(flash)},
                  {TYPE_NATIVE_BROWSER, sizeof(native_browser)},

@@ -5,12 +5,14 @@
 #include <smf.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "helpers/log_capture.h"
 #include "helpers/temp_folder.h"
 #include "objects/midi/midi_object.h"
+#include "support/core/gc.h"
 #include "support/core/type_queries.h"
 #include "support/values/map_support.h"
 #include "support/values/string_utils.h"
@@ -82,8 +84,11 @@ void load(midi& m, const std::string& path) {
 class MidiObject : public ::testing::Test {
 protected:
     void SetUp() override { C1__v__PZ4midi(&m); }
+    void TearDown() override { gc_release(&m, __FILE__, __LINE__); }
     ScratchFolder folder;
-    midi m{};
+    // The record lives where the collector looks (gtest's fixture object is not scanned), so the
+    // arrays it holds survive a collection during the test.
+    midi& m = *new (gc_alloc_uncollectable(sizeof(midi), __FILE__, __LINE__)) midi{};
 };
 
 TEST(MidiNoteName, NumbersGivePitchClassAndOctave) {

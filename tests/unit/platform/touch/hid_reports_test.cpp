@@ -7,29 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "helpers/touch_recorder.h"
 #include "platform/touch/hid_reports.h"
 
 namespace {
-
-struct Touch {
-    EventKind kind;
-    int32_t x, y, width, height, id;
-    bool operator==(const Touch&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Touch& t) {
-    return out << t.kind << " (" << t.x << ", " << t.y << ", " << t.width << ", " << t.height << ") id " << t.id;
-}
-
-// A sink that records every touch.
-struct Recorder {
-    std::vector<Touch> touches;
-    TouchSink sink() {
-        return [this](EventKind k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
-            touches.push_back({k, x, y, w, h, id});
-        };
-    }
-};
 
 void put_be_float(std::vector<uint8_t>& out, float v) {
     uint32_t bits;
@@ -169,7 +150,7 @@ TEST(AvagoReport, TheClaimedCountIsReadOnlyAsFarAsWholeContactsArePresent) {
 }
 
 TEST(NextWindowContacts, OnlyADownStartsAContactAndOnlyAnActiveContactMovesAndGoesUp) {
-    Recorder rec;
+    TouchRecorder rec;
     NextWindowContacts contacts;
     const struct {
         int32_t state, id;
@@ -183,7 +164,7 @@ TEST(NextWindowContacts, OnlyADownStartsAContactAndOnlyAnActiveContactMovesAndGo
 }
 
 TEST(AvagoContactTable, AFifthContactWaitsForAFreeSlotAndAMissingContactIsReleased) {
-    Recorder rec;
+    TouchRecorder rec;
     AvagoContactTable table;
     auto contact = [](int32_t number, int32_t x) { return AvagoContact{number, x, x + 1, 2, 2}; };
 

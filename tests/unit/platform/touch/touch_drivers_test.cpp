@@ -16,27 +16,9 @@
 #include "platform/touch/touch_sdk_drivers.h"
 #include "platform/touch/touch_selection.h"
 #include "platform/touch/touch_windows_7.h"
+#include "helpers/touch_recorder.h"
 
 namespace {
-
-struct Touch {
-    EventKind kind;
-    int32_t x, y, width, height, id;
-    bool operator==(const Touch&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Touch& t) {
-    return out << t.kind << " (" << t.x << ", " << t.y << ", " << t.width << ", " << t.height << ") id " << t.id;
-}
-
-struct Recorder {
-    std::vector<Touch> touches;
-    TouchSink sink() {
-        return [this](EventKind k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
-            touches.push_back({k, x, y, w, h, id});
-        };
-    }
-};
 
 // The renderer the drivers see: its frame number (-1: none) and the move limit.
 int32_t g_frame = 0;
@@ -135,7 +117,7 @@ TEST(TouchMoveLimit, OnlyTheFirstMovesOfEachFrameAreLetThrough) {
 using ToolkitTouchDriver = TouchHostFixture;
 
 TEST_F(ToolkitTouchDriver, PointsBecomeTouchesWithIdsAndSizesAndMovesPastTheLimitAreDropped) {
-    Recorder rec;
+    TouchRecorder rec;
     Windows7TouchManager driver(rec.sink());
     g_limit = 2;
     const TouchPoint first[] = {{TouchPhase::DOWN, 10, 20, 4, 6, 7}, {TouchPhase::DOWN, 50, 60, 8, 9, 3}};
@@ -259,7 +241,7 @@ TEST_F(NextWindowLibraryDriver, WithoutTheLibraryOrWithPartOfItThereIsNoDriver) 
 }
 
 TEST_F(NextWindowLibraryDriver, TheScreenConnectsWhenFoundAndGetsTheStoredReportingModeAgain) {
-    Recorder rec;
+    TouchRecorder rec;
     auto library = std::make_unique<NWMultiTouchDll>(std::make_unique<FakeLibraryLoader>(nextwindow_functions()));
     NextWindowDLLTouchManager driver(std::move(library), rec.sink());
     EXPECT_EQ(driver.tag(), "_touch_nextwindow_dll");
@@ -286,7 +268,7 @@ TEST_F(NextWindowLibraryDriver, TheScreenConnectsWhenFoundAndGetsTheStoredReport
 }
 
 TEST_F(NextWindowLibraryDriver, TouchMessagesKeepEachIdsLastPointForItsUp) {
-    Recorder rec;
+    TouchRecorder rec;
     auto library = std::make_unique<NWMultiTouchDll>(std::make_unique<FakeLibraryLoader>(nextwindow_functions()));
     NextWindowDLLTouchManager driver(std::move(library), rec.sink());
     auto send = [&](uint32_t message, int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
