@@ -294,3 +294,7 @@ int64_t pagefile_usage_bytes__x__v() {
 }
 
 }  // extern "C"
+
+extern "C" void* GC_dlopen(const char* path, int mode);
+
+void* gc_dlopen(const char* path, int mode) { return GC_dlopen(path, mode); }

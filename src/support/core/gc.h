@@ -37,6 +37,9 @@ void gc_register_finalizer(void* block, void (*function)(void* block));
 void gc_register_finalizer_no_order(void* block, void (*function)(void* block));
 void gc_enable_collection();
 void gc_disable_collection();
+// dlopen, kept from racing a collection: a thread stopped by the collector while it holds the
+// dynamic loader's lock would block the collector's own walk of the loaded libraries.
+void* gc_dlopen(const char* path, int mode);
 // Runs the finalisers the collector has queued; returns how many ran.
 int gc_run_finalizers();
 // Collector set-up; called once by the library's entry at load.

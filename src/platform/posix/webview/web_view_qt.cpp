@@ -7,7 +7,7 @@
 // - Input is delivered as toolkit events to the view's own render widget, never to the system.
 // - Signals reach the listener only while the object lives (the connections die with the page).
 // Main thread only.
-#include "platform/posix/webview/web_view_qt.h"
+#include "platform/posix/webview/web_view_plugin.h"
 
 #include <unistd.h>
 
@@ -73,6 +73,10 @@ int32_t load_error(const QWebEngineLoadingInfo& info) {
         default: return info.status() == QWebEngineLoadingInfo::LoadFailedStatus ? WEB_ERROR_UNKNOWN : 0;
     }
 }
+
+// The folder under which each view keeps its own profile (cache and local storage); each view uses
+// a subfolder of its own and removes it when it is destroyed.
+std::string web_view_storage_root() { return (QDir::tempPath() + QStringLiteral("/quorel-web")).toStdString(); }
 
 std::atomic<int> g_view_serial{0};
 
@@ -422,17 +426,14 @@ private:
 
 }  // namespace
 
-void qt_web_views_set_parent(QWindow* window) {
+// The plugin's entry points (see web_view_plugin.h).
+extern "C" __attribute__((visibility("default"))) void quorel_web_view_set_parent(QWindow* window) {
     set_web_view_parent(window);
     for (QtWebView* view : g_child_views) view->attach_to(window);
 }
 
-std::string web_view_storage_root() {
-    return (QDir::tempPath() + QStringLiteral("/quorel-web")).toStdString();
-}
-
-std::unique_ptr<WebView> make_qt_web_view(WebViewKind kind, WebViewListener* listener) {
+extern "C" __attribute__((visibility("default"))) WebView* quorel_web_view_make(int kind, WebViewListener* listener) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
     web_engine_prepare_process();
-    return std::make_unique<QtWebView>(kind, listener);
+    return new QtWebView(static_cast<WebViewKind>(kind), listener);
 }
