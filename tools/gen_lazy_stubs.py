@@ -11,7 +11,10 @@ caller's registers intact. The program therefore links without the library and m
 one of its functions is first called.
 
 Only functions are stubbed: a library whose data the runtime uses cannot be opened this way (the
-link then fails with that symbol undefined).
+program then fails to start with that symbol undefined). A function is stubbed only for the first
+library that exports it, and never when the C or C++ run-time libraries export it too or when it is
+an instance of a standard library template (C++ libraries export the ones they instantiated): those
+must keep binding to the program's own copies.
 """
 import re
 import subprocess
@@ -24,6 +27,22 @@ def soname(path):
     if not found:
         sys.exit(f"gen_lazy_stubs: {path} has no SONAME")
     return found.group(1)
+
+
+# Run-time libraries whose exports a stub must never shadow.
+RUNTIME_LIBRARIES = ["libc.so.6", "libm.so.6", "libstdc++.so.6", "libgcc_s.so.1"]
+# Mangled-name prefixes of the standard library's own code and of compiler-made thunks and guards.
+STANDARD_PREFIXES = ("_ZSt", "_ZNSt", "_ZNKSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx", "_ZTh", "_ZTv", "_ZTc",
+                     "_ZGV", "_ZTW", "_ZTH")
+
+
+def runtime_exports():
+    found = set()
+    for name in RUNTIME_LIBRARIES:
+        path = subprocess.run(["gcc", f"-print-file-name={name}"], capture_output=True, text=True).stdout.strip()
+        if path and path != name:
+            found.update(functions(path))
+    return found
 
 
 def functions(path):
@@ -44,7 +63,13 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     out_path, libraries = sys.argv[1], sys.argv[2:]
-    libraries = [(soname(path), functions(path)) for path in libraries]
+    taken = runtime_exports()
+    stubbed = []
+    for path in libraries:
+        names = [name for name in functions(path) if name not in taken and not name.startswith(STANDARD_PREFIXES)]
+        taken.update(names)
+        stubbed.append((soname(path), names))
+    libraries = stubbed
     if len(libraries) >= 1 << 12 or any(len(names) >= 1 << 20 for _, names in libraries):
         sys.exit("gen_lazy_stubs: too many libraries or functions for the stub code")
 

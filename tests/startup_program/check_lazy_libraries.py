@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that a program which plays, prints, downloads and browses nothing starts without mapping
-the libraries the runtime opens on first use (the media, printing and download libraries, and the
-web engine's plugin): the dynamic loader's own log of the files it opens must name none of them.
+the libraries the runtime opens on first use (the media, printing, download, database, imaging and
+model libraries, and the web engine's plugin): the dynamic loader's own log of the files it opens
+must name none of them.
 
     check_lazy_libraries.py STARTUP_PROGRAM
 """
@@ -10,8 +11,10 @@ import subprocess
 import sys
 
 OPENED_ON_FIRST_USE = ["libavformat.so", "libavcodec.so", "libavutil.so", "libswscale.so",
-                       "libswresample.so", "libSDL2-2.0.so", "libcurl.so", "libcups.so",
-                       "libquorel_webview.so", "libQt6WebEngineCore.so"]
+                       "libswresample.so", "libSDL2-2.0.so", "libfftw3.so", "libcurl.so", "libcups.so",
+                       "libcivetweb.so", "libsqlite3.so", "libjpeg.so", "libopencv_core.so",
+                       "libopencv_imgproc.so", "libsmf.so", "libassimp.so", "libbz2.so",
+                       "libGLU.so", "libquorel_webview.so", "libQt6WebEngineCore.so"]
 
 
 def main():
