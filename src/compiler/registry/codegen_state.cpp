@@ -69,6 +69,32 @@ void CodegenState::forget_temporary(const ValueRecord* value) {
         }
 }
 
+// Declared in this order so that each manager is destroyed before the ones its proxies refer to.
+struct CodegenState::FunctionPipeline {
+    llvm::LoopAnalysisManager loops;
+    llvm::FunctionAnalysisManager functions;
+    llvm::CGSCCAnalysisManager cgscc;
+    llvm::ModuleAnalysisManager modules;
+    llvm::PassBuilder builder;
+    llvm::FunctionPassManager passes;
+
+    FunctionPipeline() {
+        builder.registerModuleAnalyses(modules);
+        builder.registerCGSCCAnalyses(cgscc);
+        builder.registerFunctionAnalyses(functions);
+        builder.registerLoopAnalyses(loops);
+        builder.crossRegisterProxies(loops, functions, cgscc, modules);
+        passes.addPass(llvm::SimplifyCFGPass());
+        passes.addPass(llvm::PromotePass());
+        passes.addPass(llvm::InstCombinePass());
+        passes.addPass(llvm::DCEPass());
+        passes.addPass(llvm::DSEPass());
+        passes.addPass(llvm::PromotePass());
+        passes.addPass(llvm::ReassociatePass());
+        passes.addPass(llvm::SimplifyCFGPass());
+    }
+};
+
 std::vector<llvm::Value*> CodegenState::run_function_passes(llvm::Function* function) const {
     if (!optimise || !function || function->empty()) return {};
     // What the passes delete is what was in the function before and is not after.
@@ -77,26 +103,10 @@ std::vector<llvm::Value*> CodegenState::run_function_passes(llvm::Function* func
         before.insert(&block);
         for (llvm::Instruction& instruction : block) before.insert(&instruction);
     }
-    llvm::LoopAnalysisManager loops;
-    llvm::FunctionAnalysisManager functions;
-    llvm::CGSCCAnalysisManager cgscc;
-    llvm::ModuleAnalysisManager modules;
-    llvm::PassBuilder pb;
-    pb.registerModuleAnalyses(modules);
-    pb.registerCGSCCAnalyses(cgscc);
-    pb.registerFunctionAnalyses(functions);
-    pb.registerLoopAnalyses(loops);
-    pb.crossRegisterProxies(loops, functions, cgscc, modules);
-    llvm::FunctionPassManager passes;
-    passes.addPass(llvm::SimplifyCFGPass());
-    passes.addPass(llvm::PromotePass());
-    passes.addPass(llvm::InstCombinePass());
-    passes.addPass(llvm::DCEPass());
-    passes.addPass(llvm::DSEPass());
-    passes.addPass(llvm::PromotePass());
-    passes.addPass(llvm::ReassociatePass());
-    passes.addPass(llvm::SimplifyCFGPass());
-    passes.run(*function, functions);
+    if (!pipeline_) pipeline_ = std::make_shared<FunctionPipeline>();
+    pipeline_->passes.run(*function, pipeline_->functions);
+    // Nothing cached about this function may outlive the run: the generator goes on changing it.
+    pipeline_->functions.clear(*function, function->getName());
     for (llvm::BasicBlock& block : *function) {
         before.erase(&block);
         for (llvm::Instruction& instruction : block) before.erase(&instruction);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -84,6 +85,11 @@ public:
     std::vector<llvm::Value*> run_function_passes(llvm::Function* function) const;
 
 private:
+    struct FunctionPipeline;
+    // The passes and their analysis managers, made by the first run and kept: setting them up costs
+    // more than running them on a small method.
+    mutable std::shared_ptr<FunctionPipeline> pipeline_;
+
     // The "entry" block of f with its alloca point (a no-op cast before which stack slots go); the
     // builder is left at the end of the block.
     llvm::Instruction* open_entry(llvm::Function* f);
