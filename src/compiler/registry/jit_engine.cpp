@@ -7,6 +7,9 @@
 #include <llvm/ExecutionEngine/Orc/LLJIT.h>
 #include <llvm/Support/TargetSelect.h>
 
+#include <optional>
+#include <vector>
+
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
 #include "support/core/error_log.h"
@@ -15,6 +18,29 @@ namespace {
 
 // Modules with more function bodies than this are compiled lazily.
 constexpr size_t kLazyFunctionCount = 64;
+
+using GlobalValueSet = llvm::orc::CompileOnDemandLayer::GlobalValueSet;
+
+// What one lazy compile takes: the requested functions and every function they call directly,
+// transitively. Each compile copies what remains of the module, so compiling a call tree at once
+// (main and the methods it runs, say) costs one copy where one per function would cost as many
+// copies as the tree has functions.
+std::optional<GlobalValueSet> with_callees(GlobalValueSet requested) {
+    std::vector<const llvm::Function*> work;
+    for (const llvm::GlobalValue* value : requested)
+        if (auto* f = llvm::dyn_cast<llvm::Function>(value)) work.push_back(f);
+    while (!work.empty()) {
+        const llvm::Function* f = work.back();
+        work.pop_back();
+        for (const llvm::BasicBlock& block : *f)
+            for (const llvm::Instruction& instruction : block)
+                if (auto* call = llvm::dyn_cast<llvm::CallBase>(&instruction))
+                    if (const llvm::Function* callee = call->getCalledFunction();
+                        callee && !callee->isDeclaration() && requested.insert(callee).second)
+                        work.push_back(callee);
+    }
+    return requested;
+}
 
 }  // namespace
 
@@ -35,6 +61,7 @@ std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
     }
     std::unique_ptr<JitEngine> engine(new JitEngine());
     engine->jit_ = std::move(*jit);
+    engine->jit_->getCompileOnDemandLayer().setPartitionFunction(with_callees);
     // What the engine cannot do while it links code (a symbol no module defines, say) goes to the
     // runtime's log like every other error, not to standard error.
     engine->jit_->getExecutionSession().setErrorReporter([](llvm::Error error) {
@@ -76,6 +103,13 @@ bool JitEngine::add_module(Types& registry, std::string* error) {
             used.add(jit_->mangleAndIntern(f.getName()));
     for (const llvm::GlobalVariable& g : module->globals())
         if (g.isDeclaration() && g.hasName() && !g.use_empty()) used.add(jit_->mangleAndIntern(g.getName()));
+    // The registry declares every native it knows in every module; the lazy layer copies a module's
+    // declarations into each function it compiles, so the unused ones (thousands) would be copied
+    // once per function. The registry keeps no pointer into a detached module.
+    std::vector<llvm::Function*> unused;
+    for (llvm::Function& f : *module)
+        if (f.isDeclaration() && f.use_empty()) unused.push_back(&f);
+    for (llvm::Function* f : unused) f->eraseFromParent();
     llvm::orc::JITDylib& dylib = jit_->getMainJITDylib();
     llvm::orc::ResourceTrackerSP tracker = dylib.createResourceTracker();
     size_t bodies = 0;
