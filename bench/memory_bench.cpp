@@ -3,17 +3,21 @@
 //   memory_bench   runs a program that fills an array with 1,000,000 short strings ("k" + i) and
 //                  another with 100,000 objects of a small class (two int fields and a string field),
 //                  keeps all of them alive and prints one line from the last of each; ours compiled
-//                  ahead of time (tools/quorelc) and from source (quorel2), and the same program for
-//                  lua5.4, luajit and node. Each also runs an empty program (one print), its baseline.
-//                  Prints per runtime the median peak resident memory (VmHWM at its exit) of 3 runs
-//                  of each, the peak minus the baseline, and the ratios of ours to the better of Lua
-//                  5.4 and Node on both figures, with the goal (within 1.5x of the better one).
+//                  ahead of time (tools/quorelc) and from source (quorel2), once more from source
+//                  with arrays of a fixed size, and the same program for lua5.4, luajit and node.
+//                  Each also runs an empty program (one print), its baseline. Prints per runtime the
+//                  median peak resident memory (VmHWM at its exit) of 3 runs of each, the peak minus
+//                  the baseline, and the ratios of ours to the better of Lua 5.4 and Node on both
+//                  figures, with the goal (within 1.5x of the better one).
 // A run counts only when it prints the expected line (ours: "USER\t..."), so nothing that failed to
 // build its data is measured.
 #include <sys/stat.h>
 
+#include <cassert>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -115,12 +119,21 @@ int main() {
     mkdir(runtime.c_str(), 0700);
     bench::use_runtime_folder(runtime);
 
+    // The same program with arrays of a fixed size, the other way our language holds a known count.
+    std::string fixed = kOursFull;
+    for (auto [growing, sized] : {std::pair{"string keys[]", "string keys[1000000]"},
+                                  std::pair{"item items[]", "item items[100000]"}}) {
+        size_t at = fixed.find(growing);
+        assert(at != std::string::npos);
+        fixed.replace(at, std::strlen(growing), sized);
+    }
     struct Source {
         const char* name;
-        const char* text;
+        std::string text;
     };
-    const Source sources[] = {{"full.u", kOursFull},     {"empty.u", kOursEmpty},     {"full.lua", kLuaFull},
-                              {"empty.lua", kLuaEmpty},  {"full.js", kNodeFull},      {"empty.js", kNodeEmpty}};
+    const Source sources[] = {{"full.u", kOursFull},   {"fixed.u", fixed},      {"empty.u", kOursEmpty},
+                              {"full.lua", kLuaFull},  {"empty.lua", kLuaEmpty}, {"full.js", kNodeFull},
+                              {"empty.js", kNodeEmpty}};
     for (const Source& source : sources) {
         if (!bench::write_text(folder + "/" + source.name, source.text)) {
             std::printf("could not write %s\n", source.name);
@@ -152,11 +165,16 @@ int main() {
     std::string held_line = kHeldLine;
     std::string empty_line = kEmptyLine;
 
-    std::vector<Row> rows = {{"quorelc program"}, {"quorel2 (source)"}, {"lua5.4"}, {"luajit"}, {"node"}};
+    // Rows 0, 1 and 5 are ours; the fixed-size row shares the baseline of the source row.
+    std::vector<Row> rows = {{"quorelc program"}, {"quorel2 (source)"}, {"lua5.4"},
+                             {"luajit"},          {"node"},             {"quorel2 fixed size"}};
     std::vector<bench::Command> commands = {
-        {ours_compiled("full"), "USER\t" + held_line},  {ours_compiled("empty"), "USER\t" + empty_line},
-        {ours_source("full"), "USER\t" + held_line},    {ours_source("empty"), "USER\t" + empty_line}};
-    std::vector<size_t> command_rows = {0, 0, 1, 1};
+        {ours_compiled("full"), "USER\t" + held_line}, {ours_compiled("empty"), "USER\t" + empty_line},
+        {ours_source("full"), "USER\t" + held_line},   {ours_source("empty"), "USER\t" + empty_line},
+        {ours_source("fixed"), "USER\t" + held_line}};
+    // Per command: its row and the figure of the row it fills.
+    std::vector<size_t> command_rows = {0, 0, 1, 1, 5};
+    std::vector<bench::Measure Row::*> figures = {&Row::full, &Row::empty, &Row::full, &Row::empty, &Row::full};
     struct PeerFiles {
         size_t row;
         const char* program;
@@ -169,13 +187,12 @@ int main() {
         if (executable.empty()) continue;
         commands.push_back({{executable, folder + "/full" + peer.extension}, held_line});
         commands.push_back({{executable, folder + "/empty" + peer.extension}, empty_line});
-        command_rows.push_back(peer.row);
-        command_rows.push_back(peer.row);
+        command_rows.insert(command_rows.end(), {peer.row, peer.row});
+        figures.insert(figures.end(), {&Row::full, &Row::empty});
     }
-    // Commands come in pairs per row: the full program, then its empty baseline.
     std::vector<bench::Measure> measures = bench::measure_in_turn(commands, kRuns, 0);
-    for (size_t i = 0; i < measures.size(); ++i)
-        (i % 2 == 0 ? rows[command_rows[i]].full : rows[command_rows[i]].empty) = measures[i];
+    for (size_t i = 0; i < measures.size(); ++i) rows[command_rows[i]].*figures[i] = measures[i];
+    rows[5].empty = rows[1].empty;
 
     std::printf("peak resident memory holding 1,000,000 short strings and 100,000 small objects at once; median "
                 "of %d runs (VmHWM at exit)\n",
@@ -198,7 +215,7 @@ int main() {
     if (!best_peak || !best_held) {
         std::printf("  no ratio: neither lua5.4 nor node ran\n");
     } else {
-        for (size_t i = 0; i < 2; ++i) {
+        for (size_t i : {0, 1, 5}) {
             const Row& ours = rows[i];
             if (!ours.ok()) continue;
             double peak_ratio = ours.full.peak_mib / best_peak->full.peak_mib;
@@ -211,5 +228,5 @@ int main() {
         }
     }
     bench::remove_folder(folder);
-    return rows[0].ok() && rows[1].ok() ? 0 : 1;
+    return rows[0].ok() && rows[1].ok() && rows[5].ok() ? 0 : 1;
 }
