@@ -9,14 +9,15 @@
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,7 @@ std::vector<std::string> child_environment(const std::vector<std::string>& extra
     return entries;
 }
 
+// The null-terminated list of the words' texts that exec takes; valid while `words` lives unchanged.
 std::vector<char*> pointers(std::vector<std::string>& words) {
     std::vector<char*> list;
     for (std::string& word : words) list.push_back(word.data());
@@ -195,7 +197,16 @@ void remove_folder(const std::string& folder) {
     fs::remove_all(folder, ignored);
 }
 
-void use_runtime_folder(const std::string& folder) { setenv("XDG_RUNTIME_DIR", folder.c_str(), 1); }
+std::string make_work_folder(const std::string& tag) {
+    std::string folder = make_private_folder(tag);
+    std::string runtime = folder + "/runtime";
+    if (mkdir(runtime.c_str(), 0700) != 0) {
+        std::perror("mkdir");
+        std::exit(1);
+    }
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    return folder;
+}
 
 bool write_text(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

@@ -45,9 +45,10 @@ double median(std::vector<double> values);
 std::string make_private_folder(const std::string& tag);
 void remove_folder(const std::string& folder);
 
-// Points XDG_RUNTIME_DIR of this process, and so of every child it runs, at `folder` (which must be
-// private to this user), so the runtime's toolkit does not warn about a missing one.
-void use_runtime_folder(const std::string& folder);
+// A private folder as make_private_folder makes it, holding a private "runtime" folder at which
+// XDG_RUNTIME_DIR of this process, and so of every child it runs, then points, so that the
+// runtime's toolkit does not warn about a missing one. The bench writes its programs into it.
+std::string make_work_folder(const std::string& tag);
 
 // Writes `text` to the file at `path`; false when it could not.
 bool write_text(const std::string& path, const std::string& text);

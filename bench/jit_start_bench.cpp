@@ -10,8 +10,6 @@
 //                     and the goal (under 0.15 s). A second program, whose main calls every function
 //                     once, shows the cost of compiling all of them.
 // The printed sum is computed here too, and a run counts only when it prints it (ours: "USER\t...").
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -148,10 +146,7 @@ void print_ratio(const char* what, const std::vector<Row>& rows, bench::Measure 
 }  // namespace
 
 int main() {
-    std::string folder = bench::make_private_folder("jit_start_bench");
-    std::string runtime = folder + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    bench::use_runtime_folder(runtime);
+    std::string folder = bench::make_work_folder("jit_start_bench");
 
     const Language languages[] = {{"quorel2 (source)", "ours", nullptr, ".u", ours_function, ours_main},
                                   {"lua5.4", "lua", "lua5.4", ".lua", lua_function, lua_main},

@@ -11,8 +11,6 @@
 //                  figures, with the goal (within 1.5x of the better one).
 // A run counts only when it prints the expected line (ours: "USER\t..."), so nothing that failed to
 // build its data is measured.
-#include <sys/stat.h>
-
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -114,10 +112,7 @@ double held_of(const Row& row) { return row.held(); }
 }  // namespace
 
 int main() {
-    std::string folder = bench::make_private_folder("memory_bench");
-    std::string runtime = folder + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    bench::use_runtime_folder(runtime);
+    std::string folder = bench::make_work_folder("memory_bench");
 
     // The same program with arrays of a fixed size, the other way our language holds a known count.
     std::string fixed = kOursFull;

@@ -11,8 +11,6 @@
 // "generating link map" once for every shared object it maps, at start-up or by dlopen later, so
 // the count is what the run really loaded (the program itself, the vDSO and the loader excluded).
 // Every run must exit with 0 and print its "1" line (ours: "USER\t1"), else the row says what failed.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,10 +60,7 @@ void print_row(const Row& row) {
 }  // namespace
 
 int main() {
-    std::string folder = bench::make_private_folder("startup_bench");
-    std::string runtime = folder + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    bench::use_runtime_folder(runtime);
+    std::string folder = bench::make_work_folder("startup_bench");
 
     std::string script = folder + "/print_one.u";
     std::string program = folder + "/print_one";
