@@ -3,9 +3,6 @@
 //   loader_bench   prints the time to parse, generate and compile to machine code per 1,000 lines of
 //                  the corpus's runnable scripts, and the mean wall time of running the compiled
 //                  hello program (tools/quorelc) from exec to exit, start-up and shutdown included.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "host/layer/quorel_layer.h"
 #include "host/loading/script_loading.h"
 #include "support/core/library_globals.h"
@@ -61,39 +59,28 @@ void bench_jit() {
                 lines ? seconds * 1e6 / static_cast<double>(lines) : 0.0);
 }
 
-// Runs a program with its standard streams sent to /dev/null (no shell); its exit status, or -1.
-int run_quietly(const std::vector<std::string>& command) {
-    std::fflush(nullptr);  // the child must not write out what this process buffered
-    pid_t child = fork();
-    if (child == 0) {
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        std::vector<char*> argv;
-        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 void bench_compiled_start() {
-    fs::path folder = fs::temp_directory_path() / ("loader_bench_" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    std::string program = (folder / "hello").string();
-    if (run_quietly({QUOREL_SOURCE_DIR "/tools/quorelc", "--bin", QUOREL_BIN_DIR, "-o", program,
-                     QUOREL_SCRIPT_DIR "/loading/hello.u"}) != 0) {
-        std::printf("compiled start: the program could not be built\n");
-        fs::remove_all(folder);
+    std::string folder = bench::make_private_folder("loader_bench");
+    std::string program = folder + "/hello";
+    std::string messages;
+    if (!bench::compile_script(QUOREL_SCRIPT_DIR "/loading/hello.u", program, &messages)) {
+        std::printf("compiled start: the program could not be built: %s\n", messages.c_str());
+        bench::remove_folder(folder);
         return;
     }
     constexpr int kRuns = 10;
-    auto start = Clock::now();
-    for (int i = 0; i < kRuns; ++i) run_quietly({program, "--renderer", "none"});
-    std::printf("compiled start: %.2f ms per run (exec to exit)\n", seconds_since(start) * 1e3 / kRuns);
-    fs::remove_all(folder);
+    double seconds = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        bench::ChildRun run = bench::run_child({program, "--renderer", "none"});
+        if (!run.exited || run.exit_code != 0) {
+            std::printf("compiled start: the program failed (exit %d): %s\n", run.exit_code, run.err.c_str());
+            bench::remove_folder(folder);
+            return;
+        }
+        seconds += run.seconds;
+    }
+    std::printf("compiled start: %.2f ms per run (exec to exit)\n", seconds * 1e3 / kRuns);
+    bench::remove_folder(folder);
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+// Process running for the whole-program benchmarks. Invariant: every child is reaped before its
+// run_child returns, and its captured output lives in anonymous memory files closed on return, so a
+// bench leaves no process and no file behind besides the folders it makes and removes itself.
+#include "bench_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything written to the memory file `fd`, read from its start.
+std::string read_all(int fd) {
+    std::string text;
+    char block[65536];
+    off_t offset = 0;
+    for (;;) {
+        ssize_t got = pread(fd, block, sizeof block, offset);
+        if (got <= 0) break;
+        text.append(block, static_cast<size_t>(got));
+        offset += got;
+    }
+    return text;
+}
+
+// The inherited environment with the extra entries put in place of any of the same name.
+std::vector<std::string> child_environment(const std::vector<std::string>& extra_env) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        std::string name = text.substr(0, text.find('='));
+        bool replaced = std::any_of(extra_env.begin(), extra_env.end(), [&](const std::string& extra) {
+            return extra.compare(0, name.size() + 1, name + "=") == 0;
+        });
+        if (!replaced) entries.push_back(text);
+    }
+    entries.insert(entries.end(), extra_env.begin(), extra_env.end());
+    return entries;
+}
+
+// The null-terminated list of the words' texts that exec takes; valid while `words` lives unchanged.
+std::vector<char*> pointers(std::vector<std::string>& words) {
+    std::vector<char*> list;
+    for (std::string& word : words) list.push_back(word.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+}  // namespace
+
+// The peak resident memory ("VmHWM") of the stopped process `pid`, in KiB; 0 when unreadable.
+static long peak_of_stopped(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
+    assert(!argv.empty());
+    ChildRun run;
+    std::string executable = argv[0].find('/') == std::string::npos ? find_program(argv[0]) : argv[0];
+    if (executable.empty()) return run;
+    int out_fd = memfd_create("bench_out", MFD_CLOEXEC);
+    int err_fd = memfd_create("bench_err", MFD_CLOEXEC);
+    int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    auto close_all = [&] {
+        for (int fd : {out_fd, err_fd, null_fd})
+            if (fd >= 0) close(fd);
+    };
+    if (out_fd < 0 || err_fd < 0 || null_fd < 0) {
+        close_all();
+        return run;
+    }
+    std::vector<std::string> words = argv;
+    std::vector<std::string> environment = child_environment(extra_env);
+    std::vector<char*> arguments = pointers(words);
+    std::vector<char*> variables = pointers(environment);
+
+    std::fflush(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        // Only calls that are safe between fork and exec. Traced, the child stops after the exec.
+        if (dup2(null_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0) _exit(127);
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execve(executable.c_str(), arguments.data(), variables.data());
+        _exit(127);
+    }
+    if (child > 0) {
+        run.started = true;
+        int status = 0;
+        rusage usage{};
+        for (;;) {
+            pid_t waited = wait4(child, &status, 0, &usage);
+            if (waited < 0 && errno == EINTR) continue;
+            if (waited != child || !WIFSTOPPED(status)) break;
+            int signal = WSTOPSIG(status);
+            if (signal == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXIT) {
+                run.peak_kib = peak_of_stopped(child);  // the program is ending: its peak is final
+                signal = 0;
+            } else if (signal == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXEC) {
+                signal = 0;  // a later exec of the same process (a script's interpreter, env)
+            } else if (signal == SIGTRAP && !run.exec_stopped) {
+                run.exec_stopped = true;  // the stop after the first exec: from here on watch for the exit
+                ptrace(PTRACE_SETOPTIONS, child, nullptr,
+                       PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+                signal = 0;
+            }
+            ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(signal)));
+        }
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            run.exited = WIFEXITED(status);
+            run.exit_code = run.exited ? WEXITSTATUS(status) : -1;
+            if (run.peak_kib == 0) run.peak_kib = usage.ru_maxrss;
+            run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        }
+    }
+    run.out = read_all(out_fd);
+    run.err = read_all(err_fd);
+    close_all();
+    return run;
+}
+
+std::string find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return "";
+    std::string folders = path;
+    size_t begin = 0;
+    while (begin <= folders.size()) {
+        size_t end = folders.find(':', begin);
+        if (end == std::string::npos) end = folders.size();
+        std::string folder = folders.substr(begin, end - begin);
+        std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0 && !fs::is_directory(candidate)) return candidate;
+        begin = end + 1;
+    }
+    return "";
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        size_t length = end - begin;
+        if (length > 0 && text[end - 1] == '\r') --length;  // a line may end in CR LF
+        if (text.compare(begin, length, line) == 0 && length == line.size()) return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::string make_private_folder(const std::string& tag) {
+    std::string pattern = (fs::temp_directory_path() / (tag + "_XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {  // mkdtemp makes it with mode 0700
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
+
+void remove_folder(const std::string& folder) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+std::string make_work_folder(const std::string& tag) {
+    std::string folder = make_private_folder(tag);
+    std::string runtime = folder + "/runtime";
+    if (mkdir(runtime.c_str(), 0700) != 0) {
+        std::perror("mkdir");
+        std::exit(1);
+    }
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    return folder;
+}
+
+bool write_text(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+bool compile_script(const std::string& script, const std::string& program, std::string* messages) {
+    ChildRun run = run_child({QUOREL_SOURCE_DIR "/tools/quorelc", "--bin", QUOREL_BIN_DIR, "-o", program, script});
+    if (messages) *messages = run.out + run.err;
+    return run.exited && run.exit_code == 0 && fs::exists(program);
+}
+
+void print_machine_load() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("machine load averages (1, 5, 15 min): %.2f %.2f %.2f on %ld cores\n", load[0], load[1], load[2],
+                    sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+std::string quorel2_path() { return QUOREL_BIN_DIR "/quorel2"; }
+
+// The first lines of a failed run's output, for the report.
+static std::string failure_text(const ChildRun& run, const std::string& expected_line) {
+    std::string what;
+    if (!run.started)
+        what = "could not be started";
+    else if (!run.exited)
+        what = "ended by a signal";
+    else if (run.exit_code != 0)
+        what = "exited with " + std::to_string(run.exit_code);
+    else
+        what = "did not print \"" + expected_line + "\"";
+    std::string output = run.out + run.err;
+    if (output.size() > 400) output = output.substr(0, 400) + "...";
+    return what + (output.empty() ? "" : "; its output: " + output);
+}
+
+std::vector<Measure> measure_in_turn(const std::vector<Command>& commands, int runs, int warmups) {
+    std::vector<Measure> results(commands.size());
+    std::vector<std::vector<double>> times(commands.size()), cpu(commands.size()), peaks(commands.size());
+    std::vector<bool> failed(commands.size(), false);
+    for (int round = 0; round < warmups + runs; ++round) {
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (failed[i]) continue;
+            const Command& command = commands[i];
+            ChildRun run = run_child(command.argv, command.extra_env);
+            if (!run.exited || run.exit_code != 0 || !has_line(run.out, command.expected_line)) {
+                failed[i] = true;
+                results[i].failure = failure_text(run, command.expected_line);
+                continue;
+            }
+            if (round < warmups) continue;
+            times[i].push_back(run.seconds);
+            cpu[i].push_back(run.cpu_seconds);
+            peaks[i].push_back(static_cast<double>(run.peak_kib) / 1024.0);
+        }
+    }
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (failed[i]) continue;
+        results[i].ok = true;
+        results[i].seconds = median(times[i]);
+        results[i].cpu_seconds = median(cpu[i]);
+        results[i].peak_mib = median(peaks[i]);
+    }
+    return results;
+}
+
+Peer find_peer(const std::string& label, const std::string& program) { return Peer{label, find_program(program)}; }
+
+}  // namespace bench

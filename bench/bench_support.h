@@ -1,0 +1,99 @@
+// Process running for the benchmarks that time whole programs: ours (run from source by quorel2 or
+// compiled ahead of time by tools/quorelc) and the peers a user would otherwise pick (lua5.4, luajit,
+// node), each measured from spawn to exit with the peak resident memory the kernel reports for it.
+// Every measured run has its output checked, so a failing program is reported, never timed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// One finished child process.
+struct ChildRun {
+    bool started = false;  // the spawn succeeded
+    bool exited = false;   // it ended by exit (not by a signal)
+    int exit_code = -1;
+    double seconds = 0;      // wall time from just before the spawn to the reaping wait
+    double cpu_seconds = 0;  // user and system processor time of the child (all its threads)
+    long peak_kib = 0;       // the program's peak resident memory (see run_child)
+    bool exec_stopped = false;  // the program was traced from its exec on
+    std::string out;     // everything it wrote to its standard output
+    std::string err;     // everything it wrote to its standard error
+};
+
+// Runs argv[0] (looked up on PATH when it holds no slash) with the arguments, this process's
+// environment plus `extra_env` ("NAME=value" entries, which win over inherited ones) and no standard
+// input; waits for it and returns what it did.
+// The peak is the program's own "VmHWM", read while it is stopped at its exit (the child is traced
+// for that stop alone; signals it gets are passed on). wait4's ru_maxrss is not used when that
+// works: the kernel carries the high-water mark of the process's memory from before the exec into
+// it, which would put this bench's own size under every small program's figure.
+ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env = {});
+
+// The full path of an executable found on PATH, or "" when there is none.
+std::string find_program(const std::string& name);
+
+// Whether `text` holds `line` as one whole line.
+bool has_line(const std::string& text, const std::string& line);
+
+// The median of the values (the mean of the middle two for an even count); 0 for none.
+double median(std::vector<double> values);
+
+// A fresh folder of mode 0700 under the temporary folder, named after `tag`; removed by
+// remove_folder. Exits the process when none can be made.
+std::string make_private_folder(const std::string& tag);
+void remove_folder(const std::string& folder);
+
+// A private folder as make_private_folder makes it, holding a private "runtime" folder at which
+// XDG_RUNTIME_DIR of this process, and so of every child it runs, then points, so that the
+// runtime's toolkit does not warn about a missing one. The bench writes its programs into it.
+std::string make_work_folder(const std::string& tag);
+
+// Writes `text` to the file at `path`; false when it could not.
+bool write_text(const std::string& path, const std::string& text);
+
+// Compiles the script at `script` ahead of time with tools/quorelc into the program `program`, with
+// the runtime of this build; false (and quorelc's messages in `messages`) when that fails.
+bool compile_script(const std::string& script, const std::string& program, std::string* messages);
+
+// Prints the machine's load averages, so a reader can judge how busy it was while the figures were
+// taken.
+void print_machine_load();
+
+// quorel2 of this build, which runs scripts from source.
+std::string quorel2_path();
+
+// Figures of a program run `runs` times after `warmups` unmeasured runs.
+struct Measure {
+    bool ok = false;
+    std::string failure;  // what went wrong on the first run that did not do its work
+    double seconds = 0;      // median wall time
+    double cpu_seconds = 0;  // median processor time, steadier than wall time on a busy machine
+    double peak_mib = 0;     // median peak resident memory
+};
+
+// A program to measure: its command, the line its standard output must hold for a run to count as
+// done, and extra environment entries.
+struct Command {
+    std::vector<std::string> argv;
+    std::string expected_line;
+    std::vector<std::string> extra_env = {};
+};
+
+// Runs every command `warmups` + `runs` times, taking them in turn (one run of each, then the next
+// round), so that a change in the machine's load falls on all of them alike. A run counts when it
+// exits with 0 and prints the command's expected line as a whole line; the first run that does not
+// makes that command's measure not ok, and it is not run again. One measure per command, in order.
+std::vector<Measure> measure_in_turn(const std::vector<Command>& commands, int runs, int warmups);
+
+// A peer's command when its program is installed; `installed` is false (and a bench prints "peer not
+// installed") otherwise.
+struct Peer {
+    std::string label;  // what the report calls it
+    std::string path;   // the program's full path, "" when missing
+    bool installed() const { return !path.empty(); }
+};
+Peer find_peer(const std::string& label, const std::string& program);
+
+}  // namespace bench
