@@ -2,8 +2,24 @@
 // temporaries and the function passes.
 #include "compiler/registry/codegen_state.h"
 
+#include <llvm/Analysis/AliasAnalysis.h>
+#include <llvm/Analysis/AssumptionCache.h>
+#include <llvm/Analysis/BasicAliasAnalysis.h>
+#include <llvm/Analysis/BlockFrequencyInfo.h>
+#include <llvm/Analysis/BranchProbabilityInfo.h>
+#include <llvm/Analysis/LoopInfo.h>
+#include <llvm/Analysis/MemorySSA.h>
+#include <llvm/Analysis/OptimizationRemarkEmitter.h>
+#include <llvm/Analysis/PostDominators.h>
+#include <llvm/Analysis/ProfileSummaryInfo.h>
+#include <llvm/Analysis/ScopedNoAliasAA.h>
+#include <llvm/Analysis/TargetLibraryInfo.h>
+#include <llvm/Analysis/TargetTransformInfo.h>
+#include <llvm/Analysis/TypeBasedAliasAnalysis.h>
+#include <llvm/IR/Dominators.h>
 #include <llvm/IR/Instructions.h>
-#include <llvm/Passes/PassBuilder.h>
+#include <llvm/IR/PassInstrumentation.h>
+#include <llvm/IR/PassManager.h>
 #include <llvm/Transforms/InstCombine/InstCombine.h>
 #include <llvm/Transforms/Scalar/DCE.h>
 #include <llvm/Transforms/Scalar/DeadStoreElimination.h>
@@ -69,21 +85,41 @@ void CodegenState::forget_temporary(const ValueRecord* value) {
         }
 }
 
-// Declared in this order so that each manager is destroyed before the ones its proxies refer to.
+// The function passes with the analyses they ask for, registered by hand: the pass builder would
+// register every analysis and pass LLVM has, and linking it brings all of LLVM's transformations into
+// the library. A pass that asks for an analysis not registered here stops the process, so a pass
+// added to the list must bring its analyses (the function pass tests run every pass).
 struct CodegenState::FunctionPipeline {
-    llvm::LoopAnalysisManager loops;
     llvm::FunctionAnalysisManager functions;
-    llvm::CGSCCAnalysisManager cgscc;
     llvm::ModuleAnalysisManager modules;
-    llvm::PassBuilder builder;
     llvm::FunctionPassManager passes;
 
     FunctionPipeline() {
-        builder.registerModuleAnalyses(modules);
-        builder.registerCGSCCAnalyses(cgscc);
-        builder.registerFunctionAnalyses(functions);
-        builder.registerLoopAnalyses(loops);
-        builder.crossRegisterProxies(loops, functions, cgscc, modules);
+        functions.registerPass([] { return llvm::PassInstrumentationAnalysis(); });
+        functions.registerPass([] { return llvm::AssumptionAnalysis(); });
+        functions.registerPass([] { return llvm::DominatorTreeAnalysis(); });
+        functions.registerPass([] { return llvm::PostDominatorTreeAnalysis(); });
+        functions.registerPass([] { return llvm::LoopAnalysis(); });
+        functions.registerPass([] { return llvm::TargetLibraryAnalysis(); });
+        functions.registerPass([] { return llvm::TargetIRAnalysis(); });
+        functions.registerPass([] { return llvm::OptimizationRemarkEmitterAnalysis(); });
+        functions.registerPass([] { return llvm::BlockFrequencyAnalysis(); });
+        functions.registerPass([] { return llvm::BranchProbabilityAnalysis(); });
+        functions.registerPass([] { return llvm::MemorySSAAnalysis(); });
+        functions.registerPass([] { return llvm::BasicAA(); });
+        functions.registerPass([] { return llvm::ScopedNoAliasAA(); });
+        functions.registerPass([] { return llvm::TypeBasedAA(); });
+        functions.registerPass([] {
+            llvm::AAManager aa;
+            aa.registerFunctionAnalysis<llvm::BasicAA>();
+            aa.registerFunctionAnalysis<llvm::ScopedNoAliasAA>();
+            aa.registerFunctionAnalysis<llvm::TypeBasedAA>();
+            return aa;
+        });
+        functions.registerPass([this] { return llvm::ModuleAnalysisManagerFunctionProxy(modules); });
+        modules.registerPass([] { return llvm::PassInstrumentationAnalysis(); });
+        modules.registerPass([] { return llvm::ProfileSummaryAnalysis(); });
+        modules.registerPass([this] { return llvm::FunctionAnalysisManagerModuleProxy(functions); });
         passes.addPass(llvm::SimplifyCFGPass());
         passes.addPass(llvm::PromotePass());
         passes.addPass(llvm::InstCombinePass());
