@@ -78,13 +78,21 @@ JitEngine::~JitEngine() = default;
 
 void JitEngine::map_symbol(const std::string& name, void* address) {
     if (!address || !defined_.insert(name).second) return;
+    pending_.emplace_back(name, address);
+}
+
+void JitEngine::define_pending() {
+    if (pending_.empty()) return;
     llvm::orc::SymbolMap symbols;
-    symbols[jit_->mangleAndIntern(name)] = {llvm::orc::ExecutorAddr::fromPtr(address),
-                                            llvm::JITSymbolFlags::Exported};
+    for (const auto& [name, address] : pending_)
+        symbols[jit_->mangleAndIntern(name)] = {llvm::orc::ExecutorAddr::fromPtr(address),
+                                                llvm::JITSymbolFlags::Exported};
+    pending_.clear();
     llvm::cantFail(jit_->getMainJITDylib().define(llvm::orc::absoluteSymbols(std::move(symbols))));
 }
 
 void* JitEngine::address_of(const std::string& name) {
+    define_pending();
     auto found = jit_->lookup(name);
     if (!found) {
         llvm::consumeError(found.takeError());
@@ -94,6 +102,7 @@ void* JitEngine::address_of(const std::string& name) {
 }
 
 bool JitEngine::add_module(Types& registry, std::string* error) {
+    define_pending();
     std::unique_ptr<llvm::Module> module = registry.detach_module();
     // What the module uses without defining it (natives, host globals, functions of earlier modules);
     // the registry also declares every native it knows, used or not, and those need no address.

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "compiler/registry/code_engine.h"
@@ -34,6 +36,12 @@ public:
 
 private:
     JitEngine() = default;
+    // Defines the symbols mapped since the last call, all in one go: the registry maps thousands of
+    // natives at start-up, and one definition each cost more than the rest of a compiled program's
+    // start.
+    void define_pending();
+
     std::unique_ptr<llvm::orc::LLLazyJIT> jit_;
     std::set<std::string> defined_;
+    std::vector<std::pair<std::string, void*>> pending_;  // mapped, not yet defined
 };
