@@ -58,9 +58,15 @@ int64_t file_time(const string* name, FileTime which) {
 // The existing path of a name as the path helpers take it (UTF-16, forward slashes).
 std::u16string existing_wide_path(const string* name) { return utf8_string_to_wide(existing_native_path(name)); }
 
+// A path to be created, with its drive letter mapped like every other name: "C:/x" made unmapped
+// would be a folder "C:" in the current folder.
+std::u16string wide_target_path(const string* name) {
+    return utf8_string_to_wide(native_path(string_to_wstring(name)));
+}
+
 bool make_folder(const string* path) {
     if (string_is_empty(path)) return false;
-    return make_directory_path(path_to_forward_slashes(string_to_wstring(path)));
+    return make_directory_path(wide_target_path(path));
 }
 
 bool remove_folder(const string* path) {
@@ -116,11 +122,11 @@ string* file_md5__PZ6string__PZ2IOPZ6string(IO*, string* name) {
 
 bool file_copy__b__PZ2IOPZ6stringPZ6string(IO*, string* from, string* to) {
     if (string_is_empty(from) || string_is_empty(to)) return false;
-    std::u16string target = path_to_forward_slashes(string_to_wstring(to));
+    std::u16string target = wide_target_path(to);
     if (!make_parent_directories(target)) return false;
     File source = open_file(existing_native_path(from), "rb");
     if (!source) return false;
-    File destination = open_file(native_path(target), "wb");
+    File destination = open_file(wide_to_utf8_string(target), "wb");
     if (!destination) return false;
     bool copied = copy_bytes(source.get(), destination.get());
     return std::fclose(destination.release()) == 0 && copied;
@@ -128,9 +134,9 @@ bool file_copy__b__PZ2IOPZ6stringPZ6string(IO*, string* from, string* to) {
 
 bool file_rename__b__PZ2IOPZ6stringPZ6string(IO*, string* from, string* to) {
     if (string_is_empty(from) || string_is_empty(to)) return false;
-    std::u16string target = path_to_forward_slashes(string_to_wstring(to));
+    std::u16string target = wide_target_path(to);
     if (!make_parent_directories(target)) return false;
-    return std::rename(existing_native_path(from).c_str(), native_path(target).c_str()) == 0;
+    return std::rename(existing_native_path(from).c_str(), wide_to_utf8_string(target).c_str()) == 0;
 }
 
 int64_t file_atime__Z8datetime__PZ2IOPZ6string(IO*, string* name) { return file_time(name, FileTime::ACCESS); }

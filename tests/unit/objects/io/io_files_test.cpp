@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -244,8 +245,9 @@ TEST_F(IoFiles, DrivesAreLettersWithASlash) {
     EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, s("C:/")), -1) << "nothing is ejected";
     write("on_c.txt", "four");
     EXPECT_EQ(file_size__x__PZ2IOPZ6string(nullptr, s("C:" + folder.file("on_c.txt"))), 4) << "C: is the root";
-    EXPECT_TRUE(file_copy__b__PZ2IOPZ6stringPZ6string(nullptr, s("c:" + folder.file("on_c.txt")), s("C:" + folder.file("copy.txt"))));
-    EXPECT_EQ(read("copy.txt"), "four");
+    EXPECT_TRUE(file_copy__b__PZ2IOPZ6stringPZ6string(nullptr, s("c:" + folder.file("on_c.txt")), s("C:" + folder.file("made/copy.txt"))));
+    EXPECT_EQ(read("made/copy.txt"), "four") << "the missing folder is made under the mapped drive";
+    EXPECT_FALSE(std::filesystem::exists("C:")) << "nothing is made under the current folder";
     EXPECT_EQ(drive_unmount__i__PZ2IOPZ6string(nullptr, nullptr), -1);
 }
 
