@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include "support/core/runtime_switches.h"
 
 struct RuntimeSwitches {
     uint8_t show_ast = 0;

@@ -28,13 +28,17 @@ TEST(GuiMainThread, AnotherThreadsCallRunsOnTheMainThreadWhileItWaits) {
 
     std::atomic<bool> ran_on_main{false};
     std::atomic<bool> returned_after_run{false};
-    std::thread worker([&] {
-        bool ok = gui_run_on_main_thread([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the caller still waits
-            ran_on_main = std::this_thread::get_id() == main_thread;
+    std::thread worker;
+    // The worker starts once the loop runs: started before, it could ask first and be refused.
+    gui_post_to_main_thread([&] {
+        worker = std::thread([&] {
+            bool ok = gui_run_on_main_thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the caller still waits
+                ran_on_main = std::this_thread::get_id() == main_thread;
+            });
+            returned_after_run = ok && ran_on_main;
+            gui_application_exit(0);
         });
-        returned_after_run = ok && ran_on_main;
-        gui_application_exit(0);
     });
     EXPECT_EQ(gui_application_run(), 0);
     worker.join();
