@@ -8,6 +8,7 @@
 #include "support/core/error_log.h"
 #include "support/core/global_slot.h"
 #include "support/core/gc.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 #include "support/core/text_codecs.h"
 
@@ -25,7 +26,10 @@ string* fresh_string() {
     if (!block) log_printf(LOG_FATAL, "Out of memory allocating a string.");
     auto* s = new (block) string();
     count(counters::NumAllocatedStrings);
-    gc_register_finalizer(block, string_finalize);
+    // The finaliser only counts. A finalisable block costs the collector a table entry and a second
+    // marking pass, which made string-heavy code half again as slow and a fifth bigger, so strings
+    // are counted only while the leak report (show-orphans) is asked for.
+    if (runtime_switches().show_orphans) gc_register_finalizer(block, string_finalize);
     return s;
 }
 

@@ -33,7 +33,8 @@ string* string_alloc();
 // Returns s to the pool; null does nothing. Without a pool (not built, destroyed) the object is left
 // to the collector.
 void string_release(string* s);
-// The finaliser of every fresh string object: counts it (the collector reclaims it and its buffer).
+// The finaliser of fresh string objects made while show-orphans is on: counts it (the collector
+// reclaims it and its buffer).
 void string_finalize(void* block);
 // Builds the empty pool and its lock; part of the library's globals.
 void string_pool_build();

@@ -27,7 +27,8 @@ VAR* fresh_var() {
     void* block = gc_alloc(sizeof(VAR), __FILE__, __LINE__);
     if (!block) log_printf(LOG_FATAL, "Out of memory allocating a variant.");
     count(counters::NumAllocatedVars);
-    gc_register_finalizer(block, var_finalize);
+    // Counted only under the leak report, like strings (see fresh_string).
+    if (runtime_switches().show_orphans) gc_register_finalizer(block, var_finalize);
     return static_cast<VAR*>(block);
 }
 

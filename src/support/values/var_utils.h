@@ -52,7 +52,7 @@ VAR* var_alloc(int32_t type);
 // record to the variant pool. Null does nothing; without a pool (not built, destroyed) the record is
 // left to the collector.
 void var_release(VAR* v);
-// The finaliser of every fresh record: counts it.
+// The finaliser of fresh records made while show-orphans is on: counts it.
 void var_finalize(void* block);
 // Builds the empty pool and its lock; part of the library's globals.
 void var_pool_build();

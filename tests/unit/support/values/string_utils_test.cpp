@@ -12,6 +12,7 @@
 #include "support/core/counters.h"
 #include "support/core/gc_containers.h"
 #include "support/core/gc.h"
+#include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 
 namespace {
@@ -422,9 +423,12 @@ TEST(StringCollector, StringsHeldByCollectedMemorySurviveCollectionsWhileThreads
 }
 
 TEST(StringCollector, PooledStringsKeepTheirBuffersAndGarbageIsFinalized) {
-    // Garbage first: making it takes objects from the pool too.
+    // Garbage first: making it takes objects from the pool too. Fresh strings get their counting
+    // finaliser only while the leak report is on.
     int32_t finalized = counters::NumFinalizedStrings->cur;
+    runtime_switches().show_orphans = 1;
     drop_strings(1000);
+    runtime_switches().show_orphans = 0;
 
     GcVector<string*> pooled;  // scanned while the strings are in use
     for (int i = 0; i < 100; ++i) pooled.push_back(string_from_wstring(kept_text(i)));
