@@ -1,7 +1,9 @@
 #include "support/core/block_pool.h"
 
+#include <mutex>
+
 void* BlockPool::take() {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<SpinLock> hold(lock_);
     if (blocks_.empty()) return nullptr;
     void* block = blocks_.back();
     blocks_.pop_back();
@@ -9,6 +11,6 @@ void* BlockPool::take() {
 }
 
 void BlockPool::give(void* block) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<SpinLock> hold(lock_);
     blocks_.push_back(block);
 }

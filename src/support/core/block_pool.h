@@ -2,15 +2,14 @@
 //
 // The string and variant pools are BlockPools. The pool must itself live in memory the collector
 // scans (the library's static data): its vector's storage is collected and scanned, so pooled blocks
-// stay reachable. Taking and giving back happen under the pool's mutex, held only for the vector
+// stay reachable. Taking and giving back happen under the pool's lock, held only for the vector
 // operation: every string and variant made or dropped passes through here, so the lock is the
-// cheapest there is (no time-out, no waiting readers to wake). The pool has no upper bound and is
+// cheapest there is (a spin lock). The pool has no upper bound and is
 // never trimmed.
 #pragma once
 
-#include <mutex>
-
 #include "support/core/gc_containers.h"
+#include "support/core/spin_lock.h"
 
 class BlockPool {
 public:
@@ -24,6 +23,6 @@ public:
     void give(void* block);
 
 private:
-    std::mutex lock_;
+    SpinLock lock_;
     GcVector<void*> blocks_;
 };

@@ -32,7 +32,7 @@ std::u16string number_field(int32_t value) { return left_aligned(utf8_string_to_
 StatCounter::StatCounter(std::u16string n, std::u16string d) : name(std::move(n)), description(std::move(d)) {}
 
 void StatCounter::update(int64_t delta) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<SpinLock> hold(lock_);
     cur = static_cast<int32_t>(static_cast<uint32_t>(cur) + static_cast<uint32_t>(delta));
     updates = static_cast<int32_t>(static_cast<uint32_t>(updates) + 1u);
     if (cur < min) min = cur;
@@ -41,11 +41,16 @@ void StatCounter::update(int64_t delta) {
 }
 
 std::u16string StatCounter::report_line() const {
-    std::lock_guard<std::mutex> hold(lock_);
+    int32_t seen_cur, seen_min, seen_max, seen_average, seen_updates;
+    {
+        // One consistent reading; the text is made outside the lock, which is held only briefly.
+        std::lock_guard<SpinLock> hold(lock_);
+        seen_cur = cur, seen_min = min, seen_max = max, seen_average = average, seen_updates = updates;
+    }
     std::u16string line = left_aligned(name, 25) + u':' + left_aligned(description, 50);
-    if (updates == 0) return line + u", Unset";
-    return line + u", cur:" + number_field(cur) + u"min:" + number_field(min) + u"max:" + number_field(max) +
-           u"average:" + number_field(average);
+    if (seen_updates == 0) return line + u", Unset";
+    return line + u", cur:" + number_field(seen_cur) + u"min:" + number_field(seen_min) +
+           u"max:" + number_field(seen_max) + u"average:" + number_field(seen_average);
 }
 
 void StatCounter::print() const { log_wprintf(LOG_DEBUG1, u"%s", report_line().c_str()); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/core/spin_lock.h"
+
 class StatCounter {
 public:
     StatCounter(std::u16string name, std::u16string description);
@@ -35,7 +37,7 @@ public:
 
 private:
     void update(int64_t delta);
-    mutable std::mutex lock_;
+    mutable SpinLock lock_;  // counters are updated for every pooled value made or dropped
 };
 
 // Without a list: the counter of that name, created with the description when it does not exist

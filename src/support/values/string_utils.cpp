@@ -76,6 +76,14 @@ string* string_copy(const string* s) {
 
 string* string_from_utf8(const char* text) {
     if (!text || !*text) return nullptr;
+    // Plain ASCII (most literals) widens unit for unit, without a decoding pass and a temporary.
+    size_t count = 0;
+    while (text[count] && static_cast<unsigned char>(text[count]) < 0x80) ++count;
+    if (!text[count]) {
+        string* s = string_alloc();
+        s->assign(text, text + count);
+        return s;
+    }
     std::u16string wide = utf8_cstr_to_wide(text);
     return string_of(wide.data(), wide.size());
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "helpers/log_capture.h"
 #include "support/core/text_codecs.h"
 
@@ -32,6 +35,23 @@ TEST(StatCounters, UpdatesTrackMinMaxAndAverageOfCurrentValue) {
     EXPECT_EQ(d->min, -7);
     EXPECT_EQ(d->max, 5);
     EXPECT_EQ(d->average, -3);  // -7 / 2 truncates toward zero
+}
+
+TEST(StatCounters, UpdatesFromManyThreadsAreNeverLost) {
+    StatCounter* c = fresh(u"TestThreads");
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([c] {
+            for (int i = 0; i < 100000; ++i) {
+                c->increment();
+                c->decrement();
+            }
+        });
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(c->cur, 0);
+    EXPECT_EQ(c->updates, 800000);
+    EXPECT_LE(c->max, 4);
+    EXPECT_GE(c->min, 0);
 }
 
 TEST(StatCounters, ReportLineLayout) {
