@@ -14,7 +14,6 @@
 #include <new>
 
 #include "builtins/runtime_groups.h"
-#include "compiler/registry/jit_engine.h"
 #include "host/assets/asset_caches.h"
 #include "host/startup/frame_loop.h"
 #include "objects/natives/system_natives.h"
@@ -103,9 +102,8 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
     Layer* layer = new_program_layer();
     set_building_layer(layer);
 
-    std::string error;
-    engine_ = JitEngine::create(&error);  // a failure leaves the compiled program without engine
-    if (engine_) layer->attach_engine(engine_.get());
+    // No just-in-time engine yet: a compiled program's code is linked in, and the script loader makes
+    // one when the program first loads a script (making it costs every start a few milliseconds).
     layer->register_builtins();
     declare_object_header(*layer);
     if (register_function) register_function();
@@ -211,14 +209,9 @@ void QuorelContext::shutdownApp() {
         delete layer;
     }
     if (runtime_switches().show_timing) log_timing_table();
-    if (registry_let_go) {
-        engine_.reset();
-    } else {
-        // The registry's lock stayed busy: its layers stay registered and alive, and so does the
-        // engine their code runs on, deliberately left to the process's end.
-        log_printf(LOG_WARN, "shutdown: the layer registry stayed locked; its layers are left alive");
-        (void)engine_.release();
-    }
+    // The registry's lock stayed busy: its layers stay registered and alive, and so do the engines
+    // their code runs on (the loader's), deliberately left to the process's end.
+    if (!registry_let_go) log_printf(LOG_WARN, "shutdown: the layer registry stayed locked; its layers are left alive");
     gc_run_finalizers();
     destroy_main_window();
 }

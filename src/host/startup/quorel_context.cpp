@@ -1,6 +1,5 @@
 #include "host/startup/quorel_context.h"
 
-#include "compiler/registry/code_engine.h"
 #include "host/assets/asset_caches.h"
 #include "objects/system/system_object.h"
 #include "platform/window/window_manager.h"
@@ -11,10 +10,8 @@ QuorelContext::QuorelContext()
         : texture_manager_(std::make_unique<TextureManager>()), asset_caches_(std::make_unique<AssetCaches>()) {}
 
 QuorelContext::~QuorelContext() {
-    // The display first, the engine next, the caches last (each cache stops its loader thread before
-    // its entries go).
+    // The display first, the caches last (each cache stops its loader thread before its entries go).
     destroy_main_window();
-    engine_.reset();
     asset_caches_.reset();
     texture_manager_.reset();
 }

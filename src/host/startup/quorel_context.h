@@ -8,7 +8,7 @@
 // names are interned on the main thread. The context also owns the five asset caches for its whole
 // life. Start-up and shutdown (host/startup/startup_exports.h) write the fields, on the main thread only.
 //
-// Ownership: the context owns its renderer, main window, just-in-time engine and asset caches; the
+// Ownership: the context owns its renderer, main window and asset caches; the
 // layers belong to the layer registry until shutdown takes them out and destroys them; the GUI
 // application object belongs to the platform layer (platform/window/gui_application.h). The
 // process-wide context itself is deliberately never destroyed: finalisers run after shutdown and
@@ -31,7 +31,6 @@ struct SERVICE_MANAGER;
 class Renderer;
 class TextureManager;
 class WindowManager;
-class CodeEngine;
 class Layer;
 
 // The predefined-symbol flags a program hands over, in Globals order (entries 5 to 25).
@@ -61,8 +60,8 @@ public:
     // Makes the asset caches (their loader threads start with the first queued load). The runtime's
     // wiring registers the process-wide context's caches (host/startup/runtime_wiring.h).
     QuorelContext();
-    // Tears down what the context owns, in shutdown's order: the renderer, the main window, the
-    // engine, then the caches (their loader threads stopped first).
+    // Tears down what the context owns, in shutdown's order: the renderer, the main window, then the
+    // caches (their loader threads stopped first).
     ~QuorelContext();
     QuorelContext(const QuorelContext&) = delete;
     QuorelContext& operator=(const QuorelContext&) = delete;
@@ -143,11 +142,10 @@ public:
     std::u16string start_script;            // the script the jitted start loads
 
 private:
-    // Destroyed in reverse order, which is the teardown order: renderer, window, engine, caches, and
+    // Destroyed in reverse order, which is the teardown order: renderer, window, caches, and
     // the texture manager last, after the texture cache's entries gave their regions back.
     std::unique_ptr<TextureManager> texture_manager_;
     std::unique_ptr<AssetCaches> asset_caches_;
-    std::unique_ptr<CodeEngine> engine_;  // the first layer's just-in-time engine
     std::unique_ptr<WindowManager> main_window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TouchManager> touch_manager_;
