@@ -92,6 +92,7 @@ def main():
         cpp.append(f"static const char* const names_{index}[] = {{")
         cpp += [f'    "{name}",' for name in names]
         cpp.append("};")
+    cpp.append(f"void* lazy_library_handles[{max(1, len(libraries))}];")
     cpp.append("const LazyLibrary lazy_libraries[] = {")
     for index, (name, names) in enumerate(libraries):
         cpp.append(f'    {{"{name}", names_{index}, quorel_lazy_table_{index}, {len(names)}}},')

@@ -211,7 +211,8 @@ void QuorelContext::shutdownApp() {
     if (runtime_switches().show_timing) log_timing_table();
     // The registry's lock stayed busy: its layers stay registered and alive, and so do the engines
     // their code runs on (the loader's), deliberately left to the process's end.
-    if (!registry_let_go) log_printf(LOG_WARN, "shutdown: the layer registry stayed locked; its layers are left alive");
+    if (!registry_let_go)
+        log_printf(LOG_WARN, "shutdown: the layer registry stayed locked; its layers are left alive");
     gc_run_finalizers();
     destroy_main_window();
 }

@@ -27,7 +27,7 @@ string* fresh_string() {
     auto* s = new (block) string();
     count(counters::NumAllocatedStrings);
     // The finaliser only counts. A finalisable block costs the collector a table entry and a second
-    // marking pass, which made string-heavy code half again as slow and a fifth bigger, so strings
+    // marking pass, which made string-heavy code 1.7 times as slow and a quarter bigger, so strings
     // are counted only while the leak report (show-orphans) is asked for.
     if (runtime_switches().show_orphans) gc_register_finalizer(block, string_finalize);
     return s;

@@ -13,8 +13,7 @@
 
 namespace {
 
-std::mutex g_lock;
-void* g_handles[64];  // by library index; guarded by g_lock
+std::mutex g_lock;  // guards lazy_library_handles
 
 // Stops the process: a library that the program was built against is missing or lacks a function,
 // which a normal link would have refused at start-up. Nothing else can be done at this point (the
@@ -30,18 +29,19 @@ void* g_handles[64];  // by library index; guarded by g_lock
 // function's address after storing it in the slot. Any thread.
 extern "C" __attribute__((visibility("hidden"))) void* quorel_lazy_resolve(uint32_t code) {
     unsigned index = code >> 20, slot = code & 0xFFFFF;
-    if (index >= lazy_library_count || index >= sizeof g_handles / sizeof g_handles[0]) fail("resolve", "stub", "bad code");
+    if (index >= lazy_library_count) fail("resolve", "stub", "bad code");
     const LazyLibrary& library = lazy_libraries[index];
     if (slot >= library.count) fail("resolve", library.soname, "bad slot");
     std::lock_guard<std::mutex> hold(g_lock);
     if (void* known = __atomic_load_n(&library.table[slot], __ATOMIC_ACQUIRE)) return known;
-    if (!g_handles[index]) {
+    void*& handle = lazy_library_handles[index];
+    if (!handle) {
         // RTLD_GLOBAL as a normal link would have it: the library's symbols are visible to
         // libraries opened later.
-        g_handles[index] = gc_dlopen(library.soname, RTLD_NOW | RTLD_GLOBAL);
-        if (!g_handles[index]) fail("load", library.soname, dlerror());
+        handle = gc_dlopen(library.soname, RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) fail("load", library.soname, dlerror());
     }
-    void* address = dlsym(g_handles[index], library.names[slot]);
+    void* address = dlsym(handle, library.names[slot]);
     if (!address) fail("find", library.names[slot], dlerror());
     __atomic_store_n(&library.table[slot], address, __ATOMIC_RELEASE);
     return address;
@@ -49,8 +49,8 @@ extern "C" __attribute__((visibility("hidden"))) void* quorel_lazy_resolve(uint3
 
 bool lazy_library_is_open(const char* soname) {
     std::lock_guard<std::mutex> hold(g_lock);
-    for (unsigned i = 0; i < lazy_library_count && i < sizeof g_handles / sizeof g_handles[0]; ++i)
-        if (std::strcmp(lazy_libraries[i].soname, soname) == 0) return g_handles[i] != nullptr;
+    for (unsigned i = 0; i < lazy_library_count; ++i)
+        if (std::strcmp(lazy_libraries[i].soname, soname) == 0) return lazy_library_handles[i] != nullptr;
     return false;
 }
 

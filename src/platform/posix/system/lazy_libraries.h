@@ -14,9 +14,11 @@ struct LazyLibrary {
     unsigned count;
 };
 
-// The generated tables.
+// The generated tables, and one handle per library (null until a stub opened it; written only by
+// the resolver, under its lock).
 extern const LazyLibrary lazy_libraries[];
 extern const unsigned lazy_library_count;
+extern void* lazy_library_handles[];
 
 // Whether the library of that SONAME has been opened by a stub yet (for tests and diagnostics).
 bool lazy_library_is_open(const char* soname);
