@@ -1,8 +1,10 @@
 #include "support/core/gc.h"
+#include "support/core/gc_stress.h"
 
 #include <gc/gc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,20 @@ struct OrphanTable {
 OrphanTable* g_orphans = nullptr;
 
 void silent_warning(char*, GC_word) {}
+
+// The stress mode (gc_stress.h): a full collection every g_stress_period allocations, 0 being off.
+std::atomic<uint32_t> g_stress_period{0};
+std::atomic<uint32_t> g_stress_allocations{0};
+
+// The period QUOREL_GC_STRESS asks for: a positive decimal number, 0 (off) for anything else.
+uint32_t stress_period_from_environment() {
+    const char* text = std::getenv("QUOREL_GC_STRESS");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    unsigned long period = std::strtoul(text, &end, 10);
+    if (*end != '\0' || period > UINT32_MAX) return 0;
+    return static_cast<uint32_t>(period);
+}
 
 // Whether the collector scans a loaded library's data as roots. The system's shared libraries never
 // hold pointers into the collected heap in their static data (only the runtime, the program and
@@ -94,7 +110,25 @@ void* tracked_calloc(size_t count, size_t size, const char*, int) { return callo
 void* tracked_realloc(void* block, size_t size, const char*, int) { return realloc(block, size); }
 void tracked_free(void* block, const char*) { free(block); }
 
-void* gc_alloc(size_t size, const char*, int) { return GC_MALLOC(size); }
+uint32_t gc_stress_period() {
+    return runtime_switches().stress_gc ? 1 : g_stress_period.load(std::memory_order_relaxed);
+}
+
+void gc_set_stress_period(uint32_t period) {
+    g_stress_period.store(period, std::memory_order_relaxed);
+    g_stress_allocations.store(0, std::memory_order_relaxed);
+}
+
+void gc_stress_point() {
+    uint32_t period = gc_stress_period();
+    if (period == 0) return;
+    if ((g_stress_allocations.fetch_add(1, std::memory_order_relaxed) + 1) % period == 0) GC_gcollect();
+}
+
+void* gc_alloc(size_t size, const char*, int) {
+    gc_stress_point();
+    return GC_MALLOC(size);
+}
 void* gc_alloc_uncollectable(size_t size, const char*, int) { return GC_MALLOC_UNCOLLECTABLE(size); }
 void gc_release(void* block, const char*, int) { GC_FREE(block); }
 
@@ -135,6 +169,7 @@ void gc_startup() {
     GC_INIT();
     GC_allow_register_threads();
     GC_set_warn_proc(silent_warning);
+    gc_set_stress_period(stress_period_from_environment());
 }
 
 GcThreadScope::GcThreadScope() {
@@ -206,7 +241,6 @@ void gcroot__v__Pci(char* address, int32_t length) {
 }
 
 char* gcmalloc__Pc__i(int32_t size) {
-    if (runtime_switches().stress_gc) gc_collect_full(__FILE__, __LINE__);
     void* block = gc_alloc(size > 0 ? static_cast<size_t>(size) : 1, __FILE__, __LINE__);
     if (!block) return nullptr;
     auto bytes = static_cast<int32_t>(gc_size(block));

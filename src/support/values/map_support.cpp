@@ -5,7 +5,6 @@
 
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
-#include "support/core/runtime_switches.h"
 #include "support/core/type_queries.h"
 #include "support/values/var_scalar.h"
 
@@ -116,7 +115,6 @@ bool KSTR_LT::operator()(const string* a, const string* b) const {
 MAP* map_ensure(MAP** variable, int32_t element_type) {
     if (!variable) return nullptr;
     if (*variable) return *variable;
-    if (runtime_switches().stress_gc) gc_collect_full(__FILE__, __LINE__);
     auto* m = static_cast<MAP*>(collected_block(sizeof(MAP), "a map"));
     m->element_type = element_type;
     int32_t size = 0;

@@ -8,6 +8,7 @@
 #include "support/core/error_log.h"
 #include "support/core/global_slot.h"
 #include "support/core/gc.h"
+#include "support/core/gc_stress.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 #include "support/core/text_codecs.h"
@@ -46,6 +47,7 @@ string* string_alloc() {
     if (BlockPool* pool = g_pool.get()) {
         if (void* block = pool->take()) {
             count(counters::NumRecycledStrings);
+            gc_stress_point();  // a recycled object is an allocation to the caller
             return static_cast<string*>(block);
         }
     }

@@ -9,6 +9,7 @@
 #include "support/core/error_log.h"
 #include "support/core/global_slot.h"
 #include "support/core/gc.h"
+#include "support/core/gc_stress.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 #include "support/core/type_queries.h"
@@ -23,7 +24,6 @@ void count(StatCounter* counter) {
 }
 
 VAR* fresh_var() {
-    if (runtime_switches().stress_gc) gc_collect_full(__FILE__, __LINE__);
     void* block = gc_alloc(sizeof(VAR), __FILE__, __LINE__);
     if (!block) log_printf(LOG_FATAL, "Out of memory allocating a variant.");
     count(counters::NumAllocatedVars);
@@ -58,7 +58,10 @@ VAR* var_alloc(int32_t type) {
     VAR* v = nullptr;
     if (BlockPool* pool = g_pool.get()) {
         v = static_cast<VAR*>(pool->take());
-        if (v) count(counters::NumRecycledVars);
+        if (v) {
+            count(counters::NumRecycledVars);
+            gc_stress_point();  // a recycled record is an allocation to the caller
+        }
     }
     if (!v) v = fresh_var();
     v->type = type;
