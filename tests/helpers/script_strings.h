@@ -1,6 +1,13 @@
 // ScriptStrings: script strings made from UTF-8 for a test's arguments, all given back to the pool
 // when the holder goes.
+//
+// The holder is often a member of a fixture, which the test framework makes with new: its list is
+// kept in scanned memory that is never collected (traceable_allocator), so the strings stay alive
+// for as long as the holder, wherever the holder lives, and are not given back to the pool after the
+// collector took them.
 #pragma once
+
+#include <gc/gc_allocator.h>
 
 #include <string>
 #include <vector>
@@ -24,5 +31,5 @@ public:
     }
 
 private:
-    std::vector<string*> made_;
+    std::vector<string*, traceable_allocator<string*>> made_;
 };

@@ -14,6 +14,7 @@
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
 #include "helpers/package_fixture.h"
+#include "helpers/script_strings.h"
 #include "helpers/temp_folder.h"
 #include "objects/io/io_object.h"
 #include "support/packages/qrl.h"
@@ -25,16 +26,8 @@ namespace {
 class IoFiles : public LayerFixture {
 protected:
     // A script string of the text, released with the fixture.
-    string* s(const std::string& text) {
-        string* made = string_from_std_string(text);
-        made_.push_back(made);
-        return made;
-    }
+    string* s(const std::string& text) { return strings(text); }
     string* in(const std::string& name) { return s(folder.file(name)); }
-    void TearDown() override {
-        for (string* made : made_) string_release(made);
-        LayerFixture::TearDown();
-    }
     void write(const std::string& name, const std::string& bytes) { std::ofstream(folder.file(name), std::ios::binary) << bytes; }
     std::string read(const std::string& name) {
         std::ifstream file(folder.file(name), std::ios::binary);
@@ -47,7 +40,7 @@ protected:
     }
 
     ScratchFolder folder;
-    std::vector<string*> made_;
+    ScriptStrings strings;
 };
 
 TEST_F(IoFiles, CopyRenameDeleteAndFolders) {

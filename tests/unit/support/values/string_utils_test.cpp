@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "support/core/gc.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
+#include "support/core/text_codecs.h"
+#include "helpers/script_strings.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ TEST(StringPool, LastReleasedIsFirstTakenAndCounted) {
 }
 
 TEST(StringPool, EmptyPoolAllocatesAFreshEmptyObject) {
-    std::vector<string*> taken;
+    GcVector<string*> taken;  // the stack holds the vector, the collector sees the strings
     int32_t allocated = counters::NumAllocatedStrings->cur;
     int32_t recycled = counters::NumRecycledStrings->cur;
     string* s;
@@ -383,6 +386,14 @@ __attribute__((noinline)) void clear_stack() {
     memset(const_cast<char*>(scratch), 0, sizeof scratch);
 }
 
+// Fills a holder that lives on the plain heap, as a fixture's member does, and answers the strings'
+// addresses in plain memory too, in a frame of its own so no pointer stays on the caller's stack.
+__attribute__((noinline)) std::vector<string*> fill_plain_heap_holder(ScriptStrings* holder) {
+    std::vector<string*> made;
+    for (int i = 0; i < kKept; ++i) made.push_back((*holder)(wide_to_utf8_string(kept_text(i))));
+    return made;
+}
+
 }  // namespace
 
 TEST(StringCollector, StringsHeldByCollectedMemorySurviveCollectionsWhileThreadsUseThePool) {
@@ -455,4 +466,16 @@ TEST(StringCollector, PooledStringsKeepTheirBuffersAndGarbageIsFinalized) {
         pooled.push_back(s);
     }
     for (string* s : pooled) string_release(s);
+}
+
+TEST(StringCollector, AHolderOnThePlainHeapKeepsItsStringsThroughCollections) {
+    auto holder = std::make_unique<ScriptStrings>();
+    std::vector<string*> made = fill_plain_heap_holder(holder.get());
+    clear_stack();
+    for (int i = 0; i < 3; ++i) gc_collect_full(__FILE__, __LINE__);
+    reuse_reclaimed_memory();
+    for (int i = 0; i < kKept; ++i) {
+        ASSERT_FALSE(overwritten(made[i])) << i;
+        ASSERT_EQ(text_of(made[i]), kept_text(i)) << i;
+    }
 }
