@@ -12,12 +12,13 @@
 #include "support/core/object.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
+#include "helpers/scanned_fixture.h"
 
 // The clock every test layer reads, in seconds.
 inline double g_layer_test_now = 0;
 inline double layer_test_clock() { return g_layer_test_now; }
 
-class LayerFixture : public ::testing::Test {
+class LayerFixture : public ScannedFixture {
 protected:
     void SetUp() override {
         g_layer_test_now = 0;

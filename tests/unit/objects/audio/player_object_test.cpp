@@ -10,6 +10,7 @@
 #include "support/audio/audio_backend.h"
 #include "support/audio/audio_fmod.h"
 #include "support/audio/audio_quicktime.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ public:
     TrackedBackend() { track_count = 3; }
 };
 
-class PlayerObject : public ::testing::Test {
+class PlayerObject : public ScannedFixture {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -19,6 +19,7 @@
 #include "support/audio/audio_listener.h"
 #include "support/geometry/visual_matrix.h"
 #include "support/values/string_utils.h"
+#include "helpers/scanned_fixture.h"
 
 using namespace audiotest;
 
@@ -56,7 +57,7 @@ void expect_kit_vector(const audiokit::Vector3& got, const vec3& want, const cha
     EXPECT_NEAR(got.z, want.z, 1e-4f) << what;
 }
 
-class Audio3dObject : public ::testing::Test {
+class Audio3dObject : public ScannedFixture {
 protected:
     void SetUp() override {
         ASSERT_FALSE(folder.path().empty());

@@ -15,6 +15,7 @@
 #include "objects/images/image_source_object.h"
 #include "support/core/text_codecs.h"
 #include "support/core/type_queries.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::map<std::string, std::string> entries(MAP* tags) {
     return out;
 }
 
-class AudioTagNatives : public testing::Test {
+class AudioTagNatives : public ScannedFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(process_asset_caches()); }
     void TearDown() override {

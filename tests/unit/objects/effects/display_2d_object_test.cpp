@@ -6,6 +6,7 @@
 
 #include "helpers/recording_renderer.h"
 #include "renderers/renderer.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void refresh(void* param) {
     }
 }
 
-class Display2d : public ::testing::Test {
+class Display2d : public ScannedFixture {
 protected:
     void SetUp() override {
         previous_manager = process_texture_manager();

@@ -12,10 +12,11 @@
 #include "host/assets/asset_caches.h"
 #include "helpers/log_capture.h"
 #include "objects/gpu/texture_objects.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
-class ImageSourceObject : public testing::Test {
+class ImageSourceObject : public ScannedFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(process_asset_caches());

@@ -19,6 +19,7 @@
 #include "support/core/text_codecs.h"
 #include "support/models/model.h"
 #include "support/models/model_bz3.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string hips_at(int x) {
            std::to_string(x) + "\t0\t0\t0\t0\t0\t1\n[EndOfFile]\n";
 }
 
-class ModelObjects : public testing::Test {
+class ModelObjects : public ScannedFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(process_asset_caches());

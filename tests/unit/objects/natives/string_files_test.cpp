@@ -10,12 +10,13 @@
 
 #include "objects/natives/string_files.h"
 #include "helpers/text_natives_helpers.h"
+#include "helpers/scanned_fixture.h"
 
 using text_test::take;
 
 namespace {
 
-class StringFilesTest : public ::testing::Test {
+class StringFilesTest : public ScannedFixture {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /

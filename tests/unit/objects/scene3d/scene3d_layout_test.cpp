@@ -9,6 +9,7 @@
 #include "objects/scene3d/camera_object.h"
 #include "objects/scene3d/light_objects.h"
 #include "objects/visual/scene_containers.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Member {
     int64_t offset;  // of the C++ struct
 };
 
-class Scene3dLayout : public ::testing::Test {
+class Scene3dLayout : public ScannedFixture {
 protected:
     void SetUp() override {
         types.register_builtins();

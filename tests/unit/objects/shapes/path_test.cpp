@@ -8,11 +8,12 @@
 #include "helpers/log_capture.h"
 #include "objects/shapes/path_flatten.h"
 #include "objects/shapes/path_objects.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
 // A path_2d built and destroyed around each test.
-class Path2d : public ::testing::Test {
+class Path2d : public ScannedFixture {
 protected:
     void SetUp() override { C1__v__PZ7path_2d(&path); }
     void TearDown() override { D1__v__PZ7path_2d(&path); }

@@ -8,10 +8,11 @@
 #include "objects/shapes/path_objects.h"
 #include "objects/shapes/shape_object.h"
 #include "support/models/model_builder.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
-class ShapeObject : public ::testing::Test {
+class ShapeObject : public ScannedFixture {
 protected:
     void SetUp() override { C1__v__PZ5shape(&s); }
     void TearDown() override { D1__v__PZ5shape(&s); }

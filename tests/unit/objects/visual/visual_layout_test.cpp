@@ -7,6 +7,7 @@
 #include "compiler/registry/types.h"
 #include "objects/meshes/mesh_objects.h"
 #include "objects/visual/visual_records.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Member {
     int64_t offset;  // of the C++ struct
 };
 
-class VisualLayout : public ::testing::Test {
+class VisualLayout : public ScannedFixture {
 protected:
     void SetUp() override {
         types.register_builtins();

@@ -14,6 +14,7 @@
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
 #include "support/values/var_utils.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool fake_value_element_size(Layer*, int32_t type_id, int32_t* size) {
     return true;
 }
 
-class MapTest : public ::testing::Test {
+class MapTest : public ScannedFixture {
 protected:
     void SetUp() override { set_type_queries({nullptr, fake_value_element_size, nullptr}); }
     void TearDown() override { wire_runtime(); }  // back to the wired registry answers

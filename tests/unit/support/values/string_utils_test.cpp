@@ -16,6 +16,7 @@
 #include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 #include "support/core/text_codecs.h"
+#include "helpers/scanned_fixture.h"
 #include "helpers/script_strings.h"
 
 namespace {
@@ -394,6 +395,19 @@ __attribute__((noinline)) std::vector<string*> fill_plain_heap_holder(ScriptStri
     return made;
 }
 
+// A fixture as the test framework makes them (with new) whose only reference to its strings is a
+// member.
+class StringsInMembers : public ScannedFixture {
+public:
+    void TestBody() override {}
+    string* held[kKept] = {};
+};
+
+__attribute__((noinline)) std::vector<string*> fill_members(StringsInMembers* fixture) {
+    for (int i = 0; i < kKept; ++i) fixture->held[i] = string_from_wstring(kept_text(i));
+    return std::vector<string*>(fixture->held, fixture->held + kKept);
+}
+
 }  // namespace
 
 TEST(StringCollector, StringsHeldByCollectedMemorySurviveCollectionsWhileThreadsUseThePool) {
@@ -478,4 +492,17 @@ TEST(StringCollector, AHolderOnThePlainHeapKeepsItsStringsThroughCollections) {
         ASSERT_FALSE(overwritten(made[i])) << i;
         ASSERT_EQ(text_of(made[i]), kept_text(i)) << i;
     }
+}
+
+TEST(StringCollector, AScannedFixtureKeepsTheStringsOfItsMembersThroughCollections) {
+    std::unique_ptr<StringsInMembers> fixture(new StringsInMembers);
+    std::vector<string*> made = fill_members(fixture.get());
+    clear_stack();
+    for (int i = 0; i < 3; ++i) gc_collect_full(__FILE__, __LINE__);
+    reuse_reclaimed_memory();
+    for (int i = 0; i < kKept; ++i) {
+        ASSERT_FALSE(overwritten(made[i])) << i;
+        ASSERT_EQ(text_of(made[i]), kept_text(i)) << i;
+    }
+    for (string* s : made) string_release(s);
 }

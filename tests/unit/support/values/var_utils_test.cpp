@@ -14,6 +14,7 @@
 #include "support/core/stat_counters.h"
 #include "support/core/type_queries.h"
 #include "support/values/var_utils.h"
+#include "helpers/scanned_fixture.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool fake_type_name(Layer*, int32_t type_id, std::string* out) {
     return true;
 }
 
-class VarTest : public ::testing::Test {
+class VarTest : public ScannedFixture {
 protected:
     void SetUp() override { set_type_queries({fake_type_name, nullptr, nullptr}); }
     void TearDown() override { wire_runtime(); }  // back to the wired registry answers
