@@ -3,9 +3,11 @@
 #include "host/layer/quorel_layer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <mutex>
 #include <new>
 #include <unordered_set>
+#include <vector>
 
 #include "compiler/registry/registry_hooks.h"
 #include "support/core/symbol_names.h"
@@ -131,6 +133,26 @@ QuorelEvent* Layer::take_next_event() {
     QuorelEvent* event = events_.front();
     events_.pop_front();
     return event;
+}
+
+size_t Layer::cancel_events(const object* target, bool (*matches)(uint32_t kind)) {
+    assert(target && matches);
+    std::vector<QuorelEvent*> cancelled;
+    {
+        MutexGuard queue(events_lock_);
+        auto kept_end = std::remove_if(events_.begin(), events_.end(), [&](QuorelEvent* event) {
+            if (event->target != target || !matches(event->kind)) return false;
+            cancelled.push_back(event);
+            return true;
+        });
+        events_.erase(kept_end, events_.end());
+    }
+    // Outside the queue's lock: posting takes the keep-alive lock first, then the queue's.
+    for (QuorelEvent* event : cancelled) {
+        keep_alive_remove(event);
+        delete event;
+    }
+    return cancelled.size();
 }
 
 size_t Layer::queued_events() {

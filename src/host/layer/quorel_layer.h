@@ -140,6 +140,9 @@ public:
     // threads are; others hold a GcThreadScope). False (the event destroyed) when the keep-alive lock
     // could not be had, since the target could then not be kept alive.
     bool post_event(QuorelEvent* event);
+    // Takes every queued event aimed at target whose kind matches out of the queue and destroys it
+    // undelivered; returns how many. Main thread only; the event being delivered is no longer queued.
+    size_t cancel_events(const object* target, bool (*matches)(uint32_t kind));
 
     // ---- Queries ----
 
