@@ -136,7 +136,11 @@ void report_fault(const char* what, const char* file, int line) {
 
 }  // namespace
 
-bool run_guarded(const char* what, void (*body)(void*), void* context) {
+namespace {
+
+// Runs body(context) under a new innermost guard. False when a fault was caught; *file and *line
+// then hold the script position noted inside the guard (file null when none was).
+bool run_in_frame(void (*body)(void*), void* context, const char** file, int* line) {
     assert(body);
     prepare_thread();
     GuardFrame frame;
@@ -156,9 +160,30 @@ bool run_guarded(const char* what, void (*body)(void*), void* context) {
     }
     t_innermost = frame.outer;
     g_caught.fetch_add(1);
-    report_fault(what ? what : "(unknown)", t_position_file, t_position_line);
+    *file = t_position_file;
+    *line = t_position_line;
     t_position_file = frame.position_file;
     t_position_line = frame.position_line;
+    return false;
+}
+
+}  // namespace
+
+bool run_guarded(const char* what, void (*body)(void*), void* context) {
+    const char* file = nullptr;
+    int line = 0;
+    if (run_in_frame(body, context, &file, &line)) return true;
+    report_fault(what ? what : "(unknown)", file, line);
+    return false;
+}
+
+bool run_guarded_described(std::string (*describe)(const void*), const void* description, void (*body)(void*),
+                           void* context) {
+    assert(describe);
+    const char* file = nullptr;
+    int line = 0;
+    if (run_in_frame(body, context, &file, &line)) return true;
+    report_fault(describe(description).c_str(), file, line);
     return false;
 }
 
