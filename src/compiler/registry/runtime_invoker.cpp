@@ -122,7 +122,8 @@ bool convert(const Types& t, const CallValue& c, int32_t param, Slot& slot) {
         if (c.kind == CallValue::ADDRESS) { slot.ptr = c.address; return true; }
         return false;
     default:
-        if (!t.type_record(param) || c.kind != CallValue::ADDRESS) return false;
+        // A reference: ffi_type_of found the parameter's record before the value is converted.
+        if (c.kind != CallValue::ADDRESS) return false;
         slot.ptr = c.address;
         return true;
     }
@@ -303,7 +304,7 @@ RunResult RuntimeInvoker::run_with_code(TypeRecord* f, void* code, const std::ve
         ok = ffi_types[at] && convert(t, args[i], param, slots[at]);
     }
     ffi_type* return_type = ffi_type_of(t, f->return_type);
-    TypeRecord* ret = t.type_record(f->return_type);
+    TypeRecord* ret = f->return_type == TYPE_VOID ? nullptr : t.type_record(f->return_type);
     bool aggregate_result = ret && (ret->kind == KIND_CLASS || ret->kind == KIND_ARRAY || ret->id == TYPE_VEC2 ||
                                     ret->id == TYPE_VEC3 || ret->id == TYPE_VEC4 || ret->id == TYPE_MAT3 ||
                                     ret->id == TYPE_MAT4 || ret->id == TYPE_VERTEX || ret->id == TYPE_VEC3_TRACK);

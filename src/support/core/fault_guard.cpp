@@ -82,9 +82,10 @@ void install_handler() {
     for (int i = 0; i < kFaultSignalCount; ++i) {
         struct sigaction action = {};
         action.sa_sigaction = on_fault;
-        // SA_ONSTACK: a stack overflow leaves no room on the thread's own stack. SA_NODEFER: the
-        // signal mask is restored by siglongjmp anyway, and a fault in pass_on's chained handler
-        // must not be blocked.
+        // SA_ONSTACK: a stack overflow leaves no room on the thread's own stack. SA_NODEFER (with an
+        // empty sa_mask): the handler adds nothing to the signal mask, so the jump back to the
+        // guard, which does not restore a saved mask, leaves it as it was; and a fault in pass_on's
+        // chained handler must not be blocked.
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigemptyset(&action.sa_mask);
         sigaction(kFaultSignals[i], &action, &g_previous[i]);
@@ -149,8 +150,10 @@ bool run_in_frame(void (*body)(void*), void* context, const char** file, int* li
     frame.position_line = t_position_line;
     t_position_file = nullptr;
     // Locals changed between sigsetjmp and a fault would be undefined after it: frame is only
-    // written before the jump point.
-    if (sigsetjmp(frame.resume, 1) == 0) {
+    // written before the jump point. The signal mask is not saved (saving it costs a system call on
+    // every guarded call, and script code runs many): the handler runs with SA_NODEFER and an empty
+    // sa_mask, so the mask it leaves behind on the jump back is the one the body faulted with.
+    if (sigsetjmp(frame.resume, 0) == 0) {
         t_innermost = &frame;
         body(context);
         t_innermost = frame.outer;
