@@ -102,4 +102,5 @@ void Types::register_builtins() {
 
     // 7. Everything from here on belongs to the program.
     first_own_id_ = counter_;
+    note_change();
 }

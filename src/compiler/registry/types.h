@@ -101,6 +101,11 @@ public:
     int32_t next_id() const { return counter_; }
     // A number no other registry of this process has had (addresses may be reused).
     uint64_t serial() const { return serial_; }
+    // Changes whenever what a name resolves to may have changed: a record made, a member declared
+    // or typed, code handed to an engine or an engine attached, the built-ins finished. Those who
+    // keep answers found in the registry (the run-time call resolution) compare it to drop them.
+    uint64_t generation() const { return generation_; }
+    void note_change() { ++generation_; }
 
     // ---- Making records ----
 
@@ -336,6 +341,10 @@ public:
     RuntimeInvoker& invoker() { return invoker_; }
     bool handles_event(const std::string& kind, const struct object* target) {
         return invoker_.handles_event(kind, target);
+    }
+    int invoke(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
+               const std::vector<CallValue>& args) {
+        return invoker_.invoke(klass, name, varargs_allowed, wanted_return, args);
     }
     int invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
                        const std::vector<ValueRecord*>& args) {
@@ -602,6 +611,7 @@ private:
     std::map<int32_t, std::unique_ptr<TypeRecord>> records_;  // owns the records, in id order
     int32_t counter_ = 1;
     uint64_t serial_ = 0;
+    uint64_t generation_ = 0;
     std::unordered_map<int32_t, int32_t> class_names_;        // interned class name -> class id
     std::multimap<int32_t, int32_t> function_names_;          // interned plain name -> function id
     std::unique_ptr<CodegenState> codegen_;

@@ -82,9 +82,10 @@ void install_handler() {
     for (int i = 0; i < kFaultSignalCount; ++i) {
         struct sigaction action = {};
         action.sa_sigaction = on_fault;
-        // SA_ONSTACK: a stack overflow leaves no room on the thread's own stack. SA_NODEFER: the
-        // signal mask is restored by siglongjmp anyway, and a fault in pass_on's chained handler
-        // must not be blocked.
+        // SA_ONSTACK: a stack overflow leaves no room on the thread's own stack. SA_NODEFER (with an
+        // empty sa_mask): the handler adds nothing to the signal mask, so the jump back to the
+        // guard, which does not restore a saved mask, leaves it as it was; and a fault in pass_on's
+        // chained handler must not be blocked.
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigemptyset(&action.sa_mask);
         sigaction(kFaultSignals[i], &action, &g_previous[i]);
@@ -136,7 +137,11 @@ void report_fault(const char* what, const char* file, int line) {
 
 }  // namespace
 
-bool run_guarded(const char* what, void (*body)(void*), void* context) {
+namespace {
+
+// Runs body(context) under a new innermost guard. False when a fault was caught; *file and *line
+// then hold the script position noted inside the guard (file null when none was).
+bool run_in_frame(void (*body)(void*), void* context, const char** file, int* line) {
     assert(body);
     prepare_thread();
     GuardFrame frame;
@@ -145,8 +150,10 @@ bool run_guarded(const char* what, void (*body)(void*), void* context) {
     frame.position_line = t_position_line;
     t_position_file = nullptr;
     // Locals changed between sigsetjmp and a fault would be undefined after it: frame is only
-    // written before the jump point.
-    if (sigsetjmp(frame.resume, 1) == 0) {
+    // written before the jump point. The signal mask is not saved (saving it costs a system call on
+    // every guarded call, and script code runs many): the handler runs with SA_NODEFER and an empty
+    // sa_mask, so the mask it leaves behind on the jump back is the one the body faulted with.
+    if (sigsetjmp(frame.resume, 0) == 0) {
         t_innermost = &frame;
         body(context);
         t_innermost = frame.outer;
@@ -156,9 +163,30 @@ bool run_guarded(const char* what, void (*body)(void*), void* context) {
     }
     t_innermost = frame.outer;
     g_caught.fetch_add(1);
-    report_fault(what ? what : "(unknown)", t_position_file, t_position_line);
+    *file = t_position_file;
+    *line = t_position_line;
     t_position_file = frame.position_file;
     t_position_line = frame.position_line;
+    return false;
+}
+
+}  // namespace
+
+bool run_guarded(const char* what, void (*body)(void*), void* context) {
+    const char* file = nullptr;
+    int line = 0;
+    if (run_in_frame(body, context, &file, &line)) return true;
+    report_fault(what ? what : "(unknown)", file, line);
+    return false;
+}
+
+bool run_guarded_described(std::string (*describe)(const void*), const void* description, void (*body)(void*),
+                           void* context) {
+    assert(describe);
+    const char* file = nullptr;
+    int line = 0;
+    if (run_in_frame(body, context, &file, &line)) return true;
+    report_fault(describe(description).c_str(), file, line);
     return false;
 }
 

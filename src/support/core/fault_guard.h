@@ -15,12 +15,17 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Runs body(context) under a guard. True when the body returned; false when a fault was caught,
 // after logging "Runtime exception caught while executing '<what>'" at level ERROR, followed by the
 // script position last noted on this thread (note_script_position) when one was noted inside the
 // guard.
 bool run_guarded(const char* what, void (*body)(void* context), void* context);
+// The same, with the text naming the call made by describe(description) only when a fault is
+// reported: for callers that run many calls and would rather not build a text for each.
+bool run_guarded_described(std::string (*describe)(const void* description), const void* description,
+                           void (*body)(void* context), void* context);
 // The same for a callable (only generated code and trivial frames may lie between it and a fault).
 bool run_guarded(const char* what, const std::function<void()>& body);
 

@@ -149,6 +149,39 @@ TEST_F(LayerEvents, HandlersReceiveTheArgumentsOfTheirKind) {
     EXPECT_EQ(g_calls[9].ints, (std::vector<int64_t>{5, 6, 50}));
 }
 
+extern "C" void ev_other_method_ints2(object* self, int32_t a, int32_t b) {
+    g_calls.push_back({"other2", self, {a, b}, {}});
+}
+
+TEST_F(LayerEvents, HandlersFollowTheRegistryAndTheTargetsClass) {
+    layer->post_progress(nullptr, 1, 2);
+    layer->dispatch_events();
+    EXPECT_TRUE(g_calls.empty()) << "no handler yet";
+    add_global("on_progress", reinterpret_cast<void*>(&ev_global_ints2), {TYPE_INT32, TYPE_INT32});
+    layer->post_progress(nullptr, 3, 4);
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 1u) << "a handler declared after the first delivery";
+    EXPECT_EQ(g_calls[0].ints, (std::vector<int64_t>{3, 4}));
+
+    // Storage reused for an object of another class, as after a delete and a collection: the
+    // handler is the new class's.
+    TypeRecord* first = make_class("first_kind");
+    TypeRecord* second = make_class("second_kind");
+    add_method(first, "on_progress", reinterpret_cast<void*>(&ev_method_ints2), {TYPE_INT32, TYPE_INT32});
+    add_method(second, "on_progress", reinterpret_cast<void*>(&ev_other_method_ints2), {TYPE_INT32, TYPE_INT32});
+    object* reused = make_object(first->id, "reused");
+    g_calls.clear();
+    layer->post_progress(reused, 5, 6);
+    layer->dispatch_events();
+    reused->type = second->id;
+    layer->post_progress(reused, 7, 8);
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[0].handler, "method2");
+    EXPECT_EQ(g_calls[1].handler, "other2");
+    EXPECT_EQ(g_calls[1].ints, (std::vector<int64_t>{7, 8}));
+}
+
 TEST_F(LayerEvents, ErrorTextsAreFormattedAndCutTo4095Bytes) {
     add_global("on_error", reinterpret_cast<void*>(&ev_global_text), {TYPE_CSTR});
     std::string long_text(5000, 'x');
