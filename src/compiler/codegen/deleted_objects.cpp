@@ -41,6 +41,8 @@ llvm::Value* emit_is_deleted(Types& t, llvm::Value* object_pointer) {
 
 ValueRecord* checked_live_object(Types& t, ValueRecord* object) {
     if (!object || !object->value || !refers_to_script_object(t, object->type)) return object;
+    // Outside a function body being generated (a constant expression) there is nothing to guard.
+    if (t.codegen().constant_mode || block_is_closed(t)) return object;
     // A method runs on a live object (its call was checked): uses of self go unchecked.
     ValueRecord* self = t.codegen().self();
     if (self && self->value == object->value) return object;
