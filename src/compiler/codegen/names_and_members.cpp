@@ -252,7 +252,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
     switch (token) {
     case TOK_LPAREN: {
         ValueRecord* object = nullptr;
-        if (context) object = is_array(element_type(context->type, 0)) ? context : dereference(context);
+        if (context) object = is_array(element_type(context->type, 0)) ? context : checked_live_object(*this, dereference(context));
         return compile_call(node, true, object);
     }
     case TOK_LSQUARE: {
@@ -313,6 +313,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         int32_t symbol = intern_name(name);
         if (ValueRecord* c = find_constant(symbol, context)) return c;
         for (ValueRecord* object = context; object && object->value;) {
+            object = checked_live_object(*this, object);
             if (ValueRecord* m = member_address(symbol, object, want_address)) return want_address ? m : dereference(m);
             // A reference to an object reference: load it and search again.
             TypeRecord* r = type_record(object->type);

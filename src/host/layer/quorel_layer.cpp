@@ -12,6 +12,7 @@
 #include "compiler/registry/registry_hooks.h"
 #include "support/core/symbol_names.h"
 #include "support/core/object.h"
+#include "support/core/deleted_objects.h"
 #include "host/layer/quorel_event.h"
 #include "platform/ipc/service_manager.h"
 #include "support/core/error_log.h"
@@ -91,6 +92,11 @@ void Layer::receive(const std::string& text) { post_receive(nullptr, text); }
 
 bool Layer::post_event(QuorelEvent* event) {
     if (!event) return false;
+    if (object_is_deleted(event->target)) {
+        // Nothing is delivered to a deleted object: the event is not even queued.
+        delete event;
+        return false;
+    }
     WriteLockGuard hold(keep_alive_lock_, kLockTimeoutMs);
     if (!hold.held()) {
         // Without the lock the target could not be kept reachable while the event waits.
@@ -121,7 +127,8 @@ void Layer::keep_alive_remove(QuorelEvent* event) {
 
 void Layer::dispatch_events() {
     while (QuorelEvent* event = take_next_event()) {
-        event->deliver(*this);
+        // The target may have been deleted since the event was posted.
+        if (!object_is_deleted(event->target)) event->deliver(*this);
         keep_alive_remove(event);
         delete event;
     }

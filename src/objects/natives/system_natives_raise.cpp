@@ -7,6 +7,7 @@
 
 #include "compiler/registry/types.h"
 #include "support/core/object.h"
+#include "support/core/deleted_objects.h"
 #include "support/core/error_log.h"
 #include "support/core/library_globals.h"
 
@@ -75,6 +76,8 @@ VAR* raise__PZ3var__PKcPZ3varz(int32_t count, const char* name, ...) {
 
     Types* registry = types_of(current_layer());
     const VAR* target = values.empty() ? nullptr : values[0];
+    // An event raised on a deleted object reaches nothing, as one it has no handler for.
+    if (target && holds_object(target) && object_is_deleted(target->payload.obj)) return nullptr;
     if (target && holds_object(target) && target->payload.obj && target->payload.obj->LAYER)
         registry = types_of(target->payload.obj->LAYER);
     if (!registry || !name) return nullptr;

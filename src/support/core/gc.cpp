@@ -13,6 +13,7 @@
 
 #include "support/core/object.h"
 #include "support/core/counters.h"
+#include "support/core/deleted_objects.h"
 #include "support/core/error_log.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
@@ -47,17 +48,22 @@ const char* name_of(object* obj) {
 
 bool show_orphans() { return runtime_switches().show_orphans != 0; }
 
+void count_finalized(void* block) {
+    counters::NumFinalizedObjects->increment();
+    counters::BytesLeakedObjects->subtract(static_cast<int32_t>(GC_size(block)));
+}
+
 void object_finalizer(void* block, void*) {
     if (!block) return;
     auto* obj = static_cast<object*>(block);
-    counters::NumFinalizedObjects->increment();
-    counters::BytesLeakedObjects->subtract(static_cast<int32_t>(GC_size(block)));
+    count_finalized(block);
     if (show_orphans()) {
         if (!obj->LAYER) {
             // Collected without a layer: no message, but the entry goes, so that the leak report
             // never reads the memory of an object that no longer exists.
             std::lock_guard<std::mutex> hold(g_orphans->lock);
             g_orphans->entries.erase(reinterpret_cast<uintptr_t>(block));
+            object_forget_deleted(obj);
             return;
         }
         std::lock_guard<std::mutex> hold(g_orphans->lock);
@@ -68,6 +74,7 @@ void object_finalizer(void* block, void*) {
         }
     }
     if (obj->LAYER && g_layer_ops.run_class_finalizer) g_layer_ops.run_class_finalizer(obj->LAYER, obj);
+    object_forget_deleted(obj);
 }
 
 // Reads one "Key: value kB" line of a /proc file; 0 when absent.
@@ -234,6 +241,22 @@ void gcfree__v__PPc(char** reference) {
     auto bytes = static_cast<int32_t>(gc_size(obj));
     counters::NumFreedObjects->increment();
     counters::BytesFreedObjects->add(bytes);
+    if (!object_is_deleted(obj)) {
+        // The memory stays while other references remain; they now read the object as deleted.
+        bool finalize_later = show_orphans() || object_needs_class_finalizer(obj);
+        object_mark_deleted(obj, finalize_later);
+        if (!finalize_later) {
+            // Nothing is left to do when it is reclaimed: without a finaliser it is freed as soon
+            // as nothing refers to it. Objects waiting for their finaliser stay until a frame runs
+            // the finalisers, and every collection walks them all: a long method making and
+            // deleting many objects would pile them up and slow down with each one.
+            GC_finalization_proc previous = nullptr;
+            void* data = nullptr;
+            GC_REGISTER_FINALIZER_NO_ORDER(obj, nullptr, nullptr, &previous, &data);
+            if (previous == object_finalizer) count_finalized(obj);
+            else if (previous) GC_REGISTER_FINALIZER_NO_ORDER(obj, previous, data, nullptr, nullptr);  // not ours
+        }
+    }
     if (obj->LAYER) {
         if (g_layer_ops.forget_object) g_layer_ops.forget_object(obj->LAYER, obj);
         if (g_layer_ops.tree_remove) g_layer_ops.tree_remove(obj->LAYER, obj);
