@@ -3,6 +3,7 @@
 #include <gc/gc.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +133,23 @@ void gc_register_finalizer_no_order(void* block, void (*function)(void*)) {
 
 void gc_enable_collection() { GC_enable(); }
 void gc_disable_collection() { GC_disable(); }
+
+namespace {
+// Outside growth scopes the collector collects before it expands the heap (set at start-up).
+std::mutex g_growth_lock;
+int g_growth_depth = 0;
+}  // namespace
+
+void gc_begin_growth() {
+    std::lock_guard<std::mutex> hold(g_growth_lock);
+    if (g_growth_depth++ == 0) GC_set_dont_expand(0);
+}
+
+void gc_end_growth() {
+    std::lock_guard<std::mutex> hold(g_growth_lock);
+    assert(g_growth_depth > 0);
+    if (--g_growth_depth == 0) GC_set_dont_expand(1);
+}
 
 int gc_run_finalizers() { return GC_invoke_finalizers(); }
 
