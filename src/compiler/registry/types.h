@@ -43,6 +43,9 @@ class Module;
 struct ANTLR3_BASE_TREE_struct;
 using AstNode = ANTLR3_BASE_TREE_struct*;
 
+// The largest fixed array, in bytes: its elements are indexed and it is measured in int32.
+constexpr int64_t kLargestFixedArray = INT32_MAX;
+
 struct LlvmState;
 class CodeEngine;
 class CodegenState;
@@ -522,6 +525,11 @@ public:
     // The type id a type node denotes (a class name denotes the class's pointer type; dimensions
     // make fixed arrays or maps); -4 when unknown.
     int32_t type_from_ast(AstNode node);
+    // The element count of a fixed array dimension written with count, its elements of element_size
+    // bytes: count itself (0 stays 0, a map), or 1 after reporting an error (level 8, on the
+    // declaration's line) when the count is negative or the array would be larger than
+    // kLargestFixedArray bytes.
+    int32_t fixed_array_count(int64_t count, int64_t element_size);
     // Settles the type of a member the parser declared: the pointer to the function type of a
     // method or event node (an event also gets the event flag), else type_from_ast of the declared
     // type; "Unknown type" (level 7) when it cannot be resolved.
@@ -620,7 +628,8 @@ private:
     std::vector<std::pair<std::string, void*>> host_symbols_;
     // The runtime functions declared by register_builtins.
     ValueRecord *gcroot_ = nullptr, *gcmalloc_ = nullptr, *gcfree_ = nullptr, *main_ = nullptr,
-                *types_init_ = nullptr, *eval_ = nullptr;
+                *types_init_ = nullptr, *eval_ = nullptr, *local_block_ = nullptr,
+                *local_data_block_ = nullptr;
     int32_t first_own_id_ = -1;
     SymbolTable defined_symbols_;
     SymbolTable predefined_symbols_;

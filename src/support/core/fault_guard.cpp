@@ -2,9 +2,11 @@
 // faulting thread back to its innermost guard with siglongjmp.
 #include "support/core/fault_guard.h"
 
+#include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -21,6 +23,10 @@ constexpr int kFaultSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0]
 
 // Room for the handler when the thread's own stack is used up.
 constexpr size_t kAlternateStackSize = 64 * 1024;
+
+// The end of a thread's stack kept for the natives generated code calls (at most a quarter of a
+// small stack).
+constexpr size_t kNativeStackReserve = 256 * 1024;
 
 // One running guard: where a fault returns to, and the guard it is nested in.
 struct GuardFrame {
@@ -123,11 +129,28 @@ private:
     char* memory_ = nullptr;
 };
 
+// Writes the calling thread's stack limit for generated code into its stack-limit slot; the slot
+// stays 0 (no limit) when the thread's stack cannot be found.
+void set_stack_limit() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* lowest = nullptr;
+    size_t size = 0;
+    int found = pthread_attr_getstack(&attributes, &lowest, &size);
+    pthread_attr_destroy(&attributes);
+    if (found != 0 || !lowest) return;
+    uintptr_t limit = reinterpret_cast<uintptr_t>(lowest) + std::min(kNativeStackReserve, size / 4);
+    static_assert(kStackLimitSlot == 0x70, "the slot's offset is written into the instruction below");
+    asm volatile("movq %0, %%fs:0x70" : : "r"(limit) : "memory");
+}
+
 void prepare_thread() {
     static std::once_flag installed;
     std::call_once(installed, install_handler);
     thread_local AlternateStack alternate_stack;
     (void)alternate_stack;
+    thread_local bool limited = (set_stack_limit(), true);
+    (void)limited;
 }
 
 void report_fault(const char* what, const char* file, int line) {
@@ -194,6 +217,16 @@ bool run_guarded(const char* what, const std::function<void()>& body) {
     return run_guarded(what, [](void* f) { (*static_cast<const std::function<void()>*>(f))(); },
                        const_cast<std::function<void()>*>(&body));
 }
+
+void fail_guarded_call() {
+    if (GuardFrame* frame = t_innermost) siglongjmp(frame->resume, SIGABRT);
+}
+
+void stack_exhausted__v__v() { fail_guarded_call(); }
+
+FaultGuardPause::FaultGuardPause() : paused_(t_innermost) { t_innermost = nullptr; }
+
+FaultGuardPause::~FaultGuardPause() { t_innermost = static_cast<GuardFrame*>(paused_); }
 
 void note_script_position(const char* file, int line) {
     t_position_file = file;

@@ -16,6 +16,7 @@
 #include "support/core/counters.h"
 #include "support/core/deleted_objects.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 
@@ -32,6 +33,15 @@ struct OrphanTable {
 OrphanTable* g_orphans = nullptr;
 
 void silent_warning(char*, GC_word) {}
+
+// An allocation the collector cannot satisfy (a text of billions of units, say): inside a guarded
+// script call the call fails as a fault does, after this line, and the program goes on with its
+// next event (what the call had made is the collector's to reclaim); elsewhere the caller gets null.
+void* GC_CALLBACK out_of_memory(size_t bytes) {
+    log_printf(LOG_ERROR, "Out of memory: %llu bytes cannot be allocated.", static_cast<unsigned long long>(bytes));
+    fail_guarded_call();
+    return nullptr;
+}
 
 // Whether the collector scans a loaded library's data as roots. The system's shared libraries never
 // hold pointers into the collected heap in their static data (only the runtime, the program and
@@ -160,6 +170,7 @@ void gc_startup() {
     GC_INIT();
     GC_allow_register_threads();
     GC_set_warn_proc(silent_warning);
+    GC_set_oom_fn(out_of_memory);
 }
 
 GcThreadScope::GcThreadScope() {
