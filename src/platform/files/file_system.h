@@ -1,7 +1,8 @@
 // File-system helpers on UTF-16 paths.
 //
 // Paths may use '/' or '\' as separator; the helpers turn '\' into '/' before they ask the system.
-// They keep no state and may run on any thread. Failures answer false, -1 or the empty text; only
+// They keep no state and may run on any thread, except set_private_file_creation (the main thread's,
+// it remembers the mask it replaced). Failures answer false, -1 or the empty text; only
 // full_path logs ("conversion to a fullpath failed.", level 7).
 #pragma once
 
@@ -44,7 +45,8 @@ bool copy_file_keeping_mode(const std::u16string& from, const std::u16string& to
 
 // The files and folders the process creates from now on are private to its user (folders 0700,
 // files 0600) when on: the process's creation mask takes every group and other bit. Off gives back
-// the mask the process had before it was made private. Process-wide, for every thread.
+// the mask the process had before it was made private. Process-wide, for every thread; called on
+// the main thread.
 void set_private_file_creation(bool on);
 
 // The absolute form of the path with "." and ".." resolved lexically, in forward slashes; the empty
