@@ -12,6 +12,7 @@
 #include "objects/system/system_display.h"
 #include "objects/system/system_object.h"
 #include "objects/system/system_resources.h"
+#include "objects/system/system_files.h"
 #include "objects/system/system_touch.h"
 #include "objects/system/system_window_settings.h"
 #include "objects/system/tuning_object.h"
@@ -271,6 +272,7 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_method("set_touch_reporting_mode", "void", "int32", N(set_touch_reporting_mode__v__PZ6SYSTEMi)),
         entry_method("restore_touch_mode", "void", "", N(restore_touch_mode__v__PZ6SYSTEM)),
         entry_method("restore_touch_reporting_mode", "void", "", N(restore_touch_reporting_mode__v__PZ6SYSTEM)),
+        entry_method("set_private_files", "void", "bool", N(set_private_files__v__PZ6SYSTEMb)),
         entry_method("mac_addresses", "string[]", "", N(mac_addresses__PA_PZ6string__PZ6SYSTEM)),
         entry_method("font_family_exists", "bool", "string", N(font_family_exists__b__PZ6SYSTEMPZ6string)),
         entry_method("desktop_devices", "string[]", "", N(desktop_devices__PA_PZ6string__PZ6SYSTEM)),

@@ -8,6 +8,8 @@
 //   count <service>               count <n>
 //   send <service> <text>         sent <1|0>
 //   sendlong <service> <bytes>    sent <1|0>   (a text of that many bytes, peer_pattern_text)
+//   sendmany <service> <n> <p>    sent <k>     (n texts, peer_numbered_text(p, i) for i in [0, n);
+//                                               k of them were sent)
 //   quit                          (ends with code 0)
 // Every in-band text received prints "recv <bytes> <fnv1a32 in hex> <text, or '-' when over 200
 // bytes>". A request to end the process (a single-instance name held by an older instance) prints
@@ -92,6 +94,13 @@ bool run_command(ServiceManager& manager, const std::string& line) {
         size_t bytes = 0;
         in >> service >> bytes;
         print_line(std::string("sent ") + (manager.send(service, peer_pattern_text(bytes)) ? "1" : "0"));
+    } else if (verb == "sendmany") {
+        std::string service, prefix;
+        size_t count = 0;
+        in >> service >> count >> prefix;
+        size_t sent = 0;
+        for (size_t i = 0; i < count; ++i) sent += manager.send(service, peer_numbered_text(prefix, i)) ? 1 : 0;
+        print_line("sent " + std::to_string(sent));
     } else if (verb == "quit") {
         return false;
     } else {

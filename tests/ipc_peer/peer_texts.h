@@ -20,6 +20,9 @@ inline std::string peer_pattern_text(size_t bytes) {
     return text;
 }
 
+// Text i of a "sendmany" burst: the prefix, then the number (every text of a burst differs).
+inline std::string peer_numbered_text(const std::string& prefix, size_t i) { return prefix + std::to_string(i); }
+
 // "recv <bytes> <hash in hex> <text, or '-' when over 200 bytes>".
 inline std::string peer_received_line(const std::string& text) {
     char hash[16];

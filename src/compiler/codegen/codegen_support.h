@@ -91,3 +91,17 @@ llvm::Value* emit_integer_division(llvm::IRBuilder<>& b, llvm::Value* l, llvm::V
 // and a write changes nothing that the program can see. The index is of any integer type; null when
 // it cannot be made an int32.
 ValueRecord* checked_array_element(Types& t, int32_t array_type, ValueRecord* array_address, ValueRecord* index);
+
+// Whether values of the type refer to script objects (a reference to a class laid out on the object
+// header), whose header generated code may read for the deleted mark.
+bool refers_to_script_object(Types& t, int32_t type);
+
+// An i1 that is true when the object reference (a pointer value, null allowed) is to a deleted
+// object; false for null.
+llvm::Value* emit_is_deleted(Types& t, llvm::Value* object_pointer);
+
+// Guards a use of the object's members: when it refers to a deleted object, the runtime's
+// deleted_object_used reports it and faults, so the statement ends like one that read through null.
+// A null reference passes (its use faults, or a native answers it, as before). Returns object
+// itself; values that are no reference to a script object, and self, pass unchecked.
+ValueRecord* checked_live_object(Types& t, ValueRecord* object);

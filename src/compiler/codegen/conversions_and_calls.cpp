@@ -136,15 +136,44 @@ TypeRecord* callee_record(Types& t, const ValueRecord* callee, bool* indirect) {
 
 bool is_aggregate(llvm::Type* t) { return t && (t->isStructTy() || t->isArrayTy()); }
 
+// Locals larger than this live in a block of the collected heap instead of the method's frame, so
+// that a frame stays small: recursion and the threads' stacks are not used up by one local array.
+constexpr int64_t kLargestStackSlot = 16 * 1024;
+
+// Whether values of the type hold pointers, which the collector must see.
+bool holds_pointers(llvm::Type* t) {
+    if (t->isPointerTy()) return true;
+    if (auto* array = llvm::dyn_cast<llvm::ArrayType>(t)) return holds_pointers(array->getElementType());
+    if (auto* record = llvm::dyn_cast<llvm::StructType>(t))
+        return std::any_of(record->element_begin(), record->element_end(), holds_pointers);
+    return false;
+}
+
 }  // namespace
 
 llvm::Value* Types::stack_slot(int32_t type, const std::string& name) {
     llvm::Type* t = llvm_type(type);
     if (!t || !t->isSized()) t = codegen_->llvm.i8;
     llvm::Instruction* point = codegen_->alloca_point();
-    assert(point && "a function body is being generated");
-    auto* slot = new llvm::AllocaInst(t, 0, name, point->getIterator());
-    new llvm::StoreInst(llvm::Constant::getNullValue(t), slot, point->getIterator());
+    llvm::Instruction* code_point = codegen_->slot_code_point();
+    assert(point && code_point && "a function body is being generated");
+    int64_t size = alloc_size_of_llvm_type(t);
+    if (size > kLargestStackSlot) {
+        // Made (zeroed) at each entry of the method, where the slot would have been zeroed.
+        llvm::IRBuilder<>& b = *codegen_->llvm.builder;
+        llvm::IRBuilderBase::InsertPointGuard keep(b);
+        b.SetInsertPoint(code_point);
+        ValueRecord* block = emit_call(holds_pointers(t) ? local_block_ : local_data_block_, {const_int64(size)});
+        assert(block && block->value && "the local block natives are registered with the built-ins");
+        block->value->setName(name);
+        return block->value;
+    }
+    llvm::AllocaInst* slot = llvm::IRBuilder<>(point).CreateAlloca(t, nullptr, name);
+    llvm::IRBuilder<> zero(code_point);
+    // An aggregate is zeroed by a memory-set: the code generator splits a store of its null constant
+    // into a store per element, which takes seconds (and its own stack) for a large array.
+    if (is_aggregate(t)) zero.CreateMemSet(slot, zero.getInt8(0), static_cast<uint64_t>(size), slot->getAlign());
+    else zero.CreateStore(llvm::Constant::getNullValue(t), slot);
     return slot;
 }
 
@@ -252,7 +281,8 @@ bool Types::is_parameter(const ValueRecord* value) const {
 
 void Types::copy_parameter_locally(ValueRecord* parameter) {
     llvm::Instruction* point = codegen_->alloca_point();
-    if (!is_parameter(parameter) || !point) return;
+    llvm::Instruction* code_point = codegen_->slot_code_point();
+    if (!is_parameter(parameter) || !point || !code_point) return;
     auto* arg = llvm::cast<llvm::Argument>(parameter->value);
     int32_t type = parameter->type;
     llvm::Type* t = llvm_type(type);
@@ -262,14 +292,14 @@ void Types::copy_parameter_locally(ValueRecord* parameter) {
     for (llvm::Use& u : arg->uses()) uses.push_back(&u);
     llvm::Instruction* copy_in = nullptr;
     if (uses_native_operators(type)) {
-        new llvm::StoreInst(llvm::Constant::getNullValue(t), slot, point->getIterator());
+        new llvm::StoreInst(llvm::Constant::getNullValue(t), slot, code_point->getIterator());
         llvm::IRBuilder<>& b = *codegen_->llvm.builder;
         llvm::IRBuilderBase::InsertPointGuard keep(b);
-        b.SetInsertPoint(point);
+        b.SetInsertPoint(code_point);
         ValueRecord* done = native_operator(OP_AS, TYPE_VOID, {make_value(pointer_type_of(type), slot), clone_value(parameter)});
         copy_in = done ? llvm::dyn_cast_or_null<llvm::Instruction>(done->value) : nullptr;
     } else {
-        copy_in = new llvm::StoreInst(arg, slot, point->getIterator());
+        copy_in = new llvm::StoreInst(arg, slot, code_point->getIterator());
     }
     // Every earlier read of the parameter reads the slot instead.
     for (llvm::Use* u : uses) {

@@ -86,6 +86,7 @@ ValueRecord* Types::method_value(AstNode method) const {
 }
 
 void Types::resolve_member_type(MemberRecord* member) {
+    note_change();
     auto node = static_cast<AstNode>(const_cast<void*>(member->declared_type_node));
     int token = node_type(node);
     if (token == TOK_METHOD || token == TOK_EVENT) {

@@ -4,6 +4,8 @@
 // type of the variable's type. Members of objects are found by name in the object's class, its
 // aliases and then its bases; the element indexes collected on the way become one address
 // computation from the object.
+#include <algorithm>
+
 #include "compiler/codegen/codegen_support.h"
 #include "support/core/error_log.h"
 
@@ -218,6 +220,16 @@ int32_t keyword_type(int token) {
 
 }  // namespace
 
+int32_t Types::fixed_array_count(int64_t count, int64_t element_size) {
+    // A larger array could never be made: elements are indexed and arrays measured in int32.
+    if (count >= 0 && count <= kLargestFixedArray / std::max<int64_t>(element_size, 1))
+        return static_cast<int32_t>(count);
+    if (count < 0) report(LOG_ERROR, "array size %lld is negative.", static_cast<long long>(count));
+    else report(LOG_ERROR, "array of %lld elements of %lld bytes is too large.", static_cast<long long>(count),
+                static_cast<long long>(element_size));
+    return 1;  // the error stops the load; code generation goes on with an array that can be made
+}
+
 int32_t Types::type_from_ast(AstNode node) {
     if (!node) return TYPE_UNKNOWN;
     int32_t type = keyword_type(node_type(node));
@@ -236,7 +248,7 @@ int32_t Types::type_from_ast(AstNode node) {
             if (!v) {
                 report(LOG_WARN, "array size unknown, assuming unlimited size.");
             } else if (auto* c = llvm::dyn_cast_or_null<llvm::ConstantInt>(v->value)) {
-                count = static_cast<int32_t>(c->getSExtValue());
+                count = fixed_array_count(c->getSExtValue(), size_of(type));
             } else {
                 report(LOG_WARN, "non constant array size, assuming unlimited size.");
             }
@@ -252,7 +264,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
     switch (token) {
     case TOK_LPAREN: {
         ValueRecord* object = nullptr;
-        if (context) object = is_array(element_type(context->type, 0)) ? context : dereference(context);
+        if (context) object = is_array(element_type(context->type, 0)) ? context : checked_live_object(*this, dereference(context));
         return compile_call(node, true, object);
     }
     case TOK_LSQUARE: {
@@ -313,6 +325,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         int32_t symbol = intern_name(name);
         if (ValueRecord* c = find_constant(symbol, context)) return c;
         for (ValueRecord* object = context; object && object->value;) {
+            object = checked_live_object(*this, object);
             if (ValueRecord* m = member_address(symbol, object, want_address)) return want_address ? m : dereference(m);
             // A reference to an object reference: load it and search again.
             TypeRecord* r = type_record(object->type);

@@ -451,10 +451,14 @@ struct StatementCompiler {
         }
         size_t index = 0;
         while (owner->members[index] != member) ++index;
+        // An event raised on a deleted object reaches nothing, as one it has no handler for.
+        llvm::BasicBlock* end = new_block(t);
+        llvm::BasicBlock* live = new_block(t);
+        b().CreateCondBr(emit_is_deleted(t, args[0]->value), end, live);
+        b().SetInsertPoint(live);
         ValueRecord* slot = t.member_address_at(klass, owner, index, args[0]);
         llvm::Value* handler = b().CreateLoad(t.llvm_state().ptr, slot->value);
         llvm::BasicBlock* call_block = new_block(t);
-        llvm::BasicBlock* end = new_block(t);
         b().CreateCondBr(b().CreateIsNotNull(handler), call_block, end);
         std::vector<ValueRecord*> before = t.codegen().take_temporaries();
         b().SetInsertPoint(call_block);
@@ -476,12 +480,30 @@ struct StatementCompiler {
         t.release_temporaries();
     }
 
+    // Each operand is the address of a variable. An object reference goes to the collector's free
+    // function, which deletes the object and nulls the variable; any other reference (a string, a
+    // variant, a map) is only nulled, and the collector frees what nothing refers to any more. An
+    // object given as a value (a parameter) is deleted through a slot of its own: the parameter
+    // then reads it as deleted.
     void delete_statement(AstNode node) {
         std::vector<ValueRecord*> addresses;
         t.compile_expression_list(t.child(node, 0), addresses, true);
         int32_t bytes_ref = t.pointer_type_of(t.pointer_type_of(TYPE_INT8));
-        for (ValueRecord* a : addresses)
-            if (a && t.is_pointer(a->type) && a->value) t.emit_call(t.gcfree_function(), {t.make_value(bytes_ref, a->value)});
+        for (ValueRecord* a : addresses) {
+            if (!a || !t.is_pointer(a->type) || !a->value) continue;
+            if (refers_to_script_object(t, a->type)) {
+                llvm::Value* slot = t.stack_slot(a->type, "deleted");
+                b().CreateStore(a->value, slot);
+                t.emit_call(t.gcfree_function(), {t.make_value(bytes_ref, slot)});
+                continue;
+            }
+            int32_t variable = t.element_type(a->type, 0);
+            if (refers_to_script_object(t, variable)) {
+                t.emit_call(t.gcfree_function(), {t.make_value(bytes_ref, a->value)});
+            } else if (llvm::Type* held = t.llvm_type(variable); held && held->isPointerTy()) {
+                b().CreateStore(llvm::ConstantPointerNull::get(t.llvm_state().ptr), a->value);
+            }
+        }
     }
 
     // One timed change: the "in" native (or a named function without easing) from start.
@@ -563,7 +585,7 @@ struct StatementCompiler {
         } else if (token == TOK_DOT && t.node_type(t.child(node, 1)) == TOK_LPAREN) {
             ValueRecord* left = t.compile_name(t.child(node, 0), nullptr, true);
             if (left) {
-                ValueRecord* object = t.is_array(t.element_type(left->type, 0)) ? left : t.dereference(left);
+                ValueRecord* object = t.is_array(t.element_type(left->type, 0)) ? left : checked_live_object(t, t.dereference(left));
                 t.compile_call(t.child(node, 1), false, object);
             }
         } else {

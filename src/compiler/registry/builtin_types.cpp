@@ -10,6 +10,7 @@
 #include "compiler/registry/types.h"
 #include "support/values/map_support.h"
 #include "support/core/gc.h"
+#include "support/core/local_blocks.h"
 
 namespace {
 
@@ -96,10 +97,14 @@ void Types::register_builtins() {
     gcmalloc_ = register_native(native_address(gcmalloc__Pc__i), "gcmalloc", bytes, TYPE_INT32, 0);
     gcfree_ = register_native(native_address(gcfree__v__PPc), "gcfree", TYPE_VOID, pointer_type_of(bytes), 0);
     eval_ = register_native(nullptr, "eval", TYPE_INT32, 0);
+    local_block_ = register_native(native_address(local_block__Pv__x), "local_block", TYPE_VOID_POINTER, TYPE_INT64, 0);
+    local_data_block_ =
+        register_native(native_address(local_data_block__Pv__x), "local_data_block", TYPE_VOID_POINTER, TYPE_INT64, 0);
 
     // 6. The built-in library: classes, natives of the value types, global functions, registration.
     if (BuiltinLibraryDeclarer declarer = g_library_declarer.load()) declarer(*this);
 
     // 7. Everything from here on belongs to the program.
     first_own_id_ = counter_;
+    note_change();
 }

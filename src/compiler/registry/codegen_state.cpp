@@ -18,6 +18,7 @@
 #include <llvm/Analysis/TypeBasedAliasAnalysis.h>
 #include <llvm/IR/Dominators.h>
 #include <llvm/IR/Instructions.h>
+#include <llvm/IR/Intrinsics.h>
 #include <llvm/IR/PassInstrumentation.h>
 #include <llvm/IR/PassManager.h>
 #include <llvm/Transforms/InstCombine/InstCombine.h>
@@ -30,24 +31,46 @@
 #include <cassert>
 #include <unordered_set>
 
-llvm::Instruction* CodegenState::open_entry(llvm::Function* f) {
+#include "support/core/fault_guard.h"
+
+CodegenState::EntryPoints CodegenState::open_entry(llvm::Function* f) {
     llvm::LLVMContext& c = llvm.ctx();
+    llvm::IRBuilder<>& b = *llvm.builder;
     llvm::BasicBlock* entry = llvm::BasicBlock::Create(c, "entry", f);
     llvm::Type* i32 = llvm::Type::getInt32Ty(c);
-    auto* point = new llvm::BitCastInst(llvm::UndefValue::get(i32), i32, "alloca point", entry);
-    llvm.builder->SetInsertPoint(entry);
-    return point;
+    llvm::Type* i64 = llvm::Type::getInt64Ty(c);
+    auto* allocas = new llvm::BitCastInst(llvm::UndefValue::get(i32), i32, "alloca point", entry);
+    // The stack check: the frame's address against the limit in the thread's stack-limit slot, which
+    // address space 257 (%fs, the thread pointer's segment) reaches at the slot's offset.
+    b.SetInsertPoint(entry);
+    llvm::Value* segment = llvm::ConstantPointerNull::get(llvm::PointerType::get(c, 257));
+    llvm::Value* slot = b.CreateConstGEP1_64(b.getInt8Ty(), segment, kStackLimitSlot, "stack limit slot");
+    llvm::Value* limit = b.CreateLoad(i64, slot, "stack limit");
+    llvm::Function* frame_address =
+        llvm::Intrinsic::getDeclaration(llvm.module.get(), llvm::Intrinsic::frameaddress, {b.getPtrTy()});
+    llvm::Value* frame = b.CreatePtrToInt(b.CreateCall(frame_address, {b.getInt32(0)}), i64);
+    llvm::BasicBlock* exhausted = llvm::BasicBlock::Create(c, "stack exhausted", f);
+    llvm::BasicBlock* slots = llvm::BasicBlock::Create(c, "slots", f);
+    b.CreateCondBr(b.CreateICmpULT(frame, limit), exhausted, slots);
+    b.SetInsertPoint(exhausted);
+    llvm::FunctionCallee stop =
+        llvm.module->getOrInsertFunction("stack_exhausted__v__v", llvm::FunctionType::get(b.getVoidTy(), false));
+    b.CreateCall(stop)->setDoesNotThrow();
+    b.CreateBr(slots);
+    auto* slot_code = new llvm::BitCastInst(llvm::UndefValue::get(i32), i32, "slot code point", slots);
+    b.SetInsertPoint(slots);
+    return {allocas, slot_code};
 }
 
 void CodegenState::begin_body(llvm::Function* function) {
     body_ = Body{function, nullptr, false, TYPE_INT32, {}};
     pending_setters.clear();
-    alloca_points_.clear();
-    alloca_points_.push_back(open_entry(function));
+    entries_.clear();
+    entries_.push_back(open_entry(function));
 }
 
 void CodegenState::end_body() {
-    alloca_points_.clear();
+    entries_.clear();
     llvm.builder->ClearInsertionPoint();
 }
 
@@ -57,14 +80,14 @@ void CodegenState::enter_nested_body(llvm::Function* f, ValueRecord* self, int32
     llvm::Instruction* before = block && b.GetInsertPoint() != block->end() ? &*b.GetInsertPoint() : nullptr;
     nested_bodies_.push_back({block, before, std::move(body_)});
     body_ = Body{f, self, true, return_type, {}};
-    alloca_points_.push_back(open_entry(f));
+    entries_.push_back(open_entry(f));
 }
 
 void CodegenState::leave_nested_body(llvm::Function* f) {
-    assert(!nested_bodies_.empty() && !alloca_points_.empty() && "every close matches an open");
+    assert(!nested_bodies_.empty() && !entries_.empty() && "every close matches an open");
     SavedBody saved = std::move(nested_bodies_.back());
     nested_bodies_.pop_back();
-    alloca_points_.pop_back();
+    entries_.pop_back();
     body_ = std::move(saved.body);
     llvm::IRBuilder<>& b = *llvm.builder;
     if (saved.before) b.SetInsertPoint(saved.before);

@@ -57,7 +57,10 @@ public:
     bool inside_method() const { return body_.inside_method; }
     int32_t return_type() const { return body_.return_type; }
     // Where stack slots of the body being generated go; null when no body is open.
-    llvm::Instruction* alloca_point() const { return alloca_points_.empty() ? nullptr : alloca_points_.back(); }
+    llvm::Instruction* alloca_point() const { return entries_.empty() ? nullptr : entries_.back().allocas; }
+    // Where the code that fills the body's slots goes (zeroing, copies of parameters, blocks of large
+    // locals): after the stack check, so it never runs on a used-up stack; null when no body is open.
+    llvm::Instruction* slot_code_point() const { return entries_.empty() ? nullptr : entries_.back().slot_code; }
 
     // Makes function the current one with a fresh "entry" block and alloca point, no "self", no
     // temporaries or pending setters, variables as globals and an int32 result.
@@ -90,9 +93,15 @@ private:
     // more than running them on a small method.
     mutable std::shared_ptr<FunctionPipeline> pipeline_;
 
-    // The "entry" block of f with its alloca point (a no-op cast before which stack slots go); the
-    // builder is left at the end of the block.
-    llvm::Instruction* open_entry(llvm::Function* f);
+    // The two points of a body's start, no-op casts before which the slots and their code go.
+    struct EntryPoints {
+        llvm::Instruction* allocas;    // in the "entry" block, before the stack check
+        llvm::Instruction* slot_code;  // in the block the check leads to
+    };
+    // The "entry" block of f with its alloca point, then the stack check (generated code calls
+    // stack_exhausted__v__v when it begins below the thread's stack limit, see fault_guard.h) and the
+    // block after it with the slot code point; the builder is left at the end of that block.
+    EntryPoints open_entry(llvm::Function* f);
 
     struct Body {
         llvm::Function* function = nullptr;
@@ -108,5 +117,5 @@ private:
     };
     Body body_;
     std::vector<SavedBody> nested_bodies_;          // the bodies interrupted by the one being generated
-    std::vector<llvm::Instruction*> alloca_points_;  // one per body being generated, innermost last
+    std::vector<EntryPoints> entries_;              // one per body being generated, innermost last
 };

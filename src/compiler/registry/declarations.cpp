@@ -52,6 +52,7 @@ MemberRecord* Types::declare_member(const void* declared_type_node, TypeRecord* 
     m.symbol = intern_name(name);
     m.declared_type_node = declared_type_node;
     klass->members.push_back(&m);
+    note_change();
     return &m;
 }
 

@@ -4,7 +4,9 @@
 #include <llvm/ExecutionEngine/Orc/ExecutionUtils.h>
 #include <llvm/ExecutionEngine/Orc/EPCIndirectionUtils.h>
 #include <llvm/ExecutionEngine/Orc/CompileOnDemandLayer.h>
+#include <llvm/ExecutionEngine/Orc/ExecutorProcessControl.h>
 #include <llvm/ExecutionEngine/Orc/LLJIT.h>
+#include <llvm/ExecutionEngine/Orc/TaskDispatch.h>
 #include <llvm/Support/TargetSelect.h>
 
 #include <optional>
@@ -13,6 +15,7 @@
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 
 namespace {
 
@@ -42,6 +45,19 @@ std::optional<GlobalValueSet> with_callees(GlobalValueSet requested) {
     return requested;
 }
 
+// Runs the engine's work (compiling and linking what a lookup or a first call needs) on the calling
+// thread, as the engine does by default, with the script fault guard paused: a function compiled on
+// its first call is compiled inside the script's guarded call, and a fault in the code generator
+// is not the script's. Jumping out of the generator's middle would leave its locks held.
+class UnguardedDispatcher final : public llvm::orc::TaskDispatcher {
+public:
+    void dispatch(std::unique_ptr<llvm::orc::Task> task) override {
+        FaultGuardPause pause;
+        task->run();
+    }
+    void shutdown() override {}
+};
+
 }  // namespace
 
 std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
@@ -54,7 +70,12 @@ std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
     // Large modules get machine code function by function on first call (add_module): a program runs
     // only a part of what it declares, and generating code for all of it before the first line runs
     // dominated the start of large scripts.
-    auto jit = llvm::orc::LLLazyJITBuilder().create();
+    auto process = llvm::orc::SelfExecutorProcessControl::Create(nullptr, std::make_unique<UnguardedDispatcher>());
+    if (!process) {
+        if (error) *error = llvm::toString(process.takeError());
+        return nullptr;
+    }
+    auto jit = llvm::orc::LLLazyJITBuilder().setExecutorProcessControl(std::move(*process)).create();
     if (!jit) {
         if (error) *error = llvm::toString(jit.takeError());
         return nullptr;
@@ -67,10 +88,10 @@ std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
     engine->jit_->getExecutionSession().setErrorReporter([](llvm::Error error) {
         log_printf(LOG_ERROR, "can't execute: %s", llvm::toString(std::move(error)).c_str());
     });
-    auto process = llvm::orc::DynamicLibrarySearchGenerator::GetForCurrentProcess(
+    auto symbols = llvm::orc::DynamicLibrarySearchGenerator::GetForCurrentProcess(
         engine->jit_->getDataLayout().getGlobalPrefix());
-    if (process) engine->jit_->getMainJITDylib().addGenerator(std::move(*process));
-    else llvm::consumeError(process.takeError());
+    if (symbols) engine->jit_->getMainJITDylib().addGenerator(std::move(*symbols));
+    else llvm::consumeError(symbols.takeError());
     return engine;
 }
 

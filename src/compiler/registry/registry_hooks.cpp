@@ -3,6 +3,7 @@
 
 #include "compiler/registry/types.h"
 #include "support/core/object.h"
+#include "support/core/deleted_objects.h"
 #include "support/core/fault_guard.h"
 
 namespace {
@@ -34,7 +35,8 @@ TypeQueries registry_type_queries() { return {type_name, value_element_size, poi
 
 void* class_finalizer(const Types* registry, const object* obj) {
     if (!registry || !obj) return nullptr;
-    for (const TypeRecord* r = registry->type_record(obj->type); r; r = r->base)
+    // A deleted object is finalised as the class it was made as.
+    for (const TypeRecord* r = registry->type_record(object_class_id(obj)); r; r = r->base)
         if (r->kind == KIND_CLASS && r->finalizer_native) return r->finalizer_native;
     return nullptr;
 }

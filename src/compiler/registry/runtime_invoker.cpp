@@ -1,5 +1,6 @@
 // Calling script functions at run time: by name over a class and its bases or over the module's
-// global functions, and one function with constant arguments through libffi.
+// global functions (resolved once and kept until the registry changes), and one function with plain
+// argument values through libffi.
 #include "compiler/registry/runtime_invoker.h"
 
 #include <ffi.h>
@@ -7,6 +8,7 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "compiler/registry/code_engine.h"
@@ -27,7 +29,15 @@ namespace {
 // The type ids of argument values (none for a missing value).
 std::vector<int32_t> arg_types_of(const std::vector<ValueRecord*>& args) {
     std::vector<int32_t> t;
+    t.reserve(args.size());
     for (ValueRecord* v : args) t.push_back(v ? v->type : TYPE_NONE);
+    return t;
+}
+
+std::vector<int32_t> arg_types_of(const std::vector<CallValue>& args) {
+    std::vector<int32_t> t;
+    t.reserve(args.size());
+    for (const CallValue& v : args) t.push_back(v.type);
     return t;
 }
 
@@ -64,56 +74,82 @@ ffi_type* ffi_type_of(const Types& t, int32_t id) {
 }
 
 // One argument converted to its parameter type, in storage that lives for the call.
-struct Slot {
-    union {
-        uint8_t u8;
-        int8_t i8;
-        uint16_t u16;
-        int16_t i16;
-        uint32_t u32;
-        int32_t i32;
-        uint64_t u64;
-        int64_t i64;
-        float f32;
-        double f64;
-        const void* ptr;
-    } v{};
-    std::string text;  // keeps a cstr argument's bytes
+union Slot {
+    uint8_t u8;
+    int8_t i8;
+    uint16_t u16;
+    int16_t i16;
+    uint32_t u32;
+    int32_t i32;
+    uint64_t u64;
+    int64_t i64;
+    float f32;
+    double f64;
+    const void* ptr;
 };
 
-// Writes the constant into the slot as the parameter type; false when it cannot be passed.
-bool convert(const Types& t, const ConstantReading& c, int32_t param, Slot& slot) {
-    bool number = c.kind == ConstantReading::INTEGER || c.kind == ConstantReading::REAL;
-    int64_t as_int = c.kind == ConstantReading::REAL ? static_cast<int64_t>(c.real) : c.integer;
-    double as_real = c.kind == ConstantReading::REAL ? c.real : static_cast<double>(c.integer);
+// Writes the value into the slot as the parameter type; false when it cannot be passed.
+bool convert(const Types& t, const CallValue& c, int32_t param, Slot& slot) {
+    bool number = c.kind == CallValue::INTEGER || c.kind == CallValue::REAL;
+    int64_t as_int = c.kind == CallValue::REAL ? static_cast<int64_t>(c.real) : c.integer;
+    double as_real = c.kind == CallValue::REAL ? c.real : static_cast<double>(c.integer);
     switch (param) {
-    case TYPE_BOOL: if (!number) return false; slot.v.u8 = as_int != 0; return true;
-    case TYPE_UINT8: case TYPE_INT8: if (!number) return false; slot.v.u8 = static_cast<uint8_t>(as_int); return true;
-    case TYPE_UINT16: case TYPE_INT16: if (!number) return false; slot.v.u16 = static_cast<uint16_t>(as_int); return true;
+    case TYPE_BOOL: if (!number) return false; slot.u8 = as_int != 0; return true;
+    case TYPE_UINT8: case TYPE_INT8: if (!number) return false; slot.u8 = static_cast<uint8_t>(as_int); return true;
+    case TYPE_UINT16: case TYPE_INT16: if (!number) return false; slot.u16 = static_cast<uint16_t>(as_int); return true;
     case TYPE_UINT32: case TYPE_INT32: case TYPE_COLOR:
         if (!number) return false;
-        slot.v.u32 = static_cast<uint32_t>(as_int);
+        slot.u32 = static_cast<uint32_t>(as_int);
         return true;
     case TYPE_UINT64: case TYPE_INT64: case TYPE_DATETIME: case TYPE_TIME_UNIX:
         if (!number) return false;
-        slot.v.i64 = as_int;
+        slot.i64 = as_int;
         return true;
-    case TYPE_REAL32: case TYPE_ANGLE32: if (!number) return false; slot.v.f32 = static_cast<float>(as_real); return true;
-    case TYPE_REAL64: if (!number) return false; slot.v.f64 = as_real; return true;
+    case TYPE_REAL32: case TYPE_ANGLE32: if (!number) return false; slot.f32 = static_cast<float>(as_real); return true;
+    case TYPE_REAL64: if (!number) return false; slot.f64 = as_real; return true;
     case TYPE_STRING:
-        // Text becomes a new runtime string, as a script string argument would be.
-        if (c.kind == ConstantReading::TEXT) { slot.v.ptr = string_from_utf8(c.text.c_str()); return true; }
-        if (c.kind == ConstantReading::ADDRESS) { slot.v.ptr = c.address; return true; }
+        // Text becomes a new runtime string, as a script string argument would be; so does a C
+        // text given by address: the handler must never take the characters for a string object.
+        if (c.kind == CallValue::TEXT) { slot.ptr = string_from_utf8(c.text); return true; }
+        if (c.kind == CallValue::ADDRESS && c.type == TYPE_CSTR && c.address) {
+            slot.ptr = string_from_utf8(static_cast<const char*>(c.address));
+            return true;
+        }
+        if (c.kind == CallValue::ADDRESS) { slot.ptr = c.address; return true; }
         return false;
     case TYPE_CSTR:
-        if (c.kind == ConstantReading::TEXT) { slot.text = c.text; slot.v.ptr = slot.text.c_str(); return true; }
-        if (c.kind == ConstantReading::ADDRESS) { slot.v.ptr = c.address; return true; }
+        if (c.kind == CallValue::TEXT) { slot.ptr = c.text; return true; }
+        if (c.kind == CallValue::ADDRESS) { slot.ptr = c.address; return true; }
         return false;
     default:
-        if (!t.type_record(param) || c.kind != ConstantReading::ADDRESS) return false;
-        slot.v.ptr = c.address;
+        // A reference: ffi_type_of found the parameter's record before the value is converted.
+        if (c.kind != CallValue::ADDRESS) return false;
+        slot.ptr = c.address;
         return true;
     }
+}
+
+// The call values of constants, which borrow their texts from the readings.
+std::vector<CallValue> call_values_of(const Types& t, const std::vector<ValueRecord*>& args,
+                                      std::vector<ConstantReading>& readings) {
+    readings.clear();
+    readings.reserve(args.size());
+    std::vector<CallValue> values;
+    values.reserve(args.size());
+    for (ValueRecord* v : args) {
+        const ConstantReading& c = readings.emplace_back(read_constant(t, v));
+        CallValue value;
+        value.type = v ? v->type : TYPE_NONE;
+        switch (c.kind) {
+        case ConstantReading::INTEGER: value.kind = CallValue::INTEGER; value.integer = c.integer; break;
+        case ConstantReading::REAL: value.kind = CallValue::REAL; value.real = c.real; break;
+        case ConstantReading::TEXT: value.kind = CallValue::TEXT; value.text = c.text.c_str(); break;
+        case ConstantReading::ADDRESS: value.kind = CallValue::ADDRESS; value.address = c.address; break;
+        case ConstantReading::NONE: break;
+        }
+        values.push_back(value);
+    }
+    return values;
 }
 
 // The C promotions of a variadic tail: real32 to real64, integers narrower than 32 bits to int32.
@@ -141,19 +177,31 @@ void read_result(int32_t type, const void* buffer, RunResult& out) {
 
 }  // namespace
 
-std::string RuntimeInvoker::call_text(const TypeRecord* function, const std::vector<ValueRecord*>& args) const {
+RuntimeInvoker::RuntimeInvoker(Types& registry) : registry_(registry) {}
+
+RuntimeInvoker::~RuntimeInvoker() = default;
+
+size_t RuntimeInvoker::KeyHash::operator()(const Key& key) const {
+    size_t h = std::hash<const void*>()(key.klass);
+    auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(static_cast<uint32_t>(key.symbol));
+    mix(static_cast<uint32_t>(key.wanted_return) * 2u + (key.varargs_allowed ? 1u : 0u));
+    for (int32_t type : key.arg_types) mix(static_cast<uint32_t>(type));
+    return h;
+}
+
+std::string RuntimeInvoker::call_text(const TypeRecord* function, const std::vector<CallValue>& args) const {
     const Types& t = registry_;
     std::string text = (function ? function->name : std::string()) + "(";
     for (size_t i = 0; i < args.size(); ++i) {
         if (i) text += ", ";
-        ConstantReading c = read_constant(t, args[i]);
-        int32_t type = args[i] ? args[i]->type : TYPE_NONE;
-        if (c.kind == ConstantReading::INTEGER && t.is_unsigned_int(type)) text += format_text("%" PRIu64, static_cast<uint64_t>(c.integer));
-        else if (c.kind == ConstantReading::INTEGER) text += format_text("%" PRId64, c.integer);
-        else if (c.kind == ConstantReading::REAL) text += format_text(type == TYPE_REAL32 ? "%.7g" : "%.15g", c.real);
-        else if (c.kind == ConstantReading::TEXT) text += "'" + c.text + "'";
-        else if (c.kind == ConstantReading::ADDRESS) {
-            TypeRecord* target = t.type_record(t.element_type(type, 0));
+        const CallValue& c = args[i];
+        if (c.kind == CallValue::INTEGER && t.is_unsigned_int(c.type)) text += format_text("%" PRIu64, static_cast<uint64_t>(c.integer));
+        else if (c.kind == CallValue::INTEGER) text += format_text("%" PRId64, c.integer);
+        else if (c.kind == CallValue::REAL) text += format_text(c.type == TYPE_REAL32 ? "%.7g" : "%.15g", c.real);
+        else if (c.kind == CallValue::TEXT) text += "'" + std::string(c.text) + "'";
+        else if (c.kind == CallValue::ADDRESS) {
+            TypeRecord* target = t.type_record(t.element_type(c.type, 0));
             auto* obj = static_cast<const object*>(c.address);
             if (obj && target && target->kind == KIND_CLASS && obj->NAMEREF > 0)
                 text += symbol_name(obj->NAMEREF);
@@ -166,10 +214,16 @@ std::string RuntimeInvoker::call_text(const TypeRecord* function, const std::vec
     return text + ")";
 }
 
+std::string RuntimeInvoker::call_text(const TypeRecord* function, const std::vector<ValueRecord*>& args) const {
+    std::vector<ConstantReading> readings;
+    return call_text(function, call_values_of(registry_, args, readings));
+}
+
 RunResult RuntimeInvoker::call(ValueRecord* function_value, const std::vector<ValueRecord*>& args) {
     TypeRecord* f = function_of(registry_, function_value);
     if (!f) return {};
-    return run_function(f, args);
+    std::vector<ConstantReading> readings;
+    return run(f, call_values_of(registry_, args, readings));
 }
 
 void* RuntimeInvoker::code_of(const TypeRecord* f) const {
@@ -179,39 +233,78 @@ void* RuntimeInvoker::code_of(const TypeRecord* f) const {
     return code;
 }
 
-RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRecord*>& args) {
+RunResult RuntimeInvoker::run(TypeRecord* f, const std::vector<CallValue>& args) {
+    void* code = code_of(f);
+    if (!code) return {};  // a declaration without body, or a program's method without code
+    return run_with_code(f, code, args);
+}
+
+namespace {
+
+// What a guarded call needs, and what names it when it faults.
+struct PreparedCall {
+    const RuntimeInvoker* invoker;
+    const TypeRecord* function;
+    const std::vector<CallValue>* args;
+    ffi_cif* cif;
+    void* code;
+    void* buffer;
+    void** values;
+};
+
+std::string describe_call(const void* prepared) {
+    auto* call = static_cast<const PreparedCall*>(prepared);
+    return call->invoker->call_text(call->function, *call->args);
+}
+
+void run_prepared(void* prepared) {
+    auto* call = static_cast<PreparedCall*>(prepared);
+    ffi_call(call->cif, reinterpret_cast<void (*)()>(call->code), call->buffer, call->values);
+}
+
+// Most calls pass a handful of values: their slots live on the stack.
+constexpr size_t kInlineParams = 8;
+
+}  // namespace
+
+RunResult RuntimeInvoker::run_with_code(TypeRecord* f, void* code, const std::vector<CallValue>& args) {
     const Types& t = registry_;
     RunResult result;
-    void* code = code_of(f);
-    if (!code) return result;  // a declaration without body, or a program's method without code
-
-    std::string text = call_text(f, args);
     size_t fixed = f->args.size();
     bool ok = f->varargs ? args.size() >= fixed : args.size() == fixed;
-    std::vector<int32_t> params;
-    if (f->varargs) params.push_back(TYPE_INT32);  // the count of the variadic values
-    for (size_t i = 0; ok && i < args.size(); ++i) {
-        int32_t p = i < fixed ? f->args[i] : (fixed > 0 ? promoted(f->args[fixed - 1]) : TYPE_UNKNOWN);
-        params.push_back(p);
+    size_t first_arg = f->varargs ? 1 : 0;  // a variadic function gets the count of its values first
+    size_t count = args.size() + first_arg;
+    Slot inline_slots[kInlineParams] = {};
+    ffi_type* inline_types[kInlineParams];
+    void* inline_values[kInlineParams];
+    std::vector<Slot> more_slots;
+    std::vector<ffi_type*> more_types;
+    std::vector<void*> more_values;
+    Slot* slots = inline_slots;
+    ffi_type** ffi_types = inline_types;
+    void** values = inline_values;
+    if (count > kInlineParams) {
+        more_slots.resize(count);
+        more_types.resize(count);
+        more_values.resize(count);
+        slots = more_slots.data();
+        ffi_types = more_types.data();
+        values = more_values.data();
     }
-    std::vector<Slot> slots(params.size());
-    std::vector<ffi_type*> ffi_types(params.size());
-    std::vector<void*> values(params.size());
-    size_t first_arg = f->varargs ? 1 : 0;
-    if (f->varargs) slots[0].v.i32 = static_cast<int32_t>(args.size() - fixed + (fixed > 0 ? 1 : 0));
-    for (size_t i = 0; ok && i < params.size(); ++i) {
-        ffi_types[i] = ffi_type_of(t, params[i]);
-        values[i] = &slots[i].v;
-        if (!ffi_types[i]) ok = false;
-        else if (i >= first_arg) ok = convert(t, read_constant(t, args[i - first_arg]), params[i], slots[i]);
-        // An event's C text (a cstr pointer) given to a string parameter becomes a runtime string: the
-        // handler must never take the characters for a string object.
-        if (ok && i >= first_arg && params[i] == TYPE_STRING && args[i - first_arg]->type == TYPE_CSTR &&
-            slots[i].v.ptr && read_constant(t, args[i - first_arg]).kind == ConstantReading::ADDRESS)
-            slots[i].v.ptr = string_from_utf8(static_cast<const char*>(slots[i].v.ptr));
+    if (f->varargs) {
+        slots[0].i32 = static_cast<int32_t>(args.size() - fixed + (fixed > 0 ? 1 : 0));
+        ffi_types[0] = &ffi_type_sint32;
+        values[0] = &slots[0];
+    }
+    for (size_t i = 0; ok && i < args.size(); ++i) {
+        int32_t param = i < fixed ? f->args[i] : (fixed > 0 ? promoted(f->args[fixed - 1]) : TYPE_UNKNOWN);
+        size_t at = i + first_arg;
+        ffi_types[at] = ffi_type_of(t, param);
+        values[at] = &slots[at];
+        ok = ffi_types[at] && convert(t, args[i], param, slots[at]);
     }
     ffi_type* return_type = ffi_type_of(t, f->return_type);
-    TypeRecord* ret = t.type_record(f->return_type);
+    TypeRecord* ret = f->return_type == TYPE_VOID ? nullptr : t.type_record(f->return_type);
     bool aggregate_result = ret && (ret->kind == KIND_CLASS || ret->kind == KIND_ARRAY || ret->id == TYPE_VEC2 ||
                                     ret->id == TYPE_VEC3 || ret->id == TYPE_VEC4 || ret->id == TYPE_MAT3 ||
                                     ret->id == TYPE_MAT4 || ret->id == TYPE_VERTEX || ret->id == TYPE_VEC3_TRACK);
@@ -219,34 +312,30 @@ RunResult RuntimeInvoker::run_function(TypeRecord* f, const std::vector<ValueRec
 
     ffi_cif cif;
     if (ok) {
-        unsigned total = static_cast<unsigned>(params.size());
+        unsigned total = static_cast<unsigned>(count);
         unsigned fixed_count = static_cast<unsigned>(fixed + first_arg);
         ffi_status status = f->varargs
-            ? ffi_prep_cif_var(&cif, FFI_DEFAULT_ABI, fixed_count, total, return_type, ffi_types.data())
-            : ffi_prep_cif(&cif, FFI_DEFAULT_ABI, total, return_type, ffi_types.data());
+            ? ffi_prep_cif_var(&cif, FFI_DEFAULT_ABI, fixed_count, total, return_type, ffi_types)
+            : ffi_prep_cif(&cif, FFI_DEFAULT_ABI, total, return_type, ffi_types);
         ok = status == FFI_OK;
     }
     if (!ok) {
-        registry_.report(LOG_WARN, "Marshalling failure while executing '%s'", text.c_str());
+        registry_.report(LOG_WARN, "Marshalling failure while executing '%s'", call_text(f, args).c_str());
         return result;
     }
 
+    // The timer keeps the text's address: the text lives as long as the timer.
+    std::string timed_text;
     std::unique_ptr<ScopeTimer> timer;
-    if (runtime_switches().show_all_events || (runtime_switches().show_events && f->name != "on_timer"))
-        timer = std::make_unique<ScopeTimer>(text.c_str());
+    if (runtime_switches().show_all_events || (runtime_switches().show_events && f->name != "on_timer")) {
+        timed_text = call_text(f, args);
+        timer = std::make_unique<ScopeTimer>(timed_text.c_str());
+    }
     alignas(16) unsigned char buffer[16] = {};
-    struct Call {
-        ffi_cif* cif;
-        void* code;
-        void* buffer;
-        void** values;
-    } call{&cif, code, buffer, values.data()};
+    PreparedCall call{this, f, &args, &cif, code, buffer, values};
     // A fault inside the function is reported under the call's text and ends only this call; the
     // result then reads as zero.
-    run_guarded(text.c_str(), [](void* c) {
-        auto* call = static_cast<Call*>(c);
-        ffi_call(call->cif, reinterpret_cast<void (*)()>(call->code), call->buffer, call->values);
-    }, &call);
+    run_guarded_described(describe_call, &call, run_prepared, &call);
     timer.reset();
     result.ran = true;
     result.type = f->return_type;
@@ -290,30 +379,59 @@ std::vector<TypeRecord*> RuntimeInvoker::callables(TypeRecord* klass, const std:
     return out;
 }
 
+std::shared_ptr<RuntimeInvoker::Targets> RuntimeInvoker::resolved(TypeRecord* klass, const std::string& name,
+                                                                  bool varargs_allowed, int32_t wanted_return,
+                                                                  std::vector<int32_t> arg_types) {
+    if (resolved_generation_ != registry_.generation()) {
+        resolved_.clear();
+        resolved_generation_ = registry_.generation();
+    }
+    Key key{klass, intern_name(name), wanted_return, varargs_allowed, std::move(arg_types)};
+    auto found = resolved_.find(key);
+    if (found != resolved_.end()) return found->second;
+    auto targets = std::make_shared<Targets>();
+    for (TypeRecord* f : callables(klass, name, varargs_allowed, wanted_return, key.arg_types))
+        targets->push_back({f, code_of(f)});
+    // Resolving may itself change the registry (a pointer type made on first use): the answer
+    // is kept under the generation it was found in only when nothing changed meanwhile.
+    if (resolved_generation_ == registry_.generation()) resolved_.emplace(std::move(key), targets);
+    return targets;
+}
+
 void* RuntimeInvoker::code_address(TypeRecord* klass, const std::string& name, int32_t wanted_return,
-                                   const std::vector<int32_t>& arg_types) const {
-    std::vector<TypeRecord*> found = callables(klass, name, false, wanted_return, arg_types);
-    return found.empty() ? nullptr : code_of(found.front());
+                                   const std::vector<int32_t>& arg_types) {
+    std::shared_ptr<Targets> found = resolved(klass, name, false, wanted_return, arg_types);
+    if (found->empty()) return nullptr;
+    return found->front().code ? found->front().code : code_of(found->front().function);
 }
 
 bool RuntimeInvoker::has_callable(TypeRecord* klass, const std::string& name, bool varargs_allowed,
                                   int32_t wanted_return, const std::vector<ValueRecord*>& args) {
-    return !callables(klass, name, varargs_allowed, wanted_return, arg_types_of(args)).empty();
+    return !resolved(klass, name, varargs_allowed, wanted_return, arg_types_of(args))->empty();
 }
 
 bool RuntimeInvoker::handles_event(const std::string& kind, const object* target) {
+    TypeRecord* klass = target ? registry_.type_record(target->type) : nullptr;
+    if (target && !klass) return false;  // an object of an unknown class handles nothing
     std::vector<int32_t> arg_types;
     if (target) arg_types.push_back(registry_.pointer_type_of(target->type));
     for (int32_t t : event_argument_types(kind)) arg_types.push_back(t);
-    TypeRecord* klass = target ? registry_.type_record(target->type) : nullptr;
-    if (target && !klass) return false;  // an object of an unknown class handles nothing
-    return !callables(klass, kind, false, TYPE_VOID, arg_types).empty();
+    return !resolved(klass, kind, false, TYPE_VOID, std::move(arg_types))->empty();
+}
+
+int RuntimeInvoker::invoke(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
+                           const std::vector<CallValue>& args) {
+    std::shared_ptr<Targets> targets = resolved(klass, name, varargs_allowed, wanted_return, arg_types_of(args));
+    int ran = 0;
+    for (Target& target : *targets) {
+        if (!target.code) target.code = code_of(target.function);
+        if (target.code) ran += run_with_code(target.function, target.code, args).ran ? 1 : 0;
+    }
+    return ran;
 }
 
 int RuntimeInvoker::invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed,
                                    int32_t wanted_return, const std::vector<ValueRecord*>& args) {
-    int ran = 0;
-    for (TypeRecord* f : callables(klass, name, varargs_allowed, wanted_return, arg_types_of(args)))
-        ran += run_function(f, args).ran ? 1 : 0;
-    return ran;
+    std::vector<ConstantReading> readings;
+    return invoke(klass, name, varargs_allowed, wanted_return, call_values_of(registry_, args, readings));
 }

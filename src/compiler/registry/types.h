@@ -43,6 +43,9 @@ class Module;
 struct ANTLR3_BASE_TREE_struct;
 using AstNode = ANTLR3_BASE_TREE_struct*;
 
+// The largest fixed array, in bytes: its elements are indexed and it is measured in int32.
+constexpr int64_t kLargestFixedArray = INT32_MAX;
+
 struct LlvmState;
 class CodeEngine;
 class CodegenState;
@@ -101,6 +104,11 @@ public:
     int32_t next_id() const { return counter_; }
     // A number no other registry of this process has had (addresses may be reused).
     uint64_t serial() const { return serial_; }
+    // Changes whenever what a name resolves to may have changed: a record made, a member declared
+    // or typed, code handed to an engine or an engine attached, the built-ins finished. Those who
+    // keep answers found in the registry (the run-time call resolution) compare it to drop them.
+    uint64_t generation() const { return generation_; }
+    void note_change() { ++generation_; }
 
     // ---- Making records ----
 
@@ -337,6 +345,10 @@ public:
     bool handles_event(const std::string& kind, const struct object* target) {
         return invoker_.handles_event(kind, target);
     }
+    int invoke(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
+               const std::vector<CallValue>& args) {
+        return invoker_.invoke(klass, name, varargs_allowed, wanted_return, args);
+    }
     int invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
                        const std::vector<ValueRecord*>& args) {
         return invoker_.invoke_by_name(klass, name, varargs_allowed, wanted_return, args);
@@ -513,6 +525,11 @@ public:
     // The type id a type node denotes (a class name denotes the class's pointer type; dimensions
     // make fixed arrays or maps); -4 when unknown.
     int32_t type_from_ast(AstNode node);
+    // The element count of a fixed array dimension written with count, its elements of element_size
+    // bytes: count itself (0 stays 0, a map), or 1 after reporting an error (level 8, on the
+    // declaration's line) when the count is negative or the array would be larger than
+    // kLargestFixedArray bytes.
+    int32_t fixed_array_count(int64_t count, int64_t element_size);
     // Settles the type of a member the parser declared: the pointer to the function type of a
     // method or event node (an event also gets the event flag), else type_from_ast of the declared
     // type; "Unknown type" (level 7) when it cannot be resolved.
@@ -602,6 +619,7 @@ private:
     std::map<int32_t, std::unique_ptr<TypeRecord>> records_;  // owns the records, in id order
     int32_t counter_ = 1;
     uint64_t serial_ = 0;
+    uint64_t generation_ = 0;
     std::unordered_map<int32_t, int32_t> class_names_;        // interned class name -> class id
     std::multimap<int32_t, int32_t> function_names_;          // interned plain name -> function id
     std::unique_ptr<CodegenState> codegen_;
@@ -610,7 +628,8 @@ private:
     std::vector<std::pair<std::string, void*>> host_symbols_;
     // The runtime functions declared by register_builtins.
     ValueRecord *gcroot_ = nullptr, *gcmalloc_ = nullptr, *gcfree_ = nullptr, *main_ = nullptr,
-                *types_init_ = nullptr, *eval_ = nullptr;
+                *types_init_ = nullptr, *eval_ = nullptr, *local_block_ = nullptr,
+                *local_data_block_ = nullptr;
     int32_t first_own_id_ = -1;
     SymbolTable defined_symbols_;
     SymbolTable predefined_symbols_;

@@ -57,6 +57,7 @@ LlvmState& Types::llvm_state() const { return codegen_->llvm; }
 TypeRecord* Types::add_record(std::unique_ptr<TypeRecord> record, bool fixed_id) {
     if (!fixed_id) record->id = counter_++;
     record->registry = this;
+    note_change();
     TypeRecord* raw = record.get();
     assert(records_.find(raw->id) == records_.end() && "a type id is given once");
     records_[raw->id] = std::move(record);
@@ -272,6 +273,7 @@ void Types::build_all_class_layouts(bool name_flag) {
 
 void Types::attach_engine(CodeEngine* engine) {
     engine_ = engine;
+    note_change();
     if (!engine_) return;
     for (auto& [name, address] : host_symbols_) engine_->map_symbol(name, address);
 }
@@ -282,6 +284,7 @@ void Types::map_host_symbol(const std::string& name, void* address) {
 }
 
 std::unique_ptr<llvm::Module> Types::detach_module() {
+    note_change();  // the functions of the module get their code from the engine
     std::unique_ptr<llvm::Module> old = std::move(codegen_->llvm.module);
     codegen_->llvm.new_module();
     llvm::Module& fresh = *codegen_->llvm.module;

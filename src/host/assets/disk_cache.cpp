@@ -1,6 +1,8 @@
 #include "host/assets/disk_cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -161,7 +163,10 @@ bool DiskCache::write_index() {
     file += records;
     std::string path = utf8(index_path());
     std::string temporary = path + ".new";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    // Private to the user (0600), like the downloads it lists.
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::FILE* out = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (fd >= 0 && !out) close(fd);
     bool ok = out && std::fwrite(file.data(), 1, file.size(), out) == file.size();
     if (out) ok = std::fclose(out) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;

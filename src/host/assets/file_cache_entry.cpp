@@ -122,7 +122,8 @@ bool FileCacheEntry::read_file(const std::u16string& path) {
 bool FileCacheEntry::write_file(const std::u16string& path) {
     if (path.empty()) return false;
     std::string name = wide_to_utf8_string(path_to_forward_slashes(path));
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Private to the user (0600): what a program downloaded is not for other users to read.
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     size_t done = 0, count = size();
     while (done < count) {

@@ -40,8 +40,8 @@ public:
     // Reads the disk file at path (any letter case when the exact name is missing) into the entry:
     // true and state 2, or false with state 3 (missing), 4 (empty path) or 5 (short read).
     bool read_file(const std::u16string& path);
-    // Writes the entry's bytes to the disk file at path (created or truncated; the case given is
-    // kept), with the entry's time as its modification time when known. False (and no file left)
+    // Writes the entry's bytes to the disk file at path (created 0600 or truncated; the case given
+    // is kept), with the entry's time as its modification time when known. False (and no file left)
     // when it cannot be written whole.
     bool write_file(const std::u16string& path);
     // For producers that make the bytes themselves (album art): stores them with state 2.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/layer/quorel_layer.h"
+#include "support/core/event_kinds.h"
 #include "support/core/object.h"
 #include "support/core/text_codecs.h"
 
@@ -33,6 +34,15 @@ void post_audio_error(object* owner, const char16_t* message) {
     layer->post_error(owner, "%s", text.c_str());
 }
 
+// The kinds the posters above queue.
+bool is_audio_event(uint32_t kind) {
+    return kind == EV_COMPLETE || kind == EV_LOAD || kind == EV_LOADING || kind == EV_ERROR;
+}
+
+void drop_audio_events(object* owner) {
+    if (Layer* layer = owner_layer(owner)) layer->cancel_events(owner, is_audio_event);
+}
+
 }  // namespace
 
 AudioHostOps layer_audio_event_ops() {
@@ -41,5 +51,6 @@ AudioHostOps layer_audio_event_ops() {
     ops.post_load = post_audio_load;
     ops.post_loading = post_audio_loading;
     ops.post_error = post_audio_error;
+    ops.drop_events = drop_audio_events;
     return ops;
 }

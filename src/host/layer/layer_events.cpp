@@ -3,6 +3,7 @@
 #include "support/core/event_kinds.h"
 #include "host/layer/quorel_layer.h"
 #include "support/core/object.h"
+#include "support/core/deleted_objects.h"
 #include "host/layer/quorel_event.h"
 #include "support/core/text_format.h"
 #include "support/core/fault_guard.h"
@@ -32,7 +33,7 @@ void run_focus_native(object* obj, bool gained) {
 }  // namespace
 
 void Layer::set_focus(object* obj) {
-    if (obj == focus_object_) return;
+    if (obj == focus_object_ || object_is_deleted(obj)) return;
     if (object* old = focus_object_; old && old->LAYER) {
         run_focus_native(old, false);
         post_focus_lost(old);

@@ -5,6 +5,7 @@
 #include "support/core/runtime_switches.h"
 #include "support/core/symbol_names.h"
 #include "support/core/object.h"
+#include "support/core/deleted_objects.h"
 #include "host/layer/object_text.h"
 #include "support/core/gc.h"
 #include "support/core/text_codecs.h"
@@ -75,7 +76,8 @@ void Layer::insert_after(Node* anchor, Node* node) {
 }
 
 void Layer::tree_add(object* parent, object* child) {
-    if (!child) return;
+    // A deleted object never comes back into the tree (where it would be drawn, hit or timed).
+    if (!child || object_is_deleted(child)) return;
     Node* old = node_of(child);
     Node* parent_node = node_of(parent);
     // A node cannot move under itself or its own descendants: that would cut the subtree loose.

@@ -4,6 +4,7 @@
 
 #include "host/layer/quorel_layer.h"
 #include "support/core/object.h"
+#include "support/core/deleted_objects.h"
 #include "host/layer/timer_record.h"
 #include "support/core/gc.h"
 
@@ -34,7 +35,12 @@ void Layer::add_tween(Tween* tween) {
 }
 
 void Layer::forget_object(object* obj) {
-    if (obj) tweens_.forget_range(obj, gc_size(obj));
+    if (!obj) return;
+    tweens_.forget_range(obj, gc_size(obj));
+    if (focus_object_ == obj) focus_object_ = nullptr;
+    if (mouse_trap_object_ == obj) mouse_trap_object_ = nullptr;
+    for (GcVector<object*>* hover : {&pointer_objects, &previous_pointer_objects, &drag_objects, &previous_drag_objects})
+        hover->erase(std::remove(hover->begin(), hover->end(), obj), hover->end());
 }
 
 void Layer::run_tweens() { tweens_.run(ticks_ms()); }
@@ -59,7 +65,7 @@ void Layer::run_timers() {
     uint32_t now = ticks_ms();
     for (auto it = timers_.begin(); it != timers_.end();) {
         TIMER* timer = *it;
-        if (!in_tree(&timer->base)) {
+        if (!in_tree(&timer->base) || object_is_deleted(&timer->base)) {
             it = timers_.erase(it);
             continue;
         }

@@ -63,27 +63,27 @@ QuorelEvent::~QuorelEvent() {
     if (counters::NumLeakedEvents) counters::NumLeakedEvents->decrement();
 }
 
-void QuorelEvent::call_handlers(Types& registry, const std::vector<ValueRecord*>& payload) {
+void QuorelEvent::call_handlers(Types& registry, const std::vector<CallValue>& payload) {
     const char* name = event_handler_name(kind);
     if (!name) return;
     if (!target) {
-        registry.invoke_by_name(nullptr, name, false, TYPE_VOID, payload);
+        registry.invoke(nullptr, name, false, TYPE_VOID, payload);
         return;
     }
     TypeRecord* klass = registry.type_record(target->type);
     if (!klass || klass->kind != KIND_CLASS) return;
-    std::vector<ValueRecord*> args;
+    std::vector<CallValue> args;
     args.reserve(payload.size() + 1);
-    args.push_back(registry.const_object_pointer(target));
+    args.push_back(CallValue::of_address(target, registry.pointer_type_of(target->type)));
     args.insert(args.end(), payload.begin(), payload.end());
-    registry.invoke_by_name(klass, name, false, TYPE_VOID, args);
+    registry.invoke(klass, name, false, TYPE_VOID, args);
 }
 
 QuorelSystemEvent::QuorelSystemEvent(uint32_t kind, object* target, const std::string& text)
     : QuorelEvent(kind, target), text(text) {}
 
 void QuorelSystemEvent::deliver(Types& registry) {
-    if (carries_text(kind)) call_handlers(registry, {registry.const_cstr_pointer(text.c_str())});
+    if (carries_text(kind)) call_handlers(registry, {CallValue::of_text(text.c_str())});
     else call_handlers(registry, {});
 }
 
@@ -100,8 +100,8 @@ void QuorelMouseEvent::deliver(Types& registry) {
         call_handlers(registry, {});
         return;
     }
-    std::vector<ValueRecord*> payload{registry.const_int32(x), registry.const_int32(y), registry.const_int32(flags)};
-    if (is_wheel(kind)) payload.push_back(registry.const_int32(delta));
+    std::vector<CallValue> payload{CallValue::of_int32(x), CallValue::of_int32(y), CallValue::of_int32(flags)};
+    if (is_wheel(kind)) payload.push_back(CallValue::of_int32(delta));
     call_handlers(registry, payload);
 }
 
@@ -109,9 +109,9 @@ QuorelRawMouseEvent::QuorelRawMouseEvent(uint32_t kind, int32_t x, int32_t y, in
     : QuorelMouseEvent(kind, x, y, flags, delta), extra(extra) {}
 
 void QuorelRawMouseEvent::deliver(Types& registry) {
-    std::vector<ValueRecord*> payload{registry.const_int32(x), registry.const_int32(y), registry.const_int32(flags),
-                                      registry.const_int32(extra)};
-    if (kind == EV_RAW_MOUSE_WHEEL) payload.push_back(registry.const_int32(delta));
+    std::vector<CallValue> payload{CallValue::of_int32(x), CallValue::of_int32(y), CallValue::of_int32(flags),
+                                      CallValue::of_int32(extra)};
+    if (kind == EV_RAW_MOUSE_WHEEL) payload.push_back(CallValue::of_int32(delta));
     call_handlers(registry, payload);
 }
 
@@ -121,9 +121,9 @@ QuorelPenEvent::QuorelPenEvent(uint32_t kind, object* target, int32_t x, int32_t
 }
 
 void QuorelPenEvent::deliver(Types& registry) {
-    std::vector<ValueRecord*> payload{registry.const_int32(x), registry.const_int32(y)};
-    if (kind == EV_PEN_DOWN || kind == EV_PEN_MOVE) payload.push_back(registry.const_real32(pressure));
-    else if (kind == EV_PEN_GESTURE) payload.push_back(registry.const_int32(extra));
+    std::vector<CallValue> payload{CallValue::of_int32(x), CallValue::of_int32(y)};
+    if (kind == EV_PEN_DOWN || kind == EV_PEN_MOVE) payload.push_back(CallValue::of_real32(pressure));
+    else if (kind == EV_PEN_GESTURE) payload.push_back(CallValue::of_int32(extra));
     call_handlers(registry, payload);
 }
 
@@ -134,22 +134,22 @@ QuorelTouchEvent::QuorelTouchEvent(uint32_t kind, object* target, int32_t x, int
 }
 
 void QuorelTouchEvent::deliver(Types& registry) {
-    call_handlers(registry, {registry.const_int32(x), registry.const_int32(y), registry.const_int32(width),
-                             registry.const_int32(height), registry.const_int32(id)});
+    call_handlers(registry, {CallValue::of_int32(x), CallValue::of_int32(y), CallValue::of_int32(width),
+                             CallValue::of_int32(height), CallValue::of_int32(id)});
 }
 
 QuorelKeyboardEvent::QuorelKeyboardEvent(uint32_t kind, object* target, int32_t key, int32_t flags)
     : QuorelEvent(kind, target), key(key), flags(flags) {}
 
 void QuorelKeyboardEvent::deliver(Types& registry) {
-    call_handlers(registry, {registry.const_int32(key), registry.const_int32(flags)});
+    call_handlers(registry, {CallValue::of_int32(key), CallValue::of_int32(flags)});
 }
 
 QuorelProgressEvent::QuorelProgressEvent(uint32_t kind, object* target, int32_t done, int32_t total)
     : QuorelEvent(kind, target), done(done), total(total) {}
 
 void QuorelProgressEvent::deliver(Types& registry) {
-    call_handlers(registry, {registry.const_int32(done), registry.const_int32(total)});
+    call_handlers(registry, {CallValue::of_int32(done), CallValue::of_int32(total)});
 }
 
 QuorelDropEvent::QuorelDropEvent(uint32_t kind, object* target, int32_t x, int32_t y, const std::string& format,
@@ -157,18 +157,21 @@ QuorelDropEvent::QuorelDropEvent(uint32_t kind, object* target, int32_t x, int32
     : QuorelEvent(kind, target), x(x), y(y), format(format), contents(contents) {}
 
 void QuorelDropEvent::deliver(Types& registry) {
-    call_handlers(registry, {registry.const_int32(x), registry.const_int32(y), registry.const_cstr_pointer(format.c_str()),
-                             registry.const_cstr_pointer(contents.c_str())});
+    call_handlers(registry, {CallValue::of_int32(x), CallValue::of_int32(y), CallValue::of_text(format.c_str()),
+                             CallValue::of_text(contents.c_str())});
 }
 
 QuorelPathChangedEvent::QuorelPathChangedEvent(uint32_t kind, object* target, const std::string& path)
     : QuorelEvent(kind, target), path(path) {}
 
 void QuorelPathChangedEvent::deliver(Types& registry) {
-    call_handlers(registry, {registry.const_cstr_pointer(path.c_str())});
+    call_handlers(registry, {CallValue::of_text(path.c_str())});
 }
 
 QuorelWebEvent::QuorelWebEvent(uint32_t kind, object* target, object* request)
     : QuorelEvent(kind, target), request(request) {}
 
-void QuorelWebEvent::deliver(Types& registry) { call_handlers(registry, {registry.const_object_pointer(request)}); }
+void QuorelWebEvent::deliver(Types& registry) {
+    int32_t type = registry.pointer_type_of(request ? request->type : TYPE_OBJECT);
+    call_handlers(registry, {CallValue::of_address(request, type)});
+}

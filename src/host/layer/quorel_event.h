@@ -3,8 +3,9 @@
 // An event is built by one of the layer's post operations (any thread), owned by the layer's queue
 // from post_event until the update pass has delivered it, then destroyed. It never changes after
 // construction and never owns its target: the layer keeps queued targets reachable. deliver runs on
-// the main thread only; it builds the handler's arguments (the target first when there is one, then
-// the kind's payload) and calls, by name, every matching handler of the layer's registry.
+// the main thread only; it hands the handler's arguments (the target first when there is one, then
+// the kind's payload) as plain values and calls, by name, every matching handler of the layer's
+// registry; delivering leaves nothing behind in the registry.
 //
 // Pointer positions of mouse, pen and touch events are mapped into the target's local space when the
 // target is a 2D visual object; that test and the matrices belong to the visual objects, which answer
@@ -15,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "compiler/registry/call_value.h"
+
 struct object;
-struct ValueRecord;
 class Types;
 
 // Which matrices carry a pointer into a target's space: mouse events use view × world, pen and touch
@@ -51,8 +53,8 @@ public:
     object* const target;
 
 protected:
-    // Calls the handlers with the given payload values (made by the registry's value makers).
-    void call_handlers(Types& registry, const std::vector<ValueRecord*>& payload);
+    // Calls the handlers with the given payload values; texts among them stay alive meanwhile.
+    void call_handlers(Types& registry, const std::vector<CallValue>& payload);
 };
 
 // Window, system and completion kinds: an optional text (UTF-8), passed only for the kinds that

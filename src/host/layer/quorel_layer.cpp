@@ -3,13 +3,16 @@
 #include "host/layer/quorel_layer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <mutex>
 #include <new>
 #include <unordered_set>
+#include <vector>
 
 #include "compiler/registry/registry_hooks.h"
 #include "support/core/symbol_names.h"
 #include "support/core/object.h"
+#include "support/core/deleted_objects.h"
 #include "host/layer/quorel_event.h"
 #include "platform/ipc/service_manager.h"
 #include "support/core/error_log.h"
@@ -89,6 +92,11 @@ void Layer::receive(const std::string& text) { post_receive(nullptr, text); }
 
 bool Layer::post_event(QuorelEvent* event) {
     if (!event) return false;
+    if (object_is_deleted(event->target)) {
+        // Nothing is delivered to a deleted object: the event is not even queued.
+        delete event;
+        return false;
+    }
     WriteLockGuard hold(keep_alive_lock_, kLockTimeoutMs);
     if (!hold.held()) {
         // Without the lock the target could not be kept reachable while the event waits.
@@ -119,7 +127,8 @@ void Layer::keep_alive_remove(QuorelEvent* event) {
 
 void Layer::dispatch_events() {
     while (QuorelEvent* event = take_next_event()) {
-        event->deliver(*this);
+        // The target may have been deleted since the event was posted.
+        if (!object_is_deleted(event->target)) event->deliver(*this);
         keep_alive_remove(event);
         delete event;
     }
@@ -131,6 +140,26 @@ QuorelEvent* Layer::take_next_event() {
     QuorelEvent* event = events_.front();
     events_.pop_front();
     return event;
+}
+
+size_t Layer::cancel_events(const object* target, bool (*matches)(uint32_t kind)) {
+    assert(target && matches);
+    std::vector<QuorelEvent*> cancelled;
+    {
+        MutexGuard queue(events_lock_);
+        auto kept_end = std::remove_if(events_.begin(), events_.end(), [&](QuorelEvent* event) {
+            if (event->target != target || !matches(event->kind)) return false;
+            cancelled.push_back(event);
+            return true;
+        });
+        events_.erase(kept_end, events_.end());
+    }
+    // Outside the queue's lock: posting takes the keep-alive lock first, then the queue's.
+    for (QuorelEvent* event : cancelled) {
+        keep_alive_remove(event);
+        delete event;
+    }
+    return cancelled.size();
 }
 
 size_t Layer::queued_events() {

@@ -101,8 +101,8 @@ public:
     // ---- Object tree ----
 
     // Puts child at the end of parent's children, or at the end of the top level when parent has no
-    // node. A child already in the tree moves with its subtree. A null child, or a parent that is the
-    // child or lies inside its subtree, changes nothing.
+    // node. A child already in the tree moves with its subtree. A null or deleted child, or a parent
+    // that is the child or lies inside its subtree, changes nothing.
     void tree_add(object* parent, object* child);
     // Takes the object and its subtree out of the tree; nothing when it has no node.
     void tree_remove(object* obj);
@@ -138,8 +138,12 @@ public:
     void remove_timer(TIMER* timer);
     // Takes ownership of the event and queues it; any thread known to the collector (the runtime's
     // threads are; others hold a GcThreadScope). False (the event destroyed) when the keep-alive lock
-    // could not be had, since the target could then not be kept alive.
+    // could not be had, since the target could then not be kept alive, or when the target was
+    // deleted (deleted_objects.h).
     bool post_event(QuorelEvent* event);
+    // Takes every queued event aimed at target whose kind matches out of the queue and destroys it
+    // undelivered; returns how many. Main thread only; the event being delivered is no longer queued.
+    size_t cancel_events(const object* target, bool (*matches)(uint32_t kind));
 
     // ---- Queries ----
 
@@ -165,7 +169,8 @@ public:
     // ---- Focus and mouse trap ----
 
     // Moves the keyboard focus: the old holder's focus-lost native and on_focus_lost, then the new
-    // holder's focus-gained native, on_focus and on_focus_gain. Nothing when unchanged.
+    // holder's focus-gained native, on_focus and on_focus_gain. Nothing when unchanged or when obj
+    // was deleted.
     void set_focus(object* obj);
     object* focus() const { return focus_object_; }
     void set_mouse_trap(object* obj) { mouse_trap_object_ = obj; }
@@ -174,16 +179,20 @@ public:
 
     // ---- Update pass ----
 
-    // Drops the tweens whose variable lies in the object's collected block.
+    // Drops what the layer keeps of an object being deleted: the tweens whose variable lies in its
+    // collected block, the keyboard focus and the mouse trap when it holds them (without focus-lost
+    // events: nothing reaches a deleted object) and its entries in the hover lists. Its started
+    // timers leave the timer list on the next pass; events queued for it are dropped undelivered.
     void forget_object(object* obj);
     // Advances the tweens to the layer's time.
     void run_tweens();
-    // Fires the due timers (posting on_timer); drops timers that left the tree.
+    // Fires the due timers (posting on_timer); drops timers that left the tree or were deleted.
     void run_timers();
     // Integrates the velocity of every 3D visual object in the object's subtree (the object
     // included, pre-order), or of the whole tree for null, over the clock's last frame step.
     void update_3d_objects(object* obj);
-    // Delivers every queued event in order, those posted during delivery included.
+    // Delivers every queued event in order, those posted during delivery included; an event whose
+    // target was deleted meanwhile is dropped.
     void dispatch_events();
 
     // ---- Posting, one operation per kind (untargeted form first, then the _to form) ----

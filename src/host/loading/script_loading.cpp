@@ -267,6 +267,12 @@ ScriptLoad load_script_text(Layer& layer, std::string text, const std::string& n
         log_printf(LOG_ERROR, "can't execute: %s", error.c_str());
         return ScriptLoad::FAILED;
     }
+    // The entry functions are looked up now, outside every guard: a module that cannot run (a
+    // symbol nobody defines, code that cannot be linked or has no memory) fails its load, after the
+    // engine logged why, instead of starting a program that runs nothing and ends as if it had run.
+    bool has_on_init = !layer.functions_named("on_init").empty();
+    if (!engine->address_of("main__i__v") || (has_on_init && !engine->address_of("on_init__v__v")))
+        return ScriptLoad::FAILED;
     state.loaded = true;
     set_current_layer(&layer);
     program_object_fill(context.program, context.exe_path, context.start_folder, context.arguments);

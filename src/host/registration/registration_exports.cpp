@@ -47,6 +47,7 @@ void AddFunctor__v__iPKcbiiPiPv(int32_t, const char* name, bool varargs, int32_t
     TypeRecord* f = t->type_record(t->new_function_id(name, varargs, return_type, args, nullptr));
     f->native_address = code;
     f->function = nullptr;  // the program's code, not code of this registry
+    t->note_change();
 }
 
 void AddProperty__v__iPKci(int32_t class_id, const char* name, int32_t type_id) {

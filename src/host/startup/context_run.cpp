@@ -99,6 +99,9 @@ void QuorelContext::attach_program_objects(Layer* layer) {
 
 int QuorelContext::startCompiledApp(void (*register_function)(), void (*initialise_function)(),
                                     int32_t (*main_function)()) {
+    // The program's code can tell it was compiled ahead of time (a run from source leaves the flag
+    // clear); the scripts it loads later see the same flag.
+    set_flag(FLAG_COMPILED, true);
     Layer* layer = new_program_layer();
     set_building_layer(layer);
 

@@ -34,6 +34,7 @@
 #include "renderers/texture_manager.h"
 #include "support/audio/audio_host_hooks.h"
 #include "support/audio/audio_quicktime.h"
+#include "support/core/deleted_objects.h"
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
 #include "support/core/type_queries.h"
@@ -143,12 +144,22 @@ void show_native_window_at(object* obj, int32_t x, int32_t y, int32_t width, int
     else native_window_placement_hooks().show_at(obj, x, y, width, height);
 }
 
+// Whether reclaiming the object runs a class finaliser that does something: the shared empty
+// destructor of the classes that need none does not count.
+bool needs_class_finalizer(const object* obj) {
+    Layer* layer = obj->LAYER;
+    if (!layer || !layer_is_live(layer)) return false;
+    void* native = class_finalizer(layer, obj);
+    return native && native != reinterpret_cast<void*>(&D1__v__PZ6object);
+}
+
 }  // namespace
 
 void wire_runtime() {
     set_builtin_library_declarer(declare_builtin_library);
     set_type_queries(registry_type_queries());
     gc_set_layer_ops(layer_gc_ops());
+    set_class_finalizer_query(needs_class_finalizer);
     set_layer_receive_poster(post_receive_to_layer);
     audio_set_host_ops(audio_host_operations());
     install_visual_object_hooks();
@@ -177,6 +188,7 @@ void wire_runtime() {
 }
 
 void unwire_runtime() {
+    set_class_finalizer_query(nullptr);
     set_layer_object_hooks({});
     set_native_window_hooks({});
     set_native_media_end_poster(nullptr);

@@ -26,8 +26,10 @@ void D1__v__PZ5audio(audio* self) {
 void on_set_filename__v__PZ5audio(audio* self) {
     if (!self) return;
     audio_playback* p = &self->playback;
-    playback_destroy_media(p, &self->base);
+    playback_leave_file(p, &self->base);
     if (string_is_empty(p->filename)) return;
+    // The new file neither plays nor is stopped, and has not failed: what the old one did is gone.
+    p->state = 0;
     AudioCommon* media = create_audio_backend(string_to_wstring(p->filename), &self->base, false, self->async);
     if (!media) {
         // The back end has logged why; the script hears of it once, like a failed asynchronous open.

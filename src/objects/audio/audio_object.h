@@ -6,7 +6,8 @@
 // LAST_ members hold the values last passed to the back end.
 //
 // Invariants: those of the playback block (audio_playback.h); state changes only by play (1), stop
-// (2) and a failed filename assignment (5). A failed open posts exactly one on_error.
+// (2) and a filename assignment (0, or 5 when the file fails to open). A failed open posts exactly
+// one on_error. Once another filename is assigned, no event of the file before reaches the object.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +37,9 @@ void C1__v__PZ5audio(audio* self);
 // Destroys the back end.
 void D1__v__PZ5audio(audio* self);
 
-// Destroys the back end, then opens filename (nothing for an empty name); a failure sets state 5
-// and posts one on_error.
+// Leaves the old file (its back end destroyed, its queued events dropped), then opens filename:
+// nothing more for an empty name (the state stays); otherwise state 0, or state 5 and one on_error
+// when the file fails to open.
 void on_set_filename__v__PZ5audio(audio* self);
 // Each pushes its member to the back end when it differs from the value last pushed.
 void on_set_looping__v__PZ5audio(audio* self);

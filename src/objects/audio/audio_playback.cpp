@@ -105,6 +105,11 @@ void playback_destroy_media(audio_playback* p, object* owner) {
     registered_blocks().erase(owner);
 }
 
+void playback_leave_file(audio_playback* p, object* owner) {
+    playback_destroy_media(p, owner);
+    audio_host_ops().drop_events(owner);
+}
+
 audio_playback* playback_of(object* owner) {
     if (!owner) return nullptr;
     auto& blocks = registered_blocks();

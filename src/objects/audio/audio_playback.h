@@ -63,6 +63,10 @@ void playback_init(audio_playback* p);
 void playback_attach(audio_playback* p, object* owner, AudioCommon* media, void (*sync_hook)(object*));
 // Destroys the back end, when there is one, and unregisters the block.
 void playback_destroy_media(audio_playback* p, object* owner);
+// Leaves the current file before another name is taken: destroys the back end and drops the events
+// its back ends posted to owner that are still queued, so that nothing of that file (an error, a
+// load, a completion) reaches owner afterwards.
+void playback_leave_file(audio_playback* p, object* owner);
 
 // The block registered under owner; null when owner has no back end or is not a sound object.
 audio_playback* playback_of(object* owner);

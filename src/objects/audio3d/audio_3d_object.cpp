@@ -59,7 +59,7 @@ void D1__v__PZ8audio_3d(audio_3d* self) {
 void on_set_filename__v__PZ8audio_3d(audio_3d* self) {
     if (!self) return;
     audio_playback* p = &self->playback;
-    playback_destroy_media(p, owner_of(self));
+    playback_leave_file(p, owner_of(self));
     if (string_is_empty(p->filename)) return;
     // Every name goes to the kit's back end: only it places sound in 3D.
     AudioCommon* media = audio_fmod_create(string_to_wstring(p->filename), owner_of(self), true, false);

@@ -39,10 +39,11 @@ extern "C" {
 void C1__v__PZ8audio_3d(audio_3d* self);
 // Destroys the back end, then the visual object.
 void D1__v__PZ8audio_3d(audio_3d* self);
-// Drops the back end; a non-empty name opens a new one in 3D mode, synchronously, whatever its
-// extension. When it cannot be opened MEDIA stays null and state is left as it was; otherwise the
-// LAST_ members take the back end's values, the six playback members are pushed in the order
-// looping, pan, pitch, tempo, volume, priority, and channels and frequency are read from it.
+// Drops the back end and the events of its file still queued; a non-empty name opens a new one in
+// 3D mode, synchronously, whatever its extension. When it cannot be opened MEDIA stays null and
+// state is left as it was; otherwise the LAST_ members take the back end's values, the six playback
+// members are pushed in the order looping, pan, pitch, tempo, volume, priority, and channels and
+// frequency are read from it.
 void on_set_filename__v__PZ8audio_3d(audio_3d* self);
 // Each pushes its member to the back end when it differs from the LAST_ value, which it then takes.
 void on_set_looping__v__PZ8audio_3d(audio_3d* self);

@@ -3,6 +3,7 @@
 #include "objects/core/object_exports.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
+#include "support/core/deleted_objects.h"
 #include "support/core/symbol_names.h"
 
 void object_construct(object* obj) {
@@ -22,7 +23,8 @@ void set_ty__v__PZ6objecti(object* self, int32_t type) {
 }
 
 string* typeof__PZ6string__PZ6object(object* self) {
-    if (!self) return string_from_utf8("(null)");
+    // A deleted object reads as no object through whichever reference still holds it.
+    if (!self || object_is_deleted(self)) return string_from_utf8("(null)");
     // A header whose layer is no layer cannot be looked up: the reference is not a valid object.
     if (self->LAYER && !layer_is_live(self->LAYER)) return string_from_utf8("(garbage)");
     const Types* registry = static_cast<const Types*>(self->LAYER);

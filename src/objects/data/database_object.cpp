@@ -12,7 +12,7 @@
 #include "objects/data/sql_values.h"
 #include "objects/io/io_paths.h"
 #include "support/core/error_log.h"
-#include "support/core/gc_pause.h"
+#include "support/core/gc_growth_scope.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/type_queries.h"
 
@@ -100,8 +100,8 @@ MAP* select__PA_PA_PZ3var__PZ15database_sqlitePZ6string(database_sqlite* self, c
     MAP* rows = nullptr;
     int32_t count = 0;
     bool ok = run_sql_statements(db, traced(string_to_utf8(sql)), query_rules(self), [&](sqlite3_stmt* statement) {
-        // Each row is kept by the result: a collection meanwhile would only mark the result again.
-        GcPause pause;
+        // Each row is kept by the result: the heap grows for it rather than collecting on every block.
+        GcGrowthScope growth;
         MAP* row = sql_row_map(statement);
         *static_cast<MAP**>(i32_ix_create__Pv__PPZ3mapii(&rows, row_type, count++)) = row;
     });

@@ -11,7 +11,7 @@
 #include "objects/data/xml_document.h"
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
-#include "support/core/gc_pause.h"
+#include "support/core/gc_growth_scope.h"
 #include "support/core/type_queries.h"
 #include "support/core/text_codecs.h"
 
@@ -70,8 +70,9 @@ void xml_build_tree(xml_node* root, const XmlDocument& document) {
     append_text(root, document.outer_text);
     Layer* layer = root->base.LAYER;
     if (!layer || !layer_is_live(layer) || document.elements.empty()) return;
-    // Every node made here is kept (by the tree): collections meanwhile would only mark it again.
-    GcPause pause;
+    // Every node made here is kept (by the tree): the heap grows for them rather than collecting on
+    // every block.
+    GcGrowthScope growth;
     std::vector<xml_node*> made(document.elements.size());
     for (size_t i = 0; i < document.elements.size(); ++i) {
         const XmlElement& element = document.elements[i];

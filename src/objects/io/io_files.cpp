@@ -22,20 +22,6 @@
 
 namespace {
 
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-File open_file(const std::string& path, const char* mode) { return File(std::fopen(path.c_str(), mode), &std::fclose); }
-
-// Copies every byte of from into to in blocks of 8 KiB; false at a read error or a short write.
-bool copy_bytes(FILE* from, FILE* to) {
-    char block[8192];
-    for (;;) {
-        size_t n = std::fread(block, 1, sizeof block, from);
-        if (n > 0 && std::fwrite(block, 1, n, to) != n) return false;
-        if (n < sizeof block) return !std::ferror(from);
-    }
-}
-
 bool stat_of(const string* name, struct stat* info) {
     std::string path = existing_native_path(name);
     return !path.empty() && stat(path.c_str(), info) == 0;
@@ -124,12 +110,8 @@ bool file_copy__b__PZ2IOPZ6stringPZ6string(IO*, string* from, string* to) {
     if (string_is_empty(from) || string_is_empty(to)) return false;
     std::u16string target = wide_target_path(to);
     if (!make_parent_directories(target)) return false;
-    File source = open_file(existing_native_path(from), "rb");
-    if (!source) return false;
-    File destination = open_file(wide_to_utf8_string(target), "wb");
-    if (!destination) return false;
-    bool copied = copy_bytes(source.get(), destination.get());
-    return std::fclose(destination.release()) == 0 && copied;
+    std::string source = existing_native_path(from);
+    return !source.empty() && copy_file_keeping_mode(utf8_string_to_wide(source), target);
 }
 
 bool file_rename__b__PZ2IOPZ6stringPZ6string(IO*, string* from, string* to) {

@@ -1,25 +1,15 @@
 #include "objects/natives/string_files.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "host/assets/asset_caches.h"
+#include "platform/files/file_system.h"
 #include "support/text/path_text.h"
 #include "support/text/base64.h"
 #include "support/core/text_codecs.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const { fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-File open_file(const string* file_name, const char* mode) {
-    std::string name = wide_to_utf8_string(path_to_forward_slashes(string_to_wstring(file_name)));
-    return File(fopen(name.c_str(), mode));
-}
 
 // The whole file, read afresh through the file cache (which also finds a name written in another
 // letter case): the name's cached entry is dropped first so a changed file is never served stale.
@@ -34,13 +24,11 @@ bool read_whole_file(const string* file_name, std::string* bytes) {
     return true;
 }
 
-// Creates or truncates the file and writes the bytes in one call.
-bool write_whole_file(const string* file_name, const void* bytes, size_t count) {
+// Creates or truncates the file and writes the bytes; a symbolic link under the name is replaced by
+// the new file, its target left as it was (platform/files/file_system.h).
+bool save_bytes(const string* file_name, const void* bytes, size_t count) {
     if (string_is_empty(file_name)) return false;
-    File f = open_file(file_name, "wb");
-    if (!f) return false;
-    if (count > 0 && fwrite(bytes, 1, count, f.get()) != count) return false;
-    return fclose(f.release()) == 0;
+    return write_whole_file(path_to_forward_slashes(string_to_wstring(file_name)), bytes, count);
 }
 
 }  // namespace
@@ -65,7 +53,7 @@ string* load_unicode_string__PZ6string__PZ6string(const string* file_name) {
 
 bool save_as__b__PZ6stringPZ6string(const string* text, const string* file_name) {
     std::string bytes = string_to_utf8(text);
-    return write_whole_file(file_name, bytes.data(), bytes.size());
+    return save_bytes(file_name, bytes.data(), bytes.size());
 }
 
 bool save_string__b__PZ6stringPZ6string(const string* text, const string* file_name) {
@@ -74,13 +62,13 @@ bool save_string__b__PZ6stringPZ6string(const string* text, const string* file_n
 
 bool save_unicode_string__b__PZ6stringPZ6string(const string* text, const string* file_name) {
     size_t count = static_cast<size_t>(string_length(text));
-    return write_whole_file(file_name, count ? text->data() : nullptr, count * sizeof(char16_t));
+    return save_bytes(file_name, count ? text->data() : nullptr, count * sizeof(char16_t));
 }
 
 bool save_binary_string__b__PZ6stringPZ6string(const string* text, const string* file_name) {
     std::string bytes;
     base64_decode_text(string_to_utf8(text), &bytes);
-    return write_whole_file(file_name, bytes.data(), bytes.size());
+    return save_bytes(file_name, bytes.data(), bytes.size());
 }
 
 }  // extern "C"

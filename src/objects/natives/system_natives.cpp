@@ -73,6 +73,12 @@ void debug__v__PZ6string(const string* text) { log_printf(LOG_DEBUG1, "%ls", tex
 
 void array_index_out_of_bounds__v__v() { log_printf(LOG_WARN, "array index out of bounds."); }
 
+void deleted_object_used__v__v() {
+    log_printf(LOG_ERROR, "a deleted object was used.");
+    // A processor fault, as a read through null raises: the guard around the script takes it.
+    __builtin_trap();
+}
+
 void source__v__PKci(const char* file, int32_t line) {
     note_script_position(file, line);
     log_printf(LOG_DEBUG1, "%s:%d", file ? file : "(null)", line);

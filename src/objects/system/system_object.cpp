@@ -155,7 +155,8 @@ void on_set_locale__v__PZ6SYSTEM(SYSTEM* self) {
     if (!self) return;
     // The C library's code page is left alone: the runtime's texts are Unicode throughout.
     read_locale_part(&self->locale_info, locale_id_from_name(wide_to_utf8_string(string_to_wstring(self->locale))));
-    if (Layer* layer = self->base.LAYER ? self->base.LAYER : current_layer()) layer->post_locale_change(&self->base);
+    // Untargeted, like a change of the user's settings: the program's global handlers hear of it.
+    if (Layer* layer = self->base.LAYER ? self->base.LAYER : current_layer()) layer->post_locale_change(nullptr);
 }
 
 void on_set_target_fps__v__PZ6SYSTEM(SYSTEM* self) {

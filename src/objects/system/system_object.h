@@ -103,7 +103,7 @@ void C1__v__PZ11locale_info(LOCALE_INFO* self);
 // Header and the power state (-1, -1, -1, false, false when nothing is reported).
 void C1__v__PZ5STATE(STATE* self);
 // After locale was assigned: the locale part of locale_info follows it (LCID 0 for an unknown name)
-// and on_locale_change is posted to the object's layer.
+// and an untargeted on_locale_change is posted to the object's layer.
 void on_set_locale__v__PZ6SYSTEM(SYSTEM* self);
 // After target_fps was assigned: the current layer's frame rate.
 void on_set_target_fps__v__PZ6SYSTEM(SYSTEM* self);

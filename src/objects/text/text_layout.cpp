@@ -142,7 +142,8 @@ ChunkStop LayoutWalk::read_chunk() {
             glyph = macron.base;
             scale = macron.base_scale;
         }
-        bool line_ends_here = false;
+        // A newline ends its line whether or not the style draws it (no font, or no size).
+        bool line_ends_here = newline;
         if (glyph) {
             const StyleValues& cs = current_style();
             const int32_t next = offset + size < length ? src[offset + size] : 0;
@@ -194,7 +195,7 @@ ChunkStop LayoutWalk::read_chunk() {
             g.glyph = drawn;
             place(g);
             pen_x += advance;
-            if (newline || offset == wrap_point) line_ends_here = true;
+            if (offset == wrap_point) line_ends_here = true;
         }
         if (line_ends_here) {
             ended_at_newline = newline;

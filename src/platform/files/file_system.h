@@ -1,10 +1,12 @@
 // File-system helpers on UTF-16 paths.
 //
 // Paths may use '/' or '\' as separator; the helpers turn '\' into '/' before they ask the system.
-// They keep no state and may run on any thread. Failures answer false, -1 or the empty text; only
+// They keep no state and may run on any thread, except set_private_file_creation (the main thread's,
+// it remembers the mask it replaced). Failures answer false, -1 or the empty text; only
 // full_path logs ("conversion to a fullpath failed.", level 7).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,25 @@ bool make_parent_directories(const std::u16string& path);
 // make_parent_directories, then the path itself as a folder; true when the folder exists afterwards
 // (made now or before).
 bool make_directory_path(const std::u16string& path);
+
+// Writes count bytes as the whole content of the file at the path, creating it when absent (with
+// the mode the process's creation mask leaves of 0666). A symbolic link at the path is replaced, not
+// written through: the bytes go to a new file in the link's folder that is then renamed over the
+// link, so the file the link named is untouched. Any other file is truncated and written in place,
+// keeping its mode, owner and other names. False when a step fails (a failed replacement leaves the
+// link as it was).
+bool write_whole_file(const std::u16string& path, const void* bytes, size_t count);
+
+// Copies the bytes of one file to another (created, or truncated when it exists) and gives the copy
+// the source's permission bits, so a file private to its owner stays private. False when a step
+// fails.
+bool copy_file_keeping_mode(const std::u16string& from, const std::u16string& to);
+
+// The files and folders the process creates from now on are private to its user (folders 0700,
+// files 0600) when on: the process's creation mask takes every group and other bit. Off gives back
+// the mask the process had before it was made private. Process-wide, for every thread; called on
+// the main thread.
+void set_private_file_creation(bool on);
 
 // The absolute form of the path with "." and ".." resolved lexically, in forward slashes; the empty
 // text (after logging) when none can be formed.

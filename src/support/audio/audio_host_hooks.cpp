@@ -28,9 +28,9 @@ int32_t default_stream_buffer_size() { return 16384; }
 int32_t default_dsp_buffer_count() { return 4; }
 
 const AudioHostOps kDefaults = {
-    no_event,     no_event,        no_event,       no_error_event, state_zero,
-    no_properties, no_media,       ignore_media,   ignore_filename, package_resource,
-    no_quicktime, default_stream_buffer_size, default_dsp_buffer_count,
+    no_event,      no_event, no_event,     no_error_event,  no_event,         state_zero,
+    no_properties, no_media, ignore_media, ignore_filename, package_resource, no_quicktime,
+    default_stream_buffer_size, default_dsp_buffer_count,
 };
 
 AudioHostOps g_ops = kDefaults;
@@ -47,6 +47,7 @@ void audio_set_host_ops(const AudioHostOps& ops) {
     take(g_ops.post_load, ops.post_load, kDefaults.post_load);
     take(g_ops.post_loading, ops.post_loading, kDefaults.post_loading);
     take(g_ops.post_error, ops.post_error, kDefaults.post_error);
+    take(g_ops.drop_events, ops.drop_events, kDefaults.drop_events);
     take(g_ops.owner_state, ops.owner_state, kDefaults.owner_state);
     take(g_ops.owner_properties, ops.owner_properties, kDefaults.owner_properties);
     take(g_ops.owner_media, ops.owner_media, kDefaults.owner_media);

@@ -3,9 +3,9 @@
 // The back ends need the script objects that own them (their state, playback members, MEDIA and
 // filename members), the owners' layers (to post events), the open resource packages, the QuickTime
 // back end and the tuning settings. Those parts install their operations here as they arrive; every
-// operation left unset answers as if that part were absent: events go nowhere, an owner has state 0,
-// no playback members and no MEDIA member, QuickTime is not installed and the tuning values are
-// their defaults. Package resources come from the process's list of open packages unless replaced.
+// operation left unset answers as if that part were absent: events go nowhere (so none wait to be
+// dropped), an owner has state 0, no playback members and no MEDIA member, QuickTime is not installed
+// and the tuning values are their defaults. Package resources come from the process's list of open packages unless replaced.
 // Installed and read on the main thread.
 #pragma once
 
@@ -32,6 +32,9 @@ struct AudioHostOps {
     void (*post_load)(object* owner);
     void (*post_loading)(object* owner);
     void (*post_error)(object* owner, const char16_t* message);
+    // Drops the four kinds above still queued for the owner, undelivered: its file has been replaced
+    // and nothing of the old one may reach it.
+    void (*drop_events)(object* owner);
     // The owner's state member.
     int32_t (*owner_state)(object* owner);
     // The owner's playback members; false when it has none to apply.

@@ -2,9 +2,11 @@
 // faulting thread back to its innermost guard with siglongjmp.
 #include "support/core/fault_guard.h"
 
+#include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -21,6 +23,10 @@ constexpr int kFaultSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0]
 
 // Room for the handler when the thread's own stack is used up.
 constexpr size_t kAlternateStackSize = 64 * 1024;
+
+// The end of a thread's stack kept for the natives generated code calls (at most a quarter of a
+// small stack).
+constexpr size_t kNativeStackReserve = 256 * 1024;
 
 // One running guard: where a fault returns to, and the guard it is nested in.
 struct GuardFrame {
@@ -82,9 +88,10 @@ void install_handler() {
     for (int i = 0; i < kFaultSignalCount; ++i) {
         struct sigaction action = {};
         action.sa_sigaction = on_fault;
-        // SA_ONSTACK: a stack overflow leaves no room on the thread's own stack. SA_NODEFER: the
-        // signal mask is restored by siglongjmp anyway, and a fault in pass_on's chained handler
-        // must not be blocked.
+        // SA_ONSTACK: a stack overflow leaves no room on the thread's own stack. SA_NODEFER (with an
+        // empty sa_mask): the handler adds nothing to the signal mask, so the jump back to the
+        // guard, which does not restore a saved mask, leaves it as it was; and a fault in pass_on's
+        // chained handler must not be blocked.
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigemptyset(&action.sa_mask);
         sigaction(kFaultSignals[i], &action, &g_previous[i]);
@@ -122,11 +129,28 @@ private:
     char* memory_ = nullptr;
 };
 
+// Writes the calling thread's stack limit for generated code into its stack-limit slot; the slot
+// stays 0 (no limit) when the thread's stack cannot be found.
+void set_stack_limit() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* lowest = nullptr;
+    size_t size = 0;
+    int found = pthread_attr_getstack(&attributes, &lowest, &size);
+    pthread_attr_destroy(&attributes);
+    if (found != 0 || !lowest) return;
+    uintptr_t limit = reinterpret_cast<uintptr_t>(lowest) + std::min(kNativeStackReserve, size / 4);
+    static_assert(kStackLimitSlot == 0x70, "the slot's offset is written into the instruction below");
+    asm volatile("movq %0, %%fs:0x70" : : "r"(limit) : "memory");
+}
+
 void prepare_thread() {
     static std::once_flag installed;
     std::call_once(installed, install_handler);
     thread_local AlternateStack alternate_stack;
     (void)alternate_stack;
+    thread_local bool limited = (set_stack_limit(), true);
+    (void)limited;
 }
 
 void report_fault(const char* what, const char* file, int line) {
@@ -136,7 +160,11 @@ void report_fault(const char* what, const char* file, int line) {
 
 }  // namespace
 
-bool run_guarded(const char* what, void (*body)(void*), void* context) {
+namespace {
+
+// Runs body(context) under a new innermost guard. False when a fault was caught; *file and *line
+// then hold the script position noted inside the guard (file null when none was).
+bool run_in_frame(void (*body)(void*), void* context, const char** file, int* line) {
     assert(body);
     prepare_thread();
     GuardFrame frame;
@@ -145,8 +173,10 @@ bool run_guarded(const char* what, void (*body)(void*), void* context) {
     frame.position_line = t_position_line;
     t_position_file = nullptr;
     // Locals changed between sigsetjmp and a fault would be undefined after it: frame is only
-    // written before the jump point.
-    if (sigsetjmp(frame.resume, 1) == 0) {
+    // written before the jump point. The signal mask is not saved (saving it costs a system call on
+    // every guarded call, and script code runs many): the handler runs with SA_NODEFER and an empty
+    // sa_mask, so the mask it leaves behind on the jump back is the one the body faulted with.
+    if (sigsetjmp(frame.resume, 0) == 0) {
         t_innermost = &frame;
         body(context);
         t_innermost = frame.outer;
@@ -156,9 +186,30 @@ bool run_guarded(const char* what, void (*body)(void*), void* context) {
     }
     t_innermost = frame.outer;
     g_caught.fetch_add(1);
-    report_fault(what ? what : "(unknown)", t_position_file, t_position_line);
+    *file = t_position_file;
+    *line = t_position_line;
     t_position_file = frame.position_file;
     t_position_line = frame.position_line;
+    return false;
+}
+
+}  // namespace
+
+bool run_guarded(const char* what, void (*body)(void*), void* context) {
+    const char* file = nullptr;
+    int line = 0;
+    if (run_in_frame(body, context, &file, &line)) return true;
+    report_fault(what ? what : "(unknown)", file, line);
+    return false;
+}
+
+bool run_guarded_described(std::string (*describe)(const void*), const void* description, void (*body)(void*),
+                           void* context) {
+    assert(describe);
+    const char* file = nullptr;
+    int line = 0;
+    if (run_in_frame(body, context, &file, &line)) return true;
+    report_fault(describe(description).c_str(), file, line);
     return false;
 }
 
@@ -166,6 +217,16 @@ bool run_guarded(const char* what, const std::function<void()>& body) {
     return run_guarded(what, [](void* f) { (*static_cast<const std::function<void()>*>(f))(); },
                        const_cast<std::function<void()>*>(&body));
 }
+
+void fail_guarded_call() {
+    if (GuardFrame* frame = t_innermost) siglongjmp(frame->resume, SIGABRT);
+}
+
+void stack_exhausted__v__v() { fail_guarded_call(); }
+
+FaultGuardPause::FaultGuardPause() : paused_(t_innermost) { t_innermost = nullptr; }
+
+FaultGuardPause::~FaultGuardPause() { t_innermost = static_cast<GuardFrame*>(paused_); }
 
 void note_script_position(const char* file, int line) {
     t_position_file = file;

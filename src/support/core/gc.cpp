@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,9 @@
 
 #include "support/core/object.h"
 #include "support/core/counters.h"
+#include "support/core/deleted_objects.h"
 #include "support/core/error_log.h"
+#include "support/core/fault_guard.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/stat_counters.h"
 
@@ -47,6 +50,15 @@ uint32_t stress_period_from_environment() {
     return static_cast<uint32_t>(period);
 }
 
+// An allocation the collector cannot satisfy (a text of billions of units, say): inside a guarded
+// script call the call fails as a fault does, after this line, and the program goes on with its
+// next event (what the call had made is the collector's to reclaim); elsewhere the caller gets null.
+void* GC_CALLBACK out_of_memory(size_t bytes) {
+    log_printf(LOG_ERROR, "Out of memory: %llu bytes cannot be allocated.", static_cast<unsigned long long>(bytes));
+    fail_guarded_call();
+    return nullptr;
+}
+
 // Whether the collector scans a loaded library's data as roots. The system's shared libraries never
 // hold pointers into the collected heap in their static data (only the runtime, the program and
 // modules of our own do), and with a few hundred of them loaded, scanning their data segments on
@@ -63,17 +75,22 @@ const char* name_of(object* obj) {
 
 bool show_orphans() { return runtime_switches().show_orphans != 0; }
 
+void count_finalized(void* block) {
+    counters::NumFinalizedObjects->increment();
+    counters::BytesLeakedObjects->subtract(static_cast<int32_t>(GC_size(block)));
+}
+
 void object_finalizer(void* block, void*) {
     if (!block) return;
     auto* obj = static_cast<object*>(block);
-    counters::NumFinalizedObjects->increment();
-    counters::BytesLeakedObjects->subtract(static_cast<int32_t>(GC_size(block)));
+    count_finalized(block);
     if (show_orphans()) {
         if (!obj->LAYER) {
             // Collected without a layer: no message, but the entry goes, so that the leak report
             // never reads the memory of an object that no longer exists.
             std::lock_guard<std::mutex> hold(g_orphans->lock);
             g_orphans->entries.erase(reinterpret_cast<uintptr_t>(block));
+            object_forget_deleted(obj);
             return;
         }
         std::lock_guard<std::mutex> hold(g_orphans->lock);
@@ -84,6 +101,7 @@ void object_finalizer(void* block, void*) {
         }
     }
     if (obj->LAYER && g_layer_ops.run_class_finalizer) g_layer_ops.run_class_finalizer(obj->LAYER, obj);
+    object_forget_deleted(obj);
 }
 
 // Reads one "Key: value kB" line of a /proc file; 0 when absent.
@@ -160,6 +178,23 @@ void gc_register_finalizer_no_order(void* block, void (*function)(void*)) {
 void gc_enable_collection() { GC_enable(); }
 void gc_disable_collection() { GC_disable(); }
 
+namespace {
+// Outside growth scopes the collector collects before it expands the heap (set at start-up).
+std::mutex g_growth_lock;
+int g_growth_depth = 0;
+}  // namespace
+
+void gc_begin_growth() {
+    std::lock_guard<std::mutex> hold(g_growth_lock);
+    if (g_growth_depth++ == 0) GC_set_dont_expand(0);
+}
+
+void gc_end_growth() {
+    std::lock_guard<std::mutex> hold(g_growth_lock);
+    assert(g_growth_depth > 0);
+    if (--g_growth_depth == 0) GC_set_dont_expand(1);
+}
+
 int gc_run_finalizers() { return GC_invoke_finalizers(); }
 
 void gc_startup() {
@@ -169,6 +204,7 @@ void gc_startup() {
     GC_INIT();
     GC_allow_register_threads();
     GC_set_warn_proc(silent_warning);
+    GC_set_oom_fn(out_of_memory);
     gc_set_stress_period(stress_period_from_environment());
 }
 
@@ -268,6 +304,22 @@ void gcfree__v__PPc(char** reference) {
     auto bytes = static_cast<int32_t>(gc_size(obj));
     counters::NumFreedObjects->increment();
     counters::BytesFreedObjects->add(bytes);
+    if (!object_is_deleted(obj)) {
+        // The memory stays while other references remain; they now read the object as deleted.
+        bool finalize_later = show_orphans() || object_needs_class_finalizer(obj);
+        object_mark_deleted(obj, finalize_later);
+        if (!finalize_later) {
+            // Nothing is left to do when it is reclaimed: without a finaliser it is freed as soon
+            // as nothing refers to it. Objects waiting for their finaliser stay until a frame runs
+            // the finalisers, and every collection walks them all: a long method making and
+            // deleting many objects would pile them up and slow down with each one.
+            GC_finalization_proc previous = nullptr;
+            void* data = nullptr;
+            GC_REGISTER_FINALIZER_NO_ORDER(obj, nullptr, nullptr, &previous, &data);
+            if (previous == object_finalizer) count_finalized(obj);
+            else if (previous) GC_REGISTER_FINALIZER_NO_ORDER(obj, previous, data, nullptr, nullptr);  // not ours
+        }
+    }
     if (obj->LAYER) {
         if (g_layer_ops.forget_object) g_layer_ops.forget_object(obj->LAYER, obj);
         if (g_layer_ops.tree_remove) g_layer_ops.tree_remove(obj->LAYER, obj);

@@ -37,6 +37,12 @@ void gc_register_finalizer(void* block, void (*function)(void* block));
 void gc_register_finalizer_no_order(void* block, void (*function)(void* block));
 void gc_enable_collection();
 void gc_disable_collection();
+// Between these (counted, from any thread) a full heap grows by the collector's own measure instead
+// of being collected before every new block: a collection runs once enough has been allocated since
+// the last one (reclaiming the garbage of before), otherwise the heap expands. For natives that build
+// one large result of fresh blocks, which collecting on every block would mark again and again.
+void gc_begin_growth();
+void gc_end_growth();
 // dlopen, kept from racing a collection: a thread stopped by the collector while it holds the
 // dynamic loader's lock would block the collector's own walk of the loaded libraries.
 void* gc_dlopen(const char* path, int mode);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "support/core/frame_clock.h"
-#include "support/core/gc_pause.h"
+#include "support/core/gc_growth_scope.h"
 #include "support/core/type_queries.h"
 
 namespace {
@@ -35,9 +35,9 @@ MAP* csv__PA_PA_PZ6string__PZ6stringb(const string* text, bool trim) {
     ScopeTimer timer("CSV");
     if (string_is_empty(text) || text->find_first_of(u",\n") == string::npos) return nullptr;
 
-    // Every row and field is a fresh block that the result keeps: collections are held off meanwhile,
-    // as each would only mark the growing result again.
-    GcPause pause;
+    // Every row and field is a fresh block that the result keeps: the heap grows for them rather than
+    // collecting on every block, each collection marking the growing result again.
+    GcGrowthScope growth;
     const int32_t row_type = row_element_type();
     MAP* rows = nullptr;
     MAP** open_row = nullptr;  // the slot of the row being filled, null between rows

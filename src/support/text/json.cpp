@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/core/error_log.h"
-#include "support/core/gc_pause.h"
+#include "support/core/gc_growth_scope.h"
 #include "support/core/text_codecs.h"
 #include "support/core/type_queries.h"
 #include "support/values/var_utils.h"
@@ -129,12 +129,12 @@ bool lexically_valid(const std::string& text, std::string* error) {
 }
 
 // Flattens a parsed document into one map, keeping one path buffer for the whole walk. Every key and
-// variant is a fresh block that the result keeps, so collections are held off meanwhile: each would
-// only mark the growing result again.
+// variant is a fresh block that the result keeps, so the heap grows for them rather than collecting
+// on every block, each collection marking the growing result again.
 class Flattener {
 public:
     MAP* run(const Json::Value& root) {
-        GcPause pause;
+        GcGrowthScope growth;
         walk(root);
         return result_;
     }

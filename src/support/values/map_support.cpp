@@ -2,6 +2,7 @@
 #include "support/values/map_support.h"
 
 #include <new>
+#include <type_traits>
 
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
@@ -25,22 +26,17 @@ void* collected_block(size_t size, const char* what) {
     return block;
 }
 
-template <class Tree>
-void destroy_tree(void* block) {
-    static_cast<Tree*>(block)->~Tree();
-}
-
-// An empty tree in a collected block whose finaliser destroys it (giving its nodes back).
-// The finaliser is registered without ordering: a tree points into itself (its header node) and its
-// nodes point back to it, and the collector never finalises, nor frees, a block that an ordered
-// finaliser's own references reach again. Its nodes stay alive until the finaliser has run (the
-// collector marks what a queued block references; libgc's default "java finalization" mode).
+// An empty tree in a collected block. It has no finaliser and is never destroyed: its nodes, keys and
+// value blocks are collected blocks that only the tree reaches, so the collection that finds the tree
+// unreachable reclaims them with it, wherever the program is. (A finaliser that destroyed the tree
+// would keep all of that alive, queued, until the finalisers run at the next frame: a long handler
+// that drops maps would grow without bound.)
 template <class Tree>
 Tree* new_tree() {
-    void* block = collected_block(sizeof(Tree), "a map");
-    auto* tree = new (block) Tree();
-    gc_register_finalizer_no_order(block, destroy_tree<Tree>);
-    return tree;
+    static_assert(std::is_same_v<typename Tree::allocator_type,
+                                 gc_allocator<std::pair<const typename Tree::key_type, typename Tree::mapped_type>>>,
+                  "a tree left to the collector must take its nodes from the collector");
+    return new (collected_block(sizeof(Tree), "a map")) Tree();
 }
 
 IntSlotMap& tree_for(MAP* m, int32_t) { return *m->int_map; }

@@ -29,8 +29,8 @@ struct KSTR_LT {
 using IntSlotMap = GcMap<int32_t, int64_t, I64_LT>;
 using StrSlotMap = GcMap<string*, int64_t, KSTR_LT>;  // the keys are owned by the map
 
-// The map record, a scanned collected block. Both trees are collected blocks too, each with a
-// finaliser that destroys the tree.
+// The map record, a scanned collected block. Both trees are collected blocks too, as are their nodes:
+// no finaliser, the collector reclaims a dropped map whole at its next collection.
 struct MAP {
     int32_t element_type;    // the element type id given by the creating access
     uint8_t value_elements;  // 1 when every entry owns a block of element_size bytes

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <system_error>
 
@@ -69,6 +71,106 @@ bool make_directory_path(const std::u16string& path) {
     // failure, not a success.
     mkdir(system_path(path).c_str(), 0777);
     return path_is_directory(path);
+}
+
+namespace {
+
+// Writes every byte to the open file, going on after interruptions; false at a failed write.
+bool write_all(int fd, const void* bytes, size_t count) {
+    const char* next = static_cast<const char*>(bytes);
+    while (count > 0) {
+        ssize_t put = ::write(fd, next, count);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        next += put;
+        count -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// Creates a new file beside the path (its folder, a hidden name with a random suffix) for writing;
+// -1 when none can be made. The mode is what the creation mask leaves of 0666, as for any new file.
+int create_sibling(const std::string& path, std::string* made) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint32_t drawn = static_cast<uint32_t>(random());
+        *made = folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(drawn);
+        int fd = open(made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The link at the path becomes a regular file holding the bytes: written under a new name, then
+// renamed over the link in one step; nothing is left behind on failure.
+bool replace_link(const std::string& path, const void* bytes, size_t count) {
+    std::string temporary;
+    int fd = create_sibling(path, &temporary);
+    if (fd < 0) return false;
+    bool written = write_all(fd, bytes, count);
+    written = close(fd) == 0 && written;
+    if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool write_whole_file(const std::u16string& path, const void* bytes, size_t count) {
+    if (path.empty()) return false;
+    std::string native = system_path(path);
+    struct stat info;
+    if (lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return replace_link(native, bytes, count);
+    int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = write_all(fd, bytes, count);
+    return close(fd) == 0 && written;
+}
+
+bool copy_file_keeping_mode(const std::u16string& from, const std::u16string& to) {
+    if (from.empty() || to.empty()) return false;
+    int source = open(system_path(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) return false;
+    struct stat info;
+    if (fstat(source, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(source);
+        return false;
+    }
+    // Made with the source's bits from the start, so the copy is never readable by more users
+    // than the source, even while it is written.
+    mode_t mode = info.st_mode & 0777;
+    int target = open(system_path(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (target < 0) {
+        close(source);
+        return false;
+    }
+    bool copied = fchmod(target, mode) == 0;  // an existing file, or bits the creation mask took
+    char block[8192];
+    while (copied) {
+        ssize_t got = read(source, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        copied = write_all(target, block, static_cast<size_t>(got));
+    }
+    close(source);
+    return close(target) == 0 && copied;
+}
+
+void set_private_file_creation(bool on) {
+    // The mask before the first switch to private, given back when switched off.
+    static mode_t before = 0;
+    static bool is_private = false;
+    if (on == is_private) return;
+    if (on)
+        before = umask(077);
+    else
+        umask(before);
+    is_private = on;
 }
 
 std::u16string full_path(const std::u16string& path) {

@@ -117,6 +117,33 @@ TEST_F(TypesRuntimeCall, ClassMethodsRunDerivedFirstAndEventsAreTested) {
     EXPECT_FALSE(types.handles_event("on_key_down", nullptr)) << "no global function of that name";
 }
 
+TEST_F(TypesRuntimeCall, ResolvedCallsAreKeptUntilTheRegistryChanges) {
+    // The values themselves, as events and raise hand them over: no constant of the registry.
+    const std::vector<CallValue> values{CallValue::of_int32(-7), CallValue::of_real32(1.5f),
+                                        CallValue::of_real64(2.000000000001), CallValue::of_int64(int64_t{1} << 40),
+                                        CallValue::of_address(&self, types.pointer_type_of(TYPE_OBJECT))};
+    TypeRecord* base = types.new_class_record("kept_base", types.type_record(TYPE_OBJECT));
+    TypeRecord* derived = types.new_class_record("kept_derived", base);
+    auto method = [&](TypeRecord* klass) {
+        ValueRecord* fn = types.declare_function(nullptr, reinterpret_cast<void*>(&runtime_call_probe), "probe", false,
+                                                 TYPE_INT64, params, nullptr);
+        types.declare_property(klass, "probe", types.pointer_type_of(fn->type), nullptr, nullptr);
+    };
+    method(derived);
+    EXPECT_EQ(types.invoke(derived, "probe", false, TYPE_ANY_RETURN, values), 1);
+    EXPECT_EQ(types.invoke(derived, "probe", false, TYPE_ANY_RETURN, values), 1) << "the kept answer";
+    expect_probe_values();
+    EXPECT_EQ(g_seen.calls, 2);
+
+    method(base);  // a method registered after the first calls
+    EXPECT_EQ(types.invoke(derived, "probe", false, TYPE_ANY_RETURN, values), 2);
+    EXPECT_EQ(types.invoke(nullptr, "late_probe", false, TYPE_ANY_RETURN, values), 0);
+    types.declare_function(nullptr, reinterpret_cast<void*>(&runtime_call_probe), "late_probe", false, TYPE_INT64,
+                           params, nullptr);
+    EXPECT_EQ(types.invoke(nullptr, "late_probe", false, TYPE_ANY_RETURN, values), 1) << "a global declared later";
+    EXPECT_EQ(g_seen.calls, 5);
+}
+
 TEST_F(TypesRuntimeCall, VariadicNativesReceiveTheCountFirst) {
     ValueRecord* max = types.resolve_function("max", true, TYPE_REAL64, {TYPE_REAL64, TYPE_REAL64, TYPE_INT32}, true);
     ASSERT_NE(max, nullptr);

@@ -3,6 +3,7 @@
 #include "host/assets/disk_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -130,6 +131,14 @@ TEST_F(DiskCacheTest, AddressesAreFetchedOnceAndServedFromTheCacheAfterARestart)
     restart();
     EXPECT_EQ(fetch(server.url("data.txt")), "served bytes");
     EXPECT_EQ(server.hits("data.txt"), 1);
+
+    // The downloaded copy and the index (which names the addresses) are the user's alone.
+    for (const fs::path& file : {fs::path(wide_to_utf8_string(caches.disk_cache().find(server.url("data.txt")))),
+                                 root_ / "cache" / ".index"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
 
     // A lost cached file is fetched again into the same file; the index is unchanged.
     std::u16string cached = caches.disk_cache().find(server.url("data.txt"));

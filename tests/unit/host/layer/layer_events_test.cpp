@@ -5,6 +5,8 @@
 #include "support/core/event_kinds.h"
 #include "helpers/layer_fixture.h"
 #include "host/layer/quorel_event.h"
+#include "support/animation/tweens.h"
+#include "support/core/deleted_objects.h"
 #include "support/core/symbol_names.h"
 
 namespace {
@@ -149,6 +151,39 @@ TEST_F(LayerEvents, HandlersReceiveTheArgumentsOfTheirKind) {
     EXPECT_EQ(g_calls[9].ints, (std::vector<int64_t>{5, 6, 50}));
 }
 
+extern "C" void ev_other_method_ints2(object* self, int32_t a, int32_t b) {
+    g_calls.push_back({"other2", self, {a, b}, {}});
+}
+
+TEST_F(LayerEvents, HandlersFollowTheRegistryAndTheTargetsClass) {
+    layer->post_progress(nullptr, 1, 2);
+    layer->dispatch_events();
+    EXPECT_TRUE(g_calls.empty()) << "no handler yet";
+    add_global("on_progress", reinterpret_cast<void*>(&ev_global_ints2), {TYPE_INT32, TYPE_INT32});
+    layer->post_progress(nullptr, 3, 4);
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 1u) << "a handler declared after the first delivery";
+    EXPECT_EQ(g_calls[0].ints, (std::vector<int64_t>{3, 4}));
+
+    // Storage reused for an object of another class, as after a delete and a collection: the
+    // handler is the new class's.
+    TypeRecord* first = make_class("first_kind");
+    TypeRecord* second = make_class("second_kind");
+    add_method(first, "on_progress", reinterpret_cast<void*>(&ev_method_ints2), {TYPE_INT32, TYPE_INT32});
+    add_method(second, "on_progress", reinterpret_cast<void*>(&ev_other_method_ints2), {TYPE_INT32, TYPE_INT32});
+    object* reused = make_object(first->id, "reused");
+    g_calls.clear();
+    layer->post_progress(reused, 5, 6);
+    layer->dispatch_events();
+    reused->type = second->id;
+    layer->post_progress(reused, 7, 8);
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[0].handler, "method2");
+    EXPECT_EQ(g_calls[1].handler, "other2");
+    EXPECT_EQ(g_calls[1].ints, (std::vector<int64_t>{7, 8}));
+}
+
 TEST_F(LayerEvents, ErrorTextsAreFormattedAndCutTo4095Bytes) {
     add_global("on_error", reinterpret_cast<void*>(&ev_global_text), {TYPE_CSTR});
     std::string long_text(5000, 'x');
@@ -212,6 +247,52 @@ TEST_F(LayerEvents, FocusMovesRunTheClassNativesAndPostInOrder) {
     layer->set_focus(nullptr);
     layer->dispatch_events();
     EXPECT_EQ(g_focus_log, (std::vector<std::string>{"cF B", "event B"}));
+    EXPECT_EQ(layer->focus(), nullptr);
+}
+
+// Deleting an object through one reference: the layer drops what it kept of it (tree, focus,
+// mouse trap, hover lists, tweens), events queued for it are not delivered, new ones are refused,
+// and it neither comes back into the tree nor takes the focus again. Its memory is untouched.
+TEST_F(LayerEvents, ADeletedObjectIsDroppedEverywhereAndReceivesNothing) {
+    TypeRecord* widget = make_class("deletable");
+    add_method(widget, "on_complete", reinterpret_cast<void*>(&ev_method_only), {});
+    add_method(widget, "on_focus_lost", reinterpret_cast<void*>(&ev_method_only), {});
+    object* doomed = make_object(widget->id, "doomed", sizeof(object) + sizeof(double));
+    object* other = make_object(widget->id, "other");
+    layer->tree_add(nullptr, doomed);
+    layer->tree_add(nullptr, other);
+    layer->set_focus(doomed);
+    layer->set_mouse_trap(doomed);
+    layer->pointer_objects.push_back(doomed);
+    layer->previous_drag_objects.push_back(doomed);
+    auto* moved = reinterpret_cast<double*>(reinterpret_cast<char*>(doomed) + sizeof(object));
+    layer->add_tween(tween_create(TWEEN_LINEAR, TYPE_REAL64, moved, 10, layer->ticks_ms(), 1000));
+    layer->dispatch_events();  // the focus events
+    layer->post_complete(doomed);
+    layer->post_complete(other);
+    g_calls.clear();
+
+    char* reference = reinterpret_cast<char*>(doomed);
+    gcfree__v__PPc(&reference);
+    EXPECT_EQ(reference, nullptr);
+    EXPECT_TRUE(object_is_deleted(doomed)) << "the other references read it as deleted";
+    EXPECT_EQ(symbol_name(doomed->NAMEREF), "doomed") << "its memory is still there";
+    EXPECT_FALSE(layer->in_tree(doomed));
+    EXPECT_EQ(layer->focus(), nullptr);
+    EXPECT_EQ(layer->mouse_trap(), nullptr);
+    EXPECT_TRUE(layer->pointer_objects.empty());
+    EXPECT_TRUE(layer->previous_drag_objects.empty());
+    EXPECT_EQ(layer->tweens().size(), 0u);
+
+    EXPECT_FALSE(layer->post_complete(doomed)) << "nothing new is queued for it";
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 1u) << "the event queued before the delete is dropped";
+    EXPECT_EQ(g_calls[0].target, other);
+
+    layer->tree_add(nullptr, doomed);
+    layer->tree_add(other, doomed);
+    EXPECT_FALSE(layer->in_tree(doomed));
+    layer->set_focus(doomed);
     EXPECT_EQ(layer->focus(), nullptr);
 }
 

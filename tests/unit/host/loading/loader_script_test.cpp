@@ -177,12 +177,14 @@ TEST_F(LoaderFiles, CompileModeWritesVerifiedBitcodeThatNamesNoHostAddress) {
     llvm::GlobalVariable* system = (*module)->getGlobalVariable("G__system__PZ6SYSTEM");
     ASSERT_NE(system, nullptr);
     EXPECT_TRUE(system->isDeclaration()) << "the program's storage, bound when it is linked";
-    // No constant anywhere turns an integer into an address.
+    // No constant anywhere turns an integer into an address (offsets into the thread's segment,
+    // address space 257, which the stack check reads, are no addresses of the process).
     for (llvm::Function& f : **module)
         for (llvm::BasicBlock& block : f)
             for (llvm::Instruction& instruction : block)
                 for (llvm::Value* operand : instruction.operands()) {
-                    if (auto* e = llvm::dyn_cast<llvm::ConstantExpr>(operand)) {
+                    if (auto* e = llvm::dyn_cast<llvm::ConstantExpr>(operand);
+                        e && e->getType()->isPointerTy() && e->getType()->getPointerAddressSpace() == 0) {
                         EXPECT_NE(e->getOpcode(), llvm::Instruction::IntToPtr) << f.getName().str();
                     }
                 }

@@ -79,6 +79,32 @@ TEST_F(IoFiles, CopyRenameDeleteAndFolders) {
     EXPECT_TRUE(is_file__b__PZ2IOPZ6string(nullptr, in("D1/FILE")));
 }
 
+// A copy has the source's permission bits whatever the creation mask leaves, and a destination
+// that exists takes them too: a file private to its owner stays private.
+TEST_F(IoFiles, CopyKeepsTheSourcesMode) {
+    auto mode_of = [&](const std::string& name) {
+        struct stat info {};
+        EXPECT_EQ(stat(folder.file(name).c_str(), &info), 0) << name;
+        return info.st_mode & 0777;
+    };
+    write("open.txt", "wide open");
+    ASSERT_EQ(chmod(folder.file("open.txt").c_str(), 0644), 0);
+    for (mode_t mode : {0600, 0640, 0755, 0400}) {
+        write("source.txt", "secret");
+        ASSERT_EQ(chmod(folder.file("source.txt").c_str(), mode), 0);
+        EXPECT_TRUE(file_copy__b__PZ2IOPZ6stringPZ6string(nullptr, in("source.txt"), in("fresh.txt")));
+        EXPECT_EQ(mode_of("fresh.txt"), mode) << std::oct << mode;
+        if (mode & 0200) {
+            EXPECT_TRUE(file_copy__b__PZ2IOPZ6stringPZ6string(nullptr, in("source.txt"), in("open.txt")));
+            EXPECT_EQ(mode_of("open.txt"), mode) << "an existing destination, " << std::oct << mode;
+            EXPECT_EQ(read("open.txt"), "secret");
+        }
+        ASSERT_EQ(chmod(folder.file("source.txt").c_str(), 0600), 0);
+        ASSERT_EQ(chmod(folder.file("fresh.txt").c_str(), 0600), 0);
+        ASSERT_EQ(unlink(folder.file("fresh.txt").c_str()), 0);
+    }
+}
+
 TEST_F(IoFiles, EmptyNamesAnswerWithoutTouchingAnything) {
     LogCapture log;
     EXPECT_FALSE(file_exists__b__PZ2IOPZ6string(nullptr, s("")));

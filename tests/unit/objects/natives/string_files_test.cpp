@@ -1,6 +1,7 @@
 // Whole-file text reading and writing: UTF-8, UTF-16 with and without byte-order marks, Base64 bytes,
-// empty texts and files that cannot be opened.
+// empty texts, files that cannot be opened, and symbolic links under the name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -128,4 +129,36 @@ TEST_F(StringFilesTest, LoadFindsOtherLetterCaseAndRereadsChangedFiles) {
     write_bytes("Mixed.TXT", "second");  // the cached entry of the first load must not be served
     EXPECT_EQ(take(load__PZ6string__PZ6string(other_case)), "second");
     string_release(other_case);
+}
+
+// A symbolic link under the name is replaced by the written file: the file it named (which may be
+// another user's or a system file) keeps its bytes, and a link to nowhere is replaced too. An
+// ordinary file is written in place: its mode and its other names stay.
+TEST_F(StringFilesTest, SaveReplacesASymbolicLinkAndWritesAnOrdinaryFileInPlace) {
+    write_bytes("target.txt", "target bytes");
+    std::filesystem::create_symlink(path("target.txt"), path("link.txt"));
+    std::filesystem::create_symlink(path("nowhere.txt"), path("dangling.txt"));
+    string* text = string_from_utf8("new bytes");
+    for (const char* link : {"link.txt", "dangling.txt"}) {
+        string* file = name(link);
+        EXPECT_TRUE(save_string__b__PZ6stringPZ6string(text, file)) << link;
+        string_release(file);
+        EXPECT_FALSE(std::filesystem::is_symlink(path(link))) << link;
+        EXPECT_EQ(bytes_of(link), "new bytes") << link;
+    }
+    EXPECT_EQ(bytes_of("target.txt"), "target bytes");
+    EXPECT_FALSE(std::filesystem::exists(path("nowhere.txt")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "no temporary file is left";
+
+    write_bytes("plain.txt", "old");
+    ASSERT_EQ(chmod(path("plain.txt").c_str(), 0640), 0);
+    ASSERT_EQ(link(path("plain.txt").c_str(), path("other_name.txt").c_str()), 0);
+    string* plain = name("plain.txt");
+    EXPECT_TRUE(save_string__b__PZ6stringPZ6string(text, plain));
+    struct stat info {};
+    ASSERT_EQ(stat(path("plain.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(bytes_of("other_name.txt"), "new bytes") << "the file's other name sees the new bytes";
+    string_release(plain);
+    string_release(text);
 }

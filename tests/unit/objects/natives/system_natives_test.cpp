@@ -14,6 +14,7 @@
 #include "support/core/library_globals.h"
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
+#include "helpers/resident_memory.h"
 #include "objects/natives/system_natives.h"
 #include "objects/natives/system_natives_raise.h"
 #include "objects/natives/system_natives_registry.h"
@@ -227,6 +228,30 @@ TEST_F(SystemNativesRaise, CallsTheNamedMethodOfTheTargetsClass) {
     EXPECT_EQ(g_poked_self, &target);
     EXPECT_EQ(g_poked_value, 200) << "uint8 is zero-extended";
     EXPECT_EQ(g_poked_text, "ping");
+    for (VAR* v : {who, number, text}) var_release(v);
+}
+
+TEST_F(SystemNativesRaise, RaisingWithValuesThatAllDifferLeavesMemoryFlat) {
+    VAR* who = var_alloc(klass->id);
+    who->payload.obj = &target;
+    VAR* number = var_alloc(TYPE_INT32);
+    VAR* text = var_alloc(TYPE_STRING);
+    text->payload.str = nullptr;
+    auto raise_from = [&](int32_t first, int32_t count) {
+        for (int32_t i = first; i < first + count; ++i) {
+            number->payload.i32 = i;
+            aS__v__PPZ6stringPKc(&text->payload.str, ("text " + std::to_string(i)).c_str());
+            raise__PZ3var__PKcPZ3varz(4, "poke", who, number, text);
+        }
+    };
+    constexpr int32_t kRaises = 100000;
+    raise_from(0, kRaises);  // the allocators and the collector's heap reach their size
+    long before = resident_kib();
+    raise_from(kRaises, kRaises);
+    long grown = resident_kib() - before;
+    EXPECT_EQ(g_poked_value, 2 * kRaises - 1);
+    EXPECT_EQ(g_poked_text, "text " + std::to_string(2 * kRaises - 1));
+    EXPECT_LT(grown, 5 * 1024) << "resident memory grew by " << grown << " KiB over " << kRaises << " raises";
     for (VAR* v : {who, number, text}) var_release(v);
 }
 

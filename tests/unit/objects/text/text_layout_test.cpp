@@ -1,6 +1,6 @@
 // Line breaking: by words and by characters, trailing spaces, scrolling by lines, masking, the
-// ellipsis, the empty text's stand-in, sizes without room, characters wider than the object and the
-// line that passes the bottom edge.
+// ellipsis, the empty text's stand-in, sizes without room, styles that draw nothing, characters wider
+// than the object and the line that passes the bottom edge.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -204,12 +204,31 @@ TEST_F(TextLayout, NoRoomNoLines) {
         EXPECT_EQ(t->last_visible_character, 0);
         EXPECT_EQ(t->base.native.x, 0);
     }
-    // A style without a positive size places nothing; the text still makes one line.
-    base->font_size = 0;
-    text_static_2d* t = make_text(100, 100);
-    set_text(t, "ab");
-    EXPECT_TRUE(t->LINES->empty());
-    EXPECT_EQ(t->line_count, 1);
+}
+
+// A style that draws nothing (no positive size, or a font file that cannot be read) places no glyph,
+// yet its text still counts one line per line feed.
+TEST_F(TextLayout, UndrawnTextStillBreaksAtLineFeeds) {
+    struct Case {
+        const char* text;
+        int32_t lines;
+    } cases[] = {{"ab", 1}, {"one\ntwo", 2}, {"one\n\nthree\n", 4}};
+    for (bool no_size : {true, false}) {
+        if (no_size) {
+            base->font_size = 0;
+        } else {
+            base->font_size = 14;
+            base->font_filename = strings("/nonexistent/quorel-font.ttf");
+        }
+        base->CHANGED |= STYLE_FONT_FILENAME | STYLE_FONT_SIZE;
+        for (const Case& c : cases) {
+            text_static_2d* t = make_text(100, 100);
+            set_text(t, c.text);
+            EXPECT_TRUE(t->LINES->empty()) << c.text << " " << no_size;
+            EXPECT_EQ(t->line_count, c.lines) << c.text << " " << no_size;
+            EXPECT_EQ(t->last_visible_line, c.lines - 1) << c.text << " " << no_size;
+        }
+    }
 }
 
 // A character wider than the object sits alone on its line, also with lines of no height.

@@ -97,3 +97,44 @@ TEST(FaultGuard, WorksOnOtherThreads) {
     worker.join();
     EXPECT_TRUE(caught);
 }
+
+TEST(FaultGuard, ANativeCanFailTheGuardedCallAndOutsideEveryGuardItReturns) {
+    LogCapture capture;
+    volatile int progress = 0;
+    EXPECT_FALSE(run_guarded("allocate(9)", [&] {
+        progress = 1;
+        fail_guarded_call();
+        progress = 2;
+    }));
+    EXPECT_EQ(progress, 1);
+    fail_guarded_call();  // no guard runs: nothing happens
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{std::string(kMessage) + "allocate(9)'"});
+}
+
+TEST(FaultGuard, APauseLetsTheFaultPassTheGuardsAndEndsWithItsScope) {
+    // Inside a pause a fault is outside every guard: the process ends as it would without them.
+    EXPECT_DEATH(run_guarded("compile", [] {
+        FaultGuardPause pause;
+        write_through_null(nullptr);
+    }), "");
+    LogCapture capture;
+    EXPECT_FALSE(run_guarded("after the pause", [] {
+        { FaultGuardPause pause; }
+        write_through_null(nullptr);
+    }));
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST(FaultGuard, AGuardedThreadKeepsTheEndOfItsStackForNatives) {
+    uintptr_t limit = 0, frame = 0;
+    std::thread worker([&] {
+        run_guarded("measure", [&] {
+            asm volatile("movq %%fs:0x70, %0" : "=r"(limit));
+            frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        });
+    });
+    worker.join();
+    ASSERT_NE(limit, 0u) << "the stack-limit slot holds the limit generated code checks";
+    EXPECT_LT(limit, frame);
+    EXPECT_GT(frame - limit, 64u * 1024) << "the thread's stack is far from the limit at its start";
+}

@@ -10,6 +10,7 @@
 
 #include "support/core/object.h"
 #include "support/core/counters.h"
+#include "support/core/deleted_objects.h"
 #include "support/core/gc_containers.h"
 #include "helpers/log_capture.h"
 #include "support/core/runtime_switches.h"
@@ -27,9 +28,11 @@ void fake_remove(Layer*, object*) { ++g_removed; }
 // so garbage of earlier tests may be finalised at any later collection.
 std::atomic<int32_t> g_marker{0};
 void fake_class_finalizer(Layer*, object* obj) {
-    if (obj->type == g_marker) ++g_class_finalizers;
+    if (object_class_id(obj) == g_marker) ++g_class_finalizers;
 }
 const char* fake_name(object* obj) { return obj->NAMEREF < 0 ? "(null)" : "named"; }
+// Objects of the looking test's marker type have a class finaliser of their own, others none.
+bool fake_needs_finalizer(const object* obj) { return object_class_id(obj) == g_marker; }
 
 Layer* const kFakeLayer = reinterpret_cast<Layer*>(0x5000);
 
@@ -67,6 +70,8 @@ protected:
     void SetUp() override {
         saved_ops_ = gc_layer_ops();
         gc_set_layer_ops({fake_forget, fake_remove, fake_class_finalizer, fake_name});
+        saved_query_ = class_finalizer_query();
+        set_class_finalizer_query(fake_needs_finalizer);
         collect_and_finalize();  // what earlier tests left behind is finalised before counting
         // The collector is conservative: an object an earlier test traced may still be alive and
         // leave the orphan table at any later collection, so each test starts with an empty table.
@@ -78,9 +83,11 @@ protected:
         runtime_switches().show_orphans = 0;
         collect_and_finalize();  // finalise what can be while the fake layer's operations are in place
         gc_set_layer_ops(saved_ops_);
+        set_class_finalizer_query(saved_query_);
     }
 
     GcLayerOps saved_ops_{};
+    ClassFinalizerQuery saved_query_ = nullptr;
 };
 
 }  // namespace
@@ -119,6 +126,48 @@ TEST_F(GcFront, ClassFinalizerRunsOnlyForObjectsOfALayer) {
     make_garbage(kFakeLayer, 200, false, g_marker);
     collect_and_finalize();
     EXPECT_GT(g_class_finalizers, 0);
+}
+
+// A deleted object stays in memory, read as deleted through every other reference, until the
+// collector finds it unreachable; then its class finaliser runs as for the class it was made as
+// and the class id kept for it is dropped.
+TEST_F(GcFront, ADeletedObjectIsMarkedAndFinalisedAsItsClass) {
+    g_marker = 0x0C1A57;
+    object* obj = new_object(kFakeLayer, 64, g_marker);
+    char* first = reinterpret_cast<char*>(obj);
+    gcfree__v__PPc(&first);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(obj->type, TYPE_DELETED_OBJECT);
+    EXPECT_TRUE(object_is_deleted(obj));
+    EXPECT_EQ(object_class_id(obj), g_marker);
+    EXPECT_EQ(obj->NAMEREF, 7) << "nothing of it is freed while a reference holds it";
+    char* second = reinterpret_cast<char*>(obj);
+    gcfree__v__PPc(&second);  // deleting again through another reference
+    EXPECT_EQ(object_class_id(obj), g_marker);
+    EXPECT_FALSE(object_is_deleted(nullptr));
+    obj = nullptr;
+
+    size_t kept = deleted_object_count();
+    make_garbage(kFakeLayer, 200, true, g_marker);
+    EXPECT_GE(deleted_object_count(), kept + 200);
+    collect_and_finalize();
+    EXPECT_GT(g_class_finalizers, 0) << "finalised as the class it was made as";
+    EXPECT_LT(deleted_object_count(), kept + 200) << "the class ids of collected objects are dropped";
+}
+
+// A deleted object whose class needs no finaliser leaves the collector nothing to run: it counts as
+// finalised at once and is freed as soon as nothing refers to it, without waiting for the next run
+// of the finalisers (objects waiting for theirs pile up in a long method and slow every collection).
+TEST_F(GcFront, ADeletedObjectWithoutClassFinalizerNeedsNoCollectorFinalizer) {
+    g_marker = 0x0C1A58;
+    set_class_finalizer_query([](const object*) { return false; });
+    int32_t finalized = counters::NumFinalizedObjects->cur;
+    size_t kept = deleted_object_count();
+    make_garbage(kFakeLayer, 100, true, g_marker);
+    EXPECT_EQ(counters::NumFinalizedObjects->cur, finalized + 100);
+    EXPECT_EQ(deleted_object_count(), kept) << "no class id is kept";
+    collect_and_finalize();
+    EXPECT_EQ(g_class_finalizers, 0) << "no collector finaliser ran for them";
 }
 
 TEST_F(GcFront, OrphanDiagnosticTracesEachObject) {

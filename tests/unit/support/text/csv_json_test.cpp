@@ -1,9 +1,11 @@
 // The CSV reader (rows of string fields, no quoting) and the JSON reader (one flat map of paths).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "support/core/gc.h"
 #include "support/values/map_support.h"
 #include "support/text/csv.h"
 #include "support/text/json.h"
@@ -98,6 +100,24 @@ TEST(CsvReader, LogsItsRunningTime) {
     LogCapture log;
     csv("a,b\n", false);
     EXPECT_TRUE(log.contains("CSV ; ")) << (log.lines().empty() ? "" : log.lines()[0]);
+}
+
+// Results read and dropped one after the other are reclaimed as the reading goes on, with no frame
+// running finalisers in between: 200 reads of 8,192 rows stay far below the 2 GB that keeping them
+// would take. (The readers let the heap grow while they build; the garbage of before must still go.)
+TEST(CsvReader, DroppedResultsAreReclaimedBetweenReads) {
+    std::string table;
+    for (int row = 0; row < 8192; ++row) table += "alpha,beta,gamma\n";
+    string* text = string_from_utf8(table.c_str());
+    const int64_t mib = 1024 * 1024;
+    const int64_t start = private_bytes__x__v() / mib;
+    int64_t peak = 0;
+    for (int read = 0; read < 200; ++read) {
+        EXPECT_EQ(length__i__PZ3map(csv__PA_PA_PZ6string__PZ6stringb(text, false)), 8192);
+        peak = std::max(peak, private_bytes__x__v() / mib - start);
+    }
+    string_release(text);
+    EXPECT_LT(peak, 150) << "MB of growth";
 }
 
 TEST(JsonReader, FlattensTheExampleObject) {

@@ -1,0 +1,18 @@
+// The test process's resident memory, for tests that check a long run of work leaves memory flat.
+// Such tests compare two readings taken after a warm-up, with a generous margin: the allocators keep
+// what they once took, so only growth that goes on with the work shows.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+
+// Resident memory in KiB (the second field of /proc/self/statm, in pages); 0 when unreadable.
+inline long resident_kib() {
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
