@@ -110,14 +110,6 @@ void JitDataRoots::notifyTransferringResources(llvm::orc::JITDylib&, llvm::orc::
     owned.insert(owned.end(), ranges.begin(), ranges.end());
 }
 
-size_t JitDataRoots::root_count() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    size_t count = 0;
-    for (const auto& [responsibility, ranges] : linking_) count += ranges.size();
-    for (const auto& [key, ranges] : linked_) count += ranges.size();
-    return count;
-}
-
 void JitDataRoots::release(const std::vector<Range>& ranges) {
     for (const Range& range : ranges) gc_remove_roots(range.start, range.length);
 }

@@ -32,9 +32,6 @@ public:
     void notifyTransferringResources(llvm::orc::JITDylib& dylib, llvm::orc::ResourceKey to,
                                      llvm::orc::ResourceKey from) override;
 
-    // Address ranges currently registered, for tests.
-    size_t root_count() const;
-
 private:
     struct Range {
         char* start;
@@ -42,7 +39,7 @@ private:
     };
     static void release(const std::vector<Range>& ranges);
 
-    mutable std::mutex lock_;
+    std::mutex lock_;
     std::map<llvm::orc::MaterializationResponsibility*, std::vector<Range>> linking_;  // placed, not yet emitted
     std::map<llvm::orc::ResourceKey, std::vector<Range>> linked_;                    // by owning tracker
 };
