@@ -6,12 +6,14 @@
 #include <llvm/ExecutionEngine/Orc/CompileOnDemandLayer.h>
 #include <llvm/ExecutionEngine/Orc/ExecutorProcessControl.h>
 #include <llvm/ExecutionEngine/Orc/LLJIT.h>
+#include <llvm/ExecutionEngine/Orc/ObjectLinkingLayer.h>
 #include <llvm/ExecutionEngine/Orc/TaskDispatch.h>
 #include <llvm/Support/TargetSelect.h>
 
 #include <optional>
 #include <vector>
 
+#include "compiler/registry/jit_data_roots.h"
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
 #include "support/core/error_log.h"
@@ -28,10 +30,20 @@ using GlobalValueSet = llvm::orc::CompileOnDemandLayer::GlobalValueSet;
 // transitively. Each compile copies what remains of the module, so compiling a call tree at once
 // (main and the methods it runs, say) costs one copy where one per function would cost as many
 // copies as the tree has functions.
+//
+// A module's variables not yet compiled go together with the first of them requested: each compile
+// is linked apart and its data registered with the collector as roots of its own, and the collector
+// has room for a few thousand such registrations, not one per variable of a large program.
 std::optional<GlobalValueSet> with_callees(GlobalValueSet requested) {
     std::vector<const llvm::Function*> work;
-    for (const llvm::GlobalValue* value : requested)
+    const llvm::Module* variables_of = nullptr;
+    for (const llvm::GlobalValue* value : requested) {
         if (auto* f = llvm::dyn_cast<llvm::Function>(value)) work.push_back(f);
+        else if (llvm::isa<llvm::GlobalVariable>(value)) variables_of = value->getParent();
+    }
+    if (variables_of)
+        for (const llvm::GlobalVariable& variable : variables_of->globals())
+            if (!variable.isDeclaration() && !variable.isConstant()) requested.insert(&variable);
     while (!work.empty()) {
         const llvm::Function* f = work.back();
         work.pop_back();
@@ -80,6 +92,14 @@ std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
         if (error) *error = llvm::toString(jit.takeError());
         return nullptr;
     }
+    // Module-level variables live in the writable data of the code the engine links, memory the
+    // collector would not otherwise scan: each linked graph's data becomes a root of the collector.
+    auto* linker = llvm::dyn_cast<llvm::orc::ObjectLinkingLayer>(&(*jit)->getObjLinkingLayer());
+    if (!linker) {
+        if (error) *error = "the engine's linker cannot show its data to the collector";
+        return nullptr;
+    }
+    linker->addPlugin(std::make_shared<JitDataRoots>());
     std::unique_ptr<JitEngine> engine(new JitEngine());
     engine->jit_ = std::move(*jit);
     engine->jit_->getCompileOnDemandLayer().setPartitionFunction(with_callees);

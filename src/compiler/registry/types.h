@@ -602,7 +602,6 @@ private:
     friend struct RegistryBuiltins;
 
     TypeRecord* add_record(std::unique_ptr<TypeRecord> record, bool fixed_id);
-    void emit_gcroot(llvm::Value* storage, int32_t type);
     ValueRecord* declare_named_function(const std::string& name, int32_t return_type,
                                         const std::vector<int32_t>& args);
     void add_map_members(TypeRecord* map);

@@ -259,14 +259,6 @@ void Types::declare_external_global(const std::string& name, int32_t type, void*
     define_predefined_symbol(name, v);
 }
 
-void Types::emit_gcroot(llvm::Value* storage, int32_t type) {
-    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
-    if (!b.GetInsertBlock() || !gcroot_ || !gcroot_->value) return;
-    auto* fn = llvm::cast<llvm::Function>(gcroot_->value);
-    llvm::CallInst* call = b.CreateCall(fn, {storage, b.getInt32(static_cast<uint32_t>(size_of(type)))});
-    call->setDoesNotThrow();
-}
-
 ValueRecord* Types::declare_variable(int32_t type, const std::string& name) {
     int32_t ref = pointer_type_of(type);
     // Inside a method a variable is a stack slot, zeroed at method entry wherever it is declared;
@@ -287,7 +279,8 @@ ValueRecord* Types::declare_variable(int32_t type, const std::string& name) {
         auto* g = new llvm::GlobalVariable(*codegen_->llvm.module, t, false, llvm::GlobalValue::ExternalLinkage, init, name);
         v = make_value(ref, g);
     }
-    if (type == TYPE_STRING || type == TYPE_VAR || is_map(type) || is_array(type)) emit_gcroot(v->value, type);
+    // A module-level variable needs no registration with the collector: the data of jitted code is
+    // registered as a whole when it is linked, and a compiled program's data segment is scanned.
     return v;
 }
 

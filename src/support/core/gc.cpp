@@ -161,6 +161,10 @@ void gc_add_roots(void* start, size_t length) {
     GC_add_roots(start, static_cast<char*>(start) + length);
 }
 
+void gc_remove_roots(void* start, size_t length) {
+    if (GC_is_init_called()) GC_remove_roots(start, static_cast<char*>(start) + length);
+}
+
 namespace {
 GC_finalization_proc as_finalizer(void (*function)(void*)) {
     return reinterpret_cast<GC_finalization_proc>(reinterpret_cast<void*>(function));

@@ -28,6 +28,8 @@ void gc_collect_full(const char* file, int line);
 bool gc_collect_step();
 size_t gc_size(const void* block);
 void gc_add_roots(void* start, size_t length);
+// Stops scanning what gc_add_roots registered over [start, start + length).
+void gc_remove_roots(void* start, size_t length);
 // Registers the function to run when the block becomes unreachable. Pointers from the block into
 // itself (a string's inline buffer) do not keep it from being finalised; other finalisable blocks
 // it points to are finalised after it.

@@ -70,11 +70,13 @@ TEST(CodegenModule, LineMarkersPrecedeEachStatementWhileSwitchedOn) {
     EXPECT_EQ(count(hoisted, "@source__v__PKci("), 1) << hoisted;
 }
 
-TEST(CodegenModule, OnlyCollectedGlobalsAreRooted) {
+// The collector sees module-level variables through the data of the linked code (or the program's
+// data segment), not through a registration per variable, which would fill its table of root sets.
+TEST(CodegenModule, GlobalsAreNotRegisteredOneByOne) {
     std::string main = function_text(
         compiled_module("string s\nint i\nint m[]\nvar v\nobject o\nreal64 r\nmethod f()\n  string inside\nend\n"),
         "main__i__v");
-    EXPECT_EQ(count(main, "@gcroot__v__Pci("), 3) << "string, map and variant globals; not int, object, real, locals";
+    EXPECT_EQ(count(main, "@gcroot__v__Pci("), 0) << main;
 }
 
 TEST(CodegenModule, VariadicCalleesGetTheArgumentCountFirst) {
