@@ -57,15 +57,18 @@ void JitDataRoots::modifyPassConfig(llvm::orc::MaterializationResponsibility& re
     });
 }
 
+std::vector<JitDataRoots::Range> JitDataRoots::take_linking(llvm::orc::MaterializationResponsibility& responsibility) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto found = linking_.find(&responsibility);
+    if (found == linking_.end()) return {};
+    std::vector<Range> ranges = std::move(found->second);
+    linking_.erase(found);
+    return ranges;
+}
+
 llvm::Error JitDataRoots::notifyEmitted(llvm::orc::MaterializationResponsibility& responsibility) {
-    std::vector<Range> ranges;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto found = linking_.find(&responsibility);
-        if (found == linking_.end()) return llvm::Error::success();
-        ranges = std::move(found->second);
-        linking_.erase(found);
-    }
+    std::vector<Range> ranges = take_linking(responsibility);
+    if (ranges.empty()) return llvm::Error::success();
     return responsibility.withResourceKeyDo([&](llvm::orc::ResourceKey key) {
         std::lock_guard<std::mutex> hold(lock_);
         auto& owned = linked_[key];
@@ -74,15 +77,7 @@ llvm::Error JitDataRoots::notifyEmitted(llvm::orc::MaterializationResponsibility
 }
 
 llvm::Error JitDataRoots::notifyFailed(llvm::orc::MaterializationResponsibility& responsibility) {
-    std::vector<Range> ranges;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto found = linking_.find(&responsibility);
-        if (found == linking_.end()) return llvm::Error::success();
-        ranges = std::move(found->second);
-        linking_.erase(found);
-    }
-    release(ranges);
+    release(take_linking(responsibility));
     return llvm::Error::success();
 }
 

@@ -38,6 +38,8 @@ private:
         size_t length;
     };
     static void release(const std::vector<Range>& ranges);
+    // Takes the ranges placed for responsibility out of the linking table (none when it has none).
+    std::vector<Range> take_linking(llvm::orc::MaterializationResponsibility& responsibility);
 
     std::mutex lock_;
     std::map<llvm::orc::MaterializationResponsibility*, std::vector<Range>> linking_;  // placed, not yet emitted

@@ -482,9 +482,11 @@ TEST(StringCollector, PooledStringsKeepTheirBuffersAndGarbageIsFinalized) {
     for (string* s : pooled) string_release(s);
 }
 
-TEST(StringCollector, AHolderOnThePlainHeapKeepsItsStringsThroughCollections) {
-    auto holder = std::make_unique<ScriptStrings>();
-    std::vector<string*> made = fill_plain_heap_holder(holder.get());
+namespace {
+
+// Collects three times, lets new strings take whatever memory was reclaimed, then checks that every
+// string in made still holds its text.
+void collect_and_expect_kept(const std::vector<string*>& made) {
     clear_stack();
     for (int i = 0; i < 3; ++i) gc_collect_full(__FILE__, __LINE__);
     reuse_reclaimed_memory();
@@ -494,15 +496,17 @@ TEST(StringCollector, AHolderOnThePlainHeapKeepsItsStringsThroughCollections) {
     }
 }
 
+}  // namespace
+
+TEST(StringCollector, AHolderOnThePlainHeapKeepsItsStringsThroughCollections) {
+    auto holder = std::make_unique<ScriptStrings>();
+    std::vector<string*> made = fill_plain_heap_holder(holder.get());
+    collect_and_expect_kept(made);
+}
+
 TEST(StringCollector, AScannedFixtureKeepsTheStringsOfItsMembersThroughCollections) {
     std::unique_ptr<StringsInMembers> fixture(new StringsInMembers);
     std::vector<string*> made = fill_members(fixture.get());
-    clear_stack();
-    for (int i = 0; i < 3; ++i) gc_collect_full(__FILE__, __LINE__);
-    reuse_reclaimed_memory();
-    for (int i = 0; i < kKept; ++i) {
-        ASSERT_FALSE(overwritten(made[i])) << i;
-        ASSERT_EQ(text_of(made[i]), kept_text(i)) << i;
-    }
+    collect_and_expect_kept(made);
     for (string* s : made) string_release(s);
 }
