@@ -7,6 +7,17 @@
 
 #include <cstdio>
 
+// Whether resident memory follows what the program keeps. Under AddressSanitizer it does not: freed
+// blocks wait in its quarantine (256 MB by default) before they are reused, so a flat program's
+// resident memory still grows by what it freed; such tests skip themselves there.
+inline bool resident_memory_follows_the_program() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 // Resident memory in KiB (the second field of /proc/self/statm, in pages); 0 when unreadable.
 inline long resident_kib() {
     long pages = 0, resident = 0;

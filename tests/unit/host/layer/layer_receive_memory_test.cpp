@@ -65,6 +65,8 @@ protected:
 };
 
 TEST_F(LayerReceiveMemory, DistinctTextsFromAnotherProgramLeaveMemoryFlat) {
+    if (!resident_memory_follows_the_program())
+        GTEST_SKIP() << "resident memory does not follow the program under AddressSanitizer";
     PeerProcess peer;
     ASSERT_TRUE(peer.started());
     ASSERT_EQ(peer.command("discover -1", "ok"), "ok");

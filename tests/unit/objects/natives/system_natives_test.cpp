@@ -232,6 +232,8 @@ TEST_F(SystemNativesRaise, CallsTheNamedMethodOfTheTargetsClass) {
 }
 
 TEST_F(SystemNativesRaise, RaisingWithValuesThatAllDifferLeavesMemoryFlat) {
+    if (!resident_memory_follows_the_program())
+        GTEST_SKIP() << "resident memory does not follow the program under AddressSanitizer";
     VAR* who = var_alloc(klass->id);
     who->payload.obj = &target;
     VAR* number = var_alloc(TYPE_INT32);
