@@ -75,7 +75,9 @@ void array_index_out_of_bounds__v__v() { log_printf(LOG_WARN, "array index out o
 
 void deleted_object_used__v__v() {
     log_printf(LOG_ERROR, "a deleted object was used.");
-    // A processor fault, as a read through null raises: the guard around the script takes it.
+    // The running script call ends as a fault would end it; outside any guard there is nothing to
+    // return to, and the trap ends the process as a fault there would.
+    fail_guarded_call();
     __builtin_trap();
 }
 
