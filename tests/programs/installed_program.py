@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """cmake --install puts a program and the runtime into one folder that runs from wherever it is moved:
 the program installed with the runtime into a fresh prefix, the prefix renamed, the program run from
-there prints what SCRIPT.expected says and loads libquorel from its own folder.
+there prints what SCRIPT.expected says and loads libquorel from its own folder; each ASSET (a path
+relative to the program's folder) was installed beside it.
 
-    installed_program.py CMAKE BUILD_DIR PROGRAM SCRIPT
+    installed_program.py CMAKE BUILD_DIR PROGRAM SCRIPT [ASSET...]
 """
 import importlib.machinery
 import os
@@ -18,6 +19,7 @@ script_test = importlib.machinery.SourceFileLoader("run_script_test",
 
 def main():
     cmake, build_dir, program, script = sys.argv[1:5]
+    assets = sys.argv[5:]
     with tempfile.TemporaryDirectory() as folder:
         first, moved = os.path.join(folder, "first"), os.path.join(folder, "moved")
         for component in ("quorel_runtime", program):
@@ -32,6 +34,11 @@ def main():
             print(f"{program} was not installed once: {found}")
             return 1
         installed_program = found[0]
+        missing = [asset for asset in assets
+                   if not os.path.isfile(os.path.join(os.path.dirname(installed_program), asset))]
+        if missing:
+            print(f"assets not installed beside the program: {missing}")
+            return 1
         lines, exit_code, args, _ = script_test.read_expected(script)
         script_test.ENVIRONMENT["LD_DEBUG"] = "libs"
         ran = script_test.run([installed_program, "--renderer", "none", "--output", "stdout", *args], script)

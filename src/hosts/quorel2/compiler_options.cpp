@@ -53,7 +53,7 @@ struct OptionHelp {
 // What each runtime option does; an option missing here is listed by its name alone.
 constexpr OptionHelp kRuntimeHelp[] = {
     {"renderer", "opengl (the default), null (frames without a window) or none (only main runs)"},
-    {"compile", "write the program as bitcode to FILE instead of running it (tools/quorelc)"},
+    {"compile", "write the program as bitcode to the file VALUE instead of running it (tools/quorelc)"},
     {"touch", "the touch driver to use"},
     {"output", "send the log to stdout or to the file VALUE (repeatable)"},
     {"show-ast", "print the syntax tree of every compiled text, then run"},
@@ -145,7 +145,7 @@ void print_quorel2_help(std::FILE* out) {
         "  --depfile-target NAME    the target that rule names (default: the --compile file)\n"
         "  --help                   print this text and end\n"
         "\n"
-        "Runtime options (a compiled program takes them too):\n",
+        "Runtime options (a compiled program takes those about running it):\n",
         out);
     for (int i = 0; const char* name = runtime_option_name(i); ++i) {
         std::string shown = std::string("--") + name + (i <= kOutputOption ? " VALUE" : "");
