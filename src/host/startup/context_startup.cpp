@@ -20,6 +20,7 @@
 #include "platform/ipc/ipc_log_transport.h"
 #include "support/core/runtime_switches.h"
 #include "support/text/path_text.h"
+#include "support/core/clock.h"
 #include "support/core/error_log.h"
 #include "support/core/text_codecs.h"
 #include "support/text/version_text.h"
@@ -78,6 +79,8 @@ void QuorelContext::initApp(int argc, char** argv) {
     llvm_arguments.clear();
     output_options.clear();
     RuntimeOptionsResult options = apply_runtime_options(*this, runtime_switches(), argc, argv);
+    // The test clock: frames step script time by a fixed amount instead of following the wall clock.
+    script_clock_set_fixed_step(script_clock_step_from_environment());
     for (const std::string& output : output_options) {
         if (output_option_is_console(output))
             ErrorLog::instance()->add_sink(std::make_shared<ConsoleOutputLogSink>());
