@@ -11,6 +11,7 @@
 #include "host/startup/llvm_options.h"
 #include "host/startup/quorel_context.h"
 #include "objects/system/system_object.h"
+#include "objects/system/window_object.h"
 #include "host/startup/renderer_choice.h"
 #include "host/startup/runtime_options.h"
 #include "host/startup/start_package.h"
@@ -69,9 +70,6 @@ void QuorelContext::initApp(int argc, char** argv) {
 
     ErrorLog::instance()->add_sink(std::make_shared<IPCOutputLogSink>(make_ipc_log_transport()));
 
-    // The IO and WINDOW objects are given their initial state here once their classes exist; SYSTEM is
-    // built once the start folder is known.
-
     set_flag(FLAG_WIN32, true);
     set_flag(FLAG_WINDOWS_7, true);
 
@@ -109,6 +107,10 @@ void QuorelContext::initApp(int argc, char** argv) {
     version = module_file_version();
     log_printf(LOG_INFO, "%s version %s", "quorel2", wide_to_utf8_string(version).c_str());
     system_object_init(reinterpret_cast<SYSTEM*>(system), exe_path, start_folder);
+    // WINDOW starts in its initial state here, before the program's code runs: the main window is
+    // built from it after the initialise function, so what that function sets (type, size, frame
+    // margins) is what the window gets.
+    if (window) C1__v__PZ6WINDOW(reinterpret_cast<WINDOW*>(window));
 
     if (start_script.empty()) start_script = default_start_script();
     start_script = enter_start_script_folder(start_script);
