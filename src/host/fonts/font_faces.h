@@ -1,5 +1,5 @@
 // Font faces: the FreeType library, the faces loaded from font files and the choice of an installed
-// font by family, weight and slant.
+// font by family (or its stand-in), weight and slant.
 //
 // Invariants:
 // - A face reads its glyphs from the bytes of a file-cache entry; the face record holds that entry and
@@ -21,7 +21,8 @@ struct FT_LibraryRec_;
 // A FreeType face; owned by the face cache, never freed.
 using FontFace = FT_FaceRec_*;
 
-// The family tried when a style names a family the system does not have.
+// The default family: drawn when a style names no family, or one that neither the system nor the
+// substitution table can serve.
 extern const char16_t* const kFallbackFontFamily;
 
 // The process's FreeType library, initialised on the first call; null when FreeType cannot start
