@@ -308,6 +308,9 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
     case TOK_DOT: {
         ValueRecord* left = compile_name(child(node, 0), context, true);
         if (!left) return nullptr;
+        // A member written through a parameter held as a value (a colour's channel) is written
+        // into the parameter's local copy.
+        if (want_address && !is_pointer(left->type) && is_parameter(left)) copy_parameter_locally(left);
         return compile_name(child(node, 1), left, want_address);
     }
     case TOK_SELF: return lookup_name("self");

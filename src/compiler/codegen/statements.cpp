@@ -7,6 +7,7 @@
 #include <llvm/IR/CFG.h>
 #include <llvm/IR/Instructions.h>
 
+#include <cassert>
 #include <utility>
 
 #include "compiler/codegen/codegen_support.h"
@@ -27,9 +28,15 @@ void store_value(Types& t, ValueRecord* address, ValueRecord* value, int op) {
         t.native_operator(op, TYPE_VOID, {address, value});
         return;
     }
+    llvm::IRBuilder<>& b = builder_of(t);
+    if (op == OP_AS && t.is_record_type(target) && value->type == t.pointer_type_of(target)) {
+        // A record without an assignment native of its own (vec3_track) is copied byte for byte.
+        b.CreateMemCpy(address->value, llvm::MaybeAlign(), value->value, llvm::MaybeAlign(),
+                       static_cast<uint64_t>(t.size_of(target)));
+        return;
+    }
     ValueRecord* v = t.convert_value(value, target);
     if (!v || !v->value || v->value->getType() != t.llvm_type(target)) return;  // reported by the conversion
-    llvm::IRBuilder<>& b = builder_of(t);
     llvm::Value* result = v->value;
     if (op != OP_AS) {
         llvm::Value* old = b.CreateLoad(t.llvm_type(target), address->value);
@@ -133,6 +140,10 @@ struct StatementCompiler {
                 b().CreateRetVoid();
                 return;
             }
+            if (t.is_record_type(type)) {
+                return_record(values[0], type);
+                return;
+            }
             ValueRecord* v = t.convert_value(values[0], type);
             t.codegen().forget_temporary(v);  // the caller receives it
             t.release_temporaries();
@@ -145,6 +156,39 @@ struct StatementCompiler {
         return_zero(t, t.codegen().function());
     }
 
+    // Returns a record (vec2, quat, ...) as the function's signature carries it: copied into the
+    // caller's hidden result block, or loaded as the register value that holds its bytes.
+    void return_record(ValueRecord* value, int32_t type) {
+        llvm::Function* f = t.codegen().function();
+        ValueRecord* address = record_address(value, type);
+        t.release_temporaries();
+        if (!address) {
+            return_zero(t, f);
+            return;
+        }
+        llvm::Type* result = f->getReturnType();
+        if (result->isVoidTy()) {
+            assert(f->arg_size() > 0 && "a record result that is no register value has a hidden result pointer");
+            b().CreateMemCpy(f->getArg(0), llvm::MaybeAlign(), address->value, llvm::MaybeAlign(),
+                             static_cast<uint64_t>(t.size_of(type)));
+            b().CreateRetVoid();
+            return;
+        }
+        b().CreateRet(b().CreateAlignedLoad(result, address->value, llvm::Align(1)));
+    }
+
+    // The address of storage holding value as a record of the type: the value itself when it is a
+    // reference to such a record, otherwise a slot the value (converted) is stored in.
+    ValueRecord* record_address(ValueRecord* value, int32_t type) {
+        int32_t reference = t.pointer_type_of(type);
+        if (value->type != reference && value->type != type) value = t.convert_value(value, type);
+        if (!value || !value->value) return nullptr;
+        if (value->type == reference) return value;
+        if (value->type != type || value->value->getType() != t.llvm_type(type)) return nullptr;
+        llvm::Value* slot = t.stack_slot(type, "returned");
+        b().CreateStore(value->value, slot);
+        return t.make_value(reference, slot);
+    }
 
     ValueRecord* condition(AstNode node) {
         ValueRecord* c = t.convert_value(t.compile_expression(node), TYPE_BOOL);
