@@ -46,7 +46,11 @@ llvm::DILocation* CodeLineInfo::location(llvm::DISubprogram* subprogram, const s
 
 void CodeLineInfo::finish() {
     builder_.finalize();
-    for (llvm::Function& function : module_) {
+    keep_own_locations(module_);
+}
+
+void CodeLineInfo::keep_own_locations(llvm::Module& module) {
+    for (llvm::Function& function : module) {
         if (function.isDeclaration()) continue;
         llvm::DISubprogram* subprogram = function.getSubprogram();
         for (llvm::BasicBlock& block : function) {
@@ -62,7 +66,7 @@ void CodeLineInfo::finish() {
                     continue;
                 }
                 instruction.setDebugLoc(last ? last
-                                             : llvm::DebugLoc(llvm::DILocation::get(module_.getContext(),
+                                             : llvm::DebugLoc(llvm::DILocation::get(module.getContext(),
                                                                                     subprogram->getLine(), 0,
                                                                                     subprogram)));
             }

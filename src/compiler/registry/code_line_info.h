@@ -29,9 +29,12 @@ public:
     llvm::DISubprogram* subprogram_of(llvm::Function& function, const std::string& file, int line);
     // The location of a line of file inside the code of subprogram (of any file the body includes).
     llvm::DILocation* location(llvm::DISubprogram* subprogram, const std::string& file, int line);
-    // Completes the information once the last body is generated: each instruction without a location
-    // of its own function's gets the one before it in its block (else the function's line).
+    // Completes the information once the last body is generated (then keep_own_locations).
     void finish();
+    // Each instruction of a function with a subprogram and without a location of that function's
+    // gets the one before it in its block (else the function's line); the instructions of functions
+    // without one lose theirs (a location left in the builder from another function's code).
+    static void keep_own_locations(llvm::Module& module);
 
 private:
     llvm::DIFile* file_node(const std::string& file);

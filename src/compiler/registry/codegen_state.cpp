@@ -52,7 +52,10 @@ llvm::DebugLoc CodegenState::position_in(llvm::Function* f) {
 
 void CodegenState::finish_lines() {
     if (lines_) lines_->finish();
+    else if (llvm.module) CodeLineInfo::keep_own_locations(*llvm.module);
     lines_.reset();
+    // What is generated next is of no body of this module.
+    llvm.builder->SetCurrentDebugLocation(llvm::DebugLoc());
 }
 
 CodegenState::EntryPoints CodegenState::open_entry(llvm::Function* f) {
