@@ -25,7 +25,8 @@ target_compile_definitions(quorel_llvm INTERFACE ${QUOREL_LLVM_DEFINITIONS})
 option(QUOREL_LLVM_STATIC "Link only the LLVM components the runtime uses, statically" ON)
 if(QUOREL_LLVM_STATIC)
   llvm_map_components_to_libnames(QUOREL_LLVM_LINK core orcjit x86codegen x86asmparser x86desc x86info
-    instcombine scalaropts transformutils analysis bitwriter support executionengine)
+    instcombine scalaropts transformutils analysis bitwriter support executionengine
+    debuginfodwarf object)
 else()
   set(QUOREL_LLVM_LINK LLVM)
   target_link_libraries(quorel_llvm INTERFACE LLVM)

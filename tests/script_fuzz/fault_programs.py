@@ -8,9 +8,10 @@ what the language's rules give.
 
 Each program is a method of one object; the script runs half of them by name from main and the
 other half from its on_load handler, which the null renderer delivers in a frame. A program that
-reads or writes through a null reference ends there with the fault report; every other statement's
-effect is predicted here and compared line by line. The script prints "done" at the end; the process
-must still be running then (the null renderer keeps it in its frame loop), and is then stopped.
+reads or writes through a null reference ends there with the fault report naming that line; every
+other statement's effect is predicted here and compared line by line. The script prints "done" at
+the end; the process must still be running then (the null renderer keeps it in its frame loop), and
+is then stopped.
 """
 import argparse
 import os
@@ -50,6 +51,7 @@ class Program:
         self.name = f"p{number}"
         self.lines = []
         self.expected = []
+        self.fault_index = None  # the body line that reads or writes through the null reference
         values = {v: 0 for v in VARIABLES}
         array = [0] * ARRAY
         grid = [[0] * GRID[1] for _ in range(GRID[0])]
@@ -112,23 +114,31 @@ class Program:
                 self.lines.append(f'print "{self.name} ", {target}, " ", a[0] + a[3], " ", g[1][2]')
                 self.expected.append(f"USER\t{self.name} {values[target]} {wrap32(array[0] + array[3])} {grid[1][2]}")
             elif kind == 8 and rng.random() < 0.3:
-                # Through a null reference: the program ends here.
+                # Through a null reference: the program ends here, and the report names the line
+                # (known once the program has its place in the file, see script_of).
+                self.fault_index = len(self.lines)
                 if rng.random() < 0.5:
                     self.lines.append(f"{target} = nobody.size")
                 else:
                     self.lines.append(f"nobody.size = {target}")
                 # The value is printed: a read whose value is never used is optimised away.
                 self.lines.append(f'print "{self.name} not reached ", {target}')
-                self.expected.append(f"ERROR\tRuntime exception caught while executing '{self.name}(runner)'")
+                self.expected.append(None)
                 return
         self.lines.append(f'print "{self.name} end ", v0, " ", v1, " ", v2, " ", v3')
         self.expected.append(f"USER\t{self.name} end {values['v0']} {values['v1']} {values['v2']} {values['v3']}")
 
 
-def script_of(programs):
+def script_of(programs, path):
+    """The script text of programs, to be saved as path; completes the fault reports they expect
+    (the main script is named by its file name)."""
+    name = os.path.basename(path)
     out = ["define object thing", "  property int size = 3", "end", "define object program_runner"]
     for p in programs:
         out.append(f"  method {p.name}()")
+        if p.fault_index is not None:
+            line = len(out) + 1 + p.fault_index
+            p.expected[-1] = f"ERROR\tRuntime exception caught while executing '{p.name}(runner)' at {name}({line})"
         out += ["    " + line for line in p.lines]
         out.append("  end")
     out += ["end", "instance program_runner runner", "end"]
@@ -144,7 +154,7 @@ def run_file(host, folder, index, programs):
     script = os.path.join(folder, f"programs_{index}.u")
     log = os.path.join(folder, f"programs_{index}.log")
     with open(script, "w", encoding="utf-8") as f:
-        f.write(script_of(programs))
+        f.write(script_of(programs, script))
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", QT_QPA_PLATFORM="offscreen")
     process = subprocess.Popen([host, "--renderer", "null", "--output", log, script], cwd=folder, env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)

@@ -54,6 +54,10 @@ ValueRecord* checked_live_object(Types& t, ValueRecord* object) {
 
     b.SetInsertPoint(fault);
     t.emit_call_by_name("deleted_object_used", false, TYPE_VOID, {});
+    // The fault is reported with the line of this call: the back end must not fold the function's
+    // calls into one, whose line would be none of theirs.
+    if (auto* call = llvm::dyn_cast<llvm::CallInst>(&b.GetInsertBlock()->back()))
+        call->addFnAttr(llvm::Attribute::NoMerge);
     // deleted_object_used never returns: it faults into the guard around the running code.
     b.CreateUnreachable();
 

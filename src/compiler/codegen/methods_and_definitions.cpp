@@ -320,6 +320,8 @@ void Types::finish_function_body() {
     codegen_->end_body();
 }
 
+void Types::finish_code_lines() { codegen_->finish_lines(); }
+
 void Types::define_missing_bodies() {
     for (auto& [id, r] : records_) {
         if (r->kind != KIND_FUNCTION || !r->function || r->native_address || r->inline_generator) continue;

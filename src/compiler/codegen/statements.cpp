@@ -720,6 +720,9 @@ void Types::compile_statement(AstNode node) {
     StatementCompiler s{*this};
     bool marked = token != TOK_STATEMENTS && token != TOK_PREFIX_POSTFIX && token != TOK_HASH_LINE_NUMBERS &&
                   token != TOK_HASH_NO_LINE_NUMBERS && token != TOK_METHOD && token != TOK_EVENT;
+    // The statement's code is of its line in the line table, line numbers on or off; a method
+    // defined here begins at it.
+    if (token != TOK_STATEMENTS && token != TOK_PREFIX_POSTFIX) codegen_->set_position(source_file_, source_line_);
     if (codegen_->line_markers && marked && !block_is_closed(*this)) {
         std::string file = wide_to_utf8_string(source_file_);
         emit_call_by_name("source", false, TYPE_VOID, {const_string(file), const_int32(source_line_)});

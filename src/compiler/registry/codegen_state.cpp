@@ -32,10 +32,37 @@
 #include <unordered_set>
 
 #include "support/core/fault_guard.h"
+#include "support/core/text_codecs.h"
+
+void CodegenState::set_position(const std::u16string& file, int32_t line) {
+    if (file != position_wide_) {
+        position_wide_ = file;
+        position_file_ = wide_to_utf8_string(file);
+    }
+    position_line_ = line;
+    llvm::Function* f = body_.function;
+    if (f && f->getSubprogram() && lines_) llvm.builder->SetCurrentDebugLocation(position_in(f));
+}
+
+llvm::DebugLoc CodegenState::position_in(llvm::Function* f) {
+    if (!lines_) lines_ = std::make_unique<CodeLineInfo>(*llvm.module);
+    llvm::DISubprogram* subprogram = lines_->subprogram_of(*f, position_file_, position_line_);
+    return lines_->location(subprogram, position_file_, position_line_);
+}
+
+void CodegenState::finish_lines() {
+    if (lines_) lines_->finish();
+    else if (llvm.module) CodeLineInfo::keep_own_locations(*llvm.module);
+    lines_.reset();
+    // What is generated next is of no body of this module.
+    llvm.builder->SetCurrentDebugLocation(llvm::DebugLoc());
+}
 
 CodegenState::EntryPoints CodegenState::open_entry(llvm::Function* f) {
     llvm::LLVMContext& c = llvm.ctx();
     llvm::IRBuilder<>& b = *llvm.builder;
+    // The body's code, its stack check first, is of the line it begins at until its first statement.
+    b.SetCurrentDebugLocation(position_in(f));
     llvm::BasicBlock* entry = llvm::BasicBlock::Create(c, "entry", f);
     llvm::Type* i32 = llvm::Type::getInt32Ty(c);
     llvm::Type* i64 = llvm::Type::getInt64Ty(c);
@@ -72,13 +99,14 @@ void CodegenState::begin_body(llvm::Function* function) {
 void CodegenState::end_body() {
     entries_.clear();
     llvm.builder->ClearInsertionPoint();
+    llvm.builder->SetCurrentDebugLocation(llvm::DebugLoc());
 }
 
 void CodegenState::enter_nested_body(llvm::Function* f, ValueRecord* self, int32_t return_type) {
     llvm::IRBuilder<>& b = *llvm.builder;
     llvm::BasicBlock* block = b.GetInsertBlock();
     llvm::Instruction* before = block && b.GetInsertPoint() != block->end() ? &*b.GetInsertPoint() : nullptr;
-    nested_bodies_.push_back({block, before, std::move(body_)});
+    nested_bodies_.push_back({block, before, b.getCurrentDebugLocation(), std::move(body_)});
     body_ = Body{f, self, true, return_type, {}};
     entries_.push_back(open_entry(f));
 }
@@ -93,6 +121,7 @@ void CodegenState::leave_nested_body(llvm::Function* f) {
     if (saved.before) b.SetInsertPoint(saved.before);
     else if (saved.block) b.SetInsertPoint(saved.block);
     else b.ClearInsertionPoint();
+    b.SetCurrentDebugLocation(saved.location);
 }
 
 void CodegenState::restore_temporaries(const std::vector<ValueRecord*>& list) {

@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include <string>
+
+#include "compiler/registry/code_line_info.h"
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/type_records.h"
 
@@ -83,6 +86,15 @@ public:
     // Forgets one temporary: a returned value belongs to the caller.
     void forget_temporary(const ValueRecord* value);
 
+    // ---- Line information: the script line of each instruction (code_line_info.h) ----
+
+    // The script position (file as the parser names it, line) of the code generated from here on in
+    // the current body; a body opened next begins at it.
+    void set_position(const std::u16string& file, int32_t line);
+    // Completes the line information of the module; once its last body is generated, before it is
+    // verified, written or handed to the engine. Nothing to do when it is complete already.
+    void finish_lines();
+
     // Runs the function passes on a function with a body, when the optimise directive is in force.
     // Returns the blocks and instructions the passes deleted (their addresses may be reused).
     std::vector<llvm::Value*> run_function_passes(llvm::Function* function) const;
@@ -113,9 +125,17 @@ private:
     struct SavedBody {
         llvm::BasicBlock* block;    // the builder's block, or null without insertion point
         llvm::Instruction* before;  // null: the end of block
+        llvm::DebugLoc location;    // the builder's location
         Body body;
     };
+    // The location of the current position in f's code (f gets its subprogram when it has none).
+    llvm::DebugLoc position_in(llvm::Function* f);
     Body body_;
     std::vector<SavedBody> nested_bodies_;          // the bodies interrupted by the one being generated
     std::vector<EntryPoints> entries_;              // one per body being generated, innermost last
+
+    std::unique_ptr<CodeLineInfo> lines_;  // of the module being filled; made with its first body
+    std::u16string position_wide_;         // the current position's file as given, and in UTF-8
+    std::string position_file_;
+    int32_t position_line_ = 0;
 };

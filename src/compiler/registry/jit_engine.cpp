@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compiler/registry/jit_data_roots.h"
+#include "compiler/registry/jit_line_tables.h"
 #include "compiler/registry/llvm_state.h"
 #include "compiler/registry/types.h"
 #include "support/core/error_log.h"
@@ -100,6 +101,8 @@ std::unique_ptr<JitEngine> JitEngine::create(std::string* error) {
         return nullptr;
     }
     linker->addPlugin(std::make_shared<JitDataRoots>());
+    // A fault in jitted code is reported with its script line: each linked graph brings its table.
+    linker->addPlugin(std::make_shared<JitLineTables>());
     std::unique_ptr<JitEngine> engine(new JitEngine());
     engine->jit_ = std::move(*jit);
     engine->jit_->getCompileOnDemandLayer().setPartitionFunction(with_callees);

@@ -571,6 +571,9 @@ public:
     // Gives every script-declared function that still has no body one that returns zero, so that a
     // module whose events were declared but never defined links.
     void define_missing_bodies();
+    // Completes the module's line information (the script line of each instruction, from which a
+    // fault's position is found); after its last body, before it is verified, written or run.
+    void finish_code_lines();
     // -- The registration function of a compiled program --
 
     // Fills the body of typesInit: one registration call per own record in increasing id order

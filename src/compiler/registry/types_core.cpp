@@ -294,6 +294,7 @@ void Types::map_host_symbol(const std::string& name, void* address) {
 
 std::unique_ptr<llvm::Module> Types::detach_module() {
     note_change();  // the functions of the module get their code from the engine
+    codegen_->finish_lines();  // when not done yet: the engine gets complete line information
     std::unique_ptr<llvm::Module> old = std::move(codegen_->llvm.module);
     codegen_->llvm.new_module();
     llvm::Module& fresh = *codegen_->llvm.module;

@@ -271,6 +271,7 @@ ScriptLoad load_script_text(Layer& layer, std::string text, const std::string& n
     if (runtime_switches().only_llvm) return ScriptLoad::FAILED;
     // Code the generator reported errors in is not run (nor written).
     if (layer.error_count() != errors_before) return ScriptLoad::FAILED;
+    layer.finish_code_lines();
     if (!module_verifies(layer)) return ScriptLoad::FAILED;
 
     if (!context.compile_option.empty()) {
@@ -340,6 +341,7 @@ int32_t eval_in_layer(Layer& layer, const std::string& text) {
         layer.run_function_passes(function);
         parse.reset();
         layer.clear_noted();
+        layer.finish_code_lines();
         bool usable = layer.error_count() == errors_before && module_verifies(layer);
         if (!usable) {
             layer.detach_module();  // what the failed text generated is dropped

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "builtins/runtime_groups.h"
+#include "compiler/registry/code_lines.h"
 #include "host/assets/asset_caches.h"
 #include "host/startup/frame_loop.h"
 #include "objects/natives/system_natives.h"
@@ -102,6 +103,8 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
     // The program's code can tell it was compiled ahead of time (a run from source leaves the flag
     // clear); the scripts it loads later see the same flag.
     set_flag(FLAG_COMPILED, true);
+    // Its code's line tables are in its own file, read when a fault first asks for a line.
+    if (register_function) add_program_code_lines(reinterpret_cast<const void*>(register_function));
     Layer* layer = new_program_layer();
     set_building_layer(layer);
 

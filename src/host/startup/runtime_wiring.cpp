@@ -1,6 +1,7 @@
 #include "host/startup/runtime_wiring.h"
 
 #include "builtins/builtin_library.h"
+#include "compiler/registry/code_lines.h"
 #include "compiler/registry/registry_hooks.h"
 #include "compiler/registry/types.h"
 #include "host/assets/asset_caches.h"
@@ -34,6 +35,7 @@
 #include "renderers/texture_manager.h"
 #include "support/audio/audio_host_hooks.h"
 #include "support/audio/audio_quicktime.h"
+#include "support/core/code_positions.h"
 #include "support/core/deleted_objects.h"
 #include "support/core/error_log.h"
 #include "support/core/gc.h"
@@ -158,6 +160,7 @@ bool needs_class_finalizer(const object* obj) {
 void wire_runtime() {
     set_builtin_library_declarer(declare_builtin_library);
     set_type_queries(registry_type_queries());
+    set_code_position_finder(find_generated_code_position);
     gc_set_layer_ops(layer_gc_ops());
     set_class_finalizer_query(needs_class_finalizer);
     set_layer_receive_poster(post_receive_to_layer);
@@ -214,5 +217,6 @@ void unwire_runtime() {
     set_layer_receive_poster(nullptr);
     gc_set_layer_ops({});
     set_type_queries({});
+    set_code_position_finder(nullptr);
     set_builtin_library_declarer(nullptr);
 }

@@ -5,6 +5,8 @@
 #include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
+#include <ucontext.h>
+#include <unwind.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "support/core/code_positions.h"
 #include "support/core/error_log.h"
 
 namespace {
@@ -42,6 +45,15 @@ struct GuardFrame {
 QUOREL_SIGNAL_TLS GuardFrame* t_innermost = nullptr;
 QUOREL_SIGNAL_TLS const char* t_position_file = nullptr;
 QUOREL_SIGNAL_TLS int t_position_line = 0;
+
+// The instruction addresses that led to the last fault taken back to a guard on this thread,
+// innermost first: the faulting instruction, then one byte into each call on the way to it. The
+// script position of the fault is that of the first one in generated code, looked up after the
+// jump back (the lookup is no work for a signal handler). Deep enough for the natives and library
+// code generated code calls.
+constexpr int kTraceDepth = 48;
+QUOREL_SIGNAL_TLS uintptr_t t_trace[kTraceDepth];
+QUOREL_SIGNAL_TLS int t_trace_length = 0;
 
 // What each fault signal did before the guard's handler was installed.
 struct sigaction g_previous[kFaultSignalCount];
@@ -75,13 +87,47 @@ void pass_on(int signal, siginfo_t* info, void* ucontext) {
     if (info && info->si_code <= 0) raise(signal);
 }
 
+_Unwind_Reason_Code record_frame(_Unwind_Context* context, void*) {
+    if (t_trace_length >= kTraceDepth) return _URC_END_OF_STACK;
+    int exact = 0;  // the faulting frame of a signal gives its instruction, the others a return address
+    uintptr_t address = _Unwind_GetIPInfo(context, &exact);
+    if (address) t_trace[t_trace_length++] = exact ? address : address - 1;
+    return _URC_NO_REASON;
+}
+
+// Notes the way to the fault being taken back to the innermost guard: first (the faulting
+// instruction, 0 when there is none) and the frames the unwinder finds from here. Generated code
+// has no unwind tables, so the walk ends at the first generated frame, the one that matters. The
+// unwinder only reads the tables of the loaded files: it allocates nothing for them.
+void capture_trace(uintptr_t first) {
+    t_trace_length = 0;
+    if (first) t_trace[t_trace_length++] = first;
+    _Unwind_Backtrace(record_frame, nullptr);
+}
+
 void on_fault(int signal, siginfo_t* info, void* ucontext) {
     GuardFrame* frame = t_innermost;
     if (!frame) {
         pass_on(signal, info, ucontext);
         return;
     }
+    auto* machine = static_cast<ucontext_t*>(ucontext);
+    capture_trace(machine ? static_cast<uintptr_t>(machine->uc_mcontext.gregs[REG_RIP]) : 0);
     siglongjmp(frame->resume, signal);
+}
+
+// The script position of the fault just taken back: that of the innermost generated frame on its
+// way, else the position the code noted last (#line_numbers), else none (file null).
+void fault_position(const char** file, int* line) {
+    for (int i = 0; i < t_trace_length; ++i) {
+        CodePosition found = find_code_position(t_trace[i]);
+        if (found.file) {
+            *file = found.file;
+            *line = found.line;
+            break;
+        }
+    }
+    t_trace_length = 0;
 }
 
 void install_handler() {
@@ -188,6 +234,7 @@ bool run_in_frame(void (*body)(void*), void* context, const char** file, int* li
     g_caught.fetch_add(1);
     *file = t_position_file;
     *line = t_position_line;
+    fault_position(file, line);
     t_position_file = frame.position_file;
     t_position_line = frame.position_line;
     return false;
@@ -219,7 +266,10 @@ bool run_guarded(const char* what, const std::function<void()>& body) {
 }
 
 void fail_guarded_call() {
-    if (GuardFrame* frame = t_innermost) siglongjmp(frame->resume, SIGABRT);
+    GuardFrame* frame = t_innermost;
+    if (!frame) return;
+    capture_trace(0);
+    siglongjmp(frame->resume, SIGABRT);
 }
 
 void stack_exhausted__v__v() { fail_guarded_call(); }

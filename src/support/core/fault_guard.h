@@ -23,9 +23,10 @@
 #include <string>
 
 // Runs body(context) under a guard. True when the body returned; false when a fault was caught,
-// after logging "Runtime exception caught while executing '<what>'" at level ERROR, followed by the
-// script position last noted on this thread (note_script_position) when one was noted inside the
-// guard.
+// after logging "Runtime exception caught while executing '<what>'" at level ERROR, followed by
+// " at <file>(<line>)": the script position of the innermost generated code on the way to the fault
+// (find_code_position, code_positions.h), else the one last noted on this thread inside the guard
+// (note_script_position), else nothing.
 bool run_guarded(const char* what, void (*body)(void* context), void* context);
 // The same, with the text naming the call made by describe(description) only when a fault is
 // reported: for callers that run many calls and would rather not build a text for each.
@@ -35,7 +36,8 @@ bool run_guarded_described(std::string (*describe)(const void* description), con
 bool run_guarded(const char* what, const std::function<void()>& body);
 
 // The position of the script statement about to run on this thread (file name, line), for the fault
-// report. The generated code notes it when line numbers are on; file is a constant of the module.
+// report when the code's own line table has none. The generated code notes it when line numbers are
+// on; file is a constant of the module.
 void note_script_position(const char* file, int line);
 
 // How many faults the guards of this process caught (for the host's exit status and for tests).
