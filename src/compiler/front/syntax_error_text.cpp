@@ -1,8 +1,6 @@
 // The texts of syntax errors (see syntax_error_text.h).
 #include "compiler/front/syntax_error_text.h"
 
-#include <cstring>
-
 #include "compiler/front/script_tokens.h"
 
 namespace {
