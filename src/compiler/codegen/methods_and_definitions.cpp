@@ -177,6 +177,10 @@ void Types::compile_method(AstNode method) {
 void Types::compile_define(AstNode node) {
     auto* klass = static_cast<TypeRecord*>(node->u);
     if (!klass) return;
+    if (takes_builtin_name(klass)) {
+        report(LOG_ERROR, "class '%s' is a built-in class; a script class cannot take its name.", klass->name.c_str());
+        return;
+    }
     ValueRecord* constructor = klass->constructor;
     if (!constructor)
         constructor = declare_class_native(klass, nullptr, "C1", TYPE_VOID, {pointer_type_of_record(klass), 0});

@@ -40,6 +40,10 @@ tokens {
 
 @parser::members {
 #include "compiler/front/parse_actions.h"
+/* A rule that fails notes its name (its generated function's) before it reports: the error display
+ * says what that rule expected. */
+#undef PREPORTERROR
+#define PREPORTERROR() (parse_note_failing_rule(__func__), RECOGNIZER->reportError(RECOGNIZER))
 }
 
 // ---------------------------------------------------------------------------------------------

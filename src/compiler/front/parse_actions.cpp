@@ -17,6 +17,7 @@ constexpr std::ptrdiff_t kParseStackBudget = 1024 * 1024;
 struct ParseState {
     const char* stack_base = nullptr;  // a frame address near the entry rule's
     bool abandoned = false;            // the input was skipped for nesting too deep
+    const char* failing_rule = nullptr;
     TypeRecord* current_class = nullptr;
     bool in_property = false;
     pANTLR3_BASE_TREE last_type = nullptr;
@@ -71,6 +72,10 @@ void parse_guard_depth(pANTLR3_PARSER parser) {
     pANTLR3_INT_STREAM tokens = parser->tstream->istream;
     while (tokens->_LA(tokens, 1) != ANTLR3_TOKEN_EOF) tokens->consume(tokens);
 }
+
+void parse_note_failing_rule(const char* rule) { g_state.failing_rule = rule; }
+
+const char* parse_failing_rule(void) { return g_state.failing_rule != nullptr ? g_state.failing_rule : ""; }
 
 TypeRecord* parse_current_class(void) { return g_state.current_class; }
 

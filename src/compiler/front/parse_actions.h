@@ -34,6 +34,13 @@ void parse_state_reset(void);
  * instead of exhausting the thread's stack. */
 void parse_guard_depth(pANTLR3_PARSER parser);
 
+/* The rule whose syntax error is being reported (the generated rule function's name, a static
+ * text), noted by the rule just before it reports; parse_failing_rule answers it until the display
+ * forgets it (parse_note_failing_rule(NULL)). Errors the runtime reports by itself (a token it
+ * inserts or deletes to recover) come with no rule: "". */
+void parse_note_failing_rule(const char* rule);
+const char* parse_failing_rule(void);
+
 /* The class record of the innermost class or instance definition being parsed, or null. */
 struct TypeRecord* parse_current_class(void);
 

@@ -1,12 +1,14 @@
-// The error display of the script parser: how syntax errors reach the log.
+// The error display of the script parser and lexer: how syntax errors reach the log.
 //
-// The parse installs show_parse_error as its recognizer's error display. For the recognizer's
-// current exception it reports, at level 8 through the host's report operation (ParserHostOps,
-// written "file(line) : message" by default), a position line ("<message>, at <EOF>" or
-// "<message>, at offset <column>"; none for a lexer) and a kind line naming the exception type
-// ("ANTLR3_MISMATCHED_TOKEN_EXCEPTION expected <token>", "ANTLR3_NO_VIABLE_ALT_EXCEPTION", ...,
-// "OTHER_EXCEPTION"). For a mismatched set it also writes the expected tokens (at most eight) to the
-// standard error stream. Each error is counted once: the runtime's error report adds it to the
+// A parse installs show_parse_error as the error display of its parser and of its lexer. For the
+// recognizer's current exception it reports one line at level 8 (error) through the host's report
+// operation (ParserHostOps, written "file(line) : message" by default), positioned at the file and
+// line of the token the error is about: "syntax error: found 'none', expected an identifier ('none'
+// is a reserved word)", "syntax error: found the end of the file, expected 'elseif', 'else' or
+// 'end'", "syntax error: found the end of the file, expected '\"' to close the string" (a lexer
+// error at the end of the input is reported on the line where its token began). What was expected
+// comes from the exception (the token a mismatch wanted) or from the grammar rule that failed
+// (parse_failing_rule). Each error is counted once: the runtime's error report adds it to the
 // recognizer's error count before it calls the display, so the display itself does not count.
 #pragma once
 

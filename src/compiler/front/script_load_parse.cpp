@@ -14,8 +14,10 @@ std::unique_ptr<ScriptParse> parse_for_compile(std::string text, const std::stri
     if (runtime_switches().show_ast || runtime_switches().only_ast) dump_ast(parse->tree(), 0);
     if (runtime_switches().only_ast && !runtime_switches().only_llvm) return nullptr;
 
-    if (parse->error_count() != 0) {
-        log_printf(LOG_ERROR, "%d error(s) detected, can't execute", parse->error_count());
+    // Text the lexer could not read is missing from the tree, so its errors stop the load too.
+    const int errors = parse->error_count() + parse->lexer_error_count();
+    if (errors != 0) {
+        log_printf(LOG_ERROR, "%d error(s) detected, can't execute", errors);
         return nullptr;
     }
     return parse;

@@ -49,6 +49,7 @@ std::unique_ptr<ScriptParse> ScriptParse::run(std::string text, const std::strin
     p.parser = Quorel1ParserNew(p.tokens);
     if (p.parser == nullptr) return nullptr;
     p.parser->pParser->rec->displayRecognitionError = show_parse_error;
+    p.lexer->pLexer->rec->displayRecognitionError = show_parse_error;
 
     // The token stream lexes the whole input when the parser first looks at it, so includes are
     // opened inside the scope too.

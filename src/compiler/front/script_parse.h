@@ -7,8 +7,8 @@
 // parse. Parses run one at a time in the process (the parser's state is process-wide); run waits
 // for any other lexing to end.
 //
-// Lexer errors (characters that begin no token, an unterminated string ...) are reported by the
-// lexer itself on the standard error stream and counted apart; they do not make the parse fail.
+// Lexer errors (characters that begin no token, an unterminated string ...) are reported the same
+// way and counted apart: the lexer skips what it could not read, so a loader refuses those too.
 #pragma once
 
 #include <memory>
@@ -33,7 +33,7 @@ public:
     pANTLR3_BASE_TREE tree() const { return tree_; }
     // Syntax errors of the parser: a script with any is not compiled.
     int error_count() const;
-    // Errors of the lexer (reported on the standard error stream).
+    // Errors of the lexer: the text it skipped is missing from the tree.
     int lexer_error_count() const;
 
 private:

@@ -39,8 +39,13 @@ TypeRecord* Types::declare_script_class(const void* declaring_node, const std::s
     const bool instance_class = base && base->name == name;
     auto named = instance_class ? class_names_.find(base->symbol) : class_names_.end();
     const int32_t class_id = named != class_names_.end() ? named->second : 0;
+    // A built-in class's name: the script's class would take the built-in's mangled names (its
+    // constructor first), which only the linker would notice.
+    TypeRecord* held = instance_class ? nullptr : class_record_by_name(name);
+    const bool builtin_name = held && (held->id < 0 || held->id < first_own_id_);
     TypeRecord* r = new_class_record(name, nullptr);
     if (class_id != 0) class_names_[base->symbol] = class_id;
+    if (builtin_name) builtin_named_classes_.insert(r);
     r->declaring_node = declaring_node;
     r->base = base;
     return r;

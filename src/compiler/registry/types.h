@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/registry/runtime_invoker.h"
@@ -214,7 +215,11 @@ public:
 
     // A built-in class with a fixed id; with upper_case the name is stored in upper case.
     TypeRecord* declare_builtin_class(int32_t id, const std::string& name, int32_t base_id, bool upper_case);
+    // A class the script declares (base may be null). A name a built-in class holds is noted
+    // (takes_builtin_name), for the class's definition to be refused where it stands.
     TypeRecord* declare_script_class(const void* declaring_node, const std::string& name, TypeRecord* base);
+    // Whether the script class was declared under the name of a built-in class.
+    bool takes_builtin_name(const TypeRecord* klass) const { return builtin_named_classes_.count(klass) != 0; }
     MemberRecord* declare_member(const void* declared_type_node, TypeRecord* klass, const std::string& name);
     MemberRecord* declare_pointer_member(TypeRecord* klass, const std::string& name, TypeRecord* target);
     // A storage member; a non-null setter / getter is registered as the native on_set_<name> /
@@ -559,6 +564,11 @@ public:
 
     void compile_define(AstNode node);
     void compile_instance(AstNode node);
+    // Before any code of a parsed tree is generated: gives the classes whose base was named before
+    // it was defined (an instance of a class defined further down, a class derived from one) the
+    // class their base name means once the whole program is declared, and declares the
+    // constructors those classes will call. Runs before the classes are laid out.
+    void resolve_later_classes(AstNode tree);
     void compile_property(AstNode node);
     void compile_constant_statement(AstNode node);
 
@@ -626,6 +636,7 @@ private:
     uint64_t serial_ = 0;
     uint64_t generation_ = 0;
     std::unordered_map<int32_t, int32_t> class_names_;        // interned class name -> class id
+    std::unordered_set<const TypeRecord*> builtin_named_classes_;  // script classes named like a built-in
     std::multimap<int32_t, int32_t> function_names_;          // interned plain name -> function id
     std::unique_ptr<CodegenState> codegen_;
     RuntimeInvoker invoker_{*this};

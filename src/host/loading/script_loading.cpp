@@ -148,10 +148,12 @@ JitEngine* engine_for(Layer& layer, LoadedScript& state) {
     return state.engine;
 }
 
-// The noted methods and events declared, the classes laid out, then the tree compiled into
-// function, which is closed with a zero return when its code ends open.
+// The bases named before their classes resolved, the noted methods and events declared, the
+// classes laid out, then the tree compiled into function, which is closed with a zero return when
+// its code ends open.
 void generate_into(Layer& layer, llvm::Function* function, const ScriptParse& parse) {
     layer.begin_function_body(function);
+    layer.resolve_later_classes(parse.tree());
     for (auto& [klass, node] : layer.noted_methods())
         layer.declare_method(klass, static_cast<AstNode>(const_cast<void*>(node)));
     for (auto& [klass, node] : layer.noted_events())

@@ -1,6 +1,7 @@
 // The nine registration exports, each one registry operation on the layer being built.
 #include "host/registration/registration_exports.h"
 
+#include <utility>
 #include <vector>
 
 #include "compiler/registry/types.h"
@@ -9,6 +10,29 @@ namespace {
 
 bool is_valid_id(Types* t, int32_t id) { return t->type_record(id) != nullptr; }
 
+// Classes whose base is registered after them: a program may build an instance of a class it
+// defines further down, and the instance's class then comes first in id order. Each waits here,
+// for the registry being built (told apart by its serial), until its base's id is made.
+struct LaterBases {
+    uint64_t registry = 0;
+    std::vector<std::pair<TypeRecord*, int32_t>> waiting;  // class, its base's id
+};
+LaterBases g_later_bases;
+
+// Gives every class waiting for made its base.
+void settle_later_bases(Types* t, TypeRecord* made) {
+    if (g_later_bases.registry != t->serial()) return;
+    std::vector<std::pair<TypeRecord*, int32_t>>& waiting = g_later_bases.waiting;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (it->second != made->id) {
+            ++it;
+            continue;
+        }
+        it->first->base = made;
+        it = waiting.erase(it);
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -16,7 +40,13 @@ extern "C" {
 void AddObjectNoC1__v__iPKci(int32_t, const char* class_name, int32_t base_id) {
     Types* t = building_types();
     if (!t || !class_name) return;
-    t->new_class_record(class_name, t->type_record(base_id));
+    TypeRecord* base = t->type_record(base_id);
+    TypeRecord* made = t->new_class_record(class_name, base);
+    if (!base && base_id > made->id) {
+        if (g_later_bases.registry != t->serial()) g_later_bases = LaterBases{t->serial(), {}};
+        g_later_bases.waiting.emplace_back(made, base_id);
+    }
+    settle_later_bases(t, made);
 }
 
 void AddObject__v__iPKciiPv(int32_t id, const char* class_name, int32_t base_id, int32_t, void*) {

@@ -12,7 +12,8 @@
 #include <cstdint>
 
 extern "C" {
-// A class record named class_name whose base is the record of base_id (none when it names none).
+// A class record named class_name whose base is the record of base_id (none when it names none). A
+// base_id above the class's own id names a class registered later: the base is set when it is made.
 void AddObjectNoC1__v__iPKci(int32_t id, const char* class_name, int32_t base_id);
 // As AddObjectNoC1; the constructor's id and address are not read (compiled code calls it directly).
 void AddObject__v__iPKciiPv(int32_t id, const char* class_name, int32_t base_id, int32_t constructor_id,

@@ -19,6 +19,7 @@
 #include "compiler/front/script_load_parse.h"
 #include "compiler/front/script_parse.h"
 #include "compiler/front/script_tokens.h"
+#include "compiler/front/syntax_error_text.h"
 #include "compiler/front/syntax_tree.h"
 #include "support/core/error_log.h"
 
@@ -238,42 +239,62 @@ protected:
     HostRecord record_;
 };
 
-TEST_F(ParserHost, ErrorsAreReportedWithPositionAndKindAndCountedOnce) {
+TEST_F(ParserHost, ErrorsAreReportedOnceEachWithTheirFileAndLine) {
     auto result = ScriptParse::run("x = 1\nprint\nx = a b\n", "errors.u", nullptr);
     EXPECT_EQ(result->error_count(), 2);
-    ASSERT_EQ(record_.reports.size(), 4u);
-    EXPECT_EQ(messages(), (std::vector<std::string>{", at offset 5", "ANTLR3_NO_VIABLE_ALT_EXCEPTION",
-                                                    ", at offset 4", "ANTLR3_NO_VIABLE_ALT_EXCEPTION"}));
+    ASSERT_EQ(record_.reports.size(), 2u);
     EXPECT_EQ(record_.reports[0].level, LOG_ERROR);
     EXPECT_EQ(record_.reports[0].file, u"errors.u");
     EXPECT_EQ(record_.reports[0].line, 2);
-    EXPECT_EQ(record_.reports[2].line, 3);
+    EXPECT_EQ(record_.reports[1].line, 3);
 }
 
-TEST_F(ParserHost, AnErrorAtTheEndNamesTheEndOfInputAndItsLine) {
-    auto result = ScriptParse::run("x = 1\nif a\n  x = 2\n", "end.u", nullptr);
-    EXPECT_EQ(result->error_count(), 1);
-    ASSERT_EQ(record_.reports.size(), 2u);
-    EXPECT_EQ(record_.reports[0].message, ", at <EOF>");
-    EXPECT_EQ(record_.reports[0].file, u"end.u");
-    EXPECT_EQ(record_.reports[0].line, 4);
-    EXPECT_EQ(record_.reports[1].message, "ANTLR3_NO_VIABLE_ALT_EXCEPTION");
+// Each broken script gives one line naming what was found and what was expected, on the line of
+// the token it is about: the exception kinds the grammar raises (no viable alternative at the
+// first or the second token of a choice, mismatched token, the rewrite of an empty list, the
+// lexer's errors) and the end of the input inside a block or a string.
+TEST_F(ParserHost, SyntaxErrorsNameTheTokenFoundAndWhatWasExpected) {
+    struct Case {
+        const char* source;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x = 1\nint none = 2\n", 2, "syntax error: found 'none', expected an identifier ('none' is a reserved word)"},
+        {"string colour = \"red\"\n", 1,
+         "syntax error: found 'colour', expected an identifier ('colour' is a reserved word)"},
+        {"print none\n", 1, "syntax error: found 'none', expected an expression"},
+        {"x + 1\n", 1, "syntax error: found '+', expected an identifier, an assignment or a call"},
+        {"x = (1\n", 1, "syntax error: found the end of the line, expected ')'"},
+        {"method f(int a\nend\n", 1, "syntax error: found the end of the line, expected ')'"},
+        {"instance thing\nend\n", 1, "syntax error: found the end of the line, expected an identifier"},
+        {"if a\n  print 1\nelse x\nend\n", 3, "syntax error: found 'x', expected 'if' or the end of the line"},
+        {"x = . 5\n", 1, "syntax error: found '5', expected a member name"},
+        {"x = 1 in 2 tween fast + 1\n", 1, "syntax error: found '+', expected the end of the line"},
+        {"x = 1\nend\ny = 2\n", 2, "syntax error: found 'end', expected a statement"},
+        {"switch x\nend\n", 2, "syntax error: expected 'case' or 'else', found none"},
+        {"x = 1\nif a\n  x = 2\n", 4, "syntax error: found the end of the file, expected 'elseif', 'else' or 'end'"},
+        {"x = 1\nloop\n  x = 2\n", 4, "syntax error: found the end of the file, expected 'end'"},
+        {"x = 1\nprint \"never closed\n\n", 2, "syntax error: found the end of the file, expected '\"' to close the string"},
+        {"x = 1 /* never\nclosed\n", 1, "syntax error: found the end of the file, expected '*/' to close the comment"},
+        {"x = 1\ny = a ? b\n", 2, "syntax error: unexpected '?'"},
+    };
+    for (const Case& c : cases) {
+        record_.reports.clear();
+        auto result = ScriptParse::run(c.source, "broken.u", nullptr);
+        EXPECT_GT(result->error_count() + result->lexer_error_count(), 0) << c.source;
+        ASSERT_FALSE(record_.reports.empty()) << c.source;
+        EXPECT_EQ(record_.reports[0].message, c.message) << c.source;
+        EXPECT_EQ(record_.reports[0].line, c.line) << c.source;
+        EXPECT_EQ(record_.reports[0].file, u"broken.u") << c.source;
+    }
 }
 
-TEST_F(ParserHost, TrailingTextIsReportedAsExpectingTheEnd) {
+TEST_F(ParserHost, TrailingTextKeepsTheStatementsBeforeItAsTheTree) {
     auto result = ScriptParse::run("x = 1\nend\n", "t.u", nullptr);
     EXPECT_EQ(result->error_count(), 1);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Unexpected token, at offset 0",
-                                                    "ANTLR3_MISMATCHED_TOKEN_EXCEPTION expected <EOF>"}));
     // The statements before it are still the tree (for show-ast).
     EXPECT_EQ(ast_child_count(result->tree()), 1);
-}
-
-TEST_F(ParserHost, ASwitchWithoutCasesIsAnOtherException) {
-    auto result = ScriptParse::run("switch x\nend\n", "s.u", nullptr);
-    EXPECT_EQ(result->error_count(), 1);
-    ASSERT_EQ(record_.reports.size(), 2u);
-    EXPECT_EQ(record_.reports[1].message, "OTHER_EXCEPTION");
 }
 
 TEST_F(ParserHost, NestingBeyondTheStackBudgetIsAnErrorNotACrash) {
@@ -290,77 +311,58 @@ TEST_F(ParserHost, NestingBeyondTheStackBudgetIsAnErrorNotACrash) {
         auto result = ScriptParse::run(source, "deep.u", nullptr);
         EXPECT_EQ(result->error_count(), 1);
         ASSERT_FALSE(record_.reports.empty());
-        EXPECT_EQ(record_.reports[0].message.rfind("Nesting too deep, at offset ", 0), 0u);
+        EXPECT_EQ(record_.reports[0].message.rfind("syntax error: nesting too deep, at ", 0), 0u);
     }
     // Ordinary nesting is far inside the budget.
     auto nested = ScriptParse::run("x = " + std::string(100, '(') + "1" + std::string(100, ')') + "\n", "n.u", nullptr);
     EXPECT_EQ(nested->error_count(), 0);
 }
 
-// The display routine on exceptions made by hand: the kinds the grammar rarely raises.
-class ParseErrorDisplay : public ParserHost {
-protected:
-    void SetUp() override {
-        ParserHost::SetUp();
-        state_.exception = &exception_;
-        recognizer_.state = &state_;
-        recognizer_.type = ANTLR3_TYPE_LEXER;  // no position line, no parser to ask for a file
-        exception_.line = 7;
-    }
-    std::string kind_line(ANTLR3_UINT32 type, ANTLR3_UINT32 expecting, pANTLR3_UINT8* names) {
-        record_.reports.clear();
-        exception_.type = type;
-        exception_.expecting = expecting;
-        show_parse_error(&recognizer_, names);
-        EXPECT_EQ(record_.reports.size(), 1u);
-        return record_.reports.empty() ? "" : record_.reports.back().message;
-    }
-
-    ANTLR3_BASE_RECOGNIZER recognizer_{};
-    ANTLR3_RECOGNIZER_SHARED_STATE state_{};
-    ANTLR3_EXCEPTION exception_{};
-};
-
-TEST_F(ParseErrorDisplay, KindLinesNameTheException) {
-    pANTLR3_UINT8* names = Quorel1ParserTokenNames;
-    EXPECT_EQ(kind_line(ANTLR3_RECOGNITION_EXCEPTION, 0, names), "ANTLR3_RECOGNITION_EXCEPTION");
-    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, TOK_RPAREN, names),
-              "ANTLR3_MISMATCHED_TOKEN_EXCEPTION expected TOK_RPAREN");
-    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, TOK_RPAREN, nullptr), "ANTLR3_MISMATCHED_TOKEN_EXCEPTION");
-    // The end of input and numbers outside the table never index the table.
-    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF), names),
-              "ANTLR3_MISMATCHED_TOKEN_EXCEPTION expected <EOF>");
-    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, 5000, names), "ANTLR3_MISMATCHED_TOKEN_EXCEPTION");
-    EXPECT_EQ(kind_line(ANTLR3_NO_VIABLE_ALT_EXCEPTION, 0, names), "ANTLR3_NO_VIABLE_ALT_EXCEPTION");
-    EXPECT_EQ(kind_line(ANTLR3_EARLY_EXIT_EXCEPTION, 0, names), "ANTLR3_EARLY_EXIT_EXCEPTION");
-    EXPECT_EQ(kind_line(ANTLR3_UNWANTED_TOKEN_EXCEPTION, 0, names), "ANTLR3_UNWANTED_TOKEN_EXCEPTION");
-    EXPECT_EQ(kind_line(ANTLR3_MISSING_TOKEN_EXCEPTION, 0, names), "ANTLR3_MISSING_TOKEN_EXCEPTION");
-    EXPECT_EQ(kind_line(ANTLR3_FAILED_PREDICATE_EXCEPTION, 0, names), "OTHER_EXCEPTION");
-    EXPECT_EQ(kind_line(ANTLR3_REWRITE_EARLY_EXCEPTION, 0, names), "OTHER_EXCEPTION");
-    EXPECT_EQ(record_.reports.back().line, 7);
+// The texts of the kinds the grammar rarely raises, from their facts.
+TEST(SyntaxErrorText, EveryExceptionKindReadsAsFoundAndExpected) {
+    struct Case {
+        ParserErrorFacts facts;
+        const char* text;
+    };
+    auto facts = [](int type, int found, const char* text, int expecting, const char* rule) {
+        ParserErrorFacts f;
+        f.exception_type = type;
+        f.found_type = found;
+        f.found_text = text;
+        f.expecting = expecting;
+        f.rule = rule;
+        return f;
+    };
+    ParserErrorFacts set = facts(ANTLR3_MISMATCHED_SET_EXCEPTION, TOK_END, "end", 0, "");
+    set.expecting_set = {1, 2, 3, TOK_HASH_UNDEFINE, TOK_HASH_UNDEF};
+    ParserErrorFacts many = facts(ANTLR3_MISMATCHED_SET_EXCEPTION, NL, "\n", 0, "");
+    for (int type = TOK_BITWISE_AND; type <= TOK_DIV; ++type) many.expecting_set.push_back(type);
+    ParserErrorFacts deep = facts(ANTLR3_RECOGNITION_EXCEPTION, IDENTIFIER, "x", 0, "");
+    deep.message = "Nesting too deep";
+    const Case cases[] = {
+        {facts(ANTLR3_MISSING_TOKEN_EXCEPTION, NL, "\n", TOK_RPAREN, ""), "syntax error: found the end of the line, expected ')'"},
+        {facts(ANTLR3_UNWANTED_TOKEN_EXCEPTION, TOK_END, "END", NL, ""), "syntax error: found 'END', expected the end of the line"},
+        {facts(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, STRING_CONSTANT, "\"a\"", IDENTIFIER, ""),
+         "syntax error: found the string \"a\", expected an identifier"},
+        {facts(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, TOK_WITH, "with", TOK_HASH_END, ""),
+         "syntax error: found 'with', expected '#end'"},
+        {set, "syntax error: found 'end', expected one of '#undefine' or '#undef'"},
+        {many, "syntax error: found the end of the line, expected one of '&', '==', '!=', '<', '<=', '>', '>=' or '<<'"},
+        {facts(ANTLR3_EARLY_EXIT_EXCEPTION, INTEGER_CONSTANT, "5", 0, "tween_method"),
+         "syntax error: found '5', expected an easing method"},
+        {facts(ANTLR3_NO_VIABLE_ALT_EXCEPTION, TOK_BONE, "bone", 0, "no_such_rule"), "syntax error: unexpected 'bone'"},
+        {facts(ANTLR3_FAILED_PREDICATE_EXCEPTION, kEndOfInputToken, "", 0, ""), "syntax error: unexpected the end of the file"},
+        {facts(ANTLR3_MISMATCHED_TOKEN_EXCEPTION, IDENTIFIER, std::string(40, 'a').c_str(), NL, ""),
+         "syntax error: found 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...', expected the end of the line"},
+        {deep, "syntax error: nesting too deep, at 'x'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parser_error_text(c.facts), c.text);
+    // Types outside the language's tokens are never named (nor looked up in the name table).
+    EXPECT_EQ(expected_token_text(5000), "");
+    EXPECT_EQ(expected_token_text(TOK_STATEMENTS), "");
 }
 
-TEST_F(ParseErrorDisplay, AMismatchedSetListsAtMostEightExpectedTokens) {
-    // Members 1, 2, 3 and 40 to 49: three unnamed-looking reserved types and ten operators.
-    ANTLR3_BITWORD words[1] = {0};
-    for (int type : {1, 2, 3, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}) words[0] |= ANTLR3_BITWORD(1) << type;
-    ANTLR3_BITSET_LIST set{words, 1};
-    exception_.expectingSet = &set;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(kind_line(ANTLR3_MISMATCHED_SET_EXCEPTION, 0, Quorel1ParserTokenNames), "ANTLR3_MISMATCHED_SET_EXCEPTION");
-    std::string listing = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(listing,
-              " : unexpected input...\n  expected one of : <EOR>, <DOWN>, <UP>, TOK_BITWISE_AND, TOK_EQ, TOK_NE, "
-              "TOK_LT, TOK_LE\n");
-
-    exception_.expectingSet = nullptr;
-    testing::internal::CaptureStderr();
-    kind_line(ANTLR3_MISMATCHED_SET_EXCEPTION, 0, Quorel1ParserTokenNames);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              " : unexpected input...\n  expected one of : Didn't seem to be expecting anything here\n");
-}
-
-TEST_F(ParserHost, ALexerUsingTheDisplayReportsOnlyTheKindLine) {
+TEST_F(ParserHost, ALexerUsingTheDisplayReportsItsErrorOnItsFile) {
     const char text[] = "a ? b\n";
     pANTLR3_INPUT_STREAM input = script_input_open(text, sizeof text - 1, "lexed.u");
     pQuorel1Lexer lexer = Quorel1LexerNew(input);
@@ -372,7 +374,7 @@ TEST_F(ParserHost, ALexerUsingTheDisplayReportsOnlyTheKindLine) {
     lexer->free(lexer);
     input->close(input);
     ASSERT_EQ(record_.reports.size(), 1u);
-    EXPECT_EQ(record_.reports[0].message, "ANTLR3_NO_VIABLE_ALT_EXCEPTION");
+    EXPECT_EQ(record_.reports[0].message, "syntax error: unexpected '?'");
     EXPECT_EQ(record_.reports[0].file, u"lexed.u");
 }
 
@@ -481,7 +483,7 @@ protected:
 
 TEST_F(LoaderParseSteps, AScriptWithSyntaxErrorsIsRefused) {
     EXPECT_EQ(parse_for_compile("x = 1\nprint\nx = a b\n", "bad.u", includes_), nullptr);
-    EXPECT_TRUE(captured_log().contains(u"bad.u(2) : , at offset 5"));
+    EXPECT_TRUE(captured_log().contains(u"bad.u(2) : syntax error: found the end of the line, expected an expression"));
     EXPECT_TRUE(captured_log().contains(u"2 error(s) detected, can't execute"));
     auto good = parse_for_compile("x = 1\n", "good.u", includes_);
     ASSERT_NE(good, nullptr);
