@@ -333,7 +333,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
             if (!target || target->kind != KIND_POINTER || !object->value) break;
             object = dereference(object);
         }
-        report(LOG_WARN, "'%s' not defined.", name.c_str());
+        report_suspect("'%s' not defined.", name.c_str());
         return nullptr;
     }
     ValueRecord* v = lookup_name(name);
@@ -343,7 +343,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         if (codegen_->constant_mode) return const_from_integer(0);
         int32_t klass = type_id_by_name(name);
         if (klass != TYPE_UNKNOWN) return make_value(klass, nullptr);
-        report(LOG_WARN, "'%s' not defined.", name.c_str());
+        report_suspect("'%s' not defined.", name.c_str());
         return nullptr;
     }
     // A parameter read as a value is handed out as a record of its own, so that a later local
@@ -392,7 +392,7 @@ ValueRecord* Types::compile_call(AstNode node, bool result_wanted, ValueRecord* 
         }
     }
     if (node_type(callee) != IDENTIFIER) {
-        report(LOG_WARN, "'%s' not defined.", name.c_str());
+        report_suspect("'%s' not defined.", name.c_str());
         return nullptr;
     }
     return emit_call_by_name(name, true, result_wanted ? TYPE_ANY_BUT_VOID : TYPE_ANY_RETURN, args);

@@ -146,8 +146,11 @@ struct StatementCompiler {
     }
 
 
+    // The condition as a bool; null when the expression failed (its statement then takes the
+    // false branch rather than branch on an undefined value).
     ValueRecord* condition(AstNode node) {
-        ValueRecord* c = t.convert_value(t.compile_expression(node), TYPE_BOOL);
+        ValueRecord* value = t.compile_expression(node);
+        ValueRecord* c = value ? t.convert_value(value, TYPE_BOOL) : nullptr;
         t.release_temporaries();
         return c && c->value ? c : nullptr;
     }
@@ -589,9 +592,28 @@ struct StatementCompiler {
                 t.compile_call(t.child(node, 1), false, object);
             }
         } else {
-            t.compile_expression(node);
+            // Reading a value and dropping it does nothing: most likely a call without its
+            // parentheses or a statement left unfinished.
+            bool effect = has_effect(node);
+            if (t.compile_expression(node) && !effect) {
+                t.node_type(node);  // on the statement's own line
+                t.report_suspect("expression statement has no effect.");
+            }
         }
         t.release_temporaries();
+    }
+
+    // Whether evaluating an expression can change anything: it contains a call, an increment or
+    // a decrement (a hoisted one included).
+    bool has_effect(AstNode node) {
+        if (!node) return false;
+        switch (t.node_type(node)) {
+        case TOK_LPAREN: case TOK_INC: case TOK_DEC: case TOK_PREFIX_POSTFIX: case TOK_STATEMENTS: return true;
+        default: break;
+        }
+        for (int i = 0; i < t.child_count(node); ++i)
+            if (has_effect(ast_child(node, i))) return true;
+        return false;
     }
 
     void hash_if(AstNode node) {

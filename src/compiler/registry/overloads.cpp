@@ -87,7 +87,7 @@ ValueRecord* Types::resolve_function(const std::string& name, bool varargs_allow
         std::vector<int32_t> ids;
         for (size_t i = 0; i < best; ++i) ids.push_back(candidates[i].record->id);
         if (ValueRecord* visible = find_scope_value_of_types(ids)) return visible;
-        report(LOG_WARN, "method '%s' is ambiguous, using the first method.", name.c_str());
+        report_suspect("method '%s' is ambiguous, using the first method.", name.c_str());
     }
     TypeRecord* chosen = candidates[0].record;
     return make_value(chosen->id, reinterpret_cast<llvm::Value*>(chosen->function));
@@ -106,6 +106,16 @@ int32_t Types::common_type(int32_t a, int32_t b) const {
         TypeRecord* r = type_record(vec);
         int32_t ref = r && r->pointer ? r->pointer->id : TYPE_UNKNOWN;
         if (ref != TYPE_UNKNOWN && (a == ref || b == ref)) return ref;
+    }
+    // Two object references: a reference to the nearest class both derive from (a named instance
+    // is of a class of its own, derived from the class it was written as).
+    const TypeRecord* ra = type_record(a);
+    const TypeRecord* rb = type_record(b);
+    if (ra && rb && ra->kind == KIND_POINTER && rb->kind == KIND_POINTER && !ra->elements.empty() &&
+        !rb->elements.empty() && ra->elements[0]->kind == KIND_CLASS) {
+        for (const TypeRecord* level = ra->elements[0]; level; level = level->base)
+            if (class_derives_from(rb->elements[0]->id, level->id))
+                return level == ra->elements[0] ? a : level->pointer ? level->pointer->id : TYPE_UNKNOWN;
     }
     if (a == TYPE_VAR || b == TYPE_VAR) return TYPE_VAR;
     if (a == TYPE_STRING || b == TYPE_STRING || a == TYPE_CSTR || b == TYPE_CSTR) return TYPE_STRING;

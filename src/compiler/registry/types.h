@@ -379,6 +379,10 @@ public:
 
     // One log line "%ls(%d) : %s" with the current source file and line.
     void report(int level, const char* format, ...);
+    // A construct the compile survives but that is likely a mistake (a name not defined, an unknown
+    // type, an ambiguous call, an expression statement without effect): a warning, or under the
+    // strict switch an error, which fails the compile like any other.
+    void report_suspect(const char* format, ...);
     void set_source_position(const std::u16string& file, int32_t line) { source_file_ = file; source_line_ = line; }
     // The types dump to standard error (text, or a graph with use-dot).
     void dump_types();
@@ -606,6 +610,8 @@ private:
                                         const std::vector<int32_t>& args);
     void add_map_members(TypeRecord* map);
     void add_array_members(TypeRecord* array);
+    // report() and report_suspect() at a chosen level, the arguments taken from ap.
+    void report_text(int level, const char* format, va_list ap);
 
     // Cached built-in records (the rest are found through the id map).
     TypeRecord *angle32_ = nullptr, *bool_ = nullptr, *color_ = nullptr, *cstr_ = nullptr, *int16_ = nullptr,
