@@ -167,6 +167,7 @@ public:
     bool is_array(int32_t id) const;
     bool is_not_array(int32_t id) const;
     bool is_pointer(int32_t id) const;       // the void pointer or kind pointer
+    bool is_record(int32_t id) const;        // a value of several fields (vectors, matrices), not a class
     bool uses_native_operators(int32_t id) const;
     // Whether the type is the class or derives from it; cached in the class's record.
     bool is_kind_of(int32_t class_id, int32_t type_id);
