@@ -214,6 +214,15 @@ ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord
         } else {
             if (param != TYPE_NONE) a = convert_value(a, param);
             if (!a || !a->value) return nullptr;
+            if (param != TYPE_NONE && a->type != param && !(a->type == TYPE_STRING && param == TYPE_CSTR)) {
+                // No conversion reached the parameter's type: a value of another type would be
+                // taken for one of this type by the callee.
+                const TypeRecord* given = type_record(a->type);
+                const TypeRecord* wanted = type_record(param);
+                report(LOG_ERROR, "argument %d of '%s' is %s where %s is expected.", static_cast<int>(i + 1),
+                       f->name.c_str(), given ? given->name.c_str() : "?", wanted ? wanted->name.c_str() : "?");
+                return nullptr;
+            }
             v = a->value;
             if (is_aggregate(v->getType())) {
                 llvm::Value* copy = stack_slot(a->type, "arg");

@@ -256,6 +256,13 @@ ValueRecord* Types::compile_compare_values(ValueRecord* left, ValueRecord* right
     if (op == OP_EQ && left->type == TYPE_CSTR && right->type == TYPE_STRING) std::swap(left, right);
     if (op == OP_EQ && left->type == TYPE_STRING && right->type == TYPE_CSTR)
         return native_operator(OP_EQ, TYPE_BOOL, {left, right});
+    if (common_type(left->type, right->type) == TYPE_UNKNOWN) {
+        // No value would be right: the comparison fails the compile rather than yield nothing.
+        const TypeRecord* l = type_record(left->type);
+        const TypeRecord* r = type_record(right->type);
+        report(LOG_ERROR, "can't compare %s with %s.", l ? l->name.c_str() : "?", r ? r->name.c_str() : "?");
+        return nullptr;
+    }
     int32_t common = unify_operands(*this, left, right);
     if (common == TYPE_UNKNOWN) return nullptr;
     if (uses_native_operators(common)) return native_operator(op, TYPE_BOOL, {left, right});

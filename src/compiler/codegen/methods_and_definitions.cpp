@@ -96,7 +96,8 @@ void Types::resolve_member_type(MemberRecord* member) {
     } else {
         member->type = type_from_ast(child(node, 0));
     }
-    if (member->type == TYPE_UNKNOWN) log_printf(LOG_WARN, "Unknown type");
+    // Reported on the member's line (its declaring node set the position).
+    if (member->type == TYPE_UNKNOWN) report_suspect("type of member '%s' not defined.", member->name.c_str());
 }
 
 void Types::compile_method(AstNode method) {
@@ -213,7 +214,7 @@ void Types::compile_instance(AstNode node) {
     auto* klass = static_cast<TypeRecord*>(node->u);
     if (!klass) return;
     if (!klass->base) {
-        report(LOG_WARN, "object type '%s' not defined.", klass->name.c_str());
+        report_suspect("object type '%s' not defined.", klass->name.c_str());
         return;
     }
     klass->constructor = nullptr;  // the body runs here, not in a constructor

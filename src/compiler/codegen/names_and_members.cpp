@@ -342,7 +342,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
             if (!target || target->kind != KIND_POINTER || !object->value) break;
             object = dereference(object);
         }
-        report(LOG_WARN, "'%s' not defined.", name.c_str());
+        report_suspect("'%s' not defined.", name.c_str());
         return nullptr;
     }
     ValueRecord* v = lookup_name(name);
@@ -352,7 +352,7 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         if (codegen_->constant_mode) return const_from_integer(0);
         int32_t klass = type_id_by_name(name);
         if (klass != TYPE_UNKNOWN) return make_value(klass, nullptr);
-        report(LOG_WARN, "'%s' not defined.", name.c_str());
+        report_suspect("'%s' not defined.", name.c_str());
         return nullptr;
     }
     // A parameter read as a value is handed out as a record of its own, so that a later local
@@ -388,6 +388,16 @@ void Types::compile_expression_list(AstNode node, std::vector<ValueRecord*>& out
 }
 
 ValueRecord* Types::compile_call(AstNode node, bool result_wanted, ValueRecord* object) {
+    // The type the statement stores this call's result as, taken before the arguments (calls
+    // themselves) are generated.
+    int32_t result_target = TYPE_NONE;
+    auto& targets = codegen_->call_result_targets;
+    for (auto it = targets.begin(); it != targets.end(); ++it)
+        if (it->first == node) {
+            result_target = it->second;
+            targets.erase(it);
+            break;
+        }
     AstNode callee = child(node, 0);
     std::string name = node_name(callee);
     std::vector<ValueRecord*> args;
@@ -401,8 +411,13 @@ ValueRecord* Types::compile_call(AstNode node, bool result_wanted, ValueRecord* 
         }
     }
     if (node_type(callee) != IDENTIFIER) {
-        report(LOG_WARN, "'%s' not defined.", name.c_str());
+        report_suspect("'%s' not defined.", name.c_str());
         return nullptr;
     }
-    return emit_call_by_name(name, true, result_wanted ? TYPE_ANY_BUT_VOID : TYPE_ANY_RETURN, args);
+    // Resolved with the result's target in force (it only settles a tie), then emitted without it:
+    // the arguments' own conversions resolve on their own.
+    codegen_->resolving_result_target = result_target;
+    ValueRecord* fn = find_function(name, true, result_wanted ? TYPE_ANY_BUT_VOID : TYPE_ANY_RETURN, args, true);
+    codegen_->resolving_result_target = TYPE_NONE;
+    return fn ? emit_call(fn, args) : nullptr;
 }

@@ -19,6 +19,24 @@ namespace {
 
 const char* const kLoopExit = "loop exit";
 
+// Notes, for each value of a list that is written as a call, the type its result is stored as
+// (types[i] for the i-th value; TYPE_NONE where it is not known): a call whose overloads tie
+// then takes the one whose result fits that type (CodegenState::call_result_targets).
+void note_call_targets(Types& t, AstNode values, const std::vector<int32_t>& types) {
+    if (!values) return;
+    AstNode list = values;
+    if (t.node_type(values) == TOK_PREFIX_POSTFIX)
+        for (int i = 0; i < t.child_count(values); ++i)
+            if (t.node_type(ast_child(values, i)) == TOK_EXPRS) list = ast_child(values, i);
+    if (t.node_type(list) != TOK_EXPRS) return;
+    for (int i = 0; i < t.child_count(list) && static_cast<size_t>(i) < types.size(); ++i) {
+        AstNode value = ast_child(list, i);
+        if (types[static_cast<size_t>(i)] == TYPE_NONE) continue;
+        if (t.node_type(value) == TOK_DOT) value = ast_child(value, 1);  // a method called on an object
+        if (t.node_type(value) == TOK_LPAREN) t.codegen().call_result_targets.emplace_back(value, types[static_cast<size_t>(i)]);
+    }
+}
+
 // Stores value into the variable at address with an assignment operator code: reference types
 // through the native named by the code, the others converted and stored (combined first for the
 // compound forms).
@@ -139,8 +157,10 @@ struct StatementCompiler {
             return;
         }
         std::vector<ValueRecord*> values;
-        t.compile_expression_list(t.child(node, 0), values, false);
         int32_t type = t.codegen().return_type();
+        note_call_targets(t, t.child(node, 0), {type == TYPE_VOID ? TYPE_NONE : type});
+        t.compile_expression_list(t.child(node, 0), values, false);
+        t.codegen().call_result_targets.clear();
         if (!values.empty() && values[0]) {
             if (type == TYPE_VOID) {
                 t.report(LOG_WARN, "method has no return type, ignoring.");
@@ -198,8 +218,11 @@ struct StatementCompiler {
         return t.make_value(reference, slot);
     }
 
+    // The condition as a bool; null when the expression failed (its statement then takes the
+    // false branch rather than branch on an undefined value).
     ValueRecord* condition(AstNode node) {
-        ValueRecord* c = t.convert_value(t.compile_expression(node), TYPE_BOOL);
+        ValueRecord* value = t.compile_expression(node);
+        ValueRecord* c = value ? t.convert_value(value, TYPE_BOOL) : nullptr;
         t.release_temporaries();
         return c && c->value ? c : nullptr;
     }
@@ -396,10 +419,26 @@ struct StatementCompiler {
         }
         AstNode values_node = t.child(node, 1);
         if (!values_node) return;
+        std::vector<int32_t> stored_as;
+        for (ValueRecord* v : variables) stored_as.push_back(v ? t.element_type(v->type, 0) : TYPE_NONE);
+        note_call_targets(t, values_node, stored_as);
         std::vector<ValueRecord*> values;
         t.compile_expression_list(values_node, values, false);
+        t.codegen().call_result_targets.clear();
         if (values.size() > variables.size()) t.report(LOG_WARN, "one or more values on RHS discarded.");
         for (size_t i = 0; i < variables.size(); ++i) store_value(t, variables[i], value_at(values, i), OP_AS);
+    }
+
+    // The types of the targets of an assignment that are plain variable names, found without
+    // generating code; TYPE_NONE for any other target.
+    std::vector<int32_t> named_target_types(AstNode targets) {
+        std::vector<int32_t> types;
+        for (int i = 0; i < t.child_count(targets); ++i) {
+            AstNode target = ast_child(targets, i);
+            ValueRecord* v = t.node_type(target) == IDENTIFIER ? t.lookup_name(t.node_name(target)) : nullptr;
+            types.push_back(v && t.is_pointer(v->type) ? t.element_type(v->type, 0) : TYPE_NONE);
+        }
+        return types;
     }
 
     // Resolves an assignment target to an address, giving a parameter its local copy first.
@@ -431,8 +470,10 @@ struct StatementCompiler {
         t.codegen().pending_setters.clear();
         std::vector<ValueRecord*> values, targets;
         std::vector<AstNode> names;
-        assigned_values(t.child(node, 1), op, values, names);
         AstNode targets_node = t.child(node, 0);
+        if (op == OP_AS) note_call_targets(t, t.child(node, 1), named_target_types(targets_node));
+        assigned_values(t.child(node, 1), op, values, names);
+        t.codegen().call_result_targets.clear();
         t.compile_expression_list(targets_node, targets, true);
         if (values.size() > targets.size()) t.report(LOG_WARN, "one or more values on RHS discarded.");
         for (size_t i = 0; i < targets.size(); ++i) {
@@ -672,9 +713,28 @@ struct StatementCompiler {
                 t.compile_call(t.child(node, 1), false, object);
             }
         } else {
-            t.compile_expression(node);
+            // Reading a value and dropping it does nothing: most likely a call without its
+            // parentheses or a statement left unfinished.
+            bool effect = has_effect(node);
+            if (t.compile_expression(node) && !effect) {
+                t.node_type(node);  // on the statement's own line
+                t.report_suspect("expression statement has no effect.");
+            }
         }
         t.release_temporaries();
+    }
+
+    // Whether evaluating an expression can change anything: it contains a call, an increment or
+    // a decrement (a hoisted one included).
+    bool has_effect(AstNode node) {
+        if (!node) return false;
+        switch (t.node_type(node)) {
+        case TOK_LPAREN: case TOK_INC: case TOK_DEC: case TOK_PREFIX_POSTFIX: case TOK_STATEMENTS: return true;
+        default: break;
+        }
+        for (int i = 0; i < t.child_count(node); ++i)
+            if (has_effect(ast_child(node, i))) return true;
+        return false;
     }
 
     void hash_if(AstNode node) {

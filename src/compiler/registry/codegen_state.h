@@ -47,6 +47,12 @@ public:
     std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters;
     // The function declare_method made for each method or event node.
     std::unordered_map<const void*, ValueRecord*> method_values;
+    // Calls whose result the statement being generated stores as a known type, as (call node,
+    // type): the call takes its entry when it is resolved.
+    std::vector<std::pair<const void*, int32_t>> call_result_targets;
+    // While a call is resolved: the type its result is stored as (TYPE_NONE when unknown). Among
+    // overloads that tie, the one whose result converts to it best is chosen.
+    int32_t resolving_result_target = TYPE_NONE;
 
     // ---- The body being generated ----
 

@@ -39,15 +39,26 @@ std::string signature_tail(const Types& t, const TypeRecord* f, size_t first, bo
 
 }  // namespace
 
-void Types::report(int level, const char* format, ...) {
+void Types::report_text(int level, const char* format, va_list ap) {
     std::string message;
-    va_list ap;
-    va_start(ap, format);
     format_vtext(message, format, ap, false);
-    va_end(ap);
     cut_utf8(message, kReportBuffer - 1);
     if (level >= LOG_ERROR) ++error_count_;
     log_printf(level, "%ls(%d) : %s", source_file_.c_str(), source_line_, message.c_str());
+}
+
+void Types::report(int level, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    report_text(level, format, ap);
+    va_end(ap);
+}
+
+void Types::report_suspect(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    report_text(runtime_switches().strict ? LOG_ERROR : LOG_WARN, format, ap);
+    va_end(ap);
 }
 
 void Types::dump_types() {

@@ -40,6 +40,9 @@ ValueRecord* index(const std::vector<ValueRecord*>& args, const char* native, bo
     int32_t item = indexed_item(t, element);
     llvm::Value* type_id = t.const_int32(item)->value;  // a value-element map is typed by the block pointer
     ValueRecord* slot = call_native(t, native, TYPE_VOID_POINTER, {args[0]->value, type_id, args[1]->value});
+    // A record element lives in a block of its own, which the map makes for a read as well: both
+    // indexers give its address, the form every record value takes in generated code.
+    if (t.is_record(item)) return t.make_value(t.pointer_type_of(item), builder(t).CreateLoad(t.llvm_state().ptr, slot->value));
     if (creating) return t.make_value(t.pointer_type_of(item), slot->value);
     return t.make_value(item, builder(t).CreateLoad(t.llvm_type(item), slot->value));
 }

@@ -2,6 +2,7 @@
 // overloads of one name, the common type of a binary operation and the signed promotion.
 #include <algorithm>
 
+#include "compiler/registry/codegen_state.h"
 #include "compiler/registry/types.h"
 #include "support/core/error_log.h"
 
@@ -64,12 +65,38 @@ int32_t Types::match_score_values(const TypeRecord* f, bool varargs_allowed, int
     return match_score(f, varargs_allowed, wanted_return, types);
 }
 
+namespace {
+
+struct Candidate {
+    int32_t score;
+    TypeRecord* record;
+};
+
+// Among the first count candidates, which tie, the index of the one whose result converts to
+// target at the lowest cost when that one is alone in it; count when there is none.
+size_t tied_toward_result(const Types& t, int32_t target, const Candidate* candidates, size_t count) {
+    if (target == TYPE_NONE) return count;
+    size_t chosen = count;
+    int32_t lowest = -1;
+    bool unique = false;
+    for (size_t i = 0; i < count; ++i) {
+        int32_t cost = t.conversion_cost(candidates[i].record->return_type, target);
+        if (cost < 0) continue;
+        if (lowest < 0 || cost < lowest) {
+            lowest = cost;
+            chosen = i;
+            unique = true;
+        } else if (cost == lowest) {
+            unique = false;
+        }
+    }
+    return unique ? chosen : count;
+}
+
+}  // namespace
+
 ValueRecord* Types::resolve_function(const std::string& name, bool varargs_allowed, int32_t wanted_return,
                                      const std::vector<int32_t>& args, bool report_missing) {
-    struct Candidate {
-        int32_t score;
-        TypeRecord* record;
-    };
     std::vector<Candidate> candidates;
     for (int32_t id : functions_named(name)) {
         TypeRecord* f = type_record(id);
@@ -89,7 +116,12 @@ ValueRecord* Types::resolve_function(const std::string& name, bool varargs_allow
         std::vector<int32_t> ids;
         for (size_t i = 0; i < best; ++i) ids.push_back(candidates[i].record->id);
         if (ValueRecord* visible = find_scope_value_of_types(ids)) return visible;
-        report(LOG_WARN, "method '%s' is ambiguous, using the first method.", name.c_str());
+        int32_t target = codegen_ ? codegen_->resolving_result_target : TYPE_NONE;
+        if (size_t one = tied_toward_result(*this, target, candidates.data(), best); one < best) {
+            std::swap(candidates[0], candidates[one]);
+        } else {
+            report_suspect("method '%s' is ambiguous, using the first method.", name.c_str());
+        }
     }
     TypeRecord* chosen = candidates[0].record;
     return make_value(chosen->id, reinterpret_cast<llvm::Value*>(chosen->function));
@@ -108,6 +140,16 @@ int32_t Types::common_type(int32_t a, int32_t b) const {
         TypeRecord* r = type_record(vec);
         int32_t ref = r && r->pointer ? r->pointer->id : TYPE_UNKNOWN;
         if (ref != TYPE_UNKNOWN && (a == ref || b == ref)) return ref;
+    }
+    // Two object references: a reference to the nearest class both derive from (a named instance
+    // is of a class of its own, derived from the class it was written as).
+    const TypeRecord* ra = type_record(a);
+    const TypeRecord* rb = type_record(b);
+    if (ra && rb && ra->kind == KIND_POINTER && rb->kind == KIND_POINTER && !ra->elements.empty() &&
+        !rb->elements.empty() && ra->elements[0]->kind == KIND_CLASS) {
+        for (const TypeRecord* level = ra->elements[0]; level; level = level->base)
+            if (class_derives_from(rb->elements[0]->id, level->id))
+                return level == ra->elements[0] ? a : level->pointer ? level->pointer->id : TYPE_UNKNOWN;
     }
     if (a == TYPE_VAR || b == TYPE_VAR) return TYPE_VAR;
     if (a == TYPE_STRING || b == TYPE_STRING || a == TYPE_CSTR || b == TYPE_CSTR) return TYPE_STRING;

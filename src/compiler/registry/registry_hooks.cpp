@@ -16,11 +16,19 @@ bool type_name(Layer* layer, int32_t type_id, std::string* out) {
     return true;
 }
 
+// Map elements that live in a block of their own, the slot holding its address: fixed arrays (the
+// type is the pointer to the array) and records such as vectors and matrices, most of which are
+// wider than a slot.
 bool value_element_size(Layer* layer, int32_t type_id, int32_t* size) {
     const Types* t = types_of(layer);
     const TypeRecord* r = t ? t->type_record(type_id) : nullptr;
-    if (!r || r->kind != KIND_POINTER || r->elements.empty() || r->elements[0]->kind != KIND_ARRAY) return false;
-    *size = static_cast<int32_t>(t->size_of(r->elements[0]->id));
+    if (!r) return false;
+    if (r->kind == KIND_POINTER && !r->elements.empty() && r->elements[0]->kind == KIND_ARRAY) {
+        *size = static_cast<int32_t>(t->size_of(r->elements[0]->id));
+        return true;
+    }
+    if (!t->is_record(type_id)) return false;
+    *size = static_cast<int32_t>(t->size_of(type_id));
     return true;
 }
 

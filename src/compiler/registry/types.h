@@ -168,6 +168,7 @@ public:
     bool is_array(int32_t id) const;
     bool is_not_array(int32_t id) const;
     bool is_pointer(int32_t id) const;       // the void pointer or kind pointer
+    bool is_record(int32_t id) const;        // a value of several fields (vectors, matrices), not a class
     bool uses_native_operators(int32_t id) const;
     // Whether the type is the class or derives from it; cached in the class's record.
     bool is_kind_of(int32_t class_id, int32_t type_id);
@@ -384,6 +385,10 @@ public:
 
     // One log line "%ls(%d) : %s" with the current source file and line.
     void report(int level, const char* format, ...);
+    // A construct the compile survives but that is likely a mistake (a name not defined, an unknown
+    // type, an ambiguous call, an expression statement without effect): a warning, or under the
+    // strict switch an error, which fails the compile like any other.
+    void report_suspect(const char* format, ...);
     void set_source_position(const std::u16string& file, int32_t line) { source_file_ = file; source_line_ = line; }
     // The types dump to standard error (text, or a graph with use-dot).
     void dump_types();
@@ -622,6 +627,8 @@ private:
                                         const std::vector<int32_t>& args);
     void add_map_members(TypeRecord* map);
     void add_array_members(TypeRecord* array);
+    // report() and report_suspect() at a chosen level, the arguments taken from ap.
+    void report_text(int level, const char* format, va_list ap);
 
     // Cached built-in records (the rest are found through the id map).
     TypeRecord *angle32_ = nullptr, *bool_ = nullptr, *color_ = nullptr, *cstr_ = nullptr, *int16_ = nullptr,

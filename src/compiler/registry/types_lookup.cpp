@@ -1,5 +1,6 @@
 // Finding records, the records made on demand (pointer, map and fixed-array types) and the type
 // predicates.
+#include <llvm/IR/DerivedTypes.h>
 #include <llvm/IR/Type.h>
 
 #include "compiler/registry/member_generators.h"
@@ -117,6 +118,10 @@ bool Types::is_array(int32_t id) const {
     return r && r->kind == KIND_ARRAY;
 }
 bool Types::is_not_array(int32_t id) const { return !is_array(id); }
+bool Types::is_record(int32_t id) const {
+    TypeRecord* r = type_record(id);
+    return r && r->kind == KIND_BASIC && r->llvm_type && r->llvm_type->isStructTy();
+}
 bool Types::is_pointer(int32_t id) const {
     if (id == TYPE_VOID_POINTER) return true;
     TypeRecord* r = type_record(id);

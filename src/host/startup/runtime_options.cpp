@@ -115,7 +115,7 @@ constexpr const char* kOptionNames[kRuntimeOptionCount] = {
     "show-ast", "only-ast", "show-llvm", "only-llvm", "show-globals", "show-scene-tree",
     "show-orphans", "show-events", "show-all-events", "show-types", "show-internal", "use-dot",
     "show-sql", "show-http", "show-load-times", "all-warnings", "show-timing", "show-memory",
-    "stress-gc", "fullscreen", "vsync", "fsaa", "debug-renderer", "show-std-lib",
+    "stress-gc", "fullscreen", "vsync", "fsaa", "debug-renderer", "show-std-lib", "strict",
 };
 
 constexpr int kFirstSwitch = 4;
@@ -132,6 +132,7 @@ constexpr uint8_t RuntimeSwitches::*kSwitchBytes[kRuntimeOptionCount - kFirstSwi
     &RuntimeSwitches::all_warnings, &RuntimeSwitches::show_timing, nullptr /* show-memory */,
     &RuntimeSwitches::stress_gc, &RuntimeSwitches::fullscreen, &RuntimeSwitches::vsync,
     &RuntimeSwitches::fsaa, &RuntimeSwitches::debug_renderer, nullptr /* show-std-lib */,
+    &RuntimeSwitches::strict,
 };
 
 }  // namespace

@@ -69,9 +69,9 @@ private:
 
 // Indexes of the four value options in the runtime option table (the switches follow from 4).
 enum RuntimeValueOption : int { kRendererOption = 0, kCompileOption = 1, kTouchOption = 2, kOutputOption = 3 };
-constexpr int kRuntimeOptionCount = 28;
+constexpr int kRuntimeOptionCount = 29;
 
-// The name of runtime option `index` (0..27), e.g. "renderer", "show-ast"; null outside that range.
+// The name of runtime option `index` (0..28), e.g. "renderer", "show-ast"; null outside that range.
 const char* runtime_option_name(int index);
 
 // What the runtime options asked for that the start-up acts on itself rather than keeping.

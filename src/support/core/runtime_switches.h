@@ -30,6 +30,9 @@ struct RuntimeSwitches {
     uint8_t vsync = 0;
     uint8_t fsaa = 0;
     uint8_t debug_renderer = 0;
+    // The compiler's doubtful constructs (a name not defined, an unknown type, an ambiguous call, an
+    // expression statement without effect) are errors that fail the compile instead of warnings.
+    uint8_t strict = 0;
 };
 
 // The process's switches (all off until start-up sets them).

@@ -23,7 +23,7 @@ TEST(JitDataRoots, ThousandsOfModuleVariablesLoadAndStayAlive) {
     std::string text = "define object holder\n  property string label = \"\"\nend\n";
     for (int i = 0; i < kCount; ++i) {
         text += "string s" + std::to_string(i) + " = \"v\" + " + std::to_string(i) + "\n";
-        text += "object o" + std::to_string(i) + "\n";
+        text += "holder o" + std::to_string(i) + "\n";
     }
     // Enough methods that the module's code is made function by function as it is first called, the
     // variables then being linked apart from the code that first asks for them.

@@ -43,6 +43,7 @@ const SwitchByte kSwitchBytes[] = {
     {"show-timing", &RuntimeSwitches::show_timing}, {"stress-gc", &RuntimeSwitches::stress_gc},
     {"fullscreen", &RuntimeSwitches::fullscreen}, {"vsync", &RuntimeSwitches::vsync},
     {"fsaa", &RuntimeSwitches::fsaa}, {"debug-renderer", &RuntimeSwitches::debug_renderer},
+    {"strict", &RuntimeSwitches::strict},
 };
 
 struct OptionsCase {
@@ -153,7 +154,8 @@ TEST(RuntimeOptions, TableNamesInOrder) {
     EXPECT_STREQ(runtime_option_name(kOutputOption), "output");
     EXPECT_STREQ(runtime_option_name(21), "show-memory");
     EXPECT_STREQ(runtime_option_name(27), "show-std-lib");
-    EXPECT_EQ(runtime_option_name(28), nullptr);
+    EXPECT_STREQ(runtime_option_name(28), "strict");
+    EXPECT_EQ(runtime_option_name(29), nullptr);
     EXPECT_EQ(runtime_option_name(-1), nullptr);
 }
 
