@@ -5,6 +5,7 @@
 //   --only-ast                prints the syntax tree of the start script (through the log) and ends;
 //   --show-ast                prints the tree of every compiled text and runs the program as usual;
 //   --compile FILE            writes the program as bitcode instead of running it (tools/quorelc);
+//   --strict                  makes the compiler's suspect-code warnings errors that fail the compile;
 //   -I DIR, --depfile FILE    the compiler's include folders and dependency file, and --help
 //                             (compiler_options.h).
 // It installs the script loader before the start-up.
