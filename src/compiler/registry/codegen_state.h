@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     std::vector<std::pair<ValueRecord*, ValueRecord*>> pending_setters;
     // The function declare_method made for each method or event node.
     std::unordered_map<const void*, ValueRecord*> method_values;
+    // The functions a method definition (a body, not an event) was given: another definition of
+    // the same name and signature gets a function of its own instead of this one.
+    std::unordered_set<const llvm::Function*> method_bodies;
 
     // ---- The body being generated ----
 
