@@ -24,8 +24,8 @@ void declare_builtin_library(Types& registry) {
     // their natives can be called with the values scripts pass.
     register_audio_functions(registry);
     register_object_focus_functions(registry);
+    register_visobj_2d_mouse_functions(registry);
     register_material_presets(registry);  // the material class is declared by now
-    // The native groups of vectors and 2D mouse capture run here once their natives exist.
     declare_gc_functions(registry);
     declare_global_functions(registry);
     // After the global functions: where a conversion finds several "to" natives of equal cost, the

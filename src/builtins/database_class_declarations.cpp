@@ -20,16 +20,24 @@ const std::vector<BuiltinEntry>& database_entries() {
     return entries;
 }
 
-// filename names the file; the hidden SQLITE_DB holds the open connection.
+// filename names the file; the hidden SQLITE_DB holds the open connection; the error members tell
+// how the last exec, select or tables call ended. exec and select with an array bind its values to
+// the text's placeholders.
 const std::vector<BuiltinEntry>& database_sqlite_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_property("filename", "string"),
         entry_property("SQLITE_DB", "void*"),
+        entry_property("error_code", "int32"),
+        entry_property("error_message", "string"),
+        entry_property("error_locked", "bool"),
         entry_method("open", "void", "", N(open__v__PZ15database_sqlite)),
         entry_method("close", "void", "", N(close__v__PZ15database_sqlite)),
         entry_method("exec", "void", "string", N(exec__v__PZ15database_sqlitePZ6string)),
         entry_method("select", "var[][]", "string", N(select__PA_PA_PZ3var__PZ15database_sqlitePZ6string)),
         entry_method("tables", "string[]", "", N(tables__PA_PZ6string__PZ15database_sqlite)),
+        entry_method("exec", "void", "string var[]", N(exec__v__PZ15database_sqlitePZ6stringPA_PZ3var)),
+        entry_method("select", "var[][]", "string var[]",
+                     N(select__PA_PA_PZ3var__PZ15database_sqlitePZ6stringPA_PZ3var)),
         entry_constructor(N(C1__v__PZ15database_sqlite)),
         entry_destructor(N(D1__v__PZ15database_sqlite)),
     };

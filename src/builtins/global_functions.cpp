@@ -154,7 +154,7 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"levenshtein", "int32", "string string", N(levenshtein__i__PZ6stringPZ6string)},
         {"soundex", "string", "string", N(soundex__PZ6string__PZ6string)},
         {"ereg_replace", "string", "string string string bool", N(ereg_replace__PZ6string__PZ6stringPZ6stringPZ6stringb)},
-        {"ereg", "bool", "string string", nullptr},
+        {"ereg", "bool", "string string", N(ereg__b__PZ6stringPZ6string)},
         {"base64_encode", "string", "string", N(base64_encode__PZ6string__PZ6string)},
         {"base64_decode", "string", "string", N(base64_decode__PZ6string__PZ6string)},
         {"basename", "string", "string", N(basename__PZ6string__PZ6string)},
@@ -218,14 +218,13 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"dV", "void", "&var var", N(dV__v__PPZ3varPZ3var)},
         {"mL", "void", "&var var", N(mL__v__PPZ3varPZ3var)},
         {"mI", "void", "&var var", N(mI__v__PPZ3varPZ3var)},
-        // Maths. The native mod__f__f takes two real32 while the declaration has one: left unbound
-        // until the two agree.
-        {"mod", "real32", "real32", nullptr},
+        // Maths.
+        {"mod", "real32", "real32", N(mod__f__f)},
         {"raise", "var", "cstr var ...", N(raise__PZ3var__PKcPZ3varz)},
         {"ceil", "real64", "real64", N(ceil__d__d)},
         {"floor", "real64", "real64", N(floor__d__d)},
-        {"is_infinity", "bool", "real64", nullptr},
-        {"is_nan", "bool", "real64", nullptr},
+        {"is_infinity", "bool", "real64", N(is_infinity__b__d)},
+        {"is_nan", "bool", "real64", N(is_nan__b__d)},
         {"abs", "real64", "real64", N(abs__d__d)},
         {"acos", "real64", "real64", N(acos__d__d)},
         {"asin", "real64", "real64", N(asin__d__d)},

@@ -11,7 +11,9 @@
 #include "objects/gpu/texture_render.h"
 #include "objects/images/image_buffer_methods.h"
 #include "objects/images/image_buffer_object.h"
+#include "objects/browser/native_browser_capture.h"
 #include "objects/images/image_source_object.h"
+#include "objects/nativewin/native_window_capture.h"
 #include "objects/visual/scene_containers.h"
 
 #define N(function) native_address(function)
@@ -95,22 +97,24 @@ const std::vector<BuiltinEntry>& image_buffer_entries() {
     return entries;
 }
 
-// The three members reload the picture when assigned. The captures of native window and browser
-// objects are declared without natives for now: calls to them stay unbound.
+// The three members reload the picture when assigned.
 const std::vector<BuiltinEntry>& image_source_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_property("filename", "string", N(on_set_filename__v__PZ12image_source)),
         entry_property("max_width", "int32", N(on_set_max_width__v__PZ12image_source)),
         entry_property("max_height", "int32", N(on_set_max_height__v__PZ12image_source)),
-        entry_method("from_native_window", "bool", "&native_window", nullptr),
-        entry_method("from_native_window", "bool", "&native_window int32 int32 int32 int32", nullptr),
+        entry_method("from_native_window", "bool", "&native_window",
+                     N(from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOW)),
+        entry_method("from_native_window", "bool", "&native_window int32 int32 int32 int32",
+                     N(from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOWiiii)),
         entry_method("from_hwnd", "bool", "string string", N(from_hwnd__b__PZ12image_sourcePZ6stringPZ6string)),
         entry_method("from_hwnd", "bool", "string string int32 int32 int32 int32",
                      N(from_hwnd__b__PZ12image_sourcePZ6stringPZ6stringiiii)),
         entry_method("from_desktop", "bool", "", N(from_desktop__b__PZ12image_source)),
         entry_method("from_desktop", "bool", "int32 int32 int32 int32", N(from_desktop__b__PZ12image_sourceiiii)),
         entry_method("to_texture", "bool", "&texture_2d", N(to_texture__b__PZ12image_sourcePZ10texture_2d)),
-        entry_method("from_native_browser", "bool", "&native_browser", nullptr),
+        entry_method("from_native_browser", "bool", "&native_browser",
+                     N(from_native_browser__b__PZ12image_sourcePZ14native_browser)),
         entry_constructor(N(C1__v__PZ12image_source)),
         entry_destructor(N(D1__v__PZ12image_source)),
     };

@@ -5,7 +5,9 @@
 //
 // Run as: startup_program --renderer none|null|opengl [--output LOGFILE] [worker-exit]
 //   none:   main runs, what it queued is delivered once, no frames, start returns 0;
-//   null:   frames run without window: on_load, on_tick, a periodic timer; the third firing quits;
+//   null:   frames run without window: on_load, on_tick, a periodic timer; the third firing takes
+//           longer than a frame (the frame timer is overdue when it returns) and quits; under the
+//           test clock (QUOREL_FIXED_STEP=20, the timer's interval) it fires at fixed script times;
 //           with the program argument worker-exit, a worker thread instead asks the process to end
 //           with code 3, and the event loop ends with that code;
 //   opengl: no window can be made here: start returns -1 before main runs.
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -24,9 +27,11 @@
 #include "host/startup/runtime_options.h"
 #include "host/startup/startup_exports.h"
 #include "objects/core/object_exports.h"
+#include "objects/natives/system_natives.h"
 #include "objects/system/service_manager_object.h"
 #include "objects/system/timer_object.h"
 #include "platform/system/process_exit.h"
+#include "support/core/clock.h"
 #include "support/core/layers.h"
 #include "support/core/library_globals.h"
 #include "support/core/gc.h"
@@ -47,6 +52,8 @@ int32_t g_first_id = 0;  // the id of the program's first own record
 int g_failures = 0;
 std::string g_order;  // r(egister) i(nitialise) m(ain)
 int g_loads = 0, g_ticks = 0, g_timers = 0, g_quits = 0, g_receives = 0;
+uint32_t g_quit_uptime = 0;  // uptime when the third firing quit
+int g_quit_ticks = 0;        // on_tick calls by then
 std::string g_received;
 TIMER* g_ticker = nullptr;
 bool g_worker_exit = false;
@@ -60,7 +67,12 @@ void check(bool ok, const char* what) {
 
 extern "C" void on_timer_ticker(object* self) {
     check(self == &g_ticker->base, "on_timer reaches the ticker");
-    if (++g_timers == 3) quit_application();
+    if (++g_timers != 3) return;
+    g_quit_uptime = uptime__j__v();
+    g_quit_ticks = g_ticks;
+    // A slow last frame: the frame timer is overdue when the loop turns again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    quit_application();
 }
 extern "C" void on_load_global() { ++g_loads; }
 extern "C" void on_tick_global() { ++g_ticks; }
@@ -165,7 +177,13 @@ int main(int argc, char** argv) {
         check(g_loads == 1, "on_load arrives once");
         check(g_receives == 1 && g_received == "hello", "what main queued is delivered once");
         check(g_ticks > 0, "frames post on_tick");
-        check(g_timers == 3, "the timer fires until the program quits");
+        check(g_timers == 3, "the timer fires until the program quits, and not after");
+        if (script_clock_fixed_step() == 20) {
+            // Frame n is at n * 20 ms: due at 20, the timer fires in frames 1, 2, 3, each firing
+            // delivered in the next frame, before that frame's on_tick.
+            check(g_quit_uptime == 80, "under the test clock the third firing is delivered at 80 ms");
+            check(g_quit_ticks == 3, "under the test clock three frames ticked before the third firing");
+        }
         check(g_quits == 1, "on_quit runs once");
     } else {
         check(result == -1, "a windowed start without window fails with -1");

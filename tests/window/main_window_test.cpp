@@ -244,6 +244,33 @@ TEST_F(MainWindow, SystemSettingsReachTheShownWindow) {
     EXPECT_FALSE(shown->allow_auto_play);
 }
 
+// The frames pace at SYSTEM's target rate while the window is the active one and at its background
+// rate while another window is (the pace is the layer's frame interval, which the frame timer takes).
+TEST_F(MainWindow, FramesPaceAtTheTargetRateAndAtTheBackgroundRateBehindAnotherWindow) {
+    auto* system = reinterpret_cast<SYSTEM*>(make_object(TYPE_SYSTEM, nullptr, sizeof(SYSTEM)));
+    system_object_init(system, u"/p/x", u"/");
+    system->target_fps = 50;
+    system->background_fps = 8;
+    struct Restore {
+        object* saved = QuorelContext::instance()->system;
+        ~Restore() {
+            close_other_window();
+            QuorelContext::instance()->system = saved;
+        }
+    } restore;
+    QuorelContext::instance()->system = &system->base;
+    WindowManager* shown = QuorelContext::instance()->main_window();
+    shown->activate();
+    process_events_until([] { return QuorelContext::instance()->main_window()->is_foreground(); });
+    ASSERT_TRUE(shown->is_foreground());
+    run_window_frame();
+    EXPECT_EQ(layer->frame_interval_ms(), 20u);
+    ASSERT_TRUE(activate_other_window());
+    EXPECT_FALSE(shown->is_foreground());
+    run_window_frame();
+    EXPECT_EQ(layer->frame_interval_ms(), 125u);
+}
+
 TEST_F(MainWindow, AnInvisibleLayerIsNotDrawnAndGetsNoTickButStillDeliversItsEvents) {
     add_global("on_tick", reinterpret_cast<void*>(&mw_tick), {});
     add_global("on_progress", reinterpret_cast<void*>(&mw_progress), {TYPE_INT32, TYPE_INT32});

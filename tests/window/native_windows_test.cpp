@@ -22,7 +22,9 @@
 #include "helpers/layer_fixture.h"
 #include "helpers/video_fixtures.h"
 #include "host/startup/frame_loop.h"
+#include "objects/images/image_source_object.h"
 #include "objects/nativewin/native_video_object.h"
+#include "objects/nativewin/native_window_capture.h"
 #include "objects/nativewin/native_window_object.h"
 #include "objects/system/window_object.h"
 #include "objects/visual/visual_objects.h"
@@ -139,6 +141,50 @@ TEST_F(NativeWindows, TheChildFollowsItsObjectsScreenBoundsAndAnUnchangedPlaceme
     EXPECT_FALSE(child->isVisible()) << "a window no longer drawn is hidden";
     EXPECT_EQ(g_shows, 2);
     EXPECT_EQ(g_moves, 2);
+}
+
+// An image source captures what the child window shows: its whole client area, or a rectangle of
+// it; an object without a child window gives no picture.
+TEST_F(NativeWindows, AnImageSourceCapturesTheChildWindow) {
+    native_window* n = make_native_window(20, 10, 48, 30);
+    frame();
+    // The child's left half red, its right half blue.
+    std::vector<uint8_t> rgba(48 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 48; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * 48 + static_cast<size_t>(x)) * 4];
+            p[0] = x < 24 ? 255 : 0, p[1] = 0, p[2] = x < 24 ? 0 : 255, p[3] = 255;
+        }
+    native_child_ops()->show_picture(n->HWND, 48, 30, rgba.data());
+    frame();
+    frame();
+
+    auto* shot = reinterpret_cast<image_source*>(make_object(TYPE_IMAGE_SOURCE, nullptr, sizeof(image_source)));
+    C1__v__PZ12image_source(shot);
+    auto pixel = [&](int x, int y) {  // RGB of a pixel counted from the top row
+        const ImageData* picture = shot->base.IMAGE_OUT;
+        const uint8_t* p = picture->pixels + (static_cast<size_t>(picture->height - 1 - y) * static_cast<size_t>(picture->width) +
+                                              static_cast<size_t>(x)) * 4;
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    };
+    ASSERT_TRUE(from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOW(shot, n));
+    ASSERT_NE(shot->base.IMAGE_OUT, nullptr);
+    EXPECT_EQ(shot->base.IMAGE_OUT->width, 48);
+    EXPECT_EQ(shot->base.IMAGE_OUT->height, 30);
+    EXPECT_EQ(pixel(5, 15), 0xFF0000u);
+    EXPECT_EQ(pixel(40, 15), 0x0000FFu);
+
+    ASSERT_TRUE(from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOWiiii(shot, n, 30, 5, 10, 8));
+    EXPECT_EQ(shot->base.IMAGE_OUT->width, 10);
+    EXPECT_EQ(shot->base.IMAGE_OUT->height, 8);
+    EXPECT_EQ(pixel(0, 0), 0x0000FFu) << "the rectangle's origin lies in the blue half";
+
+    const int32_t handle = n->HWND;
+    n->HWND = 0;
+    EXPECT_FALSE(from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOW(shot, n));
+    EXPECT_EQ(shot->base.IMAGE_OUT, nullptr) << "the earlier picture is dropped";
+    n->HWND = handle;
+    D1__v__PZ12image_source(shot);
 }
 
 TEST_F(NativeWindows, InputOverTheChildReachesTheMainWindowInItsCoordinates) {

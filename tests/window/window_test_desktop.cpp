@@ -130,3 +130,25 @@ int window_cursor_shape() {
     QWindow* w = program_window();
     return w ? static_cast<int>(w->cursor().shape()) : -1;
 }
+
+namespace {
+
+QWindow* g_other_window = nullptr;
+
+}  // namespace
+
+bool activate_other_window() {
+    if (!g_other_window) {
+        g_other_window = new QWindow();
+        g_other_window->setGeometry(600, 500, 60, 40);
+    }
+    g_other_window->show();
+    g_other_window->requestActivate();
+    return process_events_until([] { return g_other_window->isActive(); });
+}
+
+void close_other_window() {
+    delete g_other_window;
+    g_other_window = nullptr;
+    process_events_for(50);
+}

@@ -35,5 +35,10 @@ void close_window();
 void send_move(int x, int y);
 // A key press and release (Qt::Key value, text, X keysym), sent to the program's window.
 void send_key(int key, const char16_t* text, uint32_t keysym);
+// Shows a small window of the test's own and makes it the active one, so that the program's window
+// is in the background; false when the desktop did not activate it within the wait.
+bool activate_other_window();
+// Takes that window away again.
+void close_other_window();
 // The program's window's cursor as a Qt::CursorShape value; -1 without window.
 int window_cursor_shape();

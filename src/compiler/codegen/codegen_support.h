@@ -105,3 +105,16 @@ llvm::Value* emit_is_deleted(Types& t, llvm::Value* object_pointer);
 // A null reference passes (its use faults, or a native answers it, as before). Returns object
 // itself; values that are no reference to a script object, and self, pass unchecked.
 ValueRecord* checked_live_object(Types& t, ValueRecord* object);
+
+// Hooks (hooks.cpp): the value type of an event member is a reference to its function type.
+// Whether values of the type are an event member's handler.
+bool is_hook_type(Types& t, int32_t type);
+// Whether the node is a name that only functions have (no variable or constant of that name in
+// scope): assigned to an event member, it names the handler.
+bool names_function_only(Types& t, AstNode node);
+// The handler named name for an event member of hook_type: the function of that name whose result
+// and parameters after the first are the event's and whose first parameter takes every object of
+// the class that declares the event (the most derived such method). Null after an error.
+ValueRecord* hook_handler(Types& t, int32_t hook_type, const std::string& name);
+// Whether a value assigned to an event member clears it (the constant 0).
+bool is_hook_clear(const ValueRecord* value);

@@ -51,6 +51,11 @@ ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
     }
     int32_t from = value->type;
     if (from == target || (from == TYPE_STRING && target == TYPE_CSTR)) return value;
+    if (target == TYPE_COLOR && is_pointer(from) && element_type(from, 0) == TYPE_COLOR) {
+        // A colour variable is handed around as a reference to its word (its channels are written
+        // in place): where a colour is wanted, the word is loaded.
+        return make_value(target, codegen_->llvm.builder->CreateLoad(to, value->value));
+    }
     if (is_constant_value(value) && !is_pointer(from)) {
         if (target == TYPE_BOOL && is_real(from)) {
             auto* c = llvm::dyn_cast<llvm::ConstantFP>(value->value);
@@ -274,10 +279,11 @@ bool Types::is_parameter(const ValueRecord* value) const {
     if (!value || !value->value || !llvm::isa<llvm::Argument>(value->value)) return false;
     if (!is_pointer(value->type)) return true;
     // An object reference is a value too, which the method may point elsewhere; other pointers
-    // (fixed-size arrays, records passed by address) are the caller's storage.
+    // (fixed-size arrays, records passed by address) are storage the method writes in place.
     const TypeRecord* target = type_record(element_type(value->type, 0));
-    return target && target->kind == KIND_CLASS;
+    return target && target->kind == KIND_CLASS && !is_record_type(target->id);
 }
+
 
 void Types::copy_parameter_locally(ValueRecord* parameter) {
     llvm::Instruction* point = codegen_->alloca_point();

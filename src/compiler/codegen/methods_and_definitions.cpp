@@ -9,6 +9,7 @@
 #include <llvm/IR/CFG.h>
 #include <llvm/IR/Instructions.h>
 
+#include <cassert>
 #include <unordered_set>
 
 #include "compiler/codegen/codegen_support.h"
@@ -115,19 +116,27 @@ void Types::compile_method(AstNode method) {
     AstNode params = child(method, 1);
     std::vector<std::pair<llvm::Argument*, std::string>> named;
     size_t first = klass ? 1 : 0;
+    // A record result larger than a register comes back through a hidden pointer before the
+    // parameters.
+    assert(f->arg_size() >= record->args.size());
+    unsigned hidden = static_cast<unsigned>(f->arg_size() - record->args.size());
     ValueRecord* self = nullptr;
     if (klass) {
-        llvm::Argument* a = f->getArg(0);
+        llvm::Argument* a = f->getArg(hidden);
         a->setName("self");
         self = make_value(record->args[0], a);
         define_in_scope("self", self);
     }
     for (size_t i = first; i < record->args.size(); ++i) {
-        llvm::Argument* a = f->getArg(static_cast<unsigned>(i));
+        llvm::Argument* a = f->getArg(static_cast<unsigned>(i) + hidden);
         std::string param = node_name(child(params, static_cast<int>(i - first)));
         a->setName(param);
         // Each parameter gets a record of its own: a local copy later turns it into a reference.
-        ValueRecord* v = clone_value(make_value(record->args[i], a));
+        // A record (vec2, quat, ...) arrives as a pointer to the caller's copy, which is the
+        // method's own storage: the parameter is a reference to it, as a local record is.
+        int32_t type = record->args[i];
+        if (a->getType()->isPointerTy() && is_record_type(type)) type = pointer_type_of(type);
+        ValueRecord* v = clone_value(make_value(type, a));
         define_in_scope(param, v);
         named.emplace_back(a, param);
     }

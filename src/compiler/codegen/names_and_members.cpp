@@ -33,6 +33,9 @@ ValueRecord* Types::member_address_in(TypeRecord* klass, int32_t name, ValueReco
     for (size_t i = klass->members.size(); i-- > 0;) {
         MemberRecord* m = klass->members[i];
         if (m->symbol != name || m->event != events_only) continue;
+        // A method's own member holds nothing (handlers live in event members): a data member's
+        // name means a data member, and past them an event of that name (see compile_name).
+        if (!events_only && is_hook_type(*this, m->type)) continue;
         indices.push_back(first + static_cast<int32_t>(i));
         queue_setter(m);
         return address(m->type);
@@ -308,6 +311,9 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
     case TOK_DOT: {
         ValueRecord* left = compile_name(child(node, 0), context, true);
         if (!left) return nullptr;
+        // A member written through a parameter held as a value (a colour's channel) is written
+        // into the parameter's local copy.
+        if (want_address && !is_pointer(left->type) && is_parameter(left)) copy_parameter_locally(left);
         return compile_name(child(node, 1), left, want_address);
     }
     case TOK_SELF: return lookup_name("self");
@@ -327,6 +333,9 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
         for (ValueRecord* object = context; object && object->value;) {
             object = checked_live_object(*this, object);
             if (ValueRecord* m = member_address(symbol, object, want_address)) return want_address ? m : dereference(m);
+            // An event member read is its handler (null while none is set); written, it is
+            // assigned a method by name (see the assignment).
+            if (ValueRecord* h = event_member_address(symbol, object)) return want_address ? h : dereference(h);
             // A reference to an object reference: load it and search again.
             TypeRecord* r = type_record(object->type);
             TypeRecord* target = r && r->kind == KIND_POINTER && !r->elements.empty() ? r->elements[0] : nullptr;

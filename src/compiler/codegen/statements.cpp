@@ -7,6 +7,8 @@
 #include <llvm/IR/CFG.h>
 #include <llvm/IR/Instructions.h>
 
+#include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "compiler/codegen/codegen_support.h"
@@ -27,9 +29,22 @@ void store_value(Types& t, ValueRecord* address, ValueRecord* value, int op) {
         t.native_operator(op, TYPE_VOID, {address, value});
         return;
     }
+    llvm::IRBuilder<>& b = builder_of(t);
+    if (is_hook_type(t, target)) {
+        // A handler another object holds may be a method of a class derived from this object's:
+        // an event member takes a method by name (the assignment) or 0, never another's handler.
+        if (op == OP_AS && is_hook_clear(value)) b.CreateStore(llvm::ConstantPointerNull::get(t.llvm_state().ptr), address->value);
+        else t.report(LOG_ERROR, "an event is assigned a method's name or 0.");
+        return;
+    }
+    if (op == OP_AS && t.is_record_type(target) && value->type == t.pointer_type_of(target)) {
+        // A record without an assignment native of its own (vec3_track) is copied byte for byte.
+        b.CreateMemCpy(address->value, llvm::MaybeAlign(), value->value, llvm::MaybeAlign(),
+                       static_cast<uint64_t>(t.size_of(target)));
+        return;
+    }
     ValueRecord* v = t.convert_value(value, target);
     if (!v || !v->value || v->value->getType() != t.llvm_type(target)) return;  // reported by the conversion
-    llvm::IRBuilder<>& b = builder_of(t);
     llvm::Value* result = v->value;
     if (op != OP_AS) {
         llvm::Value* old = b.CreateLoad(t.llvm_type(target), address->value);
@@ -133,6 +148,10 @@ struct StatementCompiler {
                 b().CreateRetVoid();
                 return;
             }
+            if (t.is_record_type(type)) {
+                return_record(values[0], type);
+                return;
+            }
             ValueRecord* v = t.convert_value(values[0], type);
             t.codegen().forget_temporary(v);  // the caller receives it
             t.release_temporaries();
@@ -145,6 +164,39 @@ struct StatementCompiler {
         return_zero(t, t.codegen().function());
     }
 
+    // Returns a record (vec2, quat, ...) as the function's signature carries it: copied into the
+    // caller's hidden result block, or loaded as the register value that holds its bytes.
+    void return_record(ValueRecord* value, int32_t type) {
+        llvm::Function* f = t.codegen().function();
+        ValueRecord* address = record_address(value, type);
+        t.release_temporaries();
+        if (!address) {
+            return_zero(t, f);
+            return;
+        }
+        llvm::Type* result = f->getReturnType();
+        if (result->isVoidTy()) {
+            assert(f->arg_size() > 0 && "a record result that is no register value has a hidden result pointer");
+            b().CreateMemCpy(f->getArg(0), llvm::MaybeAlign(), address->value, llvm::MaybeAlign(),
+                             static_cast<uint64_t>(t.size_of(type)));
+            b().CreateRetVoid();
+            return;
+        }
+        b().CreateRet(b().CreateAlignedLoad(result, address->value, llvm::Align(1)));
+    }
+
+    // The address of storage holding value as a record of the type: the value itself when it is a
+    // reference to such a record, otherwise a slot the value (converted) is stored in.
+    ValueRecord* record_address(ValueRecord* value, int32_t type) {
+        int32_t reference = t.pointer_type_of(type);
+        if (value->type != reference && value->type != type) value = t.convert_value(value, type);
+        if (!value || !value->value) return nullptr;
+        if (value->type == reference) return value;
+        if (value->type != type || value->value->getType() != t.llvm_type(type)) return nullptr;
+        llvm::Value* slot = t.stack_slot(type, "returned");
+        b().CreateStore(value->value, slot);
+        return t.make_value(reference, slot);
+    }
 
     ValueRecord* condition(AstNode node) {
         ValueRecord* c = t.convert_value(t.compile_expression(node), TYPE_BOOL);
@@ -356,20 +408,51 @@ struct StatementCompiler {
         return target && t.is_pointer(target->type) && target->value ? target : nullptr;
     }
 
+    // The values of an assignment's right side, each compiled but for a name that only functions
+    // have, which names an event's handler when its target is an event member: such a value is
+    // null in values and its node is in names (null for the others).
+    void assigned_values(AstNode node, int op, std::vector<ValueRecord*>& values, std::vector<AstNode>& names) {
+        bool named = false;
+        if (op == OP_AS && t.node_type(node) == TOK_EXPRS)
+            for (int i = 0; i < t.child_count(node) && !named; ++i) named = names_function_only(t, t.child(node, i));
+        if (!named) {
+            t.compile_expression_list(node, values, false);
+            return;
+        }
+        for (int i = 0; i < t.child_count(node); ++i) {
+            AstNode c = t.child(node, i);
+            bool name = names_function_only(t, c);
+            names.push_back(name ? c : nullptr);
+            values.push_back(name ? nullptr : t.compile_expression(c));
+        }
+    }
+
     void assignment(AstNode node, int op) {
         t.codegen().pending_setters.clear();
         std::vector<ValueRecord*> values, targets;
-        t.compile_expression_list(t.child(node, 1), values, false);
+        std::vector<AstNode> names;
+        assigned_values(t.child(node, 1), op, values, names);
         AstNode targets_node = t.child(node, 0);
         t.compile_expression_list(targets_node, targets, true);
         if (values.size() > targets.size()) t.report(LOG_WARN, "one or more values on RHS discarded.");
         for (size_t i = 0; i < targets.size(); ++i) {
             ValueRecord* value = value_at(values, i);
-            if (!targets[i] || !value) continue;
+            AstNode name = names.empty() ? nullptr : names[std::min(i, names.size() - 1)];
+            if (!targets[i] || (!value && !name)) continue;
             ValueRecord* address = target_address(targets[i]);
             if (!address) {
                 t.report(LOG_ERROR, "invalid value for %s.", "assignment");
                 continue;
+            }
+            if (name) {
+                int32_t target = t.element_type(address->type, 0);
+                if (is_hook_type(t, target)) {
+                    if (ValueRecord* handler = hook_handler(t, target, t.node_name(name)))
+                        b().CreateStore(handler->value, address->value);
+                    continue;
+                }
+                value = t.compile_expression(name);  // any other target: the name as a value
+                if (!value) continue;
             }
             if (op == OP_MI_ASSIGN) {
                 int32_t wider = t.promote_unsigned(value->type);

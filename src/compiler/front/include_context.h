@@ -2,9 +2,16 @@
 // lexer reads them from.
 //
 // IncludeContext is the script loader's: it lives as long as the layer being built and holds the
-// folder that include names are relative to (the folder of the script being loaded), the names
-// already included once into that layer, and how a file's bytes are read (plain files from disk
-// until the loader installs the file cache).
+// folders include names are looked for in (the folder of the script being loaded and the search
+// folders the compiler was given), the files already included once into that layer, every file
+// its includes read, and how a file's bytes are read (plain files from disk until the loader
+// installs the file cache).
+//
+// An include name is looked for in the folder of the file that includes it, then in the main
+// script's folder, then in each search folder in order; the first place whose file can be read is
+// the one included. An absolute name or a URL is only ever taken as it is. Files included once are
+// told apart by their real paths, so "lib/a.u", "./lib/a.u", "lib//a.u" and a symbolic link to it
+// are one file.
 //
 // IncludeStreams belongs to one lexing of one script: every stream opened for an include, and the
 // bytes it reads in place, stay alive until it is destroyed, because tokens and tree nodes read
@@ -32,26 +39,50 @@ public:
     // Names relative to the current directory; regular files read from disk.
     IncludeContext();
 
+    // The main script's folder ("" for the working folder).
     void set_base_folder(std::u16string folder) { base_folder_ = std::move(folder); }
     const std::u16string& base_folder() const { return base_folder_; }
+    // The folders looked in after the including file's and the main script's, in order.
+    void set_search_folders(std::vector<std::u16string> folders) { search_folders_ = std::move(folders); }
     void set_reader(FileReader reader) { reader_ = std::move(reader); }
 
-    // The path a name is opened under: backslashes become slashes, and a relative name is taken
-    // inside the base folder (a URL is kept as it is: the reader decides about it).
+    // The path a name is opened under when it is looked for in the base folder alone: backslashes
+    // become slashes, and a relative name is taken inside the base folder (a URL is kept as it is:
+    // the reader decides about it).
     std::u16string resolve(const std::u16string& name) const;
     bool read(const std::u16string& path, std::string& bytes) const { return reader_(path, bytes); }
 
-    // Records name as included once into the layer; false when it already was. Names are compared
-    // exactly, so one file reached under two spellings counts twice.
-    bool mark_included_once(const std::u16string& name);
+    // Finds and reads the file of an include name written in a file of including_folder ("" for
+    // the working folder): the path it was read from in path and its bytes in bytes, and the file
+    // is added to files_read(). False, with nothing added, when no place has a readable file.
+    bool find(const std::u16string& name, const std::u16string& including_folder, std::u16string& path,
+              std::string& bytes);
+
+    // Records the file at path (as find gave it) as included once into the layer; false when it
+    // already was, under this or any other spelling of its real path.
+    bool mark_path_included_once(const std::u16string& path);
+    // The same for a name taken inside the base folder (resolve).
+    bool mark_included_once(const std::u16string& name) { return mark_path_included_once(resolve(name)); }
     void forget_included_once() { included_once_.clear(); }
+
+    // The real paths of the files includes read so far, each once, in the order first read.
+    const std::vector<std::u16string>& files_read() const { return files_read_; }
+
+    // The absolute path with ".", ".." and symbolic links resolved as far as the file system has
+    // them (a path the disk does not have, as inside a package, is normalised as written); a URL is
+    // kept as it is.
+    static std::u16string real_path(const std::u16string& path);
+    // The folder part of a path with slashes ("" when it has none; "/" for a file in the root).
+    static std::u16string folder_of(const std::u16string& path);
 
     // Reads a regular file from disk (devices, pipes and folders are refused).
     static bool read_regular_file(const std::u16string& path, std::string& bytes);
 
 private:
     std::u16string base_folder_;
-    std::vector<std::u16string> included_once_;
+    std::vector<std::u16string> search_folders_;
+    std::vector<std::u16string> included_once_;  // real paths
+    std::vector<std::u16string> files_read_;     // real paths
     FileReader reader_;
 };
 
@@ -69,16 +100,23 @@ public:
 
     IncludeContext* context() const { return context_; }
 
-    // Opens the file of an include name (as written between the quotes): a stream named by the
-    // name, or null when it cannot be opened; a missing file logs "file '%ls' not found." (level 8).
-    pANTLR3_INPUT_STREAM open(const std::u16string& name);
+    // Opens the file of an include name (as written between the quotes) met in the stream from
+    // (the script's own text, or a stream this object opened): a stream named by the name, or null
+    // when it cannot be opened; a missing file logs "file '%ls' not found." (level 8). With once,
+    // a file already included once into the layer gives null and logs nothing.
+    pANTLR3_INPUT_STREAM open(const std::u16string& name, pANTLR3_INPUT_STREAM from, bool once = false);
     int opened() const { return static_cast<int>(files_.size()); }
 
 private:
     struct OpenFile {
+        std::u16string path;  // where it was read from
         std::string bytes;
         pANTLR3_INPUT_STREAM stream = nullptr;
     };
+    // The folder names met in the stream from are looked for in first: its file's folder for an
+    // included file, the base folder for the script's own text.
+    std::u16string including_folder(pANTLR3_INPUT_STREAM from) const;
+
     IncludeContext* context_;
     std::vector<std::unique_ptr<OpenFile>> files_;
 };
@@ -100,10 +138,10 @@ private:
 IncludeStreams* active_include_streams();
 
 extern "C" {
-// The lexer's include openers. Each takes the string constant of an include line as written,
-// quotes included, drops its first and last character and opens the named file as a new input
-// stream; null when it cannot be opened, or, for include_once, when the name was already included
-// once into the layer being built (nothing is logged then).
-pANTLR3_INPUT_STREAM lexer_open_include(const char* quoted_name);
-pANTLR3_INPUT_STREAM lexer_open_include_once(const char* quoted_name);
+// The lexer's include openers. Each takes the stream the include line is in and the string
+// constant of the line as written, quotes included, drops its first and last character and opens
+// the named file as a new input stream; null when it cannot be opened, or, for include_once, when
+// the file was already included once into the layer being built (nothing is logged then).
+pANTLR3_INPUT_STREAM lexer_open_include(pANTLR3_INPUT_STREAM from, const char* quoted_name);
+pANTLR3_INPUT_STREAM lexer_open_include_once(pANTLR3_INPUT_STREAM from, const char* quoted_name);
 }

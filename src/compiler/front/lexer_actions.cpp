@@ -25,7 +25,9 @@ extern "C" void lexer_include_statement(pANTLR3_LEXER lexer, pANTLR3_COMMON_TOKE
         return;
     }
 
-    pANTLR3_INPUT_STREAM input = once ? lexer_open_include_once(quoted.c_str()) : lexer_open_include(quoted.c_str());
+    pANTLR3_INPUT_STREAM from = lexer->input;
+    pANTLR3_INPUT_STREAM input =
+        once ? lexer_open_include_once(from, quoted.c_str()) : lexer_open_include(from, quoted.c_str());
     if (input == nullptr) return;
 
     // Switching streams drops the token under construction, so the include line's token is made

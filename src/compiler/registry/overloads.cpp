@@ -13,6 +13,8 @@ int32_t Types::conversion_cost(int32_t from, int32_t to) const {
     // would tie with the variant's for every object converted to text or to a variant.
     if (to == TYPE_TIME_UNIX && is_pointer(from) && element_type(from, 0) != to) return -1;
     if (uses_native_operators(from) || uses_native_operators(to)) return 3;
+    // A reference to a record (a variable, a member) passes as the record itself, as above.
+    if (is_record_type(to) && is_pointer(from) && element_type(from, 0) == to) return 3;
     if (is_integer(to)) {
         if (is_integer(from)) return 1;
         if (is_real(from)) return 2;

@@ -526,6 +526,9 @@ public:
     void copy_parameter_locally(ValueRecord* parameter);
     // Whether a value is a method parameter still read straight from its argument.
     bool is_parameter(const ValueRecord* value) const;
+    // Whether values of the type are records kept by value (vec2, mat4, quat, bone, ...): an
+    // aggregate that is not an object. A record travels to a method as a pointer to a copy.
+    bool is_record_type(int32_t id) const;
     // The type id a type node denotes (a class name denotes the class's pointer type; dimensions
     // make fixed arrays or maps); -4 when unknown.
     int32_t type_from_ast(AstNode node);

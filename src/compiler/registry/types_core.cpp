@@ -141,7 +141,16 @@ TypeRecord* Types::new_function_record(const std::string& name, bool varargs, in
     std::vector<llvm::Type*> params;
     llvm::Type* result = llvm_type(return_type);
     if (!result || return_type == TYPE_VOID) result = codegen_->llvm.void_type;
-    if (auto* s = llvm::dyn_cast<llvm::StructType>(result); s && s->isOpaque()) result = codegen_->llvm.ptr;
+    if (auto* s = llvm::dyn_cast<llvm::StructType>(result); s && s->isOpaque()) {
+        // A class whose layout is not built yet: a record (quat, bone, ...) comes back through the
+        // hidden result pointer whatever its size, any other class as a pointer.
+        if (is_record_type(return_type)) {
+            params.push_back(codegen_->llvm.ptr);
+            result = codegen_->llvm.void_type;
+        } else {
+            result = codegen_->llvm.ptr;
+        }
+    }
     if (is_aggregate(result)) {
         uint64_t size = codegen_->llvm.layout.getTypeAllocSize(result);
         if (size > 8) {

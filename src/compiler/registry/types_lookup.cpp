@@ -1,5 +1,7 @@
 // Finding records, the records made on demand (pointer, map and fixed-array types) and the type
 // predicates.
+#include <llvm/IR/Type.h>
+
 #include "compiler/registry/member_generators.h"
 #include "compiler/registry/types.h"
 #include "support/core/symbol_names.h"
@@ -142,6 +144,14 @@ bool Types::uses_native_operators(int32_t id) const {
     if (!r) return false;
     if (r->kind == KIND_CLASS) return true;
     return r->kind == KIND_POINTER && !r->elements.empty() && is_native_operated_value(r->elements[0]->id);
+}
+
+bool Types::is_record_type(int32_t id) const {
+    const TypeRecord* r = type_record(id);
+    if (!r || !r->llvm_type || !r->llvm_type->isStructTy()) return false;
+    if (r->kind == KIND_BASIC) return true;
+    // A class laid out as a plain record (quat, bone, ...) rather than an object with its header.
+    return r->kind == KIND_CLASS && !class_derives_from(id, TYPE_OBJECT);
 }
 
 bool Types::record_derives_from(const TypeRecord* record, int32_t class_id) const {

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "host/assets/file_cache_entry.h"
+#include "host/fonts/font_substitutes.h"
 #include "support/core/error_log.h"
 
 const char16_t* const kFallbackFontFamily = u"DejaVu Sans";
@@ -82,19 +84,35 @@ int32_t pick_system_font(const std::vector<const SystemFont*>& fonts, int32_t bo
     return best;
 }
 
-FontFace font_load_system_family(const FontRequest& request) {
-    if (request.family.empty()) return nullptr;
-    const SystemFontTable& table = system_font_table();
-    auto family = table.families.find(request.family);
-    if (family == table.families.end()) {
-        log_wprintf(LOG_WARN, u"unable to load font family '%ls'", request.family.c_str());
-        if (request.family == kFallbackFontFamily) return nullptr;
-        FontRequest fallback = request;
-        fallback.family = kFallbackFontFamily;
-        return font_load_system_family(fallback);
+std::u16string font_resolve_family(const std::u16string& family, bool with_defaults) {
+    if (!family.empty()) {
+        if (font_table_has_family(family)) return family;
+        const std::vector<std::u16string> stand_ins = font_family_stand_ins(family);
+        for (const std::u16string& stand_in : stand_ins)
+            if (font_table_has_family(stand_in)) return stand_in;
+        // Warned once: the lookup runs for every glyph drawn in the family.
+        static auto* warned = new std::set<std::u16string>();
+        if (warned->insert(family).second)
+            log_wprintf(LOG_WARN, u"unable to load font family '%ls'", family.c_str());
     }
+    if (!with_defaults) return {};
+    for (const char16_t* fallback : {kFallbackFontFamily, u"Noto Sans"})
+        if (font_table_has_family(fallback)) return fallback;
+    // Any font draws better than none: the first family of the first face the system listed.
+    const SystemFontTable& table = system_font_table();
+    for (const auto& [name, faces] : table.families)
+        if (!faces.empty() && faces.front() == 0) return name;
+    return table.families.empty() ? std::u16string() : table.families.begin()->first;
+}
+
+FontFace font_load_system_family(const FontRequest& request) {
+    const std::u16string family = font_resolve_family(request.family, true);
+    if (family.empty()) return nullptr;
+    const SystemFontTable& table = system_font_table();
+    auto found = table.families.find(family);
+    assert(found != table.families.end() && !found->second.empty());
     std::vector<const SystemFont*> fonts;
-    for (size_t position : family->second) fonts.push_back(&table.fonts[position]);
+    for (size_t position : found->second) fonts.push_back(&table.fonts[position]);
     int32_t chosen = pick_system_font(fonts, request.bold, request.italic);
     assert(chosen >= 0);
     return font_load_file(fonts[chosen]->path, fonts[chosen]->index);

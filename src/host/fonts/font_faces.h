@@ -1,5 +1,5 @@
 // Font faces: the FreeType library, the faces loaded from font files and the choice of an installed
-// font by family, weight and slant.
+// font by family (or its stand-in), weight and slant.
 //
 // Invariants:
 // - A face reads its glyphs from the bytes of a file-cache entry; the face record holds that entry and
@@ -21,7 +21,8 @@ struct FT_LibraryRec_;
 // A FreeType face; owned by the face cache, never freed.
 using FontFace = FT_FaceRec_*;
 
-// The family tried when a style names a family the system does not have.
+// The default family: drawn when a style names no family, or one that neither the system nor the
+// substitution table can serve.
 extern const char16_t* const kFallbackFontFamily;
 
 // The process's FreeType library, initialised on the first call; null when FreeType cannot start
@@ -46,8 +47,14 @@ struct FontRequest {
 // face is then slanted or straightened by the glyph renderer's synthesis). -1 when fonts is empty.
 int32_t pick_system_font(const std::vector<const SystemFont*>& fonts, int32_t bold, bool italic);
 
-// The installed face of the request's family chosen by pick_system_font. An empty family answers
-// null. A family the system lacks is warned about ("unable to load font family '<family>'") and the
-// fallback family is tried in its place, with the same weight and slant; null when that is missing
-// too.
+// The installed family that draws a style's family: the family itself when installed, else the
+// first installed of its stand-ins (font_substitutes.h); with defaults, else the fallback family,
+// then "Noto Sans", then the first family the system lists. Empty when none of these is installed
+// (without defaults: when neither the family nor a stand-in is). An empty family goes straight to
+// the defaults. A family of which neither it nor a stand-in is installed is warned about once per
+// process ("unable to load font family '<family>'").
+std::u16string font_resolve_family(const std::u16string& family, bool with_defaults);
+
+// The installed face for the request: its family resolved with defaults (font_resolve_family), the
+// face chosen by pick_system_font. Null only when the system lists no usable font.
 FontFace font_load_system_family(const FontRequest& request);

@@ -4,6 +4,8 @@
 // made here, so a render reconfigures FreeType only when the key asks for something else.
 #include "host/fonts/font_glyphs.h"
 
+#include "host/fonts/font_substitutes.h"
+
 #include "renderers/renderer.h"
 #include "renderers/texture_manager.h"
 
@@ -188,14 +190,21 @@ float return_zero_real(const FontStyle*, int32_t, int32_t, float) { return 0.0f;
 const Glyph* font_get_glyph(const FontStyle* style, int32_t code, float* scale) {
     freetype_init();
     if (!style || !(style->font_size > 0)) return nullptr;
-    if (style->font_filename.empty()) {
-        FontRequest request{style->family, style->bold, style->italic};
-        return glyph_lookup(font_load_system_family(request), *style, code, scale);
+    // The style's files in order; a Windows font file this system lacks is drawn by the installed
+    // stand-in of its family, in the style's weight and slant.
+    if (!style->font_filename.empty()) {
+        for (const std::u16string& name : split_on(style->font_filename, u";")) {
+            FontFace face = font_load_file(name, style->font_index);
+            if (!face) {
+                const std::u16string family = font_resolve_family(font_file_family(name), false);
+                if (family.empty()) continue;
+                face = font_load_system_family({family, style->bold, style->italic});
+            }
+            if (const Glyph* glyph = glyph_lookup(face, *style, code, scale)) return glyph;
+        }
     }
-    for (const std::u16string& name : split_on(style->font_filename, u";")) {
-        FontFace face = font_load_file(name, style->font_index);
-        if (!face) continue;
-        if (const Glyph* glyph = glyph_lookup(face, *style, code, scale)) return glyph;
-    }
-    return nullptr;
+    // Then the style's family, which ends in the default family: text never goes undrawn for want of
+    // a font the system does not have.
+    FontRequest request{style->family, style->bold, style->italic};
+    return glyph_lookup(font_load_system_family(request), *style, code, scale);
 }

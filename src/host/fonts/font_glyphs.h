@@ -70,10 +70,12 @@ std::vector<std::u16string> split_on(const std::u16string& text, const std::u16s
 bool font_glyph_render(const GlyphKey& key, GlyphPixels* pixels);
 
 // The glyph of the code in the style, and in *scale the factor from the glyph's bucket to the
-// style's size. The face comes from the style's font files, tried in order until one has the glyph,
-// or, without files, from the installed family. Null when the style is null, its size not above 0,
-// no face loads, or the face lacks the character; tab, line feed, carriage return and space always
-// answer a glyph (blank, and for space a quarter of the bucket wide, when the face has none).
+// style's size. The faces tried in order until one has the glyph: the style's font files (a known
+// Windows font file the system lacks stands for the installed stand-in of its family), then the
+// style's installed family, its stand-in or the default family (font_resolve_family). Null when the
+// style is null, its size not above 0, or no face has the character; tab, line feed, carriage return
+// and space always answer a glyph (blank, and for space a quarter of the bucket wide, when the face
+// has none).
 const Glyph* font_get_glyph(const FontStyle* style, int32_t code, float* scale);
 
 // The glyph of the code in one face (null face: null), as font_get_glyph.

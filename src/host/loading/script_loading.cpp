@@ -14,6 +14,7 @@
 #include <llvm/Support/FileSystem.h>
 #include <llvm/Support/raw_ostream.h>
 
+#include <algorithm>
 #include <cassert>
 #include <map>
 #include <memory>
@@ -50,6 +51,13 @@ struct LoadedScript {
 
 std::map<const Layer*, std::unique_ptr<LoadedScript>> g_scripts;
 bool g_wrote_program = false;
+std::vector<std::u16string> g_search_folders;
+std::vector<std::u16string> g_files_read;
+
+void note_file_read(std::u16string real_path) {
+    if (std::find(g_files_read.begin(), g_files_read.end(), real_path) == g_files_read.end())
+        g_files_read.push_back(std::move(real_path));
+}
 
 // The parser's call-backs, bound to the registry of the layer being built.
 TypeRecord* host_find_class(const char* name) {
@@ -112,6 +120,7 @@ LoadedScript& state_of(Layer& layer) {
     if (!state) {
         state = std::make_unique<LoadedScript>();
         state->includes.set_reader(read_script_file);
+        state->includes.set_search_folders(g_search_folders);
     }
     return *state;
 }
@@ -214,6 +223,10 @@ bool is_bitcode(const std::string& bytes) {
 
 bool last_load_wrote_program() { return g_wrote_program; }
 
+void set_include_search_folders(std::vector<std::u16string> folders) { g_search_folders = std::move(folders); }
+
+const std::vector<std::u16string>& script_files_read() { return g_files_read; }
+
 ScriptLoad load_script(Layer& layer, const std::u16string& path) {
     g_wrote_program = false;
     std::string bytes;
@@ -222,6 +235,7 @@ ScriptLoad load_script(Layer& layer, const std::u16string& path) {
         return ScriptLoad::FAILED;
     }
     if (is_bitcode(bytes)) log_printf(LOG_FATAL, "Bitcode files not currently supported");
+    note_file_read(IncludeContext::real_path(path));
     size_t slash = path.find_last_of(u'/');
     std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
     layer.module_name = wide_to_utf8_string(slash == std::u16string::npos ? path : path.substr(slash + 1));
@@ -245,6 +259,7 @@ ScriptLoad load_script_text(Layer& layer, std::string text, const std::string& n
 
     state.includes.set_base_folder(base_folder);
     std::unique_ptr<ScriptParse> parse = parse_for_compile(std::move(text), name, state.includes);
+    for (const std::u16string& file : state.includes.files_read()) note_file_read(file);
     if (!parse) return ScriptLoad::FAILED;
     int errors_before = layer.error_count();
     generate_into(layer, llvm::cast<llvm::Function>(layer.main_function()->value), *parse);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/values/string_utils.h"
 
@@ -62,6 +63,15 @@ void* loaded_symbol(Layer& layer, const std::string& name);
 // layer is detached from it first, so the layer never refers to an engine that is gone. The layer
 // must still exist; nothing when the loader keeps nothing for it.
 void forget_loaded_script(Layer* layer);
+
+// The folders include names are looked for in after the including file's folder and the main
+// script's, in order, for every layer loaded from now on (the compiler's include folders).
+void set_include_search_folders(std::vector<std::u16string> folders);
+
+// The real paths of the script files the loads so far read: each start script read from a file and
+// every file its includes read, each once, in the order first read (a compiled program's
+// dependencies).
+const std::vector<std::u16string>& script_files_read();
 
 // Installs load_script, run_on_init and run_main as the host's script runner.
 void install_script_loader();

@@ -11,6 +11,7 @@
 #include "host/startup/llvm_options.h"
 #include "host/startup/quorel_context.h"
 #include "objects/system/system_object.h"
+#include "objects/system/window_object.h"
 #include "host/startup/renderer_choice.h"
 #include "host/startup/runtime_options.h"
 #include "host/startup/start_package.h"
@@ -20,6 +21,7 @@
 #include "platform/ipc/ipc_log_transport.h"
 #include "support/core/runtime_switches.h"
 #include "support/text/path_text.h"
+#include "support/core/clock.h"
 #include "support/core/error_log.h"
 #include "support/core/text_codecs.h"
 #include "support/text/version_text.h"
@@ -68,9 +70,6 @@ void QuorelContext::initApp(int argc, char** argv) {
 
     ErrorLog::instance()->add_sink(std::make_shared<IPCOutputLogSink>(make_ipc_log_transport()));
 
-    // The IO and WINDOW objects are given their initial state here once their classes exist; SYSTEM is
-    // built once the start folder is known.
-
     set_flag(FLAG_WIN32, true);
     set_flag(FLAG_WINDOWS_7, true);
 
@@ -78,6 +77,8 @@ void QuorelContext::initApp(int argc, char** argv) {
     llvm_arguments.clear();
     output_options.clear();
     RuntimeOptionsResult options = apply_runtime_options(*this, runtime_switches(), argc, argv);
+    // The test clock: frames step script time by a fixed amount instead of following the wall clock.
+    script_clock_set_fixed_step(script_clock_step_from_environment());
     for (const std::string& output : output_options) {
         if (output_option_is_console(output))
             ErrorLog::instance()->add_sink(std::make_shared<ConsoleOutputLogSink>());
@@ -106,6 +107,10 @@ void QuorelContext::initApp(int argc, char** argv) {
     version = module_file_version();
     log_printf(LOG_INFO, "%s version %s", "quorel2", wide_to_utf8_string(version).c_str());
     system_object_init(reinterpret_cast<SYSTEM*>(system), exe_path, start_folder);
+    // WINDOW starts in its initial state here, before the program's code runs: the main window is
+    // built from it after the initialise function, so what that function sets (type, size, frame
+    // margins) is what the window gets.
+    if (window) C1__v__PZ6WINDOW(reinterpret_cast<WINDOW*>(window));
 
     if (start_script.empty()) start_script = default_start_script();
     start_script = enter_start_script_folder(start_script);

@@ -7,12 +7,14 @@
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
 #include "renderers/mesh_records.h"
+#include "objects/system/system_object.h"
 #include "objects/system/window_object.h"
 #include "platform/window/gui_application.h"
 #include "platform/window/window_manager.h"
 #include "renderers/renderer.h"
 #include "support/core/layers.h"
 #include "support/core/library_globals.h"
+#include "support/core/clock.h"
 #include "support/core/gc.h"
 
 namespace {
@@ -22,6 +24,9 @@ constexpr int32_t kDefaultReclaimInFrames = 250;
 constexpr uint32_t kFirstWindowIntervalMs = 40;
 
 Layer* g_program_layer = nullptr;
+// Set by the runtime's quit: the frames that the event loop still runs before it ends do nothing,
+// so no timer fires and no event is delivered after on_quit. Cleared when frames start again.
+bool g_quit_asked = false;
 
 // on_tick to every running visible layer, each made current; with draw, each first draws its tree.
 void draw_and_tick(const GcVector<Layer*>& all, bool draw) {
@@ -39,11 +44,14 @@ void update_pass(const GcVector<Layer*>& all, int32_t fps) {
     QuorelContext::instance()->update_audio();
     for (Layer* layer : all) {
         set_current_layer(layer);
+        // A handler of this frame asked to quit: what follows it belongs to no frame.
+        if (g_quit_asked) break;
         if (!layer_is_running(layer)) continue;
         layer->advance_clock();
         layer->run_tweens();
         layer->update_3d_objects(nullptr);
         layer->dispatch_events();
+        if (g_quit_asked) break;
         layer->run_timers();
         layer->set_target_fps(fps);
     }
@@ -79,10 +87,19 @@ void draw_background(Renderer& renderer, const WINDOW& window) {
 
 bool layer_is_running(const Layer* layer) { return !layer->paused() && layer->active; }
 
-int32_t system_target_fps() { return kDefaultTargetFps; }
-int32_t system_background_fps() { return kDefaultTargetFps; }
+int32_t system_target_fps() {
+    const SYSTEM* system = program_system();
+    return system ? system->target_fps : kDefaultTargetFps;
+}
+
+int32_t system_background_fps() {
+    const SYSTEM* system = program_system();
+    return system ? system->background_fps : kDefaultTargetFps;
+}
 
 void run_windowless_frame() {
+    if (g_quit_asked) return;
+    script_clock_step();
     GcVector<Layer*> all = layers()->snapshot();
     draw_and_tick(all, false);
     update_pass(all, system_target_fps());
@@ -93,6 +110,7 @@ void run_windowless_frame() {
 
 void start_windowless_frames(Layer* program_layer) {
     g_program_layer = program_layer;
+    g_quit_asked = false;
     gui_frame_timer_start(program_layer ? program_layer->frame_interval_ms() : 1000 / kDefaultTargetFps,
                           run_windowless_frame);
 }
@@ -100,12 +118,14 @@ void start_windowless_frames(Layer* program_layer) {
 void stop_windowless_frames() {
     gui_frame_timer_stop();
     g_program_layer = nullptr;
+    g_quit_asked = false;
 }
 
 void run_window_frame() {
     QuorelContext& context = *QuorelContext::instance();
     WindowManager* window = context.main_window();
-    if (!window) return;
+    if (!window || g_quit_asked) return;
+    script_clock_step();
     GcVector<Layer*> all = layers()->snapshot();
     Renderer* renderer = context.renderer();
     if (window->frames_skipped < window->drop_frames) {
@@ -128,12 +148,20 @@ void run_window_frame() {
         gc_enable__v__v();
     }
     gc_run_finalizers();
-    gui_frame_timer_set_interval(static_cast<uint32_t>(1000 / fps));
+    // A rate not above 0 leaves the pace as it was (the layer keeps its interval).
+    if (fps > 0) gui_frame_timer_set_interval(static_cast<uint32_t>(1000 / fps));
 }
 
-void start_window_frames() { gui_frame_timer_start(kFirstWindowIntervalMs, run_window_frame); }
+void start_window_frames() {
+    g_quit_asked = false;
+    gui_frame_timer_start(kFirstWindowIntervalMs, run_window_frame);
+}
 
 void quit_application() {
+    // No frame runs from here on: the loop may turn again (an overdue frame timer comes before the
+    // quit below) before it ends.
+    g_quit_asked = true;
+    gui_frame_timer_stop();
     for (Layer* layer : layers()->snapshot()) layer->post_quit();
     Layer* caller = current_layer();
     for (Layer* layer : layers()->snapshot()) {

@@ -16,17 +16,19 @@ class Layer;
 // and receive keyboard and pointer input.
 bool layer_is_running(const Layer* layer);
 
-// The frame rate the program asked for (the SYSTEM object's target rate; its default, 90, until
-// that object exists), and the rate while the window is in the background (the same default).
+// The frame rate the program asked for (the SYSTEM object's target_fps; 90 until that object
+// exists), and the rate while the window is not the active one (its background_fps, the same
+// default). A rate not above 0 leaves the frame pace as it was.
 int32_t system_target_fps();
 int32_t system_background_fps();
 
-// One windowless frame over a snapshot of the registry of layers.
+// One windowless frame over a snapshot of the registry of layers. Every frame first steps the
+// script clock (a fixed step under the test clock, clock.h).
 void run_windowless_frame();
 
 // Starts the frame timer at the layer's frame interval; the layer's interval steers it from then on.
 void start_windowless_frames(Layer* program_layer);
-// Stops the frame timer and forgets the layer (window frames too).
+// Stops the frame timer and forgets the layer (window frames too) and a quit that was asked.
 void stop_windowless_frames();
 
 // One frame of the main window: drawn (unless dropped, see the window's drop frames), then the
@@ -35,7 +37,9 @@ void run_window_frame();
 // Starts the frame timer of the main window at 40 ms; the first window frame sets the program's rate.
 void start_window_frames();
 
-// The runtime's quit: posts on_quit to every layer (paused or not), delivers each layer's queued
-// events at once, so the on_quit handlers have run when it returns, then ends the event loop at its
-// next turn. The caller goes on running until it returns to the loop.
+// The runtime's quit: stops the frames (the rest of the current frame's update pass and any frame
+// the loop still runs do nothing, until frames are started again), posts on_quit to every layer
+// (paused or not), delivers each layer's queued events at once, so the on_quit handlers have run
+// when it returns, then ends the event loop at its next turn. The caller goes on running until it
+// returns to the loop.
 void quit_application();

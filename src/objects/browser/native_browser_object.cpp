@@ -85,9 +85,7 @@ WebView* native_browser_view(const native_browser* self) {
 
 // ---- Placement by the render pass ----
 
-void native_browser_show_at(object* obj, int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (!is_native_browser(obj)) return;
-    auto* self = reinterpret_cast<native_browser*>(obj);
+void native_browser_place(native_browser* self, int32_t x, int32_t y, int32_t width, int32_t height) {
     WebView* view = native_browser_view(self);
     if (!view) return;
     native_window& w = self->base;
@@ -95,6 +93,15 @@ void native_browser_show_at(object* obj, int32_t x, int32_t y, int32_t width, in
         view->place(x, y, width, height);
         w.OLD_X = x, w.OLD_Y = y, w.OLD_W = width, w.OLD_H = height;
     }
+}
+
+void native_browser_show_at(object* obj, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!is_native_browser(obj)) return;
+    auto* self = reinterpret_cast<native_browser*>(obj);
+    WebView* view = native_browser_view(self);
+    if (!view) return;
+    native_browser_place(self, x, y, width, height);
+    native_window& w = self->base;
     if (!w.OLD_VISIBLE) {
         view->set_visible(true);
         w.OLD_VISIBLE = true;

@@ -45,6 +45,10 @@ constexpr int32_t kDomAnswerTimeoutMs = 5000;
 // The object's page, or null (no object, no web engine).
 WebView* native_browser_view(const native_browser* self);
 
+// Moves and sizes the page's window to the rectangle (the main window's client area) when it differs
+// from the one last given; visibility is left as it is.
+void native_browser_place(native_browser* self, int32_t x, int32_t y, int32_t width, int32_t height);
+
 // The render pass's placement of the child window (layer units, the main window's client area), and
 // its hiding when the object was not drawn. Objects of other classes are left alone.
 void native_browser_show_at(object* obj, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "objects/core/object_exports.h"
 #include "objects/data/sql_statements.h"
@@ -35,12 +37,119 @@ SqlRunRules query_rules(const database_sqlite* self) {
     return {"unable to execute prepare: ", "error executing step statements", false, false, busy_budget_ms(self)};
 }
 
-// The connection, opened first when closed; null when it cannot be opened.
+// Opens the file (a connection already open is closed first). SQLITE_OK, or the failure's result
+// code with SQLite's message, logged.
+int open_file(database_sqlite* self, std::string* message) {
+    close__v__PZ15database_sqlite(self);
+    if (string_is_empty(self->filename)) {
+        *message = "no database file is named";
+        return SQLITE_CANTOPEN;
+    }
+    sqlite3* db = nullptr;
+    int result = sqlite3_open_v2(existing_native_path(self->filename).c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result != SQLITE_OK) {
+        *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
+        log_printf(LOG_ERROR, "unable to open '%ls': %s.", string_to_wstring(self->filename).c_str(), message->c_str());
+        sqlite3_close(db);  // SQLite hands back a handle even on failure; the next use opens again
+        return result & 0xFF;
+    }
+    int64_t ms = busy_budget_ms(self);
+    sqlite3_busy_timeout(db, ms > INT_MAX ? INT_MAX : static_cast<int>(ms));
+    self->connection = db;
+    return SQLITE_OK;
+}
+
+// Makes the outcome the object's error state.
+void set_error(database_sqlite* self, const SqlOutcome& outcome) {
+    self->error_code = outcome.code;
+    string_release(self->error_message);
+    self->error_message = outcome.code == SQLITE_OK ? nullptr : string_from_std_string(outcome.message);
+    self->error_locked = outcome.code == SQLITE_BUSY || outcome.code == SQLITE_LOCKED;
+}
+
+// The connection, opened first when closed; null, with the error state set, when it cannot be
+// opened.
 sqlite3* open_connection(database_sqlite* self) {
     if (!self) return nullptr;
-    if (!self->connection) open__v__PZ15database_sqlite(self);
+    if (!self->connection) {
+        SqlOutcome failure;
+        failure.code = open_file(self, &failure.message);
+        if (failure.code != SQLITE_OK) set_error(self, failure);
+    }
     return connection_of(self);
 }
+
+// Binds the array's values, in key order, to the placeholders of each statement in turn; counts what
+// it used so that values left over can be told.
+class ValueBinder {
+public:
+    explicit ValueBinder(const MAP* values) {
+        if (values && values->int_map)
+            for (const auto& [key, slot] : *values->int_map) values_.push_back(reinterpret_cast<const VAR*>(slot));
+    }
+    bool operator()(sqlite3_stmt* statement, SqlOutcome& outcome) {
+        const int wanted = sqlite3_bind_parameter_count(statement);
+        if (next_ + static_cast<size_t>(wanted) > values_.size()) {
+            outcome.code = SQLITE_RANGE;
+            outcome.message = "fewer values than placeholders";
+            return false;
+        }
+        for (int i = 1; i <= wanted; ++i) {
+            int result = bind_value(statement, i, values_[next_++]);
+            if (result != SQLITE_OK) {
+                outcome.code = result & 0xFF;
+                outcome.message = sqlite3_errmsg(sqlite3_db_handle(statement));
+                return false;
+            }
+        }
+        return true;
+    }
+    bool all_used() const { return next_ == values_.size(); }
+
+private:
+    static int bind_value(sqlite3_stmt* statement, int index, const VAR* v) {
+        if (!v || v->type == TYPE_NONE) return sqlite3_bind_null(statement, index);
+        switch (v->type) {
+        case TYPE_BOOL:
+        case TYPE_INT8:
+        case TYPE_UINT8:
+        case TYPE_INT16:
+        case TYPE_UINT16:
+        case TYPE_INT32:
+        case TYPE_UINT32:
+        case TYPE_INT64:
+        case TYPE_UINT64:
+            return sqlite3_bind_int64(statement, index, to__x__PZ3var(v));
+        case TYPE_REAL32:
+        case TYPE_REAL64:
+            return sqlite3_bind_double(statement, index, to__d__PZ3var(v));
+        case TYPE_STRING: {
+            const std::string text = string_to_utf8(v->payload.str);
+            return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const std::string text = var_value_text(v);
+            return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+
+    std::vector<const VAR*> values_;
+    size_t next_ = 0;
+};
+
+// The outcome of a run that bound values: values left over fail it.
+void check_all_used(const ValueBinder& binder, bool ran, SqlOutcome& outcome) {
+    if (!ran || binder.all_used()) return;
+    outcome.code = SQLITE_RANGE;
+    outcome.message = "more values than placeholders";
+    log_printf(LOG_ERROR, "unable to execute statement(s): %s", outcome.message.c_str());
+}
+
+// The rows of the text's statements, with the values bound when a binder is given; null when there are
+// none or the run failed. Sets the error state.
+MAP* select_rows(database_sqlite* self, const string* sql, ValueBinder* binder);
 
 // Writes the statement text to the log (literals hidden) when the show-sql switch is on.
 const std::string& traced(const std::string& sql) {
@@ -63,22 +172,15 @@ void C1__v__PZ15database_sqlite(database_sqlite* self) {
     C1__v__PZ8DATABASE(&self->base);
     self->filename = nullptr;
     self->connection = nullptr;
+    self->error_code = 0;
+    self->error_message = nullptr;
+    self->error_locked = false;
 }
 
 void open__v__PZ15database_sqlite(database_sqlite* self) {
     if (!self || string_is_empty(self->filename)) return;
-    close__v__PZ15database_sqlite(self);
-    sqlite3* db = nullptr;
-    int result = sqlite3_open_v2(existing_native_path(self->filename).c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (result != SQLITE_OK) {
-        log_printf(LOG_ERROR, "unable to open '%ls': %s.", string_to_wstring(self->filename).c_str(), sqlite3_errmsg(db));
-        sqlite3_close(db);  // SQLite hands back a handle even on failure; the next use opens again
-        return;
-    }
-    int64_t ms = int64_t(self->base.timeout) * 1000;
-    sqlite3_busy_timeout(db, ms > INT_MAX ? INT_MAX : static_cast<int>(ms));
-    self->connection = db;
+    std::string message;
+    open_file(self, &message);
 }
 
 void close__v__PZ15database_sqlite(database_sqlite* self) {
@@ -90,22 +192,29 @@ void close__v__PZ15database_sqlite(database_sqlite* self) {
 void exec__v__PZ15database_sqlitePZ6string(database_sqlite* self, const string* sql) {
     sqlite3* db = open_connection(self);
     if (!db) return;
-    run_sql_statements(db, traced(string_to_utf8(sql)), exec_rules(self), nullptr);
+    SqlOutcome outcome;
+    run_sql_statements(db, traced(string_to_utf8(sql)), exec_rules(self), nullptr, &outcome);
+    set_error(self, outcome);
+}
+
+void exec__v__PZ15database_sqlitePZ6stringPA_PZ3var(database_sqlite* self, const string* sql, const MAP* values) {
+    sqlite3* db = open_connection(self);
+    if (!db) return;
+    ValueBinder binder(values);
+    SqlOutcome outcome;
+    bool ran = run_sql_statements(db, traced(string_to_utf8(sql)), exec_rules(self), nullptr, &outcome, std::ref(binder));
+    check_all_used(binder, ran, outcome);
+    set_error(self, outcome);
 }
 
 MAP* select__PA_PA_PZ3var__PZ15database_sqlitePZ6string(database_sqlite* self, const string* sql) {
-    sqlite3* db = open_connection(self);
-    if (!db) return nullptr;
-    const int32_t row_type = type_query_pointer_type(TYPE_MAP);
-    MAP* rows = nullptr;
-    int32_t count = 0;
-    bool ok = run_sql_statements(db, traced(string_to_utf8(sql)), query_rules(self), [&](sqlite3_stmt* statement) {
-        // Each row is kept by the result: the heap grows for it rather than collecting on every block.
-        GcGrowthScope growth;
-        MAP* row = sql_row_map(statement);
-        *static_cast<MAP**>(i32_ix_create__Pv__PPZ3mapii(&rows, row_type, count++)) = row;
-    });
-    return ok ? rows : nullptr;
+    return select_rows(self, sql, nullptr);
+}
+
+MAP* select__PA_PA_PZ3var__PZ15database_sqlitePZ6stringPA_PZ3var(database_sqlite* self, const string* sql,
+                                                                 const MAP* values) {
+    ValueBinder binder(values);
+    return select_rows(self, sql, &binder);
 }
 
 MAP* tables__PA_PZ6string__PZ15database_sqlite(database_sqlite* self) {
@@ -113,11 +222,40 @@ MAP* tables__PA_PZ6string__PZ15database_sqlite(database_sqlite* self) {
     if (!db) return nullptr;
     MAP* names = nullptr;
     int32_t count = 0;
+    SqlOutcome outcome;
     bool ok = run_sql_statements(db, traced(kTablesQuery), query_rules(self), [&](sqlite3_stmt* statement) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         *static_cast<string**>(i32_ix_create__Pv__PPZ3mapii(&names, TYPE_STRING, count++)) = string_from_utf8(text);
-    });
+    }, &outcome);
+    set_error(self, outcome);
     return ok ? names : nullptr;
 }
 
 }  // extern "C"
+
+namespace {
+
+MAP* select_rows(database_sqlite* self, const string* sql, ValueBinder* binder) {
+    sqlite3* db = open_connection(self);
+    if (!db) return nullptr;
+    const int32_t row_type = type_query_pointer_type(TYPE_MAP);
+    MAP* rows = nullptr;
+    int32_t count = 0;
+    SqlOutcome outcome;
+    SqlBinder bind;
+    if (binder) bind = std::ref(*binder);
+    bool ok = run_sql_statements(db, traced(string_to_utf8(sql)), query_rules(self), [&](sqlite3_stmt* statement) {
+        // Each row is kept by the result: the heap grows for it rather than collecting on every block.
+        GcGrowthScope growth;
+        MAP* row = sql_row_map(statement);
+        *static_cast<MAP**>(i32_ix_create__Pv__PPZ3mapii(&rows, row_type, count++)) = row;
+    }, &outcome, bind);
+    if (binder) {
+        check_all_used(*binder, ok, outcome);
+        ok = ok && outcome.code == SQLITE_OK;
+    }
+    set_error(self, outcome);
+    return ok ? rows : nullptr;
+}
+
+}  // namespace

@@ -3,66 +3,121 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "support/core/error_log.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 constexpr auto kBusyPause = std::chrono::milliseconds(10);
 
+// The waiting of one run: one deadline for SQLite's busy handler and the loop's own retries.
+struct BusyWait {
+    Clock::time_point deadline;
+    bool log_busy;
+    bool logged = false;
+
+    void note_busy() {
+        if (log_busy && !logged) log_printf(LOG_INFO, "database locked.");
+        logged = true;
+    }
+    // Pauses before the next try; false once the budget is spent.
+    bool pause() {
+        const auto now = Clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kBusyPause, deadline - now));
+        return true;
+    }
+};
+
+// SQLite's busy handler during a run: waits in short pauses until the run's deadline.
+int busy_handler(void* arg, int) {
+    auto* wait = static_cast<BusyWait*>(arg);
+    wait->note_busy();
+    return wait->pause() ? 1 : 0;
+}
+
+void fail(SqlOutcome* outcome, int code, const char* message) {
+    outcome->code = code & 0xFF;
+    outcome->message = message ? message : "";
+}
+
 // Steps the statement to its end. True at SQLITE_DONE; false after a failure, logged.
-bool step_to_end(sqlite3* db, sqlite3_stmt* statement, const SqlRunRules& rules,
-                 const std::function<void(sqlite3_stmt*)>& on_row) {
-    bool waiting = false;
-    std::chrono::steady_clock::time_point give_up;
+bool step_to_end(sqlite3* db, sqlite3_stmt* statement, const SqlRunRules& rules, BusyWait& wait,
+                 const std::function<void(sqlite3_stmt*)>& on_row, SqlOutcome* outcome) {
     for (;;) {
         int result = sqlite3_step(statement);
         if (result == SQLITE_DONE) return true;
         if (result == SQLITE_ROW) {
-            waiting = false;
             if (on_row) on_row(statement);
             continue;
         }
         if (result == SQLITE_BUSY) {
-            auto now = std::chrono::steady_clock::now();
-            if (!waiting) {
-                waiting = true;
-                give_up = now + std::chrono::milliseconds(rules.busy_budget_ms);
-                if (rules.log_busy) log_printf(LOG_INFO, "database locked.");
-            }
-            if (now < give_up) {
-                std::this_thread::sleep_for(kBusyPause);
-                continue;
-            }
+            wait.note_busy();
+            if (wait.pause()) continue;
         }
         // Any other result is an error: stepping on would run the statement again from its start.
         log_printf(LOG_ERROR, "%s%s", rules.step_failure, rules.step_reason ? sqlite3_errmsg(db) : "");
+        fail(outcome, result, sqlite3_errmsg(db));
         return false;
+    }
+}
+
+// Compiles the next statement, retrying while the schema cannot be read for a lock. SQLITE_OK or the
+// failure's result code.
+int prepare(sqlite3* db, const char* text, BusyWait& wait, sqlite3_stmt** statement, const char** tail) {
+    for (;;) {
+        int result = sqlite3_prepare_v2(db, text, -1, statement, tail);
+        if ((result & 0xFF) != SQLITE_BUSY) return result;
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+        wait.note_busy();
+        if (!wait.pause()) return result;
     }
 }
 
 }  // namespace
 
 bool run_sql_statements(sqlite3* db, const std::string& sql, const SqlRunRules& rules,
-                        const std::function<void(sqlite3_stmt*)>& on_row) {
-    if (!db) return false;
+                        const std::function<void(sqlite3_stmt*)>& on_row, SqlOutcome* outcome, const SqlBinder& bind) {
+    SqlOutcome unread;
+    if (!outcome) outcome = &unread;
+    *outcome = {};
+    if (!db) {
+        fail(outcome, SQLITE_MISUSE, "no open database");
+        return false;
+    }
+    BusyWait wait{Clock::now() + std::chrono::milliseconds(std::max<int64_t>(0, rules.busy_budget_ms)), rules.log_busy};
+    sqlite3_busy_handler(db, busy_handler, &wait);
+    bool ok = true;
     // The text ends at its first 0 byte, as SQLite reads it.
     const char* next = sql.c_str();
-    while (*next) {
+    while (ok && *next) {
         sqlite3_stmt* statement = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, next, -1, &statement, &tail) != SQLITE_OK) {
+        int result = prepare(db, next, wait, &statement, &tail);
+        if (result != SQLITE_OK) {
             log_printf(LOG_ERROR, "%s%s", rules.compile_failure, sqlite3_errmsg(db));
+            fail(outcome, result, sqlite3_errmsg(db));
             sqlite3_finalize(statement);
-            return false;
+            ok = false;
+            break;
         }
         next = tail && tail > next ? tail : "";
         if (!statement) continue;  // white space or a comment
-        bool ok = step_to_end(db, statement, rules, on_row);
+        if (bind && !bind(statement, *outcome)) {
+            log_printf(LOG_ERROR, "%s%s", rules.compile_failure, outcome->message.c_str());
+            ok = false;
+        } else {
+            ok = step_to_end(db, statement, rules, wait, on_row, outcome);
+        }
         sqlite3_finalize(statement);
-        if (!ok) return false;
     }
-    return true;
+    const int64_t budget = std::clamp<int64_t>(rules.busy_budget_ms, 0, INT_MAX);
+    sqlite3_busy_timeout(db, static_cast<int>(budget));
+    return ok;
 }

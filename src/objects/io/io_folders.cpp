@@ -142,12 +142,13 @@ MAP* get_files_from_library__PA_PZ6string__PZ2IOPZ6string(IO*, string* library) 
 }
 
 MAP* get_directories_from_library__PA_PZ6string__PZ2IOPZ6string(IO*, string* library) {
-    // A library here has one location, its user folder: it is the answer when it holds a folder.
+    // A library here has one location, its user folder (the music library the XDG music folder): it is
+    // the answer whenever it exists, whether it holds folders or only files.
     std::u16string folder;
     if (!library_folder(library, &folder) || folder.empty()) return nullptr;
-    for (const FolderEntry& e : list_folder(native_path(folder)))
-        if (e.kind == EntryKind::FOLDER) return string_array_from({folder});
-    return nullptr;
+    struct stat info {};
+    if (stat(native_path(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    return string_array_from({folder});
 }
 
 }  // extern "C"

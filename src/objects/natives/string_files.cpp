@@ -38,6 +38,12 @@ extern "C" {
 string* load__PZ6string__PZ6string(const string* file_name) {
     std::string bytes;
     if (!read_whole_file(file_name, &bytes)) return nullptr;
+    // Text files written by programs of the other platform are often in its Windows-1252 code page:
+    // bytes that are not UTF-8 are read that way rather than lost to replacement characters. A file
+    // that starts with the UTF-8 byte-order mark says it is UTF-8 and is read so in any case.
+    const bool marked_utf8 = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (!marked_utf8 && !is_valid_utf8(bytes.data(), bytes.size()))
+        return string_from_wstring(ansi_to_wide(bytes.data(), bytes.size()));
     return string_from_wstring(utf8_chars_to_wide(bytes.data(), bytes.size()));
 }
 

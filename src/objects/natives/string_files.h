@@ -9,8 +9,9 @@
 #include "support/values/string_utils.h"
 
 extern "C" {
-// (file name) -> the file's bytes read as UTF-8 (a byte-order mark dropped); null for an empty name,
-// a file that cannot be read, or an empty file. load and load_string are one operation.
+// (file name) -> the file's bytes read as UTF-8 (a byte-order mark dropped), or, when they are not
+// well-formed UTF-8 and carry no UTF-8 byte-order mark, as Windows-1252; null for an empty name, a file that cannot be read, or an empty
+// file. load and load_string are one operation.
 string* load__PZ6string__PZ6string(const string* file_name);
 string* load_string__PZ6string__PZ6string(const string* file_name);
 // (file name) -> the file's bytes read as UTF-16 units with an optional byte-order mark (an odd last

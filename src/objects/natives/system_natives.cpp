@@ -95,9 +95,9 @@ void debugbreak__v__v() {
 
 void sleep__v__j(uint32_t ms) { sleep_ms(ms); }
 
-uint32_t uptime__j__v() { return milliseconds(); }
+uint32_t uptime__j__v() { return script_milliseconds(); }
 
-double fuptime__d__v() { return milliseconds_precise(); }
+double fuptime__d__v() { return script_milliseconds_precise(); }
 
 bool is_online__b__v() { return is_internet_connected(); }
 

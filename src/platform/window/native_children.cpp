@@ -11,7 +11,8 @@ bool g_installed = false;
 }  // namespace
 
 void set_native_child_ops(const NativeChildOps& ops) {
-    assert(ops.create && ops.destroy && ops.move && ops.show && ops.show_picture && ops.popup_menu);
+    assert(ops.create && ops.destroy && ops.move && ops.show && ops.show_picture && ops.popup_menu &&
+           ops.system_window);
     g_ops = ops;
     g_installed = true;
 }

@@ -35,6 +35,9 @@ struct NativeChildOps {
     // Shows the menu with its bottom-left corner at the client point and waits until it closes:
     // the chosen command's identifier, 0 when none was chosen.
     int32_t (*popup_menu)(const std::vector<PopupMenuEntry>& entries, int32_t x, int32_t y);
+    // The display's own identifier of the child's window (what screen captures take) and its client
+    // size in device pixels; 0 when the handle names no live child.
+    uint64_t (*system_window)(int32_t handle, int32_t* width, int32_t* height);
 };
 
 // Installs the toolkit's operations (every member set).

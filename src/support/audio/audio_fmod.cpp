@@ -39,8 +39,11 @@ Result system_callback(System* system, SystemCallbackType type, void*, void*) {
     return OK;
 }
 
+std::atomic<void (*)()> g_release_hook{nullptr};
+
 // Runs on a short-lived thread: the release may wait for a network read to be interrupted.
 void release_sound_thread(void* argument) {
+    if (void (*hook)() = g_release_hook.load()) hook();
     static_cast<Sound*>(argument)->release();
     std::lock_guard<std::mutex> hold(g_release_lock);
     --g_releases_running;
@@ -214,6 +217,8 @@ void audio_fmod_shutdown() {
 }
 
 System* audio_fmod_system() { return g_system; }
+
+void audio_fmod_set_release_hook(void (*hook)()) { g_release_hook.store(hook); }
 
 // ---- AudioFmod life cycle ----
 

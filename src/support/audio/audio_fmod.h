@@ -83,6 +83,9 @@ void audio_fmod_update_all();
 void audio_fmod_shutdown();
 // The kit system while AudioFmodInit is ready, else null.
 audiokit::System* audio_fmod_system();
+// Called on the releasing thread before each sound release; null (the default) calls nothing. Tests
+// hold a release there to see on which thread it runs and that shutdown waits for it.
+void audio_fmod_set_release_hook(void (*hook)());
 
 // Moves every tag of the sound not handed out yet into the back end's tag map; -1 without a sound.
 int32_t audio_read_kit_tags(audiokit::Sound* sound, AudioCommon* backend);

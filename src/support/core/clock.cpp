@@ -3,6 +3,8 @@
 #include <time.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -18,6 +20,10 @@ int64_t clock_base() {
     }
     return base;
 }
+
+// The fixed step and the stepped time, in nanoseconds; a step of 0 is real time.
+std::atomic<int64_t> g_fixed_step_ns{0};
+std::atomic<int64_t> g_stepped_ns{0};
 
 }  // namespace
 
@@ -43,4 +49,35 @@ void sleep_ms(uint32_t ms) {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
     while (nanosleep(&ts, &ts) != 0) {
     }
+}
+
+void script_clock_set_fixed_step(double step_ms) {
+    const bool valid = step_ms > 0 && std::isfinite(step_ms) && step_ms < 3.6e6;
+    g_fixed_step_ns.store(valid ? static_cast<int64_t>(std::llround(step_ms * 1e6)) : 0);
+    g_stepped_ns.store(0);
+}
+
+double script_clock_fixed_step() { return static_cast<double>(g_fixed_step_ns.load()) / 1e6; }
+
+double script_clock_step_from_environment() {
+    const char* text = std::getenv("QUOREL_FIXED_STEP");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    double step = std::strtod(text, &end);
+    return *end == '\0' && step > 0 && std::isfinite(step) ? step : 0;
+}
+
+void script_clock_step() {
+    const int64_t step = g_fixed_step_ns.load();
+    if (step > 0) g_stepped_ns.fetch_add(step);
+}
+
+double script_milliseconds_precise() {
+    if (g_fixed_step_ns.load() > 0) return static_cast<double>(g_stepped_ns.load()) / 1e6;
+    return milliseconds_precise();
+}
+
+uint32_t script_milliseconds() {
+    if (g_fixed_step_ns.load() > 0) return static_cast<uint32_t>(g_stepped_ns.load() / 1000000);
+    return milliseconds();
 }

@@ -15,6 +15,8 @@ void FrameClock::init() {
 
 double FrameClock::elapsed_seconds() {
     if (source) return source();
+    // The test clock: every layer reads the one stepped script time.
+    if (script_clock_fixed_step() > 0) return script_milliseconds_precise() / 1000.0;
     int64_t now = performance_counter();
     if (base == 0) base = now;
     return static_cast<double>(now - base) / static_cast<double>(performance_frequency());

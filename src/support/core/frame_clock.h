@@ -1,7 +1,8 @@
 // FrameClock: a layer's script time and per-frame time step.
 // ScopeTimer: logs how long a named stretch of code took.
 //
-// The clock runs on real time. While paused its time stands still and its delta is 0; after resuming,
+// The clock runs on real time, or on the stepped script time when a fixed step is set (clock.h):
+// then its time is that script time, the same for every layer. While paused its time stands still and its delta is 0; after resuming,
 // time continues from where it stopped (the paused stretch is added to paused_total).
 #pragma once
 
@@ -25,7 +26,8 @@ struct FrameClock {
     TimeSource source;
 
     void init();
-    // Seconds since the clock's first reading (which this call takes, the first time).
+    // Seconds since the clock's first reading (which this call takes, the first time); with a fixed
+    // step, the script time in seconds.
     double elapsed_seconds();
     // One frame step; returns the paused flag.
     bool tick();

@@ -34,6 +34,43 @@ void append_utf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+namespace {
+
+// Decodes the sequence starting at p[i] (a byte of 0x80 or more), checking each continuation byte
+// against the ranges that keep the result a valid, shortest-form scalar value (Unicode table 3-7).
+// The index after the sequence, with *cp set when it was valid; after an invalid sequence the index
+// after its maximal invalid part, *valid false.
+size_t decode_sequence(const unsigned char* p, size_t i, size_t count, char32_t* cp, bool* valid) {
+    unsigned char b = p[i];
+    size_t need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) { need = 1; *cp = b & 0x1F; }
+    else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2; *cp = b & 0x0F;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3; *cp = b & 0x07;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        *valid = false;
+        return i + 1;
+    }
+    size_t j = i + 1;
+    *valid = true;
+    for (size_t k = 0; k < need; ++k, ++j) {
+        if (j >= count) { *valid = false; break; }
+        unsigned char c = p[j];
+        unsigned char clo = k == 0 ? lo : 0x80, chi = k == 0 ? hi : 0xBF;
+        if (c < clo || c > chi) { *valid = false; break; }
+        *cp = (*cp << 6) | (c & 0x3F);
+    }
+    return j;
+}
+
+}  // namespace
+
 std::u16string utf8_to_wide(const char* bytes, size_t count) {
     std::u16string out;
     if (!bytes) return out;
@@ -48,42 +85,32 @@ std::u16string utf8_to_wide(const char* bytes, size_t count) {
             ++i;
             continue;
         }
-        // Decode one sequence, checking each continuation byte against the ranges that keep the
-        // result a valid, shortest-form scalar value (Unicode table 3-7).
-        size_t need;
-        char32_t cp;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) { need = 1; cp = b & 0x1F; }
-        else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2; cp = b & 0x0F;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3; cp = b & 0x07;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        bool ok = true;
-        for (size_t k = 0; k < need; ++k, ++j) {
-            if (j >= count) { ok = false; break; }
-            unsigned char c = p[j];
-            unsigned char clo = k == 0 ? lo : 0x80, chi = k == 0 ? hi : 0xBF;
-            if (c < clo || c > chi) { ok = false; break; }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (ok) {
+        char32_t cp = 0;
+        bool valid = false;
+        i = decode_sequence(p, i, count, &cp, &valid);
+        if (valid) {
             append_code_point(out, cp);
         } else {
             out.push_back(kReplacement);
         }
-        i = j;
     }
     return out;
+}
+
+bool is_valid_utf8(const char* bytes, size_t count) {
+    if (!bytes) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        bool valid = false;
+        i = decode_sequence(p, i, count, &cp, &valid);
+        if (!valid) return false;
+    }
+    return true;
 }
 
 std::u16string utf8_cstr_to_wide(const char* text) {

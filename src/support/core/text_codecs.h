@@ -13,6 +13,9 @@ std::u16string utf8_to_wide(const char* bytes, size_t count);
 std::u16string utf8_cstr_to_wide(const char* text);            // text must not be null
 std::u16string utf8_string_to_wide(const std::string& text);
 std::u16string utf8_chars_to_wide(const char* bytes, size_t count);
+// Whether the bytes are well-formed UTF-8 throughout (shortest forms, no surrogates, nothing past
+// U+10FFFF, no sequence cut off at the end). True for no bytes.
+bool is_valid_utf8(const char* bytes, size_t count);
 
 // UTF-16 units to UTF-8; no byte-order mark is written.
 std::string wide_to_utf8(const char16_t* units, size_t count);

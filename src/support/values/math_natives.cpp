@@ -148,6 +148,9 @@ double rand__d__d(double x) { return random_next() * (1.0 / 32768.0) * x; }
 
 float to__f__Z7angle32(float angle) { return angle; }
 float to__Z7angle32__f(float value) { return std::fmod(value, 360.0f); }
-float mod__f__f(float a, float b) { return static_cast<float>(std::fmod(static_cast<double>(a), static_cast<double>(b))); }
+float mod__f__f(float value) { return static_cast<float>(std::fmod(static_cast<double>(value), 1.0)); }
+
+bool is_nan__b__d(double) { return false; }
+bool is_infinity__b__d(double) { return false; }
 
 }  // extern "C"

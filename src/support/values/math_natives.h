@@ -102,6 +102,12 @@ double rand__d__d(double x);
 // sign of the value.
 float to__f__Z7angle32(float angle);
 float to__Z7angle32__f(float value);
-// fmod of the two values widened to real64, rounded to real32.
-float mod__f__f(float a, float b);
+// The script's one-argument mod: the remainder of the value by one (its fractional part, with the
+// sign of the value, as C's modf gives it), computed in real64 and rounded to real32. Infinity and
+// NaN give NaN.
+float mod__f__f(float value);
+// The script's is_nan and is_infinity: false whatever the value (scripts compare a value with
+// itself to find a NaN).
+bool is_nan__b__d(double value);
+bool is_infinity__b__d(double value);
 }

@@ -115,4 +115,6 @@ string* quote__PZ6string__PZ6string(const string* s);
 string* unquote__PZ6string__PZ6string(const string* s);
 string* ereg_replace__PZ6string__PZ6stringPZ6stringPZ6stringb(const string* text, const string* pattern,
                                                             const string* replacement, bool flag);
+// Always false, whatever the arguments: there is no pattern matching behind the name.
+bool ereg__b__PZ6stringPZ6string(const string* text, const string* pattern);
 }

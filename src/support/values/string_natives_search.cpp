@@ -131,4 +131,6 @@ string* ereg_replace__PZ6string__PZ6stringPZ6stringPZ6stringb(const string*, con
     return nullptr;
 }
 
+bool ereg__b__PZ6stringPZ6string(const string*, const string*) { return false; }
+
 }  // extern "C"

@@ -33,6 +33,7 @@
 #include "helpers/script_layer.h"
 #include "host/startup/frame_loop.h"
 #include "objects/browser/navigate_error_text.h"
+#include "objects/browser/native_browser_capture.h"
 #include "objects/browser/native_browser_object.h"
 #include "objects/system/window_object.h"
 #include "platform/posix/webview/web_view_qt.h"
@@ -406,6 +407,42 @@ TEST_F(WebPages, TheNativeBrowserNavigatesAndAnswersAboutItsDocument) {
     html__v__PZ14native_browserPZ6string(b, text);
     ASSERT_TRUE(frames_until([&] { return title(b) == "Written"; }));
     EXPECT_EQ(native_browser_view(b)->evaluate("document.getElementById('w').textContent", 2000).text, "written here");
+}
+
+// An image source takes the native browser's page as drawn, at the object's own size; a browser of
+// no size gives no picture.
+TEST_F(WebPages, AnImageSourceTakesTheNativeBrowsersPage) {
+    native_browser* b = make_native_browser();
+    ASSERT_NE(native_browser_view(b), nullptr);
+    string* text = string_from_utf8(
+        "<title>Halves</title><body style='margin:0'><div style='position:absolute;left:0;top:0;width:50%;"
+        "height:100%;background:#ff0000'></div><div style='position:absolute;right:0;top:0;width:50%;"
+        "height:100%;background:#0000ff'></div></body>");
+    html__v__PZ14native_browserPZ6string(b, text);
+    ASSERT_TRUE(frames_until([&] { return title(b) == "Halves"; }));
+    b->base.base.position = {0, 0};
+    b->base.base.size = {200, 100};
+
+    auto* shot = reinterpret_cast<image_source*>(make_object(TYPE_IMAGE_SOURCE, nullptr, sizeof(image_source)));
+    C1__v__PZ12image_source(shot);
+    auto pixel = [&](int x, int y) {  // RGB of a pixel counted from the top row
+        const ImageData* picture = shot->base.IMAGE_OUT;
+        const uint8_t* p = picture->pixels + (static_cast<size_t>(picture->height - 1 - y) * static_cast<size_t>(picture->width) +
+                                              static_cast<size_t>(x)) * 4;
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    };
+    // The page lays itself out at the new size before it draws it.
+    ASSERT_TRUE(frames_until([&] {
+        return from_native_browser__b__PZ12image_sourcePZ14native_browser(shot, b) && shot->base.IMAGE_OUT->width == 200 &&
+               pixel(150, 50) == 0x0000FFu;
+    }));
+    EXPECT_EQ(shot->base.IMAGE_OUT->height, 100);
+    EXPECT_EQ(pixel(20, 50), 0xFF0000u);
+
+    b->base.base.size = {0, 0};
+    EXPECT_FALSE(from_native_browser__b__PZ12image_sourcePZ14native_browser(shot, b));
+    EXPECT_EQ(shot->base.IMAGE_OUT, nullptr);
+    D1__v__PZ12image_source(shot);
 }
 
 TEST_F(WebPages, PagesOpenNoWindowsAndTheirAddressesArriveAsData) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -49,4 +51,10 @@ std::u16string computer_name() {
     return utf8_cstr_to_wide(name);
 }
 
-bool is_internet_connected() { return has_ipv4_default_route() || has_ipv6_default_route(); }
+bool is_internet_connected() {
+    if (const char* forced = std::getenv("QUOREL_ONLINE")) {
+        if (std::strcmp(forced, "1") == 0) return true;
+        if (std::strcmp(forced, "0") == 0) return false;
+    }
+    return has_ipv4_default_route() || has_ipv6_default_route();
+}

@@ -217,8 +217,17 @@ int32_t popup_menu(const std::vector<PopupMenuEntry>& entries, int32_t x, int32_
     return chosen ? chosen->data().toInt() : 0;
 }
 
+uint64_t system_window(int32_t handle, int32_t* width, int32_t* height) {
+    QWindow* child = child_of(handle);
+    if (!child) return 0;
+    const qreal ratio = child->devicePixelRatio();
+    *width = static_cast<int32_t>(std::lround(child->width() * ratio));
+    *height = static_cast<int32_t>(std::lround(child->height() * ratio));
+    return static_cast<uint64_t>(child->winId());
+}
+
 const bool g_installed = (set_native_child_ops({create_child, destroy_child, move_child, show_child, show_picture,
-                                                popup_menu}),
+                                                popup_menu, system_window}),
                           true);
 
 }  // namespace

@@ -227,6 +227,50 @@ TEST_F(LexerIncludes, IncludeOnceReadsAFileOnceIncludeEveryTime) {
     EXPECT_FALSE(context_.mark_included_once(u"one.u"));
 }
 
+// The identifiers the lexing of text gives, in order, space-separated.
+std::string identifiers_of(const std::string& text, IncludeContext* context) {
+    std::string out;
+    for (const ScriptToken& token : lex_script(text, "main.u", context).tokens)
+        if (token.type == IDENTIFIER) out += (out.empty() ? "" : " ") + token.text;
+    return out;
+}
+
+TEST_F(LexerIncludes, IncludeOnceKnowsAFileUnderEverySpellingOfItsPath) {
+    write("lib/a.u", "a\n");
+    std::filesystem::create_directory_symlink(folder_ / "lib", folder_ / "linked");
+    const char* const spellings[] = {"./lib/a.u", "lib//a.u", "lib/../lib/a.u", "lib\\a.u", "linked/a.u"};
+    for (const char* spelling : spellings) {
+        IncludeContext context;
+        context.set_base_folder(folder_.u16string());
+        std::string text = "include_once \"lib/a.u\"\ninclude_once \"" + std::string(spelling) + "\"\n";
+        EXPECT_EQ(identifiers_of(text, &context), "a") << spelling;
+        // The absolute path and the base folder's own spelling lead to the same file too.
+        EXPECT_FALSE(context.mark_path_included_once((folder_ / "lib" / "a.u").u16string())) << spelling;
+        EXPECT_EQ(context.files_read(), std::vector<std::u16string>{(folder_ / "lib" / "a.u").u16string()});
+    }
+}
+
+TEST_F(LexerIncludes, NamesAreLookedForBesideTheIncludingFileThenTheMainScriptThenTheSearchFolders) {
+    // main.u (in the base folder) includes apps/data/catalog.u, whose names are relative to apps/data.
+    std::filesystem::create_directories(folder_ / "apps" / "data");
+    std::filesystem::create_directories(folder_ / "apps" / "common");
+    std::filesystem::create_directories(folder_ / "search1");
+    std::filesystem::create_directories(folder_ / "search2");
+    write("apps/data/catalog.u",
+          "include \"../common/endpoint.u\"\ninclude \"own.u\"\ninclude \"main_only.u\"\ninclude \"searched.u\"\n");
+    write("apps/common/endpoint.u", "endpoint\n");
+    write("apps/data/own.u", "own_beside_catalog\n");
+    write("own.u", "own_beside_main\n");
+    write("main_only.u", "main_only\n");
+    write("search1/searched.u", "first_search_folder\n");
+    write("search2/searched.u", "second_search_folder\n");
+    write("search2/later.u", "later\n");
+    write("search1/main_only.u", "main_only_in_search_folder\n");
+    context_.set_search_folders({(folder_ / "search1").u16string(), (folder_ / "search2").u16string()});
+    EXPECT_EQ(identifiers_of("include \"apps/data/catalog.u\"\ninclude \"own.u\"\ninclude \"later.u\"\n", &context_),
+              "endpoint own_beside_catalog main_only first_search_folder own_beside_main later");
+}
+
 TEST_F(LexerIncludes, NestedIncludesAndAMissingFile) {
     write("outer.u", "include \"inner.u\"\no\n");
     write("inner.u", "i\n");

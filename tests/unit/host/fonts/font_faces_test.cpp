@@ -1,5 +1,5 @@
 // Faces from font files (cached by file and face index, failures warned about once) and from the
-// installed families (choice by weight and slant, the fallback family).
+// installed families (choice by weight and slant, the Windows families' stand-ins, the fallback family).
 #include "host/fonts/font_faces.h"
 
 #include <gtest/gtest.h>
@@ -128,17 +128,59 @@ TEST_F(FontFacesTest, InstalledFamiliesByWeightAndSlant) {
     }
 }
 
-TEST_F(FontFacesTest, UnknownFamilyIsWarnedAboutAndServedByTheFallback) {
+TEST_F(FontFacesTest, UnknownFamilyIsWarnedAboutOnceAndServedByTheFallback) {
     LogCapture log;
-    EXPECT_EQ(font_load_system_family({u"", 400, false}), nullptr);
+    FontFace none = font_load_system_family({u"", 400, false});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(std::string(none->family_name), "DejaVu Sans");
     EXPECT_TRUE(log.lines().empty());
-    FontFace face = font_load_system_family({u"No Such Family 7Q", 700, false});
-    ASSERT_TRUE(face);
-    EXPECT_EQ(std::string(face->family_name), "DejaVu Sans");
-    EXPECT_TRUE(face->style_flags & FT_STYLE_FLAG_BOLD);
-    EXPECT_TRUE(log.contains("unable to load font family 'No Such Family 7Q'"));
+    for (int pass = 0; pass < 2; ++pass) {
+        FontFace face = font_load_system_family({u"No Such Family 7Q", 700, false});
+        ASSERT_TRUE(face);
+        EXPECT_EQ(std::string(face->family_name), "DejaVu Sans");
+        EXPECT_TRUE(face->style_flags & FT_STYLE_FLAG_BOLD);
+    }
+    EXPECT_EQ(count_lines(log, "unable to load font family 'No Such Family 7Q'"), 1u);
     // Family names compare exactly.
     EXPECT_FALSE(font_table_has_family(u"dejavu sans"));
+}
+
+// The Windows families scripts name resolve to installed stand-ins of their kind without a warning;
+// an installed family stays itself. (The bootstrap installs the DejaVu and Noto families.)
+TEST_F(FontFacesTest, WindowsFamiliesResolveToInstalledStandIns) {
+    const struct {
+        const char16_t* family;
+        bool with_defaults;
+        const char16_t* expected;
+    } cases[] = {
+        {u"Segoe UI", false, u"Noto Sans"},
+        {u"  segoe UI ", false, u"Noto Sans"},
+        {u"Arial", false, u"Noto Sans"},
+        {u"Tahoma", false, u"DejaVu Sans"},
+        {u"Verdana", false, u"DejaVu Sans"},
+        {u"Calibri", false, u"Noto Sans"},
+        {u"Times New Roman", false, u"Noto Serif"},
+        {u"Georgia", false, u"Noto Serif"},
+        {u"Courier New", false, u"Noto Sans Mono"},
+        {u"Consolas", false, u"Noto Sans Mono"},
+        {u"DejaVu Serif", false, u"DejaVu Serif"},
+        {u"No Such Family 7Q", false, u""},
+        {u"No Such Family 7Q", true, kFallbackFontFamily},
+        {u"", false, u""},
+        {u"", true, kFallbackFontFamily},
+    };
+    LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wide_to_utf8_string(c.family));
+        EXPECT_EQ(font_resolve_family(c.family, c.with_defaults), std::u16string(c.expected));
+    }
+    EXPECT_FALSE(log.contains("unable to load font family 'Segoe UI'"));
+    // Bold and italic requests pick the stand-in's faces of that weight and slant.
+    FontFace face = font_load_system_family({u"Segoe UI", 700, true});
+    ASSERT_TRUE(face);
+    EXPECT_EQ(std::string(face->family_name), "Noto Sans");
+    EXPECT_TRUE(face->style_flags & FT_STYLE_FLAG_BOLD);
+    EXPECT_TRUE(face->style_flags & FT_STYLE_FLAG_ITALIC);
 }
 
 }  // namespace

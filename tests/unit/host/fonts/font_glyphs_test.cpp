@@ -110,8 +110,6 @@ TEST_F(FontGlyphsTest, NoGlyphWithoutStyleSizeOrCharacter) {
     FontStyle style = style_of(upright_font_path(), 12);
     EXPECT_EQ(font_get_glyph(&style, 0x4001, &scale), nullptr);
     EXPECT_EQ(font_get_glyph(&style, 0x4001, &scale), nullptr);
-    FontStyle nothing = style_of(u"", 12);
-    EXPECT_EQ(font_get_glyph(&nothing, 'A', &scale), nullptr);
 }
 
 TEST_F(FontGlyphsTest, BlanksAlwaysHaveAGlyph) {
@@ -268,6 +266,42 @@ TEST_F(FontGlyphsTest, GlyphsOfAnInstalledFamily) {
     EXPECT_FLOAT_EQ(scale, 20.0f / 24.0f);
     EXPECT_EQ(std::string(glyph->key->face->family_name), "DejaVu Sans");
     EXPECT_GT(glyph->width, 0);
+}
+
+// Text whose style names no family, a family the system lacks, a Windows family or Windows font
+// files still draws: each glyph comes from an installed face and has coverage.
+TEST_F(FontGlyphsTest, StylesWithoutAnInstalledFontDrawGlyphPixels) {
+    const struct {
+        const char* what;
+        const char16_t* files;
+        const char16_t* family;
+        int32_t bold;
+        const char* face_family;
+    } cases[] = {
+        {"no family", u"", u"", 400, "DejaVu Sans"},
+        {"unknown family", u"", u"Nowhere Grotesk", 400, "DejaVu Sans"},
+        {"Segoe UI", u"", u"Segoe UI", 400, "Noto Sans"},
+        {"Segoe UI bold", u"", u"Segoe UI", 700, "Noto Sans"},
+        {"Courier New", u"", u"Courier New", 400, "Noto Sans Mono"},
+        {"Windows font files", u"/nonexistent/Fonts/segoeuib.ttf;/nonexistent/Fonts/malgunbd.ttf", u"", 700,
+         "Noto Sans"},
+        {"unknown files, a family", u"/nonexistent/fonts/none.ttf", u"Times New Roman", 400, "Noto Serif"},
+        {"unknown files, no family", u"/nonexistent/fonts/none.ttf", u"", 400, "DejaVu Sans"},
+    };
+    LogCapture quiet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontStyle style = style_of(c.files, 24, c.bold);
+        style.family = c.family;
+        float scale = 0;
+        const Glyph* glyph = font_get_glyph(&style, 'A', &scale);
+        ASSERT_TRUE(glyph);
+        EXPECT_EQ(std::string(glyph->key->face->family_name), c.face_family);
+        EXPECT_EQ((glyph->key->face->style_flags & FT_STYLE_FLAG_BOLD) != 0, c.bold == 700);
+        int32_t width = 0, height = 0;
+        EXPECT_GT(coverage_of(*glyph->key, &width, &height), 255 * 20);
+        EXPECT_GT(width * height, 0);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "builtins/builtin_library.h"
 #include "compiler/registry/jit_engine.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
@@ -89,6 +90,27 @@ TEST(LoaderEval, ScriptsEvaluateThroughTheEvalNative) {
     run_main(script.layer());
     EXPECT_EQ(global_int(script.layer(), "counter"), 42);
     EXPECT_EQ(global_int(script.layer(), "result"), 0);
+}
+
+// The built-in library with one more function that has no native and no export of its name.
+static void declare_library_with_a_missing_native(Types& registry) {
+    declare_builtin_library(registry);
+    registry.declare_function(nullptr, nullptr, "nowhere_at_all", false, TYPE_VOID, {}, nullptr);
+}
+
+// A call of a built-in function that has no code anywhere is refused before the program runs: the
+// missing function is reported and nothing of main runs, instead of a call to nowhere.
+TEST(LoaderLink, ACallOfABuiltInWithoutCodeIsRefusedBeforeTheProgramRuns) {
+    set_builtin_library_declarer(declare_library_with_a_missing_native);
+    LogCapture log;
+    {
+        ScriptLayer script("print \"before\"\nnowhere_at_all()\nprint \"after\"\n");
+        if (script.loaded()) run_main(script.layer());
+    }
+    set_builtin_library_declarer(declare_builtin_library);
+    EXPECT_TRUE(log.contains("Symbols not found: [ nowhere_at_all__v__v ]"));
+    EXPECT_FALSE(log.contains("before"));
+    EXPECT_FALSE(log.contains("after"));
 }
 
 TEST(LoaderForget, ForgettingALayerDetachesTheEngineTheLoaderMadeButNotOneItWasGiven) {

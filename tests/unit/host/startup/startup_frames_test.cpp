@@ -1,16 +1,20 @@
 // What runs a program once it is started: the frames of a windowless program, the runtime's quit,
 // the PROGRAM object, the audio events start-up routes to layers, and the start from source.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/startup/frame_loop.h"
+#include "objects/natives/system_natives.h"
 #include "objects/system/program_object.h"
+#include "objects/system/system_object.h"
 #include "host/startup/quorel_context.h"
 #include "host/startup/script_runner.h"
 #include "helpers/layer_fixture.h"
 #include "objects/system/timer_object.h"
 #include "support/audio/audio_host_hooks.h"
+#include "support/core/clock.h"
 #include "support/core/layers.h"
 #include "helpers/log_capture.h"
 #include "support/core/text_codecs.h"
@@ -44,6 +48,9 @@ protected:
         layers()->add(paused);
     }
     void TearDown() override {
+        stop_windowless_frames();  // forgets a quit a test asked for
+        script_clock_set_fixed_step(0);
+        QuorelContext::instance()->system = saved_system;
         layers()->remove_all();
         delete paused;
         LayerFixture::TearDown();
@@ -52,7 +59,30 @@ protected:
         target->declare_function(nullptr, native, name, false, TYPE_VOID, args, nullptr);
     }
 
+    // A periodic timer of the fixture's layer, started, firing on_timer into the notes.
+    TIMER* start_timer(uint32_t interval) {
+        add_method(layer->type_record(TYPE_TIMER), "on_timer", reinterpret_cast<void*>(&note_timer), {});
+        auto* timer = reinterpret_cast<TIMER*>(make_object(TYPE_TIMER_PERIODIC, nullptr, sizeof(TIMER)));
+        C1__v__PZ14timer_periodic(timer);
+        timer->base.type = TYPE_TIMER_PERIODIC;  // the constructor leaves the type to set_ty
+        timer->interval = interval;
+        layer->tree_add(nullptr, &timer->base);
+        start__v__PZ5TIMER(timer);
+        return timer;
+    }
+    // Makes a SYSTEM object with the two frame rates the program's, until the test ends.
+    void use_system_rates(int32_t target, int32_t background) {
+        std::memset(system_storage, 0, sizeof system_storage);
+        auto* system = reinterpret_cast<SYSTEM*>(system_storage);
+        system->base.type = TYPE_SYSTEM;
+        system->target_fps = target;
+        system->background_fps = background;
+        QuorelContext::instance()->system = &system->base;
+    }
+
     Layer* paused = nullptr;
+    object* saved_system = QuorelContext::instance()->system;
+    alignas(16) unsigned char system_storage[sizeof(SYSTEM)];
 };
 
 TEST_F(RunningLayers, AWindowlessFrameTicksAndUpdatesRunningLayersOnly) {
@@ -82,6 +112,92 @@ TEST_F(RunningLayers, AWindowlessFrameTicksAndUpdatesRunningLayersOnly) {
     paused->resume();
     run_windowless_frame();
     EXPECT_EQ(count("receive waiting"), 1u);
+}
+
+// The test clock: every frame moves uptime, the layers' clocks and so timers on by the fixed step,
+// whatever the wall clock does between frames.
+TEST_F(RunningLayers, UnderAFixedStepEveryFrameAdvancesScriptTimeByTheStep) {
+    layer->clock.source = nullptr;  // the layer reads the runtime's script clock
+    script_clock_set_fixed_step(10);
+    EXPECT_EQ(uptime__j__v(), 0u);
+    add_handler(layer, "on_tick", reinterpret_cast<void*>(&note_tick), {});
+    start_timer(25);  // due at 25 ms: fired by the 30 ms frame, then every 30 ms
+    struct Step {
+        uint32_t uptime;
+        size_t timers;
+    };
+    std::vector<Step> seen;
+    for (int frame = 1; frame <= 9; ++frame) {
+        run_windowless_frame();
+        seen.push_back({uptime__j__v(), count("timer")});
+        EXPECT_EQ(layer->ticks_ms(), uptime__j__v());
+        EXPECT_DOUBLE_EQ(fuptime__d__v(), 10.0 * frame);
+    }
+    const std::vector<size_t> timers{0, 0, 0, 1, 1, 1, 2, 2, 2};  // delivered a frame after firing
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].uptime, 10u * (i + 1)) << "frame " << i + 1;
+        EXPECT_EQ(seen[i].timers, timers[i]) << "frame " << i + 1;
+    }
+    EXPECT_EQ(count("tick"), 9u);
+
+    // Back on the wall clock, uptime is the time since the process's first clock reading again.
+    script_clock_set_fixed_step(0);
+    EXPECT_EQ(script_clock_fixed_step(), 0.0);
+    EXPECT_NEAR(static_cast<double>(uptime__j__v()), static_cast<double>(milliseconds()), 1000.0);
+}
+
+TEST(ScriptClock, TheStepComesFromTheEnvironment) {
+    const struct {
+        const char* value;
+        double step;
+    } cases[] = {{"16", 16}, {"2.5", 2.5}, {"", 0}, {"0", 0}, {"-5", 0}, {"10ms", 0}, {"nan", 0}};
+    for (const auto& c : cases) {
+        setenv("QUOREL_FIXED_STEP", c.value, 1);
+        EXPECT_EQ(script_clock_step_from_environment(), c.step) << "'" << c.value << "'";
+    }
+    unsetenv("QUOREL_FIXED_STEP");
+    EXPECT_EQ(script_clock_step_from_environment(), 0.0);
+}
+
+// The frame pace follows the SYSTEM object's target rate, set before the frames or while they run.
+TEST_F(RunningLayers, WindowlessFramesFollowTheSystemsTargetRate) {
+    use_system_rates(25, 5);
+    run_windowless_frame();
+    EXPECT_EQ(layer->frame_interval_ms(), 40u);
+    reinterpret_cast<SYSTEM*>(system_storage)->target_fps = 200;
+    run_windowless_frame();
+    EXPECT_EQ(layer->frame_interval_ms(), 5u);
+    // A rate that is not above 0 leaves the pace as it was.
+    reinterpret_cast<SYSTEM*>(system_storage)->target_fps = 0;
+    run_windowless_frame();
+    EXPECT_EQ(layer->frame_interval_ms(), 5u);
+    EXPECT_EQ(system_background_fps(), 5);
+}
+
+// A handler that quits ends the frames: the rest of its frame fires no timer, and a frame the event
+// loop still runs before it ends (an overdue frame timer) neither ticks nor delivers anything.
+TEST_F(RunningLayers, NoFrameRunsAfterTheQuit) {
+    add_handler(layer, "on_tick", reinterpret_cast<void*>(&note_tick), {});
+    add_handler(layer, "on_quit", reinterpret_cast<void*>(&note_quit), {});
+    TIMER* timer = start_timer(10);
+    for (double ms : {0.0, 20.0, 40.0}) {
+        g_layer_test_now = ms / 1000.0;
+        run_windowless_frame();
+    }
+    ASSERT_EQ(count("timer"), 1u);
+    g_layer_test_now = 0.060;
+    run_windowless_frame();
+    ASSERT_EQ(count("timer"), 2u);
+    quit_application();
+    EXPECT_EQ(count("quit"), 1u);
+    const std::vector<std::string> at_quit = g_calls;
+    for (double ms : {80.0, 100.0, 120.0}) {
+        g_layer_test_now = ms / 1000.0;
+        run_windowless_frame();
+    }
+    EXPECT_EQ(g_calls, at_quit) << "frames after the quit ran handlers";
+    EXPECT_EQ(layer->queued_events(), 0u) << "the timer fired after the quit";
+    EXPECT_EQ(timer->state, TIMER_STARTED);
 }
 
 TEST_F(RunningLayers, QuitRunsEveryLayersOnQuitBeforeItReturns) {

@@ -1,10 +1,14 @@
 // The database_sqlite natives on scratch database files: the column to variant mapping (64-bit
 // integers whole), several statements in one text, the sorted table list, failures that are logged
-// and stop the text, a busy database, an open that failed and is tried again, and the show-sql trace.
+// and stop the text, a busy database, an open that failed and is tried again, the show-sql trace, the
+// error state that tells a locked database from an empty result, the timeout, and bound values.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -69,6 +73,25 @@ protected:
             for (const auto& [key, slot] : *names->int_map) out.push_back(string_to_utf8(reinterpret_cast<string*>(slot)));
         return out;
     }
+    // The values as a script's var array, keyed from 0.
+    static MAP* values_of(std::initializer_list<VAR*> values) {
+        MAP* array = nullptr;
+        int32_t key = 0;
+        for (VAR* v : values) *static_cast<VAR**>(i32_ix_create__Pv__PPZ3mapii(&array, TYPE_VAR, key++)) = v;
+        return array;
+    }
+    void exec_with(const std::string& sql, MAP* values) {
+        string* text = string_from_std_string(sql);
+        exec__v__PZ15database_sqlitePZ6stringPA_PZ3var(&db, text, values);
+        string_release(text);
+    }
+    MAP* select_with(const std::string& sql, MAP* values) {
+        string* text = string_from_std_string(sql);
+        MAP* rows = select__PA_PA_PZ3var__PZ15database_sqlitePZ6stringPA_PZ3var(&db, text, values);
+        string_release(text);
+        return rows;
+    }
+    std::string error_message() const { return string_to_utf8(db.error_message); }
     int64_t count(const std::string& table) {
         std::vector<Row> rows = rows_of(select("SELECT count(*) AS n FROM " + table));
         return rows.size() == 1 ? to__y__PZ3var(rows[0]["n"]) : -1;
@@ -277,6 +300,149 @@ TEST_F(DatabaseObject, TheStatementLoopRetriesABusyDatabaseUntilTheLockIsRelease
     EXPECT_FALSE(log.contains("step: "));
     sqlite3_close(plain);
     EXPECT_EQ(count("t"), 2);
+}
+
+// A second connection that holds the whole database, reads included, until released.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const std::string& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN EXCLUSIVE; INSERT INTO t VALUES(100)", nullptr, nullptr, nullptr);
+    }
+    ~ExclusiveLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// After every exec, select and tables the error members say how it ended: a locked database, a
+// failure of another kind and an empty result all give a null array, and only the members tell them
+// apart.
+TEST_F(DatabaseObject, TheErrorStateTellsALockedDatabaseFromAnEmptyResultAndFromOtherFailures) {
+    exec("CREATE TABLE t(x UNIQUE)");
+    db.base.timeout = 0;
+    struct Case {
+        const char* what;
+        std::function<MAP*()> call;
+        int32_t code;
+        bool locked;
+        const char* message;  // part of the message; null for none
+    };
+    const Case cases[] = {
+        {"an empty result", [&] { return select("SELECT x FROM t"); }, SQLITE_OK, false, nullptr},
+        {"a select of a locked database", [&] { return select("SELECT x FROM t"); }, SQLITE_BUSY, true,
+         "database is locked"},
+        {"an exec on a locked database",
+         [&] {
+             exec("INSERT INTO t VALUES(1)");
+             return nullptr;
+         },
+         SQLITE_BUSY, true, "database is locked"},
+        {"tables of a locked database",
+         [&] { return tables__PA_PZ6string__PZ15database_sqlite(&db); },
+         SQLITE_BUSY, true, "database is locked"},
+        {"a syntax error", [&] { return select("SELEKT 1"); }, SQLITE_ERROR, false, "syntax error"},
+        {"a missing table", [&] { return select("SELECT * FROM missing"); }, SQLITE_ERROR, false, "no such table"},
+        {"a constraint",
+         [&] {
+             exec("INSERT INTO t VALUES(7); INSERT INTO t VALUES(7)");
+             return nullptr;
+         },
+         SQLITE_CONSTRAINT, false, "UNIQUE constraint failed"},
+        {"a success after failures", [&] { return select("SELECT x FROM t WHERE x = 99"); }, SQLITE_OK, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        db.error_code = -1;
+        std::unique_ptr<ExclusiveLock> lock;  // another connection holds the database for the locked cases
+        if (c.locked) lock = std::make_unique<ExclusiveLock>(folder.file("test.db"));
+        EXPECT_EQ(c.call(), nullptr) << c.what;
+        EXPECT_EQ(db.error_code, c.code) << c.what;
+        EXPECT_EQ(db.error_locked, c.locked) << c.what;
+        if (c.message) {
+            EXPECT_NE(error_message().find(c.message), std::string::npos) << c.what << ": " << error_message();
+        } else {
+            EXPECT_EQ(db.error_message, nullptr) << c.what;
+        }
+    }
+
+    close__v__PZ15database_sqlite(&db);
+    string_release(db.filename);
+    db.filename = string_from_std_string(folder.file("missing/test.db"));
+    EXPECT_EQ(select("SELECT 1"), nullptr);
+    EXPECT_EQ(db.error_code, SQLITE_CANTOPEN) << "a file that cannot be opened";
+    EXPECT_FALSE(db.error_locked);
+}
+
+// timeout bounds the whole wait of a call, also when it changes after the database was opened: the
+// call waits for a lock released within it, and gives up on one held longer.
+TEST_F(DatabaseObject, TheTimeoutBoundsTheWaitOfEachCall) {
+    exec("CREATE TABLE t(x)");  // opened with the default of 30 seconds
+    db.base.timeout = 1;
+    {
+        ExclusiveLock lock(folder.file("test.db"));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(select("SELECT x FROM t"), nullptr);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(db.error_locked);
+        EXPECT_GE(waited, std::chrono::milliseconds(900)) << "the call waited for the lock";
+        EXPECT_LT(waited, std::chrono::seconds(8)) << "and not the 30 seconds it was opened with";
+    }
+    db.base.timeout = 20;
+    ExclusiveLock lock(folder.file("test.db"));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.release();
+    });
+    std::vector<Row> rows = rows_of(select("SELECT x FROM t"));
+    releaser.join();
+    EXPECT_EQ(db.error_code, SQLITE_OK);
+    ASSERT_EQ(rows.size(), 2u) << "the rows the two locks' holders committed";
+    EXPECT_EQ(rows[1]["x"]->payload.i32, 100);
+}
+
+// Values bound to placeholders are stored and compared as they are: quotes and SQL in them stay
+// text. The number of values must match the placeholders.
+TEST_F(DatabaseObject, BoundValuesAreStoredVerbatimAndMustMatchThePlaceholders) {
+    exec("CREATE TABLE people(id, name, score, note)");
+    const std::vector<std::string> names = {
+        "O'Brien", "Robert'); DROP TABLE people; --", "\"double\" and 'single'", "1 OR 1=1", "semi;colon ? mark",
+        "h\xC3\xA9llo \xF0\x9F\x8E\xB5"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        exec_with("INSERT INTO people VALUES(?, ?, ?, ?)",
+                  values_of({to__PZ3var__i(static_cast<int32_t>(i)), to__PZ3var__PKc(names[i].c_str()),
+                             to__PZ3var__d(0.5 * static_cast<double>(i)), nullptr}));
+        ASSERT_EQ(db.error_code, SQLITE_OK) << names[i] << ": " << error_message();
+    }
+    EXPECT_EQ(texts_of(tables__PA_PZ6string__PZ15database_sqlite(&db)), std::vector<std::string>{"people"});
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::vector<Row> rows = rows_of(select_with("SELECT id, score, note FROM people WHERE name = ?",
+                                                    values_of({to__PZ3var__PKc(names[i].c_str())})));
+        ASSERT_EQ(rows.size(), 1u) << names[i];
+        EXPECT_EQ(rows[0]["id"]->payload.i32, static_cast<int32_t>(i));
+        EXPECT_EQ(rows[0]["score"]->payload.f64, 0.5 * static_cast<double>(i));
+        EXPECT_EQ(rows[0]["note"]->payload.str, nullptr) << "a variant without value is NULL";
+    }
+    EXPECT_EQ(select_with("SELECT id FROM people WHERE name = ?", values_of({to__PZ3var__PKc("1 OR 1=1' --")})), nullptr);
+    EXPECT_EQ(db.error_code, SQLITE_OK) << "no such name: an empty result";
+
+    // The values go to the placeholders of each statement of the text in turn.
+    exec_with("INSERT INTO people(id) VALUES(?); UPDATE people SET name = ? WHERE id = ?",
+              values_of({to__PZ3var__i(50), to__PZ3var__PKc("fifty"), to__PZ3var__i(50)}));
+    EXPECT_EQ(db.error_code, SQLITE_OK) << error_message();
+    EXPECT_EQ(count("people WHERE name = 'fifty'"), 1);
+
+    exec_with("INSERT INTO people(id, name) VALUES(?, ?)", values_of({to__PZ3var__i(60)}));
+    EXPECT_EQ(db.error_code, SQLITE_RANGE) << "too few values";
+    EXPECT_EQ(count("people WHERE id = 60"), 0) << "the statement lacking a value did not run";
+    EXPECT_EQ(select_with("SELECT id FROM people WHERE id = ?", values_of({to__PZ3var__i(50), to__PZ3var__i(51)})), nullptr);
+    EXPECT_EQ(db.error_code, SQLITE_RANGE) << "values left over";
+    EXPECT_FALSE(db.error_locked);
 }
 
 TEST_F(DatabaseObject, TheSqlTraceHidesQuotedValues) {

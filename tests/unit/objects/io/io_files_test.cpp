@@ -14,6 +14,7 @@
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
 #include "helpers/package_fixture.h"
+#include "helpers/scoped_environment.h"
 #include "helpers/script_strings.h"
 #include "helpers/temp_folder.h"
 #include "objects/io/io_object.h"
@@ -221,6 +222,25 @@ TEST_F(IoFiles, OpenPackagesAreListedAfterTheDisk) {
 }
 
 TEST_F(IoFiles, LibrariesAreTheUserFolders) {
+    // The music library is the XDG music folder: the user-dirs setting, else Music in the home folder.
+    ScopedEnvironment env;
+    env.set("HOME", folder.path().c_str());
+    env.set("XDG_CONFIG_HOME", folder.file("cfg").c_str());
+    ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("Music")));
+    write("Music/root.mp3", "a");
+    EXPECT_EQ(names(get_directories_from_library__PA_PZ6string__PZ2IOPZ6string(nullptr, s("FOLDERID_MusicLibrary"))),
+              std::vector<std::string>{folder.file("Music")})
+            << "the folder is the library's location though it holds no folder";
+    EXPECT_EQ(names(get_files_from_library__PA_PZ6string__PZ2IOPZ6string(nullptr, s("FOLDERID_MusicLibrary"))),
+              std::vector<std::string>{folder.file("Music/root.mp3")});
+    ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("cfg")));
+    write("cfg/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n");
+    EXPECT_EQ(get_directories_from_library__PA_PZ6string__PZ2IOPZ6string(nullptr, s("FOLDERID_MusicLibrary")), nullptr)
+            << "the set folder does not exist yet";
+    ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("Tunes/Album")));
+    EXPECT_EQ(names(get_directories_from_library__PA_PZ6string__PZ2IOPZ6string(nullptr, s("FOLDERID_MusicLibrary"))),
+              std::vector<std::string>{folder.file("Tunes")});
+
     LogCapture log;
     EXPECT_EQ(get_files_from_library__PA_PZ6string__PZ2IOPZ6string(nullptr, s("Music")), nullptr);
     EXPECT_TRUE(log.contains("unknown library 'Music'."));

@@ -59,6 +59,29 @@ TEST_F(StringFilesTest, Utf8SaveAndLoad) {
     for (string* s : {file, text, bom}) string_release(s);
 }
 
+// A file whose bytes are not UTF-8 is read as Windows-1252 (the code page of the other platform's
+// text files); well-formed UTF-8, and a file marked as UTF-8, stay UTF-8.
+TEST_F(StringFilesTest, BytesThatAreNotUtf8AreReadAsWindows1252) {
+    struct Case {
+        const char* bytes;
+        const char* text;  // UTF-8 of what load_string gives
+    };
+    const Case cases[] = {
+        {"caf\xE9 \x93quoted\x94 \x80 5\x99", "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC 5\xE2\x84\xA2"},
+        {"Beyonc\xE9\r\nM\xF6tley Cr\xFC" "e", "Beyonc\xC3\xA9\r\nM\xC3\xB6tley Cr\xC3\xBC" "e"},
+        {"ends cut \xC3", "ends cut \xC3\x83"},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // UTF-8: unchanged
+        {"\xEF\xBB\xBF" "bad \xE9", "bad \xEF\xBF\xBD"},                  // marked UTF-8: the bad byte replaced
+    };
+    for (const Case& c : cases) {
+        write_bytes("page.txt", c.bytes);
+        string* file = name("page.txt");
+        EXPECT_EQ(take(load_string__PZ6string__PZ6string(file)), c.text) << c.bytes;
+        EXPECT_EQ(take(load__PZ6string__PZ6string(file)), c.text) << c.bytes;
+        string_release(file);
+    }
+}
+
 TEST_F(StringFilesTest, EmptyTextMakesEmptyFileAndLoadsAsNull) {
     write_bytes("old.txt", "previous content");
     string* file = name("old.txt");

@@ -15,6 +15,7 @@
 #include "helpers/layer_fixture.h"
 #include "helpers/log_capture.h"
 #include "helpers/resident_memory.h"
+#include "helpers/scoped_environment.h"
 #include "objects/natives/system_natives.h"
 #include "objects/natives/system_natives_raise.h"
 #include "objects/natives/system_natives_registry.h"
@@ -151,6 +152,22 @@ TEST(SystemNatives, ClipboardAndMessageBoxFailWithoutADisplay) {
     EXPECT_TRUE(log.contains("Clipboard unavailable"));
     EXPECT_TRUE(log.contains("Message box unavailable"));
     string_release(text);
+}
+
+// QUOREL_ONLINE decides is_online whatever the machine's network, so that no test depends on it;
+// another value leaves the answer to the machine.
+TEST(SystemNatives, TheOnlineSwitchForcesIsOnline) {
+    ScopedEnvironment env;
+    env.set("QUOREL_ONLINE", nullptr);
+    const bool machine = is_online__b__v();
+    struct Case {
+        const char* value;
+        bool online;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"yes", machine}, Case{"", machine}}) {
+        env.set("QUOREL_ONLINE", c.value);
+        EXPECT_EQ(is_online__b__v(), c.online) << "QUOREL_ONLINE=" << c.value;
+    }
 }
 
 TEST(SystemNatives, CopyrightInfoWritesTheSign) {

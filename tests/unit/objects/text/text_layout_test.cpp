@@ -206,8 +206,9 @@ TEST_F(TextLayout, NoRoomNoLines) {
     }
 }
 
-// A style that draws nothing (no positive size, or a font file that cannot be read) places no glyph,
-// yet its text still counts one line per line feed.
+// A style that draws nothing (no positive size) places no glyph, yet its text still counts one line
+// per line feed. A font file that cannot be read is no such style: the default family draws the text,
+// in the same lines.
 TEST_F(TextLayout, UndrawnTextStillBreaksAtLineFeeds) {
     struct Case {
         const char* text;
@@ -224,7 +225,7 @@ TEST_F(TextLayout, UndrawnTextStillBreaksAtLineFeeds) {
         for (const Case& c : cases) {
             text_static_2d* t = make_text(100, 100);
             set_text(t, c.text);
-            EXPECT_TRUE(t->LINES->empty()) << c.text << " " << no_size;
+            EXPECT_EQ(t->LINES->empty(), no_size) << c.text << " " << no_size;
             EXPECT_EQ(t->line_count, c.lines) << c.text << " " << no_size;
             EXPECT_EQ(t->last_visible_line, c.lines - 1) << c.text << " " << no_size;
         }

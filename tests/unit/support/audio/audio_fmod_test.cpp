@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -360,6 +363,26 @@ TEST_F(AudioFmodStreams, PlaylistThatNamesItselfEndsAsAFailedOpen) {
     EXPECT_EQ(count("load"), kMaxPlaylistChain + 1);  // each list opened once
 }
 
+// A release held at its start: the thread it runs on, and whether it was let go.
+struct HeldRelease {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false, let_go = false;
+    std::thread::id thread;
+};
+HeldRelease* g_held = nullptr;
+void hold_release() {
+    std::unique_lock<std::mutex> hold(g_held->lock);
+    g_held->started = true;
+    g_held->thread = std::this_thread::get_id();
+    g_held->changed.notify_all();
+    // Bounded, so that a release run on the deleting thread fails the test instead of hanging it.
+    g_held->changed.wait_for(hold, std::chrono::seconds(20), [] { return g_held->let_go; });
+}
+
+// Deleting a back end whose stream still waits for its server does not wait for the sound's
+// release, which runs on a thread of its own; shutdown waits for that release. The release is held
+// at its start by the test, so nothing here depends on how long a release or a shutdown takes.
 TEST_F(AudioFmodStreams, SoundsAreReleasedOffTheMainThreadAndShutdownWaitsForThem) {
     LoopbackServer::Route silent;
     silent.answer_delay_ms = 20000;
@@ -367,12 +390,37 @@ TEST_F(AudioFmodStreams, SoundsAreReleasedOffTheMainThreadAndShutdownWaitsForThe
     AudioFmod* backend = open(utf8_string_to_wide(server.url("/silent.mp3")), true);
     ASSERT_NE(backend, nullptr);
     frames(3);
-    auto started = std::chrono::steady_clock::now();
-    delete backend;
+    HeldRelease held;
+    g_held = &held;
+    audio_fmod_set_release_hook(hold_release);
+    delete backend;  // returns with the release still held
     owner.media = nullptr;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
-    audio_fmod_shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    {
+        std::unique_lock<std::mutex> hold(held.lock);
+        ASSERT_TRUE(held.changed.wait_for(hold, std::chrono::seconds(30), [&] { return held.started; }));
+        EXPECT_NE(held.thread, std::this_thread::get_id()) << "the sound was released on the deleting thread";
+        EXPECT_FALSE(held.let_go) << "the delete waited for the release";
+    }
+    // Shutdown on another thread cannot end while the release is held; once let go, it ends (the
+    // release interrupts the stream's wait for its server rather than waiting 20 seconds for it).
+    std::atomic<bool> shut{false};
+    std::thread shutdown([&] {
+        audio_fmod_shutdown();
+        shut = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // room for a shutdown that does not wait
+    const bool ended_while_held = shut.load();
+    {
+        std::lock_guard<std::mutex> hold(held.lock);
+        held.let_go = true;
+        held.changed.notify_all();
+    }
+    // Well within the server's 20 seconds: the release interrupted the wait.
+    EXPECT_TRUE(wait_until([&] { return shut.load(); }, 10000)) << "the release waited for the server";
+    shutdown.join();
+    audio_fmod_set_release_hook(nullptr);
+    g_held = nullptr;
+    EXPECT_FALSE(ended_while_held) << "shutdown ended while a release was running";
     EXPECT_EQ(audio_fmod_system(), nullptr);
 }
 

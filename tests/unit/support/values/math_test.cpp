@@ -87,8 +87,9 @@ TEST(MathNatives, BytesWordsAnglesAndRealRemainder) {
     EXPECT_EQ(to__Z7angle32__f(-390), -30);
     EXPECT_EQ(to__Z7angle32__f(720), 0);
     EXPECT_EQ(to__f__Z7angle32(123.5f), 123.5f);
-    EXPECT_EQ(mod__f__f(5.5f, 2), 1.5f);
-    EXPECT_EQ(mod__f__f(-5.5f, 2), -1.5f);
+    EXPECT_EQ(mod__f__f(5.25f), 0.25f);
+    EXPECT_EQ(mod__f__f(-5.25f), -0.25f);
+    EXPECT_EQ(mod__f__f(7.0f), 0.0f);
 }
 
 TEST(RandomGenerator, FollowsTheScriptsGeneratorAndStaysInRange) {

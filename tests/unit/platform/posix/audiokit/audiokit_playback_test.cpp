@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -112,39 +113,70 @@ TEST_F(AudioKitPlayback, SinePlaysWithItsFrequencyLevelAndLength) {
     }
 }
 
+// The position counts the frames the output took of the sound. It is read with the channel paused at
+// several places: the channel then takes nothing more, and once the output wrote the buffer it was
+// filling, the sound's frames in the output (its silence and the pauses left out) are the position.
+// Nothing here depends on how fast the output or the test runs.
 TEST_F(AudioKitPlayback, PositionFollowsTheFramesTheOutputTook) {
     std::string file = sine("sine.wav", 440, 3.0, 48000);
     KitRun run(folder);
     ASSERT_TRUE(run.start(file, MODE_DEFAULT, true));
     EXPECT_EQ(run.position_ms(), 0u);
-    size_t before = run.output_frames();
-    run.channel.set_paused(false);
+    auto position_frames = [&] {
+        unsigned frames = 0;
+        run.channel.get_position(&frames, TIMEUNIT_PCM);
+        return static_cast<size_t>(frames);
+    };
+    // The sound's frames written so far, read on from where the last call stopped (a paused output
+    // goes on writing silence, fast): the left side's samples from the first that is not 0, with
+    // runs of more than 64 zeros (a pause's whole buffers; the sine's exact zeros are single
+    // samples) left out, as are the zeros after the last sound.
+    std::ifstream written(run.output, std::ios::binary);
+    size_t sound = 0, zeros = 0;
+    bool begun = false;
+    auto played_frames = [&] {
+        written.clear();
+        float frame[2];
+        while (written.read(reinterpret_cast<char*>(frame), sizeof frame)) {
+            if (frame[0] == 0.0f) {
+                zeros += begun;
+                continue;
+            }
+            if (zeros <= 64) sound += zeros;
+            sound += 1;
+            zeros = 0;
+            begun = true;
+        }
+        // A frame cut at the file's end is read again once it is whole.
+        written.clear();
+        written.seekg(-static_cast<std::streamoff>(written.gcount()), std::ios::cur);
+        return sound;
+    };
     unsigned last = 0;
-    int samples = 0;
-    bool playing = true;
-    while (playing) {
-        // Read the output's count on both sides of the position, so that the thread being preempted
-        // between two reads on a loaded machine cannot make them disagree.
-        size_t written_before = run.output_frames() - before;
+    for (unsigned stop_at : {250u, 800u, 1400u, 2000u, 2600u}) {
+        SCOPED_TRACE(testing::Message() << "stopped after " << stop_at << " ms");
+        run.channel.set_paused(false);
+        ASSERT_TRUE(wait_until([&] { return run.position_ms() >= stop_at; }, 30000));
+        run.channel.set_paused(true);
+        // The pause reaches the output with its next buffer, and the output may still be writing one
+        // from the channel: a reading counts when the position stood still across the count of
+        // played frames and equals it.
+        size_t taken = 0, played = 0;
+        ASSERT_TRUE(wait_until([&] {
+            taken = position_frames();
+            played = played_frames();
+            // The count leaves out the sine's exact zeros at the start and at the pause.
+            return position_frames() == taken && played <= taken && played + 4 >= taken;
+        }, 30000)) << "the output's " << played << " frames of the sound never matched the position " << taken;
         unsigned ms = run.position_ms();
-        size_t written_after = run.output_frames() - before;
+        EXPECT_EQ(ms, taken * 1000 / 48000);
+        EXPECT_GE(ms, stop_at);
         EXPECT_GE(ms, last);
         last = ms;
-        if (ms > 0 && ms < 3000) {
-            ++samples;
-            // The output writes a buffer after it took it: the position leads by at most a few buffers.
-            // It may trail when the mixing thread is starved of the processor on a loaded machine;
-            // a quarter of a second of slack keeps that from failing the test while a position that
-            // ran on wall-clock time or stood still would still fail it.
-            double frames = static_cast<double>(ms) * 48.0;
-            EXPECT_GE(frames, static_cast<double>(written_before) - 12000.0) << "at " << ms << " ms";
-            EXPECT_LE(frames, static_cast<double>(written_after) + 4096.0) << "at " << ms << " ms";
-        }
-        run.channel.is_playing(&playing);
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
-    EXPECT_GT(samples, 10);
-    EXPECT_EQ(last, 3000u);
+    run.channel.set_paused(false);
+    ASSERT_TRUE(run.wait_for_end(30000));
+    EXPECT_EQ(run.position_ms(), 3000u);
 }
 
 TEST_F(AudioKitPlayback, StopKeepsThePlaceAndPlayContinuesFromIt) {
