@@ -7,6 +7,7 @@
 #include "host/registration/registration_exports.h"
 #include "objects/core/object_exports.h"
 #include "support/core/gc.h"
+#include "support/values/var_utils.h"
 
 #define N(function) native_address(function)
 
@@ -49,4 +50,8 @@ void declare_object_header(Types& t) {
 void declare_variant_checks(Types& t) {
     // The run-time check behind every conversion of a variant to a class reference, map or array.
     t.register_native(N(var_as__Pv__PZ3vari), "var_as", TYPE_VOID_POINTER, TYPE_VAR, TYPE_INT32, 0);
+    // The variants a raise hands maps, records and fixed-size arrays over in.
+    t.register_native(N(var_holding__PZ3var__iPv), "var_holding", TYPE_VAR, TYPE_INT32, TYPE_VOID_POINTER, 0);
+    t.register_native(N(var_holding_copy__PZ3var__iPvi), "var_holding_copy", TYPE_VAR, TYPE_INT32,
+                      TYPE_VOID_POINTER, TYPE_INT32, 0);
 }

@@ -9,7 +9,7 @@ void declare_gc_functions(Types& registry);
 // The nine registration exports, so that a compiled program's registration function resolves them.
 void declare_registration_natives(Types& registry);
 // var_as, the run-time check generated code calls when it converts a variant to a class reference,
-// a map or an array.
+// a map or an array; and the variants a raise hands maps, records and fixed-size arrays over in.
 void declare_variant_checks(Types& registry);
 // The members of the object header (NAMEREF, LAYER, type), unless the object class has members (as
 // it has once the library's declaration of `object` ran).

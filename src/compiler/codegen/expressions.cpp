@@ -215,6 +215,8 @@ ValueRecord* Types::compile_expression(AstNode node) {
     case INTEGER_CONSTANT: return const_from_integer(parse_unsigned(node_text(node), 10));
     case FLOAT_CONSTANT: return const_real64(std::strtod(node_text(node).c_str(), nullptr));
     case STRING_CONSTANT: return compile_string_literal(node);
+    // A raise used for its value: the first handler's result as a variant.
+    case TOK_RAISE: return compile_raise(node, true);
     default: return compile_name(node, nullptr, false);
     }
 }

@@ -63,9 +63,13 @@ void Types::declare_method(TypeRecord* klass, AstNode method) {
     }
     // Classes made for named instances share their type's name, so a method of such a class can
     // mangle like one of another class; it then gets an LLVM function of its own (its name made
-    // unique by the module). A method and an event of one class share theirs on purpose.
+    // unique by the module). So does a second method body of one name and signature in one class
+    // or among the module's functions (handlers of one event from several included files): each
+    // body is a function of its own, and delivery by name runs them all. A method and an event of
+    // one class share theirs on purpose: the method's body is the event's code.
     llvm::Function* existing = module()->getFunction(mangle_function_name(name, false, result, args));
-    bool clash = false;
+    const bool defines_body = ast_type(method) == TOK_METHOD;
+    bool clash = existing && defines_body && codegen_->method_bodies.count(existing) > 0;
     for (auto& [id, r] : records_)
         if (existing && r->kind == KIND_FUNCTION && r->function == existing && r->owner != klass) clash = true;
     ValueRecord* fn = declare_function(method, nullptr, name, false, result, args, nullptr);
@@ -78,6 +82,7 @@ void Types::declare_method(TypeRecord* klass, AstNode method) {
         record->function = own;
         fn = make_value(record->id, own);
     }
+    if (defines_body) codegen_->method_bodies.insert(record->function);
     codegen_->method_values[method] = fn;
 }
 

@@ -535,65 +535,6 @@ struct StatementCompiler {
         emit_setters(t.codegen().pending_setters);
     }
 
-    void raise(AstNode node) {
-        AstNode call = t.child(node, 0);
-        ValueRecord* target = nullptr;
-        if (t.node_type(call) == TOK_DOT) {
-            ValueRecord* left = t.compile_name(t.child(call, 0), nullptr, true);
-            call = t.child(call, 1);
-            if (left) target = t.is_array(t.element_type(left->type, 0)) ? left : t.dereference(left);
-            if (!left) return;
-        }
-        if (t.node_type(call) != TOK_LPAREN) {
-            t.report(LOG_ERROR, "can only raise methods.");
-            return;
-        }
-        std::string name = t.node_name(t.child(call, 0));
-        std::vector<ValueRecord*> args;
-        if (target) args.push_back(target);
-        std::vector<ValueRecord*> rest;
-        t.compile_expression_list(t.child(call, 1), rest, false);
-        for (ValueRecord* v : rest) {
-            if (!v) return;
-            args.push_back(v);
-        }
-        TypeRecord* r = args.empty() ? nullptr : t.type_record(args[0]->type);
-        TypeRecord* klass = r && r->kind == KIND_POINTER && !r->elements.empty() ? r->elements[0] : nullptr;
-        if (!klass || klass->kind != KIND_CLASS) {
-            t.report(LOG_ERROR, "can only raise object methods.");
-            return;
-        }
-        TypeRecord* function = nullptr;
-        TypeRecord* owner = nullptr;
-        MemberRecord* member = t.find_event_handlers(klass, intern_name(name), false, TYPE_ANY_RETURN, args, &function, &owner);
-        if (!member) {
-            std::vector<ValueRecord*> raised{t.const_string(name)};
-            raised.insert(raised.end(), args.begin(), args.end());
-            t.emit_call_by_name("raise", true, TYPE_ANY_RETURN, raised);
-            t.release_temporaries();
-            return;
-        }
-        size_t index = 0;
-        while (owner->members[index] != member) ++index;
-        // An event raised on a deleted object reaches nothing, as one it has no handler for.
-        llvm::BasicBlock* end = new_block(t);
-        llvm::BasicBlock* live = new_block(t);
-        b().CreateCondBr(emit_is_deleted(t, args[0]->value), end, live);
-        b().SetInsertPoint(live);
-        ValueRecord* slot = t.member_address_at(klass, owner, index, args[0]);
-        llvm::Value* handler = b().CreateLoad(t.llvm_state().ptr, slot->value);
-        llvm::BasicBlock* call_block = new_block(t);
-        b().CreateCondBr(b().CreateIsNotNull(handler), call_block, end);
-        std::vector<ValueRecord*> before = t.codegen().take_temporaries();
-        b().SetInsertPoint(call_block);
-        t.emit_call(t.make_value(member->type, handler), args);
-        t.release_temporaries();
-        b().CreateBr(end);
-        b().SetInsertPoint(end);
-        t.codegen().restore_temporaries(before);
-        t.release_temporaries();
-    }
-
     void print(AstNode node, bool line) {
         std::vector<ValueRecord*> values, kept;
         t.compile_expression_list(t.child(node, 0), values, false);
@@ -806,7 +747,7 @@ void Types::compile_statement(AstNode node) {
         release_temporaries();
         break;
     case TOK_INC: case TOK_DEC: s.increment(node, token == TOK_INC); release_temporaries(); break;
-    case TOK_RAISE: s.raise(node); release_temporaries(); break;
+    case TOK_RAISE: compile_raise(node, false); release_temporaries(); break;
     case TOK_PRINT: s.print(node, false); break;
     case TOK_PRINTLN: s.print(node, true); break;
     case TOK_DELETE: s.delete_statement(node); break;

@@ -471,6 +471,7 @@ unary_expression
     | TOK_LPAREN! expr TOK_RPAREN!
     | TOK_LBRACE expr (TOK_COMMA expr)* TOK_RBRACE -> ^(TOK_SET expr+)
     | constant
+    | TOK_RAISE^ var_dot
     ;
 
 var

@@ -10,11 +10,17 @@
 //   value, which no parameter accepts.
 // - A TEXT value borrows its UTF-8 characters from the caller, who keeps them alive and unchanged
 //   until the call has returned.
+// - An ADDRESS value of a record type (vec2, say) or of a reference to a fixed-size array points to
+//   the value's bytes; one of a map type is the map.
+// - variant, when set, is the variant the value was read from (a raise's argument), borrowed like a
+//   text: a var parameter receives it as it is, with its own type.
 #pragma once
 
 #include <cstdint>
 
 #include "compiler/registry/type_records.h"
+
+struct VAR;
 
 struct CallValue {
     enum Kind : uint8_t { NONE, INTEGER, REAL, TEXT, ADDRESS };
@@ -24,6 +30,7 @@ struct CallValue {
     double real = 0;                // REAL
     const char* text = nullptr;     // TEXT: borrowed UTF-8, never null
     const void* address = nullptr;  // ADDRESS: a host address of the pointer type, null for null
+    const VAR* variant = nullptr;   // the variant the value came from, or null
 
     static CallValue of_integer(int64_t v, int32_t type) {
         CallValue c;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // While a call is resolved: the type its result is stored as (TYPE_NONE when unknown). Among
     // overloads that tie, the one whose result converts to it best is chosen.
     int32_t resolving_result_target = TYPE_NONE;
+    // The functions a method definition (a body, not an event) was given: another definition of
+    // the same name and signature gets a function of its own instead of this one.
+    std::unordered_set<const llvm::Function*> method_bodies;
 
     // ---- The body being generated ----
 

@@ -21,7 +21,9 @@
 #include "support/core/error_log.h"
 #include "support/core/fault_guard.h"
 #include "support/core/frame_clock.h"
+#include "support/core/gc.h"
 #include "support/values/string_utils.h"
+#include "support/values/var_utils.h"
 #include "support/core/text_format.h"
 
 namespace {
@@ -88,8 +90,58 @@ union Slot {
     const void* ptr;
 };
 
+// What the conversions of one call made that lives until the call returns: the variants made for
+// var parameters, given back afterwards. (Copies of records are collected memory, left to the
+// collector.)
+struct CallScratch {
+    std::vector<VAR*> variants;
+    ~CallScratch() {
+        for (VAR* v : variants) var_release(v);
+    }
+};
+
+// Whether values of the type travel as a pointer to a copy of their own (records, fixed arrays).
+bool passed_as_copy(const Types& t, int32_t type) {
+    const TypeRecord* r = t.type_record(type);
+    if (!r || !r->llvm_type || r->kind == KIND_CLASS || r->kind == KIND_POINTER) return false;
+    return r->llvm_type->isStructTy() || r->llvm_type->isArrayTy();
+}
+
+// Whether the type is a reference to a class.
+bool refers_to_class(const Types& t, int32_t type) {
+    if (!t.is_pointer(type)) return false;
+    const TypeRecord* target = t.type_record(t.element_type(type, 0));
+    return target && target->kind == KIND_CLASS;
+}
+
+// A new variant holding a plain value, for a var parameter; null for a missing value.
+VAR* variant_for(const Types& t, const CallValue& c) {
+    switch (c.kind) {
+    case CallValue::INTEGER: {
+        VAR* v = var_alloc(c.type);
+        v->payload.i64 = c.integer;  // readers take the type's width of the low bytes
+        return v;
+    }
+    case CallValue::REAL:
+        return c.type == TYPE_REAL64 ? to__PZ3var__d(c.real) : to__PZ3var__f(static_cast<float>(c.real));
+    case CallValue::TEXT: return to__PZ3var__PKc(c.text);
+    case CallValue::ADDRESS: {
+        if (c.type == TYPE_CSTR) return to__PZ3var__PKc(static_cast<const char*>(c.address));
+        if (c.type == TYPE_STRING) return to__PZ3var__PZ6string(static_cast<const string*>(c.address));
+        if (refers_to_class(t, c.type))
+            return to__PZ3var__PZ6object(const_cast<object*>(static_cast<const object*>(c.address)));
+        if (t.is_map(c.type)) return var_holding__PZ3var__iPv(c.type, const_cast<void*>(c.address));
+        int32_t held = passed_as_copy(t, c.type) ? c.type : t.element_type(c.type, 0);
+        if (!passed_as_copy(t, held)) return nullptr;
+        return var_holding_copy__PZ3var__iPvi(held, c.address, static_cast<int32_t>(t.size_of(held)));
+    }
+    case CallValue::NONE: return nullptr;
+    }
+    return nullptr;
+}
+
 // Writes the value into the slot as the parameter type; false when it cannot be passed.
-bool convert(const Types& t, const CallValue& c, int32_t param, Slot& slot) {
+bool convert(const Types& t, const CallValue& c, int32_t param, Slot& slot, CallScratch& scratch) {
     bool number = c.kind == CallValue::INTEGER || c.kind == CallValue::REAL;
     int64_t as_int = c.kind == CallValue::REAL ? static_cast<int64_t>(c.real) : c.integer;
     double as_real = c.kind == CallValue::REAL ? c.real : static_cast<double>(c.integer);
@@ -121,9 +173,28 @@ bool convert(const Types& t, const CallValue& c, int32_t param, Slot& slot) {
         if (c.kind == CallValue::TEXT) { slot.ptr = c.text; return true; }
         if (c.kind == CallValue::ADDRESS) { slot.ptr = c.address; return true; }
         return false;
+    case TYPE_VAR:
+        // The handler borrows the variant for the call, as it borrows a script caller's.
+        if (c.variant) { slot.ptr = c.variant; return true; }
+        if (c.kind == CallValue::NONE) return false;
+        slot.ptr = scratch.variants.emplace_back(variant_for(t, c));
+        return true;
     default:
-        // A reference: ffi_type_of found the parameter's record before the value is converted.
+        // Nothing is converted here: an address passes only for a parameter of its own type, a
+        // reference to an object for a reference to its class or a base (the match checked which),
+        // and any address for a void pointer.
         if (c.kind != CallValue::ADDRESS) return false;
+        if (c.type == param && passed_as_copy(t, param)) {
+            // A record travels as a pointer to a copy of the callee's own, which it may change.
+            size_t size = static_cast<size_t>(t.size_of(param));
+            void* copy = gc_alloc(size > 0 ? size : 1, __FILE__, __LINE__);
+            if (!copy) return false;
+            if (c.address) std::memcpy(copy, c.address, size);
+            slot.ptr = copy;
+            return true;
+        }
+        if (c.type != param && param != TYPE_VOID_POINTER && !(refers_to_class(t, c.type) && refers_to_class(t, param)))
+            return false;
         slot.ptr = c.address;
         return true;
     }
@@ -283,6 +354,7 @@ RunResult RuntimeInvoker::run_with_code(TypeRecord* f, void* code, const std::ve
     Slot* slots = inline_slots;
     ffi_type** ffi_types = inline_types;
     void** values = inline_values;
+    CallScratch scratch;
     if (count > kInlineParams) {
         more_slots.resize(count);
         more_types.resize(count);
@@ -301,7 +373,7 @@ RunResult RuntimeInvoker::run_with_code(TypeRecord* f, void* code, const std::ve
         size_t at = i + first_arg;
         ffi_types[at] = ffi_type_of(t, param);
         values[at] = &slots[at];
-        ok = ffi_types[at] && convert(t, args[i], param, slots[at]);
+        ok = ffi_types[at] && convert(t, args[i], param, slots[at], scratch);
     }
     ffi_type* return_type = ffi_type_of(t, f->return_type);
     TypeRecord* ret = f->return_type == TYPE_VOID ? nullptr : t.type_record(f->return_type);
@@ -420,12 +492,17 @@ bool RuntimeInvoker::handles_event(const std::string& kind, const object* target
 }
 
 int RuntimeInvoker::invoke(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-                           const std::vector<CallValue>& args) {
+                           const std::vector<CallValue>& args, RunResult* first_result) {
     std::shared_ptr<Targets> targets = resolved(klass, name, varargs_allowed, wanted_return, arg_types_of(args));
+    if (first_result) *first_result = RunResult{};
     int ran = 0;
     for (Target& target : *targets) {
         if (!target.code) target.code = code_of(target.function);
-        if (target.code) ran += run_with_code(target.function, target.code, args).ran ? 1 : 0;
+        if (!target.code) continue;
+        RunResult result = run_with_code(target.function, target.code, args);
+        if (!result.ran) continue;
+        ++ran;
+        if (first_result && !first_result->ran && result.type != TYPE_VOID) *first_result = result;
     }
     return ran;
 }

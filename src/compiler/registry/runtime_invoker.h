@@ -56,9 +56,11 @@ public:
     // named after the event kind that accepts the kind's arguments.
     bool handles_event(const std::string& kind, const object* target);
     // Runs every matching method of the class and its bases (derived first, last declared first),
-    // or without class every matching global function of the program; returns how many ran.
+    // or without class every matching global function of the program; returns how many ran. With
+    // first_result, that receives what the first function that ran and returns a value gave
+    // (ran false when none did).
     int invoke(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-               const std::vector<CallValue>& args);
+               const std::vector<CallValue>& args, RunResult* first_result = nullptr);
     // Runs one function now, each argument converted to the record's parameter type and passed
     // with its own width through libffi. Not run: no code, or an argument that cannot be passed
     // ("Marshalling failure while executing '%s'").

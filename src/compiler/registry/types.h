@@ -352,8 +352,8 @@ public:
         return invoker_.handles_event(kind, target);
     }
     int invoke(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
-               const std::vector<CallValue>& args) {
-        return invoker_.invoke(klass, name, varargs_allowed, wanted_return, args);
+               const std::vector<CallValue>& args, RunResult* first_result = nullptr) {
+        return invoker_.invoke(klass, name, varargs_allowed, wanted_return, args, first_result);
     }
     int invoke_by_name(TypeRecord* klass, const std::string& name, bool varargs_allowed, int32_t wanted_return,
                        const std::vector<ValueRecord*>& args) {
@@ -479,6 +479,10 @@ public:
     void compile_expression_list(AstNode node, std::vector<ValueRecord*>& out, bool as_addresses);
     // A call node: arguments evaluated (object first when given), resolved by name and emitted.
     ValueRecord* compile_call(AstNode node, bool result_wanted, ValueRecord* object);
+    // A raise node (a method of an object called by name): every matching handler runs. With
+    // result_wanted, a variant (a temporary of the statement) holding the first handler's result,
+    // null inside when none ran; otherwise null.
+    ValueRecord* compile_raise(AstNode node, bool result_wanted);
     // The address of a data member or alias named name (interned) of the object's class and bases;
     // with want_setter a member's setter is queued in the pending setters. Null when none.
     ValueRecord* member_address(int32_t name, ValueRecord* object, bool want_setter);

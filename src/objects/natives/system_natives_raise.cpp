@@ -25,11 +25,8 @@ bool holds_object(const VAR* v) {
     }
 }
 
-// The call value of a variant: a plain value, a string as its UTF-8 text (kept in texts, which the
-// caller has reserved room in, so that earlier texts do not move), an object as a reference to its
-// class; a missing value (no type, which nothing accepts) for void, unknown and a null variant.
-CallValue argument_value(Types& registry, const VAR* v, std::vector<std::string>& texts) {
-    if (!v) return {};
+// The call value of a variant, without the variant.
+CallValue plain_value(Types& registry, const VAR* v, std::vector<std::string>& texts) {
     switch (v->type) {
     case TYPE_BOOL: return CallValue::of_int32(v->payload.b ? 1 : 0);
     case TYPE_UINT8: return CallValue::of_int32(v->payload.u8);
@@ -49,10 +46,60 @@ CallValue argument_value(Types& registry, const VAR* v, std::vector<std::string>
     case TYPE_VOID:
     case TYPE_UNKNOWN: return {};
     default: {
+        const TypeRecord* held = registry.type_record(v->type);
+        if (!held) return {};
+        if (held->kind == KIND_MAP) return CallValue::of_address(v->payload.obj, v->type);
+        if (held->kind == KIND_ARRAY) return CallValue::of_address(v->payload.obj, registry.pointer_type_of(v->type));
+        if (held->kind != KIND_CLASS) return CallValue::of_address(v->payload.obj, v->type);
         const object* obj = v->payload.obj;
         return CallValue::of_address(obj, registry.pointer_type_of(obj ? obj->type : TYPE_OBJECT));
     }
     }
+}
+
+// The call value of a variant: a plain value, a string as its UTF-8 text (kept in texts, which the
+// caller has reserved room in, so that earlier texts do not move), an object as a reference to its
+// class, a map as itself, a record as its bytes and a fixed-size array as a reference to its bytes;
+// a missing value (no type, which nothing accepts) for void, unknown, a type the registry does not
+// know and a null variant. The variant itself goes along for var parameters.
+CallValue argument_value(Types& registry, const VAR* v, std::vector<std::string>& texts) {
+    if (!v) return {};
+    CallValue value = plain_value(registry, v, texts);
+    value.variant = v;
+    return value;
+}
+
+// The variant a raise gives back for a handler's result, a copy of the caller's own (generated code
+// releases it with the statement); null when no handler returned a value, or for a result no variant
+// holds.
+VAR* result_variant(Types& registry, const RunResult& result) {
+    if (!result.ran) return nullptr;
+    void* pointer = result.value.ptr;
+    switch (result.type) {
+    case TYPE_VOID: return nullptr;
+    case TYPE_BOOL: return to__PZ3var__b(result.value.bits != 0);
+    case TYPE_UINT8: case TYPE_UINT16: case TYPE_UINT32: case TYPE_UINT64: case TYPE_INT8: case TYPE_INT16:
+    case TYPE_INT32: case TYPE_INT64: case TYPE_COLOR: case TYPE_DATETIME: case TYPE_TIME_UNIX: {
+        VAR* v = var_alloc(result.type);
+        v->payload.i64 = result.value.i64;  // sign- or zero-extended by the type; read at its width
+        return v;
+    }
+    case TYPE_REAL32: case TYPE_ANGLE32: return to__PZ3var__f(result.value.f32);
+    case TYPE_REAL64: return to__PZ3var__d(result.value.f64);
+    case TYPE_CSTR: return to__PZ3var__PKc(static_cast<const char*>(pointer));
+    case TYPE_STRING: return to__PZ3var__PZ6string(static_cast<const string*>(pointer));
+    case TYPE_VAR: {
+        VAR* copy = nullptr;
+        aS__v__PPZ3varPZ3var(&copy, static_cast<const VAR*>(pointer));
+        return copy;
+    }
+    default: break;
+    }
+    if (registry.is_map(result.type)) return var_holding__PZ3var__iPv(result.type, pointer);
+    const TypeRecord* r = registry.type_record(result.type);
+    if (r && r->kind == KIND_POINTER && !r->elements.empty() && r->elements[0]->kind == KIND_CLASS)
+        return to__PZ3var__PZ6object(static_cast<object*>(pointer));
+    return nullptr;
 }
 
 // The class a target argument refers to; null when it is not a reference to a class.
@@ -92,8 +139,9 @@ VAR* raise__PZ3var__PKcPZ3varz(int32_t count, const char* name, ...) {
         registry->report(LOG_ERROR, "can only raise object methods.");
         return nullptr;
     }
-    registry->invoke(klass, name, false, TYPE_ANY_RETURN, args);
-    return nullptr;
+    RunResult first;
+    registry->invoke(klass, name, false, TYPE_ANY_RETURN, args, &first);
+    return result_variant(*registry, first);
 }
 
 }  // extern "C"

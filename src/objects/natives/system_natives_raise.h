@@ -11,7 +11,9 @@
 extern "C" {
 // count is the number of arguments after it: the method name, then count - 1 variants, the first
 // being the target object. Every method of that name of the target's class (and its bases) that
-// accepts the variants' values runs. A target that is not an object is reported as
-// "can only raise object methods." and nothing runs. Returns null.
+// accepts the variants' values runs, derived first; a var parameter receives the variant itself.
+// A target that is not an object is reported as "can only raise object methods." and nothing runs.
+// Returns a new variant holding the result of the first method that ran and returned a value (the
+// caller releases it), or null when none did.
 VAR* raise__PZ3var__PKcPZ3varz(int32_t count, const char* name, ...);
 }

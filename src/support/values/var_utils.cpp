@@ -123,6 +123,16 @@ VAR* to__PZ3var__PKc(const char* text) { return make_var(TYPE_STRING, string_fro
 VAR* to__PZ3var__PZ6string(const string* s) { return make_var(TYPE_STRING, string_copy(s)); }
 VAR* to__PZ3var__PZ6object(object* obj) { return make_var(obj ? obj->type : TYPE_OBJECT, obj); }
 
+VAR* var_holding__PZ3var__iPv(int32_t type, void* reference) { return make_var(type, reference); }
+
+VAR* var_holding_copy__PZ3var__iPvi(int32_t type, const void* address, int32_t size) {
+    // Scanned memory: a record or array may hold strings and objects, which the copy keeps alive.
+    void* copy = gc_alloc(size > 0 ? static_cast<size_t>(size) : 1, __FILE__, __LINE__);
+    if (!copy) log_printf(LOG_FATAL, "Out of memory copying a value into a variant.");
+    if (address && size > 0) std::memcpy(copy, address, static_cast<size_t>(size));
+    return make_var(type, copy);
+}
+
 bool to__b__PZ3var(const VAR* v) { return converted<bool>(v, TYPE_BOOL); }
 int8_t to__c__PZ3var(const VAR* v) { return converted<int8_t>(v, TYPE_INT8); }
 uint8_t to__h__PZ3var(const VAR* v) { return converted<uint8_t>(v, TYPE_UINT8); }

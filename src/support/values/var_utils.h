@@ -106,6 +106,12 @@ VAR* to__PZ3var__PZ6string(const string* s);
 // A variant of the object's class type holding the object; a null object gives a variant of type
 // object holding null.
 VAR* to__PZ3var__PZ6object(object* obj);
+// A variant of the given type (a map type) holding the reference itself: the map is shared, as a
+// script passes it to a method. For the values generated code hands to a raise.
+VAR* var_holding__PZ3var__iPv(int32_t type, void* reference);
+// A variant of the given type (a record or fixed-size array type) holding a collected copy of the
+// size bytes at address (zeroed when address is null), which no other variant or variable shares.
+VAR* var_holding_copy__PZ3var__iPvi(int32_t type, const void* address, int32_t size);
 
 // The variant's value converted to each scalar type (var_convert).
 bool to__b__PZ3var(const VAR* v);

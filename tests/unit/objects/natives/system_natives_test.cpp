@@ -274,6 +274,69 @@ TEST_F(SystemNativesRaise, RaisingWithValuesThatAllDifferLeavesMemoryFlat) {
     for (VAR* v : {who, number, text}) var_release(v);
 }
 
+// Handlers of the parameter kinds a variant carries by reference or as a copy, and one that answers.
+float g_vec2_seen[2] = {0, 0};
+const VAR* g_variant_seen = nullptr;
+const void* g_map_seen = nullptr;
+extern "C" void raise_test_vec2(object*, float* v) {
+    g_vec2_seen[0] = v[0];
+    g_vec2_seen[1] = v[1];
+    v[0] = -1;  // the handler's own copy
+}
+extern "C" void raise_test_variant(object*, const VAR* v) { g_variant_seen = v; }
+extern "C" void raise_test_map(object*, const void* map) { g_map_seen = map; }
+extern "C" int32_t raise_test_answer(object*, int32_t n) { return n * 2; }
+
+TEST_F(SystemNativesRaise, RecordsMapsAndVariantsReachTheirParametersAndTheResultComesBack) {
+    int32_t self = layer->pointer_type_of_record(klass);
+    int32_t int_map = layer->map_type_of(TYPE_INT32);
+    layer->declare_class_native(klass, reinterpret_cast<void*>(raise_test_vec2), "take", TYPE_VOID,
+                                {self, TYPE_VEC2, 0});
+    layer->declare_class_native(klass, reinterpret_cast<void*>(raise_test_variant), "take_any", TYPE_VOID,
+                                {self, TYPE_VAR, 0});
+    layer->declare_class_native(klass, reinterpret_cast<void*>(raise_test_map), "take", TYPE_VOID,
+                                {self, int_map, 0});
+    layer->declare_class_native(klass, reinterpret_cast<void*>(raise_test_answer), "answer", TYPE_INT32,
+                                {self, TYPE_INT32, 0});
+    VAR* who = var_alloc(klass->id);
+    who->payload.obj = &target;
+
+    // Each "take" receives only a value of its own parameter type, though a record and a map
+    // would each match the other's overload by conversion.
+    const float point[2] = {1.5f, -2.0f};
+    VAR* vec2 = var_holding_copy__PZ3var__iPvi(TYPE_VEC2, point, sizeof point);
+    g_map_seen = nullptr;
+    EXPECT_EQ(raise__PZ3var__PKcPZ3varz(3, "take", who, vec2), nullptr) << "a void handler gives nothing back";
+    EXPECT_EQ(g_vec2_seen[0], 1.5f);
+    EXPECT_EQ(g_vec2_seen[1], -2.0f);
+    EXPECT_EQ(g_map_seen, nullptr);
+    EXPECT_EQ(static_cast<const float*>(static_cast<void*>(vec2->payload.obj))[0], 1.5f)
+        << "the handler changed a copy of its own";
+
+    int map_body[2] = {7, 7};  // stands for a map: only its address is compared
+    VAR* map = var_holding__PZ3var__iPv(int_map, map_body);
+    g_vec2_seen[0] = 0;
+    raise__PZ3var__PKcPZ3varz(3, "take", who, map);
+    EXPECT_EQ(g_map_seen, map_body) << "a map travels by reference";
+    EXPECT_EQ(g_vec2_seen[0], 0.0f);
+    EXPECT_EQ(map_body[0], 7);
+
+    // A var parameter borrows the raised variant, whatever it holds; a plain value gets one made.
+    VAR* number = to__PZ3var__i(21);
+    for (VAR* raised : {number, vec2, map}) {
+        g_variant_seen = nullptr;
+        raise__PZ3var__PKcPZ3varz(3, "take_any", who, raised);
+        EXPECT_EQ(g_variant_seen, raised);
+    }
+
+    VAR* answer = raise__PZ3var__PKcPZ3varz(3, "answer", who, number);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->type, TYPE_INT32);
+    EXPECT_EQ(answer->payload.i32, 42);
+    EXPECT_EQ(raise__PZ3var__PKcPZ3varz(3, "missing", who, number), nullptr) << "no handler ran";
+    for (VAR* v : {who, vec2, map, number, answer}) var_release(v);
+}
+
 TEST_F(SystemNativesRaise, ATargetThatIsNoObjectIsReported) {
     LogCapture log;
     VAR* number = var_alloc(TYPE_INT32);
