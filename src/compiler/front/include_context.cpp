@@ -127,7 +127,7 @@ pANTLR3_INPUT_STREAM IncludeStreams::open(const std::u16string& name, pANTLR3_IN
     }
     auto file = std::make_unique<OpenFile>();
     if (context_ == nullptr || !context_->find(name, including_folder(from), file->path, file->bytes)) {
-        log_printf(LOG_ERROR, "file '%ls' not found.", name.c_str());
+        ++failures_;
         return nullptr;
     }
     if (once && !context_->mark_path_included_once(file->path)) return nullptr;
@@ -150,13 +150,8 @@ extern "C" {
 namespace {
 
 pANTLR3_INPUT_STREAM open_include(pANTLR3_INPUT_STREAM from, const char* quoted_name, bool once) {
-    std::u16string name = unquoted_name(quoted_name);
     IncludeStreams* streams = active_include_streams();
-    if (streams == nullptr) {
-        log_printf(LOG_ERROR, "file '%ls' not found.", name.c_str());
-        return nullptr;
-    }
-    return streams->open(name, from, once);
+    return streams == nullptr ? nullptr : streams->open(unquoted_name(quoted_name), from, once);
 }
 
 }  // namespace

@@ -102,10 +102,13 @@ public:
 
     // Opens the file of an include name (as written between the quotes) met in the stream from
     // (the script's own text, or a stream this object opened): a stream named by the name, or null
-    // when it cannot be opened; a missing file logs "file '%ls' not found." (level 8). With once,
-    // a file already included once into the layer gives null and logs nothing.
+    // when it cannot be opened; a missing file counts as a failure (failures()), which the caller
+    // reports with the include line's position. With once, a file already included once into the
+    // layer gives null.
     pANTLR3_INPUT_STREAM open(const std::u16string& name, pANTLR3_INPUT_STREAM from, bool once = false);
     int opened() const { return static_cast<int>(files_.size()); }
+    // Include files that could not be found: each is an error of the lexing.
+    int failures() const { return failures_; }
 
 private:
     struct OpenFile {
@@ -119,6 +122,7 @@ private:
 
     IncludeContext* context_;
     std::vector<std::unique_ptr<OpenFile>> files_;
+    int failures_ = 0;
 };
 
 // For its lifetime: holds the front end's lock (waiting for any other lexing to end) and makes
@@ -140,8 +144,9 @@ IncludeStreams* active_include_streams();
 extern "C" {
 // The lexer's include openers. Each takes the stream the include line is in and the string
 // constant of the line as written, quotes included, drops its first and last character and opens
-// the named file as a new input stream; null when it cannot be opened, or, for include_once, when
-// the file was already included once into the layer being built (nothing is logged then).
+// the named file as a new input stream; null when it cannot be opened (a missing file adds to the
+// active streams' failures), or, for include_once, when the file was already included once into
+// the layer being built. A missing file is logged by the caller, which knows the line.
 pANTLR3_INPUT_STREAM lexer_open_include(pANTLR3_INPUT_STREAM from, const char* quoted_name);
 pANTLR3_INPUT_STREAM lexer_open_include_once(pANTLR3_INPUT_STREAM from, const char* quoted_name);
 }

@@ -26,9 +26,21 @@ extern "C" void lexer_include_statement(pANTLR3_LEXER lexer, pANTLR3_COMMON_TOKE
     }
 
     pANTLR3_INPUT_STREAM from = lexer->input;
+    IncludeStreams* streams = active_include_streams();
+    const int failures_before = streams != nullptr ? streams->failures() : 0;
     pANTLR3_INPUT_STREAM input =
         once ? lexer_open_include_once(from, quoted.c_str()) : lexer_open_include(from, quoted.c_str());
-    if (input == nullptr) return;
+    if (input == nullptr) {
+        // A module that is missing leaves its definitions out of the program: that stops the load
+        // like any text the lexer could not read.
+        if (streams == nullptr || streams->failures() != failures_before) {
+            ++state->errorCount;
+            std::u16string shown = utf8_string_to_wide(quoted.substr(1, quoted.size() - 2));
+            log_printf(LOG_ERROR, "%s(%u) : file '%ls' not found.", antlr_text(from->fileName).c_str(),
+                       static_cast<unsigned>(state->tokenStartLine), shown.c_str());
+        }
+        return;
+    }
 
     // Switching streams drops the token under construction, so the include line's token is made
     // now, over the including stream, and put back as the token to deliver afterwards.
