@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/captured_pixels.h"
 #include "helpers/layer_fixture.h"
 #include "helpers/video_fixtures.h"
 #include "host/startup/frame_loop.h"
@@ -161,12 +162,7 @@ TEST_F(NativeWindows, AnImageSourceCapturesTheChildWindow) {
 
     auto* shot = reinterpret_cast<image_source*>(make_object(TYPE_IMAGE_SOURCE, nullptr, sizeof(image_source)));
     C1__v__PZ12image_source(shot);
-    auto pixel = [&](int x, int y) {  // RGB of a pixel counted from the top row
-        const ImageData* picture = shot->base.IMAGE_OUT;
-        const uint8_t* p = picture->pixels + (static_cast<size_t>(picture->height - 1 - y) * static_cast<size_t>(picture->width) +
-                                              static_cast<size_t>(x)) * 4;
-        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    };
+    auto pixel = [&](int x, int y) { return captured_rgb(shot, x, y); };
     ASSERT_TRUE(from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOW(shot, n));
     ASSERT_NE(shot->base.IMAGE_OUT, nullptr);
     EXPECT_EQ(shot->base.IMAGE_OUT->width, 48);

@@ -14,24 +14,10 @@ uint64_t child_window_of(const native_window* window, int32_t* width, int32_t* h
     return ops->system_window(window->HWND, width, height);
 }
 
-}  // namespace
-
-extern "C" {
-
-bool from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOW(image_source* self, native_window* window) {
-    if (!self) return false;
-    int32_t width = 0, height = 0;
-    const uint64_t id = child_window_of(window, &width, &height);
-    if (id == 0) {
-        image_buffer_drop_image(&self->base);
-        return false;
-    }
-    return image_source_capture_window(self, id, 0, 0, width, height);
-}
-
-bool from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOWiiii(image_source* self, native_window* window,
-                                                                  int32_t x, int32_t y, int32_t width,
-                                                                  int32_t height) {
+// Captures the child window of window into self: the rectangle given when given, else the whole
+// client area. A window without a child window drops self's picture and gives false.
+bool capture_child_window(image_source* self, native_window* window, bool rectangle_given, int32_t x, int32_t y,
+                          int32_t width, int32_t height) {
     if (!self) return false;
     int32_t client_width = 0, client_height = 0;
     const uint64_t id = child_window_of(window, &client_width, &client_height);
@@ -39,7 +25,22 @@ bool from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOWiiii(image_source* 
         image_buffer_drop_image(&self->base);
         return false;
     }
+    if (!rectangle_given) width = client_width, height = client_height;
     return image_source_capture_window(self, id, x, y, width, height);
+}
+
+}  // namespace
+
+extern "C" {
+
+bool from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOW(image_source* self, native_window* window) {
+    return capture_child_window(self, window, false, 0, 0, 0, 0);
+}
+
+bool from_native_window__b__PZ12image_sourcePZ13NATIVE_WINDOWiiii(image_source* self, native_window* window,
+                                                                  int32_t x, int32_t y, int32_t width,
+                                                                  int32_t height) {
+    return capture_child_window(self, window, true, x, y, width, height);
 }
 
 }  // extern "C"

@@ -238,14 +238,16 @@ TEST_F(DatabaseObject, WithoutAFileNameNothingHappens) {
     EXPECT_EQ(db.base.timeout, kDatabaseDefaultTimeout);
 }
 
-// A second connection that holds the database's write lock until released.
-class WriteLock {
+// A second connection that holds the database until released: its write lock ("IMMEDIATE") or the
+// whole database, reads included ("EXCLUSIVE").
+class HeldLock {
 public:
-    explicit WriteLock(const std::string& file) {
+    HeldLock(const std::string& file, const char* kind) {
         sqlite3_open(file.c_str(), &db_);
-        sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT INTO t VALUES(100)", nullptr, nullptr, nullptr);
+        std::string begin = std::string("BEGIN ") + kind + "; INSERT INTO t VALUES(100)";
+        sqlite3_exec(db_, begin.c_str(), nullptr, nullptr, nullptr);
     }
-    ~WriteLock() { release(); }
+    ~HeldLock() { release(); }
     void release() {
         if (!db_) return;
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
@@ -255,6 +257,14 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+};
+
+struct WriteLock : HeldLock {
+    explicit WriteLock(const std::string& file) : HeldLock(file, "IMMEDIATE") {}
+};
+
+struct ExclusiveLock : HeldLock {
+    explicit ExclusiveLock(const std::string& file) : HeldLock(file, "EXCLUSIVE") {}
 };
 
 TEST_F(DatabaseObject, ABusyDatabaseIsWaitedForOnlyAsLongAsTheTimeout) {
@@ -301,25 +311,6 @@ TEST_F(DatabaseObject, TheStatementLoopRetriesABusyDatabaseUntilTheLockIsRelease
     sqlite3_close(plain);
     EXPECT_EQ(count("t"), 2);
 }
-
-// A second connection that holds the whole database, reads included, until released.
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(const std::string& file) {
-        sqlite3_open(file.c_str(), &db_);
-        sqlite3_exec(db_, "BEGIN EXCLUSIVE; INSERT INTO t VALUES(100)", nullptr, nullptr, nullptr);
-    }
-    ~ExclusiveLock() { release(); }
-    void release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // After every exec, select and tables the error members say how it ended: a locked database, a
 // failure of another kind and an empty result all give a null array, and only the members tell them
