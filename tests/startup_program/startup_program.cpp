@@ -4,7 +4,7 @@
 // exports in their order. It checks what the runtime did and ends with 0 when all was as expected.
 //
 // Run as: startup_program --renderer none|null|opengl [--output LOGFILE] [worker-exit]
-//   none:   main runs, what it queued is delivered once, no frames, start returns 0;
+//   none:   main runs, what it queued and then on_load are delivered once, no frames, start returns 0;
 //   null:   frames run without window: on_load, on_tick, a periodic timer; the third firing takes
 //           longer than a frame (the frame timer is overdue when it returns) and quits; under the
 //           test clock (QUOREL_FIXED_STEP=20, the timer's interval) it fires at fixed script times;
@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
         check(result == 0, "renderer none: the start returns 0");
         check(g_order == "rim", "register, initialise, main in order");
         check(g_receives == 1 && g_received == "hello", "what main queued is delivered once");
-        check(g_loads == 0 && g_ticks == 0 && g_timers == 0, "no on_load and no frames");
+        check(g_loads == 1, "on_load arrives once, as in a run from source");
+        check(g_ticks == 0 && g_timers == 0, "no frames");
     } else if (renderer == "null" && g_worker_exit) {
         check(result == 3, "the loop ends with the code the worker asked for");
         check(g_quits == 0, "no script quit the loop");

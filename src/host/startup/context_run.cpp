@@ -3,7 +3,8 @@
 // Windowed programs create the main window and its renderer before their main function and then run
 // the window's frames in the event loop (a window that cannot be made stops start-up). A "null" program runs like a windowed one without window and without
 // drawing: its layer is resumed and the frame timer drives its frames until the runtime's quit.
-// A "none" program delivers what its main function queued once and returns without event loop.
+// A "none" program delivers what its main function queued, then its on_load, once and returns without
+// event loop.
 // on_init and main run under the fault guard: a fault in either is logged and the program goes on;
 // a faulted main makes the start's result (the process's exit status) non-zero.
 // With the compile option a jitted start only writes the program: it ends with 0 when the file was
@@ -82,6 +83,15 @@ int run_frames(Layer* layer, bool windowed) {
     return code;
 }
 
+// The rest of a start once main has run, the same for compiled and jitted programs: the layer takes
+// inter-process messages and gets its on_load, then a "none" program delivers what is queued once
+// (main's events, then on_load) and the others run their frames.
+int run_started_program(Layer* layer, bool none, bool windowed) {
+    layer->service_manager()->ipc().set_delivery(true);
+    layer->post_load(nullptr);
+    return none ? dispatch_once() : run_frames(layer, windowed);
+}
+
 }  // namespace
 
 void QuorelContext::update_audio() {
@@ -127,14 +137,7 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
 
     bool main_ran = !main_function || run_guarded("main", [main_function] { main_function(); });
 
-    int code = 0;
-    if (renderer_is_none(renderer_option)) {
-        code = dispatch_once();
-    } else {
-        layer->service_manager()->ipc().set_delivery(true);
-        layer->post_load(nullptr);
-        code = run_frames(layer, !windowless);
-    }
+    int code = run_started_program(layer, renderer_is_none(renderer_option), !windowless);
     return main_ran ? code : kMainFaultedStatus;
 }
 
@@ -164,9 +167,7 @@ int QuorelContext::startJittedApp() {
 
     bool main_ran = run_guarded("main", [&] { runner->run_main(program_layer); });
 
-    program_layer->service_manager()->ipc().set_delivery(true);
-    program_layer->post_load(nullptr);
-    int code = renderer_is_none(renderer_option) ? dispatch_once() : run_frames(program_layer, !windowless);
+    int code = run_started_program(program_layer, renderer_is_none(renderer_option), !windowless);
     return main_ran ? code : kMainFaultedStatus;
 }
 
