@@ -51,10 +51,13 @@ ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
     }
     int32_t from = value->type;
     if (from == target || (from == TYPE_STRING && target == TYPE_CSTR)) return value;
-    if (target == TYPE_COLOR && is_pointer(from) && element_type(from, 0) == TYPE_COLOR) {
+    if (is_pointer(from) && element_type(from, 0) == TYPE_COLOR && !is_pointer(target)) {
         // A colour variable is handed around as a reference to its word (its channels are written
-        // in place): where a colour is wanted, the word is loaded.
-        return make_value(target, codegen_->llvm.builder->CreateLoad(to, value->value));
+        // in place): where a value is wanted, the word is loaded and converted as a colour, so
+        // that a variant or text made from it is the colour's and not the reference's.
+        llvm::Type* word = llvm_type(TYPE_COLOR);
+        ValueRecord* colour = make_value(TYPE_COLOR, codegen_->llvm.builder->CreateLoad(word, value->value));
+        return target == TYPE_COLOR ? colour : convert_value(colour, target);
     }
     if (is_constant_value(value) && !is_pointer(from)) {
         if (target == TYPE_BOOL && is_real(from)) {

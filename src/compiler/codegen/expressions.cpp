@@ -228,6 +228,10 @@ namespace {
 // Brings both operands to their common type; TYPE_UNKNOWN (operands untouched or failed) when
 // there is none or a conversion failed.
 int32_t unify_operands(Types& t, ValueRecord*& left, ValueRecord*& right) {
+    // A colour variable is a reference to its word: the operation is on the colour it holds.
+    for (ValueRecord** v : {&left, &right})
+        if (t.is_pointer((*v)->type) && t.element_type((*v)->type, 0) == TYPE_COLOR)
+            *v = t.convert_value(*v, TYPE_COLOR);
     int32_t common = t.common_type(left->type, right->type);
     if (common == TYPE_UNKNOWN) return TYPE_UNKNOWN;
     left = t.convert_value(left, common);
@@ -267,7 +271,9 @@ ValueRecord* Types::compile_compare_values(ValueRecord* left, ValueRecord* right
     }
     int32_t common = unify_operands(*this, left, right);
     if (common == TYPE_UNKNOWN) return nullptr;
-    if (uses_native_operators(common)) return native_operator(op, TYPE_BOOL, {left, right});
+    // Colours compare as their words (the channels packed in an unsigned integer).
+    bool colour = common == TYPE_COLOR;
+    if (uses_native_operators(common) && !colour) return native_operator(op, TYPE_BOOL, {left, right});
     llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     llvm::Value* l = left->value;
     llvm::Value* r = right->value;
@@ -284,7 +290,7 @@ ValueRecord* Types::compile_compare_values(ValueRecord* left, ValueRecord* right
         }
     } else {
         if (!l->getType()->isIntOrPtrTy()) return nullptr;
-        bool u = is_unsigned_int(common);
+        bool u = is_unsigned_int(common) || colour;
         switch (op) {
         case OP_EQ: out = b.CreateICmpEQ(l, r); break;
         case OP_NE: out = b.CreateICmpNE(l, r); break;
@@ -348,8 +354,9 @@ ValueRecord* Types::arithmetic_values(ValueRecord* left, ValueRecord* right, int
     if (!left || !right) return nullptr;
     if (op == OP_MI) right = widen(*this, right);
     if (!right) return nullptr;
+    // A reference to a variable (a colour's) is a constant address, not a constant value: not folded.
     if (op == OP_PL && (left->type == TYPE_CSTR || right->type == TYPE_CSTR) && is_constant_value(left) &&
-        is_constant_value(right))
+        is_constant_value(right) && !is_pointer(left->type) && !is_pointer(right->type))
         return const_string(constant_fold_text(*this, left) + constant_fold_text(*this, right));
     int32_t common = unify_operands(*this, left, right);
     if (common == TYPE_UNKNOWN) return nullptr;
