@@ -7,7 +7,9 @@ would otherwise be checked first (its globs), and a dry run stops at that step.
 
     module_dependencies.py NINJA BUILD_DIR MODULE_SCRIPTS GENERATOR
 
-Skipped (77) under a generator other than Ninja.
+Skipped (77) under a generator other than Ninja, and when the programs are not up to date to begin
+with (the runtime or a module changed since the last build): then every program would be compiled
+again whatever module changed, and the run could tell nothing.
 """
 import os
 import shutil
@@ -54,7 +56,8 @@ def main():
     with tempfile.NamedTemporaryFile(dir=build_dir, prefix="module_dependencies_", suffix=".ninja") as manifest:
         shutil.copyfile(os.path.join(build_dir, "build.ninja"), manifest.name)
         if rebuilt_after_edit(ninja, build_dir, manifest.name):
-            failures.append("the programs are not up to date: build them first")
+            print("the programs are not up to date: build them first")
+            return SKIPPED
         for module in modules:
             wanted = {program for program, files in PROGRAMS.items() if module in files}
             got = rebuilt_after_edit(ninja, build_dir, manifest.name, os.path.join(scripts, module))

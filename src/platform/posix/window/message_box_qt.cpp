@@ -28,7 +28,7 @@ enum : int32_t { ID_OK = 1, ID_CANCEL = 2, ID_ABORT = 3, ID_RETRY = 4, ID_IGNORE
 
 // A button of a box: the toolkit's standard button (its text in the user's language), or a text of
 // its own where the toolkit has none, and the answer it gives.
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton standard;
     const char* text;  // used when standard is NoButton
     QMessageBox::ButtonRole role;
@@ -36,16 +36,16 @@ struct ButtonSpec {
 };
 
 // The buttons of the style's lowest four bits, left to right; an unknown set shows OK alone.
-std::vector<ButtonSpec> buttons_of(uint32_t flags) {
-    const ButtonSpec ok{QMessageBox::Ok, nullptr, QMessageBox::AcceptRole, ID_OK};
-    const ButtonSpec cancel{QMessageBox::Cancel, nullptr, QMessageBox::RejectRole, ID_CANCEL};
-    const ButtonSpec abort{QMessageBox::Abort, nullptr, QMessageBox::RejectRole, ID_ABORT};
-    const ButtonSpec retry{QMessageBox::Retry, nullptr, QMessageBox::AcceptRole, ID_RETRY};
-    const ButtonSpec ignore{QMessageBox::Ignore, nullptr, QMessageBox::AcceptRole, ID_IGNORE};
-    const ButtonSpec yes{QMessageBox::Yes, nullptr, QMessageBox::YesRole, ID_YES};
-    const ButtonSpec no{QMessageBox::No, nullptr, QMessageBox::NoRole, ID_NO};
-    const ButtonSpec try_again{QMessageBox::NoButton, "&Try Again", QMessageBox::AcceptRole, ID_TRY_AGAIN};
-    const ButtonSpec go_on{QMessageBox::NoButton, "&Continue", QMessageBox::AcceptRole, ID_CONTINUE};
+std::vector<ButtonChoice> buttons_of(uint32_t flags) {
+    const ButtonChoice ok{QMessageBox::Ok, nullptr, QMessageBox::AcceptRole, ID_OK};
+    const ButtonChoice cancel{QMessageBox::Cancel, nullptr, QMessageBox::RejectRole, ID_CANCEL};
+    const ButtonChoice abort{QMessageBox::Abort, nullptr, QMessageBox::RejectRole, ID_ABORT};
+    const ButtonChoice retry{QMessageBox::Retry, nullptr, QMessageBox::AcceptRole, ID_RETRY};
+    const ButtonChoice ignore{QMessageBox::Ignore, nullptr, QMessageBox::AcceptRole, ID_IGNORE};
+    const ButtonChoice yes{QMessageBox::Yes, nullptr, QMessageBox::YesRole, ID_YES};
+    const ButtonChoice no{QMessageBox::No, nullptr, QMessageBox::NoRole, ID_NO};
+    const ButtonChoice try_again{QMessageBox::NoButton, "&Try Again", QMessageBox::AcceptRole, ID_TRY_AGAIN};
+    const ButtonChoice go_on{QMessageBox::NoButton, "&Continue", QMessageBox::AcceptRole, ID_CONTINUE};
     switch (flags & 0xF) {
     case 1: return {ok, cancel};
     case 2: return {abort, retry, ignore};
@@ -86,12 +86,12 @@ int32_t run_box(const std::u16string& title, const std::u16string& text, uint32_
     box.setWindowModality(Qt::ApplicationModal);
     std::vector<std::pair<QAbstractButton*, int32_t>> answers;
     QAbstractButton* escape = nullptr;
-    for (const ButtonSpec& spec : buttons_of(flags)) {
-        QAbstractButton* button = spec.standard != QMessageBox::NoButton
-                                          ? box.addButton(spec.standard)
-                                          : box.addButton(QString::fromUtf8(spec.text), spec.role);
-        answers.emplace_back(button, spec.answer);
-        if (spec.answer == ID_CANCEL) escape = button;
+    for (const ButtonChoice& choice : buttons_of(flags)) {
+        QAbstractButton* button = choice.standard != QMessageBox::NoButton
+                                          ? box.addButton(choice.standard)
+                                          : box.addButton(QString::fromUtf8(choice.text), choice.role);
+        answers.emplace_back(button, choice.answer);
+        if (choice.answer == ID_CANCEL) escape = button;
     }
     if (answers.size() == 1) escape = answers.front().first;
     if (escape) box.setEscapeButton(escape);
