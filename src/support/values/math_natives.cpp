@@ -150,7 +150,7 @@ float to__f__Z7angle32(float angle) { return angle; }
 float to__Z7angle32__f(float value) { return std::fmod(value, 360.0f); }
 float mod__f__f(float value) { return static_cast<float>(std::fmod(static_cast<double>(value), 1.0)); }
 
-bool is_nan__b__d(double) { return false; }
-bool is_infinity__b__d(double) { return false; }
+bool is_nan__b__d(double value) { return std::isnan(value); }
+bool is_infinity__b__d(double value) { return std::isinf(value); }
 
 }  // extern "C"
