@@ -22,8 +22,8 @@ protected:
 
 TEST_F(TypesRegistry, FirstOwnIdIsTheCounterAfterTheBuiltIns) {
     int32_t first = types.first_own_id();
-    // With every declaration part of the library built this is 1588 (the last two: IO.is_link);
-    // print it so it is seen to move.
+    // With every declaration part of the library built this is 1588 (the last: IO.is_link, and
+    // system.quit with an exit status before it); print it so it is seen to move.
     // The object and system classes, the date natives and the variant check brought it to 705; it
     // only grows as declarations join (and as setters still unbound get their natives: each bound
     // setter declares one function).
