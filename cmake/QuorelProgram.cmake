@@ -1,5 +1,5 @@
 # quorel_add_program(NAME MAIN_SCRIPT [INCLUDE folder...] [STRICT] [ASSETS file-or-folder...]
-#                    [DEPENDS file...] [INSTALL_ON_REQUEST])
+#                    [DEPENDS file...] [INSTALL_ON_REQUEST] [OUTPUT path] [NO_INSTALL])
 #
 # Builds bin/NAME, the script program MAIN_SCRIPT compiled ahead of time by tools/quorelc (compile
 # mode of quorel2, llc-19, a link with the launcher against libquorel). INCLUDE folders are the
@@ -15,11 +15,15 @@
 # QUOREL_INSTALL_DIR under the install prefix, which runs wherever it is moved. The program and its
 # assets are the install component NAME, the runtime the component quorel_runtime; with
 # INSTALL_ON_REQUEST (a test's program) the program is installed only when its component is named
-# (cmake --install build --component NAME).
+# (cmake --install build --component NAME). OUTPUT writes the program elsewhere than bin/NAME and
+# NO_INSTALL leaves it out of every install (a test program run from the build tree).
 function(quorel_add_program name main_script)
-  cmake_parse_arguments(ARG "STRICT;INSTALL_ON_REQUEST" "" "DEPENDS;INCLUDE;ASSETS" ${ARGN})
+  cmake_parse_arguments(ARG "STRICT;INSTALL_ON_REQUEST;NO_INSTALL" "OUTPUT" "DEPENDS;INCLUDE;ASSETS" ${ARGN})
   get_filename_component(script ${main_script} ABSOLUTE)
   set(program ${CMAKE_BINARY_DIR}/bin/${name})
+  if(ARG_OUTPUT)
+    set(program ${ARG_OUTPUT})
+  endif()
   set(depfile ${CMAKE_CURRENT_BINARY_DIR}/quorel_programs/${name}.d)
   set(compiler_options)
   foreach(folder ${ARG_INCLUDE})
@@ -38,6 +42,9 @@ function(quorel_add_program name main_script)
     COMMENT "Compiling the script program ${name}"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${program})
+  if(ARG_NO_INSTALL)
+    return()
+  endif()
   set(install_options COMPONENT ${name})
   if(ARG_INSTALL_ON_REQUEST)
     list(APPEND install_options EXCLUDE_FROM_ALL)

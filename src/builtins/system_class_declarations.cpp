@@ -266,6 +266,7 @@ const std::vector<BuiltinEntry>& system_entries() {
         entry_property("sid", "string"),
         entry_method("time", "uint32", "", N(time__j__PZ6SYSTEM)),
         entry_method("quit", "void", "", N(quit__v__PZ6SYSTEM)),
+        entry_method("quit", "void", "int32", N(quit__v__PZ6SYSTEMi)),
         entry_method("suspend_gsa", "void", "bool", N(suspend_gsa__v__PZ6SYSTEMb)),
         entry_method("is_gsa_running", "bool", "", N(is_gsa_running__b__PZ6SYSTEM)),
         entry_method("set_touch_mode", "void", "int32", N(set_touch_mode__v__PZ6SYSTEMi)),

@@ -21,6 +21,7 @@
 #include "objects/natives/system_natives.h"
 #include "objects/net/web_server_object.h"
 #include "objects/system/program_object.h"
+#include "objects/system/system_object.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
 #include "host/startup/renderer_choice.h"
@@ -92,6 +93,14 @@ int run_started_program(Layer* layer, bool none, bool windowed) {
     return none ? dispatch_once() : run_frames(layer, windowed);
 }
 
+// The status a started program ends with: a fault in main wins, then the status the script chose
+// with system.quit(status), then the frame loop's.
+int program_status(bool main_ran, int loop_code) {
+    if (!main_ran) return kMainFaultedStatus;
+    int chosen = 0;
+    return requested_exit_status(&chosen) ? chosen : loop_code;
+}
+
 }  // namespace
 
 void QuorelContext::update_audio() {
@@ -138,7 +147,7 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
     bool main_ran = !main_function || run_guarded("main", [main_function] { main_function(); });
 
     int code = run_started_program(layer, renderer_is_none(renderer_option), !windowless);
-    return main_ran ? code : kMainFaultedStatus;
+    return program_status(main_ran, code);
 }
 
 int QuorelContext::startJittedApp() {
@@ -168,7 +177,7 @@ int QuorelContext::startJittedApp() {
     bool main_ran = run_guarded("main", [&] { runner->run_main(program_layer); });
 
     int code = run_started_program(program_layer, renderer_is_none(renderer_option), !windowless);
-    return main_ran ? code : kMainFaultedStatus;
+    return program_status(main_ran, code);
 }
 
 // Shutdown's teardown order; each step comes before what it could still reach:

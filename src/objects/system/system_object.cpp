@@ -29,6 +29,8 @@
 namespace {
 
 std::atomic<QuitHandler> g_quit_handler{nullptr};
+std::atomic<bool> g_exit_status_chosen{false};
+std::atomic<int> g_exit_status{0};
 
 void set_text(string** member, const std::u16string& text) {
     string_release(*member);
@@ -81,6 +83,12 @@ std::u16string running_executable() {
 }  // namespace
 
 void set_quit_handler(QuitHandler handler) { g_quit_handler.store(handler); }
+
+bool requested_exit_status(int* status) {
+    if (!g_exit_status_chosen.load()) return false;
+    *status = g_exit_status.load();
+    return true;
+}
 
 void system_object_init(SYSTEM* s, const std::u16string& exe_path, const std::u16string& start_folder) {
     if (!s) return;
@@ -170,6 +178,12 @@ void quit__v__PZ6SYSTEM(SYSTEM*) {
         return;
     }
     log_printf(LOG_WARN, "system.quit: no frame loop runs, nothing to end.");
+}
+
+void quit__v__PZ6SYSTEMi(SYSTEM*, int32_t status) {
+    g_exit_status.store(status);
+    g_exit_status_chosen.store(true);
+    if (QuitHandler quit = g_quit_handler.load()) quit();
 }
 
 MAP* mac_addresses__PA_PZ6string__PZ6SYSTEM(SYSTEM*) {

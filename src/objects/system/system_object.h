@@ -90,6 +90,10 @@ struct SYSTEM {
 using QuitHandler = void (*)();
 void set_quit_handler(QuitHandler handler);
 
+// The exit status a script chose with system.quit(status): true and the status once one was chosen
+// (the last choice counts), false while none was. Start-up returns it as the program's status.
+bool requested_exit_status(int* status);
+
 // Builds the object as the runtime's start-up does: the constructor's values, with path taken from
 // the program file's folder (the start folder when the program has none).
 void system_object_init(SYSTEM* system, const std::u16string& exe_path, const std::u16string& start_folder);
@@ -109,6 +113,9 @@ void on_set_locale__v__PZ6SYSTEM(SYSTEM* self);
 void on_set_target_fps__v__PZ6SYSTEM(SYSTEM* self);
 // Asks the runtime to end the program after the current frame (every layer gets on_quit).
 void quit__v__PZ6SYSTEM(SYSTEM* self);
+// The same, and the program ends with the given exit status. Without a frame loop (renderer none)
+// nothing is left to end: the program stops after main, with that status.
+void quit__v__PZ6SYSTEMi(SYSTEM* self, int32_t status);
 // The hardware addresses of the network interfaces, "xx-xx-xx-xx-xx-xx", loopback left out; null
 // when there are none.
 MAP* mac_addresses__PA_PZ6string__PZ6SYSTEM(SYSTEM* self);
