@@ -133,6 +133,7 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"save_string", "bool", "string string", N(save_string__b__PZ6stringPZ6string)},
         {"save_unicode_string", "bool", "string string", N(save_unicode_string__b__PZ6stringPZ6string)},
         {"save_binary_string", "bool", "string string", N(save_binary_string__b__PZ6stringPZ6string)},
+        {"save_new_private_string", "bool", "string string", N(save_new_private_string__b__PZ6stringPZ6string)},
         {"load", "string", "string", N(load__PZ6string__PZ6string)},
         {"load_string", "string", "string", N(load_string__PZ6string__PZ6string)},
         {"load_unicode_string", "string", "string", N(load_unicode_string__PZ6string__PZ6string)},

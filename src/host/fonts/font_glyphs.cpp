@@ -196,9 +196,12 @@ const Glyph* font_get_glyph(const FontStyle* style, int32_t code, float* scale) 
         for (const std::u16string& name : split_on(style->font_filename, u";")) {
             FontFace face = font_load_file(name, style->font_index);
             if (!face) {
-                const std::u16string family = font_resolve_family(font_file_family(name), false);
+                // The stand-in in the face the file holds (a bold file draws bold), else the style's.
+                const FontFileFace known = font_file_face(name);
+                const std::u16string family = font_resolve_family(known.family, false);
                 if (family.empty()) continue;
-                face = font_load_system_family({family, style->bold, style->italic});
+                const int32_t weight = known.weight != 0 ? known.weight : style->bold;
+                face = font_load_system_family({family, weight, known.italic || style->italic});
             }
             if (const Glyph* glyph = glyph_lookup(face, *style, code, scale)) return glyph;
         }

@@ -92,31 +92,39 @@ const FamilyEntry kFamilies[] = {
 struct FileEntry {
     const char16_t* file;  // lower case, without extension
     const char16_t* family;
+    int32_t weight;        // the file's own weight; 0: the regular face, the style's weight
+    bool italic;           // the file's face is italic
 };
 
-// The regular, bold, italic and bold italic files of each family (the style's weight and slant pick
-// the face of the stand-in, as they pick the file on Windows).
+constexpr int32_t kLight = 300, kSemilight = 350, kSemibold = 600, kBold = 700;
+
+// The regular, bold, italic and bold italic files of each family, with the face each holds.
 const FileEntry kFiles[] = {
-    {u"segoeui", u"Segoe UI"},     {u"segoeuib", u"Segoe UI"},   {u"segoeuii", u"Segoe UI"},
-    {u"segoeuiz", u"Segoe UI"},    {u"segoeuil", u"Segoe UI"},   {u"segoeuisl", u"Segoe UI"},
-    {u"seguisb", u"Segoe UI"},     {u"seguisym", u"Segoe UI Symbol"}, {u"seguiemj", u"Segoe UI Emoji"},
-    {u"arial", u"Arial"},          {u"arialbd", u"Arial"},       {u"ariali", u"Arial"},
-    {u"arialbi", u"Arial"},        {u"arialuni", u"Arial Unicode MS"},
-    {u"tahoma", u"Tahoma"},        {u"tahomabd", u"Tahoma"},
-    {u"verdana", u"Verdana"},      {u"verdanab", u"Verdana"},    {u"verdanai", u"Verdana"},
-    {u"verdanaz", u"Verdana"},
-    {u"calibri", u"Calibri"},      {u"calibrib", u"Calibri"},    {u"calibrii", u"Calibri"},
-    {u"calibriz", u"Calibri"},     {u"calibril", u"Calibri"},
-    {u"times", u"Times New Roman"}, {u"timesbd", u"Times New Roman"}, {u"timesi", u"Times New Roman"},
-    {u"timesbi", u"Times New Roman"},
-    {u"georgia", u"Georgia"},      {u"georgiab", u"Georgia"},    {u"georgiai", u"Georgia"},
-    {u"georgiaz", u"Georgia"},
-    {u"cour", u"Courier New"},     {u"courbd", u"Courier New"},  {u"couri", u"Courier New"},
-    {u"courbi", u"Courier New"},   {u"consola", u"Consolas"},    {u"consolab", u"Consolas"},
-    {u"malgun", u"Malgun Gothic"}, {u"malgunbd", u"Malgun Gothic"},
-    {u"msyh", u"Microsoft YaHei"}, {u"msyhbd", u"Microsoft YaHei"},
-    {u"msjh", u"Microsoft JhengHei"}, {u"msjhbd", u"Microsoft JhengHei"},
-    {u"meiryo", u"Meiryo"},        {u"meiryob", u"Meiryo"},
+    {u"segoeui", u"Segoe UI", 0, false},         {u"segoeuib", u"Segoe UI", kBold, false},
+    {u"segoeuii", u"Segoe UI", 0, true},         {u"segoeuiz", u"Segoe UI", kBold, true},
+    {u"segoeuil", u"Segoe UI", kLight, false},   {u"segoeuisl", u"Segoe UI", kSemilight, false},
+    {u"seguisb", u"Segoe UI", kSemibold, false}, {u"seguisym", u"Segoe UI Symbol", 0, false},
+    {u"seguiemj", u"Segoe UI Emoji", 0, false},
+    {u"arial", u"Arial", 0, false},              {u"arialbd", u"Arial", kBold, false},
+    {u"ariali", u"Arial", 0, true},              {u"arialbi", u"Arial", kBold, true},
+    {u"arialuni", u"Arial Unicode MS", 0, false},
+    {u"tahoma", u"Tahoma", 0, false},            {u"tahomabd", u"Tahoma", kBold, false},
+    {u"verdana", u"Verdana", 0, false},          {u"verdanab", u"Verdana", kBold, false},
+    {u"verdanai", u"Verdana", 0, true},          {u"verdanaz", u"Verdana", kBold, true},
+    {u"calibri", u"Calibri", 0, false},          {u"calibrib", u"Calibri", kBold, false},
+    {u"calibrii", u"Calibri", 0, true},          {u"calibriz", u"Calibri", kBold, true},
+    {u"calibril", u"Calibri", kLight, false},
+    {u"times", u"Times New Roman", 0, false},    {u"timesbd", u"Times New Roman", kBold, false},
+    {u"timesi", u"Times New Roman", 0, true},    {u"timesbi", u"Times New Roman", kBold, true},
+    {u"georgia", u"Georgia", 0, false},          {u"georgiab", u"Georgia", kBold, false},
+    {u"georgiai", u"Georgia", 0, true},          {u"georgiaz", u"Georgia", kBold, true},
+    {u"cour", u"Courier New", 0, false},         {u"courbd", u"Courier New", kBold, false},
+    {u"couri", u"Courier New", 0, true},         {u"courbi", u"Courier New", kBold, true},
+    {u"consola", u"Consolas", 0, false},         {u"consolab", u"Consolas", kBold, false},
+    {u"malgun", u"Malgun Gothic", 0, false},     {u"malgunbd", u"Malgun Gothic", kBold, false},
+    {u"msyh", u"Microsoft YaHei", 0, false},     {u"msyhbd", u"Microsoft YaHei", kBold, false},
+    {u"msjh", u"Microsoft JhengHei", 0, false},  {u"msjhbd", u"Microsoft JhengHei", kBold, false},
+    {u"meiryo", u"Meiryo", 0, false},            {u"meiryob", u"Meiryo", kBold, false},
 };
 
 char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
@@ -144,13 +152,15 @@ std::vector<std::u16string> font_family_stand_ins(const std::u16string& family) 
     return {};
 }
 
-std::u16string font_file_family(const std::u16string& path) {
+std::u16string font_file_family(const std::u16string& path) { return font_file_face(path).family; }
+
+FontFileFace font_file_face(const std::u16string& path) {
     const size_t slash = path.find_last_of(u"/\\");
     std::u16string name = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
     const size_t dot = name.rfind(u'.');
     if (dot != std::u16string::npos) name.resize(dot);
     const std::u16string key = folded(name);
     for (const FileEntry& entry : kFiles)
-        if (key == entry.file) return entry.family;
+        if (key == entry.file) return {entry.family, entry.weight, entry.italic};
     return {};
 }

@@ -6,6 +6,7 @@
 // Invariant: plain lookups in constant tables; callable from any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,14 @@ std::vector<std::u16string> font_family_stand_ins(const std::u16string& family);
 // without regard to ASCII case ("C:/Windows/Fonts/SegoeUIb.ttf" -> "Segoe UI"); empty when the
 // table does not know the file.
 std::u16string font_file_family(const std::u16string& path);
+
+// The face a known Windows font file holds: its family, and the weight and slant the file itself
+// gives ("segoeuib.ttf" bold, "segoeuil.ttf" light, "ariali.ttf" italic), so that its stand-in is
+// drawn in that face whatever the style says. weight 0 and italic false for a file of the regular
+// face, drawn in the style's weight and slant; an empty family when the table does not know the file.
+struct FontFileFace {
+    std::u16string family;
+    int32_t weight = 0;
+    bool italic = false;
+};
+FontFileFace font_file_face(const std::u16string& path);

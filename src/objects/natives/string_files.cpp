@@ -77,4 +77,10 @@ bool save_binary_string__b__PZ6stringPZ6string(const string* text, const string*
     return save_bytes(file_name, bytes.data(), bytes.size());
 }
 
+bool save_new_private_string__b__PZ6stringPZ6string(const string* text, const string* file_name) {
+    if (string_is_empty(file_name)) return false;
+    std::string bytes = string_to_utf8(text);
+    return create_private_file(path_to_forward_slashes(string_to_wstring(file_name)), bytes.data(), bytes.size());
+}
+
 }  // extern "C"

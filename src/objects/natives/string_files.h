@@ -2,7 +2,8 @@
 //
 // File names are UTF-16 and may use "/" or "\". Reading goes through the runtime's file cache, which
 // finds names written in another letter case, after dropping the name's cached entry so the file is
-// read afresh; writing creates or truncates the file and writes it in one call. Failures give null or
+// read afresh; writing creates or truncates the file and writes it in one call (save_new_private_string
+// only ever creates). Failures give null or
 // false and are not logged.
 #pragma once
 
@@ -26,4 +27,10 @@ bool save_unicode_string__b__PZ6stringPZ6string(const string* text, const string
 // (Base64 text, file name) -> true when the decoded bytes were all written; a text that does not
 // decode makes an empty file.
 bool save_binary_string__b__PZ6stringPZ6string(const string* text, const string* file_name);
+// (text, file name) -> true when this call made the file: a new file private to its user (0600)
+// holding the UTF-8 bytes, put in place in one step and only when nothing was at the name. False
+// when something is already there (it is left as it was) or a step fails. Of several processes
+// saving under one name at once exactly one gets true, and every reader sees the whole text or no
+// file: how a program makes a secret shared by all its processes (save, then load what is there).
+bool save_new_private_string__b__PZ6stringPZ6string(const string* text, const string* file_name);
 }

@@ -38,6 +38,14 @@ bool make_directory_path(const std::u16string& path);
 // link as it was).
 bool write_whole_file(const std::u16string& path, const void* bytes, size_t count);
 
+// Makes a new file at the path holding count bytes, private to its user (0600 whatever the creation
+// mask), only when nothing is at the path yet. The bytes are written and flushed under a temporary
+// name in the same folder, which is then linked in place in one step: another process sees either
+// no file or the whole file, and of several processes creating the same path at once exactly one
+// succeeds. False when something (a file, a folder, a link) is already at the path or a step fails;
+// the temporary file is never left behind.
+bool create_private_file(const std::u16string& path, const void* bytes, size_t count);
+
 // Copies the bytes of one file to another (created, or truncated when it exists) and gives the copy
 // the source's permission bits, so a file private to its owner stays private. False when a step
 // fails.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <filesystem>
@@ -89,15 +90,15 @@ bool write_all(int fd, const void* bytes, size_t count) {
 }
 
 // Creates a new file beside the path (its folder, a hidden name with a random suffix) for writing;
-// -1 when none can be made. The mode is what the creation mask leaves of 0666, as for any new file.
-int create_sibling(const std::string& path, std::string* made) {
+// -1 when none can be made. The mode is what the creation mask leaves of the given bits.
+int create_sibling(const std::string& path, std::string* made, mode_t mode = 0666) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         uint32_t drawn = static_cast<uint32_t>(random());
         *made = folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(drawn);
-        int fd = open(made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = open(made->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -127,6 +128,31 @@ bool write_whole_file(const std::u16string& path, const void* bytes, size_t coun
     if (fd < 0) return false;
     bool written = write_all(fd, bytes, count);
     return close(fd) == 0 && written;
+}
+
+bool create_private_file(const std::u16string& path, const void* bytes, size_t count) {
+    if (path.empty()) return false;
+    const std::string native = system_path(path);
+    std::string temporary;
+    int fd = create_sibling(native, &temporary, 0600);
+    if (fd < 0) return false;
+    bool written = write_all(fd, bytes, count) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // A hard link fails with EEXIST when the name is taken, whatever is there; a file system
+    // without hard links still offers a rename that refuses to replace.
+    if (link(temporary.c_str(), native.c_str()) == 0) {
+        unlink(temporary.c_str());
+        return true;
+    }
+    if (errno != EEXIST &&
+        renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, native.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
 }
 
 bool copy_file_keeping_mode(const std::u16string& from, const std::u16string& to) {

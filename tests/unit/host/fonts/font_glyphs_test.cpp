@@ -2,6 +2,7 @@
 // ";" list of files, synthetic italic and bold, blanks the font lacks, and rendering a cached glyph
 // again after FreeType was set up for other faces and sizes.
 #include "host/fonts/font_glyphs.h"
+#include "host/fonts/font_substitutes.h"
 
 #include <gtest/gtest.h>
 
@@ -305,3 +306,59 @@ TEST_F(FontGlyphsTest, StylesWithoutAnInstalledFontDrawGlyphPixels) {
 }
 
 }  // namespace
+
+// A missing Windows font file is drawn by its stand-in in the face the file holds: a bold or italic
+// file draws bold or italic whatever the style's weight and slant, and a regular file takes them
+// from the style.
+TEST_F(FontGlyphsTest, MissingWindowsFontFilesDrawInTheirOwnFace) {
+    const struct {
+        const char16_t* file;
+        int32_t style_bold;
+        bool style_italic;
+        bool bold;
+        bool italic;
+    } cases[] = {
+        {u"/nonexistent/Fonts/segoeuib.ttf", 400, false, true, false},
+        {u"/nonexistent/Fonts/segoeuiz.ttf", 400, false, true, true},
+        {u"/nonexistent/Fonts/SEGOEUII.TTF", 400, false, false, true},
+        {u"/nonexistent/Fonts/segoeuil.ttf", 700, false, false, false},
+        {u"/nonexistent/Fonts/arialbd.ttf", 400, false, true, false},
+        {u"/nonexistent/Fonts/segoeui.ttf", 700, true, true, true},
+        {u"/nonexistent/Fonts/segoeui.ttf", 400, false, false, false},
+    };
+    LogCapture quiet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wide_to_utf8_string(c.file) + " bold " + std::to_string(c.style_bold));
+        FontStyle style = style_of(c.file, 24, c.style_bold, c.style_italic);
+        float scale = 0;
+        const Glyph* glyph = font_get_glyph(&style, 'A', &scale);
+        ASSERT_TRUE(glyph);
+        EXPECT_EQ(std::string(glyph->key->face->family_name), "Noto Sans");
+        EXPECT_EQ((glyph->key->face->style_flags & FT_STYLE_FLAG_BOLD) != 0, c.bold);
+        EXPECT_EQ((glyph->key->face->style_flags & FT_STYLE_FLAG_ITALIC) != 0, c.italic);
+    }
+}
+
+TEST(FontSubstitutes, WindowsFontFilesNameTheirFace) {
+    const struct {
+        const char16_t* path;
+        const char16_t* family;
+        int32_t weight;
+        bool italic;
+    } cases[] = {
+        {u"C:/Windows/Fonts/SegoeUIb.ttf", u"Segoe UI", 700, false},
+        {u"segoeuil.ttf", u"Segoe UI", 300, false},
+        {u"C:\\Windows\\Fonts\\seguisb.ttf", u"Segoe UI", 600, false},
+        {u"/usr/share/fonts/meiryob.ttc", u"Meiryo", 700, false},
+        {u"/usr/share/fonts/couri.ttf", u"Courier New", 0, true},
+        {u"/usr/share/fonts/malgun.ttf", u"Malgun Gothic", 0, false},
+        {u"/usr/share/fonts/unknown.ttf", u"", 0, false},
+    };
+    for (const auto& c : cases) {
+        const FontFileFace face = font_file_face(c.path);
+        EXPECT_EQ(face.family, c.family) << wide_to_utf8_string(c.path);
+        EXPECT_EQ(face.weight, c.weight) << wide_to_utf8_string(c.path);
+        EXPECT_EQ(face.italic, c.italic) << wide_to_utf8_string(c.path);
+        EXPECT_EQ(font_file_family(c.path), c.family);
+    }
+}

@@ -8,8 +8,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "objects/natives/string_files.h"
+#include "platform/files/file_system.h"
+#include "support/core/text_codecs.h"
 #include "helpers/text_natives_helpers.h"
 #include "helpers/scanned_fixture.h"
 
@@ -184,4 +188,59 @@ TEST_F(StringFilesTest, SaveReplacesASymbolicLinkAndWritesAnOrdinaryFileInPlace)
     EXPECT_EQ(bytes_of("other_name.txt"), "new bytes") << "the file's other name sees the new bytes";
     string_release(plain);
     string_release(text);
+}
+
+// A new private file is made only where nothing is: 0600 whatever the creation mask, holding the
+// text; a second save under the name, a folder or a link there (even one to nowhere) each give false
+// and stay as they were; no temporary file is left in any case.
+TEST_F(StringFilesTest, NewPrivateStringIsSavedOnlyWhereNothingIs) {
+    const mode_t mask = umask(022);
+    string* file = name("key.txt");
+    string* first = string_from_utf8("first");
+    string* second = string_from_utf8("second");
+    EXPECT_TRUE(save_new_private_string__b__PZ6stringPZ6string(first, file));
+    umask(mask);
+    struct stat info {};
+    ASSERT_EQ(stat(path("key.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(bytes_of("key.txt"), "first");
+    EXPECT_FALSE(save_new_private_string__b__PZ6stringPZ6string(second, file));
+    EXPECT_EQ(bytes_of("key.txt"), "first");
+
+    std::filesystem::create_directory(path("folder"));
+    std::filesystem::create_symlink(path("nowhere.txt"), path("dangling.txt"));
+    for (const char* taken : {"folder", "dangling.txt"}) {
+        string* other = name(taken);
+        EXPECT_FALSE(save_new_private_string__b__PZ6stringPZ6string(second, other)) << taken;
+        string_release(other);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dangling.txt")));
+    EXPECT_FALSE(std::filesystem::exists(path("nowhere.txt")));
+    string* missing_folder = name("no_such_folder/key.txt");
+    EXPECT_FALSE(save_new_private_string__b__PZ6stringPZ6string(first, missing_folder));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "no temporary file is left";
+    for (string* s : {file, first, second, missing_folder}) string_release(s);
+}
+
+// Several writers racing for one name: exactly one makes the file, and it holds that writer's bytes
+// whole.
+TEST_F(StringFilesTest, OneOfSeveralRacingCreatorsMakesThePrivateFile) {
+    const std::u16string target = utf8_string_to_wide(path("shared.key"));
+    constexpr int kWriters = 8;
+    std::vector<std::string> texts;
+    for (int i = 0; i < kWriters; ++i) texts.push_back(std::string(4096, static_cast<char>('a' + i)));
+    std::vector<char> made(kWriters, 0);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+        writers.emplace_back([&, i] { made[i] = create_private_file(target, texts[i].data(), texts[i].size()); });
+    for (std::thread& writer : writers) writer.join();
+    int winners = 0;
+    for (int i = 0; i < kWriters; ++i)
+        if (made[i]) {
+            ++winners;
+            EXPECT_EQ(bytes_of("shared.key"), texts[i]);
+        }
+    EXPECT_EQ(winners, 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "no temporary file is left";
 }
