@@ -87,7 +87,11 @@ bool wildcard_match(const std::u16string& pattern, const std::u16string& name) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    // At the end of the name a star matches nothing, and so does a '.' before a star, as Windows
+    // listings have it: "*.*" names every file, "song.*" also the file "song" without extension.
+    while (p < pattern.size() &&
+           (pattern[p] == u'*' || (pattern[p] == u'.' && p + 1 < pattern.size() && pattern[p + 1] == u'*')))
+        ++p;
     return p == pattern.size();
 }
 

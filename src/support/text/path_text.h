@@ -25,7 +25,8 @@ std::u16string path_file_name(const std::u16string& path);
 bool is_url(const std::u16string& text);
 // Matches a file name against a pattern of the same folder: the folder parts must be equal; then
 // '*' matches any run (backtracking to the last star only), '?' any one character but '.', and any
-// other character itself ignoring case.
+// other character itself ignoring case. At the end of the name a '.' followed by '*' matches
+// nothing too (Windows' rule), so "*.*" matches a name without a dot.
 bool wildcard_match(const std::u16string& pattern, const std::u16string& name);
 // Copy with 'A'..'Z' turned into 'a'..'z'; every other unit unchanged.
 std::u16string wstring_to_lower(const std::u16string& text);

@@ -109,6 +109,12 @@ TEST(PathText, WildcardMatch) {
         {u"C:/m/ab*", u"C:/m/ab", true},
         {u"C:/m/\u00C9t\u00E9*", u"C:/m/\u00E9T\u00C9.ogg", true},
         {u"C:/M/*.mp3", u"C:/m/a.mp3", false},  // folders compare exactly
+        {u"C:/m/*.*", u"C:/m/README", true},    // as on Windows: every name, with a dot or not
+        {u"C:/m/*.*", u"C:/m/a.b.c", true},
+        {u"C:/m/song.*", u"C:/m/song", true},
+        {u"C:/m/song.*", u"C:/m/songs", false},
+        {u"C:/m/*.*x", u"C:/m/abc", false},
+        {u"C:/m/*.txt", u"C:/m/txt", false},
     };
     for (auto& c : cases) EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << u8(c.pattern) << " ~ " << u8(c.name);
 }
