@@ -14,6 +14,7 @@ import os
 import sys
 import tomllib
 
+sys.dont_write_bytecode = True  # the build writes nothing into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pictures import DRAWINGS  # noqa: E402
 
