@@ -48,6 +48,7 @@ const std::vector<BuiltinEntry>& io_entries() {
         entry_method("is_writable", "bool", "string", N(is_writable__b__PZ2IOPZ6string)),
         entry_method("is_writeable", "bool", "string", N(is_writeable__b__PZ2IOPZ6string)),
         entry_method("is_url", "bool", "string", N(is_url__b__PZ2IOPZ6string)),
+        entry_method("is_link", "bool", "string", N(is_link__b__PZ2IOPZ6string)),
         entry_method("mkdir", "bool", "string", N(mkdir__b__PZ2IOPZ6string)),
         entry_method("make_directory", "bool", "string", N(make_directory__b__PZ2IOPZ6string)),
         entry_method("rmdir", "bool", "string", N(rmdir__b__PZ2IOPZ6string)),

@@ -138,6 +138,13 @@ bool is_writable__b__PZ2IOPZ6string(IO*, string* name) { return path_is_writable
 bool is_writeable__b__PZ2IOPZ6string(IO*, string* name) { return path_is_writable(existing_wide_path(name)); }
 bool is_url__b__PZ2IOPZ6string(IO*, string* text) { return !string_is_empty(text) && is_url(string_to_wstring(text)); }
 
+bool is_link__b__PZ2IOPZ6string(IO*, string* name) {
+    std::string path = existing_native_path(name);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat info;
+    return !path.empty() && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool mkdir__b__PZ2IOPZ6string(IO*, string* path) { return make_folder(path); }
 bool make_directory__b__PZ2IOPZ6string(IO*, string* path) { return make_folder(path); }
 bool rmdir__b__PZ2IOPZ6string(IO*, string* path) { return remove_folder(path); }

@@ -6,6 +6,7 @@
 // packages are listed after the disk: their entries (files) or their folders that match the pattern
 // and that the disk did not already give, oldest package first.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -32,10 +33,14 @@ struct FolderEntry {
     EntryKind kind;
 };
 
-// The kind of an entry, following symbolic links; devices, pipes and sockets are OTHER.
+// The kind of an entry, following symbolic links; devices, pipes and sockets are OTHER. A link that
+// points nowhere is a FILE, as Windows lists a link whatever its target, so that it can be deleted.
 EntryKind entry_kind(int folder_fd, const char* name) {
     struct stat info;
-    if (fstatat(folder_fd, name, &info, 0) != 0) return EntryKind::OTHER;
+    if (fstatat(folder_fd, name, &info, 0) != 0) {
+        bool link = fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+        return link ? EntryKind::FILE : EntryKind::OTHER;
+    }
     if (S_ISDIR(info.st_mode)) return EntryKind::FOLDER;
     return S_ISREG(info.st_mode) ? EntryKind::FILE : EntryKind::OTHER;
 }

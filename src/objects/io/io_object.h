@@ -50,6 +50,9 @@ bool is_readable__b__PZ2IOPZ6string(IO* io, string* name);
 bool is_writable__b__PZ2IOPZ6string(IO* io, string* name);
 bool is_writeable__b__PZ2IOPZ6string(IO* io, string* name);
 bool is_url__b__PZ2IOPZ6string(IO* io, string* text);
+// True when the name is a symbolic link itself (whatever it points at, or when it points nowhere);
+// a trailing '/' is not followed. Lets a script that removes a folder tree remove a link as a link.
+bool is_link__b__PZ2IOPZ6string(IO* io, string* name);
 
 // Makes the folder and every folder before it; true only when the folder exists afterwards.
 bool mkdir__b__PZ2IOPZ6string(IO* io, string* path);

@@ -195,6 +195,34 @@ TEST_F(IoFiles, ListingsByPatternNeverMoveTheWorkingFolder) {
     EXPECT_EQ(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("nowhere/*")), nullptr);
 }
 
+TEST_F(IoFiles, LinksAreToldApartAndRemovedAsLinks) {
+    ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("outside")));
+    ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("inside")));
+    write("outside/keep.txt", "k");
+    ASSERT_EQ(symlink(folder.file("outside").c_str(), folder.file("inside/to_folder").c_str()), 0);
+    ASSERT_EQ(symlink(folder.file("outside/keep.txt").c_str(), folder.file("inside/to_file").c_str()), 0);
+    ASSERT_EQ(symlink(folder.file("outside/gone").c_str(), folder.file("inside/dangling").c_str()), 0);
+    write("inside/plain", "p");
+
+    for (const char* link : {"inside/to_folder", "inside/to_folder/", "inside/to_file", "inside/dangling", "INSIDE/To_File"})
+        EXPECT_TRUE(is_link__b__PZ2IOPZ6string(nullptr, in(link))) << link;
+    for (const char* other : {"inside/plain", "inside", "outside/keep.txt", "inside/none"})
+        EXPECT_FALSE(is_link__b__PZ2IOPZ6string(nullptr, in(other))) << other;
+    EXPECT_FALSE(is_link__b__PZ2IOPZ6string(nullptr, nullptr));
+
+    // A link pointing nowhere is listed as a file, so that a tree's removal finds it.
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("inside/*.*"))),
+              (std::vector<std::string>{"dangling", "plain", "to_file"}));
+    EXPECT_EQ(names(get_directories__PA_PZ6string__PZ2IOPZ6string(nullptr, in("inside/*"))),
+              std::vector<std::string>{"to_folder"});
+
+    // Deleting a link removes the link alone.
+    for (const char* link : {"inside/to_folder", "inside/to_file", "inside/dangling"})
+        EXPECT_TRUE(file_delete__b__PZ2IOPZ6string(nullptr, in(link))) << link;
+    EXPECT_EQ(read("outside/keep.txt"), "k");
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("inside/*.*"))), std::vector<std::string>{"plain"});
+}
+
 TEST_F(IoFiles, OpenPackagesAreListedAfterTheDisk) {
     write("a.mp3", "disk");
     ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("Live")));
