@@ -3,7 +3,8 @@
 // Codes 0..15: 0 application data, 1 documents, 2 music, 3 videos, 4 pictures, 5 desktop, 6 shared
 // application data, 7..11 the shared documents, music, videos, pictures and desktop, 12 the system
 // folder, 13 the programs folder (the environment text ProgramW6432), 14 the 32-bit programs folder,
-// 15 fonts. On this platform the user's folders come from the XDG base and user-dirs settings.
+// 15 fonts. On this platform the user's folders come from the XDG base and user-dirs settings; the
+// shared documents (7) are the user's XDG public folder.
 #pragma once
 
 #include <string>

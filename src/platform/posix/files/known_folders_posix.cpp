@@ -51,9 +51,12 @@ std::string folder_of(int code) {
     case 4: return user_dir("PICTURES", "Pictures");
     case 5: return user_dir("DESKTOP", "Desktop");
     case 6: return shared_data_folder();
+    // The shared documents: the user's public folder, which stands where Windows keeps documents
+    // for all users; inside the home folder, so that the programs never write to the system's root.
+    case 7: return user_dir("PUBLICSHARE", "Public");
     case 13: return environment("ProgramW6432");
     case 15: return "/usr/share/fonts";
-    default: return "";  // shared user folders, the system and 32-bit programs folders do not exist here
+    default: return "";  // the other shared user folders, the system and 32-bit programs folders do not exist here
     }
 }
 

@@ -172,11 +172,13 @@ TEST(KnownFolders, FollowTheXdgSettings) {
     ScopedEnv set_data("XDG_DATA_HOME", home.path + "/data");
     std::filesystem::create_directories(home.path + "/cfg");
     std::ofstream(home.path + "/cfg/user-dirs.dirs") << "# comment\nXDG_MUSIC_DIR=\"$HOME/Tunes\"\n"
-                                                     << "XDG_PICTURES_DIR=\"/srv/pics\"\n";
+                                                     << "XDG_PICTURES_DIR=\"/srv/pics\"\n"
+                                                     << "XDG_PUBLICSHARE_DIR=\"$HOME/Common\"\n";
     EXPECT_EQ(u8(special_folder_path(0)), home.path + "/data");
     EXPECT_EQ(u8(special_folder_path(2)), home.path + "/Tunes");
     EXPECT_EQ(u8(special_folder_path(4)), "/srv/pics");
     EXPECT_EQ(u8(special_folder_path(3)), home.path + "/Videos");  // not set: the default name
+    EXPECT_EQ(u8(special_folder_path(7)), home.path + "/Common");  // shared documents: the public folder
     EXPECT_EQ(u8(special_folder_path(15)), "/usr/share/fonts");
     EXPECT_TRUE(special_folder_path(12).empty());
     EXPECT_TRUE(special_folder_path(16).empty());
