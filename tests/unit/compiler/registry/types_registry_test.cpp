@@ -22,14 +22,14 @@ protected:
 
 TEST_F(TypesRegistry, FirstOwnIdIsTheCounterAfterTheBuiltIns) {
     int32_t first = types.first_own_id();
-    // With every declaration part of the library built this is 1586 (the last two: the variants a
-    // raise hands maps and records over in); print it so it is seen to move.
+    // With every declaration part of the library built this is 1587 (the last: system.quit with an
+    // exit status); print it so it is seen to move.
     // The object and system classes, the date natives and the variant check brought it to 705; it
     // only grows as declarations join (and as setters still unbound get their natives: each bound
     // setter declares one function).
     std::printf("first own id after the built-in declarations: %d\n", first);
     EXPECT_GE(first, 705);
-    EXPECT_LE(first, 1586);
+    EXPECT_LE(first, 1587);
     EXPECT_EQ(types.next_id(), first);
     TypeRecord* a = types.new_class_record("first_class", types.type_record(TYPE_OBJECT));
     TypeRecord* b = types.new_class_record("second_class", nullptr);
