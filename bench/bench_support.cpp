@@ -214,8 +214,12 @@ bool write_text(const std::string& path, const std::string& text) {
     return static_cast<bool>(out.flush());
 }
 
-bool compile_script(const std::string& script, const std::string& program, std::string* messages) {
-    ChildRun run = run_child({QUOREL_SOURCE_DIR "/tools/quorelc", "--bin", QUOREL_BIN_DIR, "-o", program, script});
+bool compile_script(const std::string& script, const std::string& program, std::string* messages,
+                    const std::vector<std::string>& options) {
+    std::vector<std::string> argv = {QUOREL_SOURCE_DIR "/tools/quorelc", "--bin", QUOREL_BIN_DIR, "-o", program};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(script);
+    ChildRun run = run_child(argv);
     if (messages) *messages = run.out + run.err;
     return run.exited && run.exit_code == 0 && fs::exists(program);
 }

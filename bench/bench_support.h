@@ -54,8 +54,10 @@ std::string make_work_folder(const std::string& tag);
 bool write_text(const std::string& path, const std::string& text);
 
 // Compiles the script at `script` ahead of time with tools/quorelc into the program `program`, with
-// the runtime of this build; false (and quorelc's messages in `messages`) when that fails.
-bool compile_script(const std::string& script, const std::string& program, std::string* messages);
+// the runtime of this build; false (and quorelc's messages in `messages`) when that fails. `options`
+// go to the compiler before the script (include folders, --strict).
+bool compile_script(const std::string& script, const std::string& program, std::string* messages,
+                    const std::vector<std::string>& options = {});
 
 // Prints the machine's load averages, so a reader can judge how busy it was while the figures were
 // taken.
