@@ -291,6 +291,11 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
             if (!at) return nullptr;
             return want_address ? at : dereference(at);
         }
+        if (inner == TYPE_MAP && !reference && untyped_map_as_typed() != TYPE_UNKNOWN) {
+            // The untyped map keys and values give is indexed as the string array it is.
+            inner = untyped_map_as_typed();
+            operand = convert_value(operand, inner);
+        }
         if (is_map(inner)) {
             ValueRecord* map_address = operand;
             if (!reference) {

@@ -45,6 +45,8 @@ ValueRecord* variant_of(Types& t, ValueRecord* value) {
             }
         }
     }
+    // The untyped map keys and values give travels as the string array it is.
+    if (type == TYPE_MAP && t.untyped_map_as_typed() != TYPE_UNKNOWN) type = t.untyped_map_as_typed();
     if (t.is_map(type)) {
         return t.emit_call_by_name("var_holding", false, TYPE_VAR,
                                    {t.const_int32(type), t.make_value(TYPE_VOID_POINTER, value->value)});

@@ -10,6 +10,9 @@ int32_t Types::conversion_cost(int32_t from, int32_t to) const {
     if (from == to) return 0;
     if (to == TYPE_CSTR) return -1;
     if (from == TYPE_CSTR && to == TYPE_STRING) return 1;
+    // The untyped map is what keys and values give: it passes where a string array is wanted, so
+    // that keys(m) goes straight to a string-array parameter (convert_value retypes it).
+    if (from == TYPE_MAP && to == untyped_map_as_typed()) return 1;
     // A reference to an object, array or map is no time: without this, the time_unix "to" natives
     // would tie with the variant's for every object converted to text or to a variant.
     if (to == TYPE_TIME_UNIX && is_pointer(from) && element_type(from, 0) != to) return -1;

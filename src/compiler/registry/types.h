@@ -147,6 +147,9 @@ public:
     // The fixed-array type of an element and count, with its pointer type and its clear and length
     // members (four ids); count 0 gives map_type_of. An existing array of that count is reused.
     int32_t array_type_of(int32_t element, int32_t count);
+    // The typed map the untyped map (-97) stands for where a typed one is wanted: keys and values
+    // give arrays of strings, so the string map; -4 before that map type exists.
+    int32_t untyped_map_as_typed() const;
     // The id of the record's element at index; -4 for no record or an index out of range.
     int32_t element_type(int32_t id, int32_t index) const;
     // Classes by name (only classes are in the class-name map); -4 / null when unknown.

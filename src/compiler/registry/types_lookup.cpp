@@ -75,6 +75,11 @@ void Types::add_array_members(TypeRecord* a) {
     new_function_record("length", false, TYPE_INT32, {ref}, generate_array_length);
 }
 
+int32_t Types::untyped_map_as_typed() const {
+    const TypeRecord* text = type_record(TYPE_STRING);
+    return text && text->map ? text->map->id : TYPE_UNKNOWN;
+}
+
 int32_t Types::element_type(int32_t id, int32_t index) const {
     TypeRecord* r = type_record(id);
     if (!r || index < 0 || static_cast<size_t>(index) >= r->elements.size()) return TYPE_UNKNOWN;

@@ -33,6 +33,8 @@ TEST_F(TypesOverload, ConversionCosts) {
         int32_t from, to, cost;
     };
     const int32_t object_ref = types.pointer_type_of(TYPE_OBJECT);
+    const int32_t strings = types.map_type_of(TYPE_STRING);
+    const int32_t ints = types.map_type_of(TYPE_INT32);
     const Row rows[] = {
         {TYPE_INT32, TYPE_INT32, 0},   {TYPE_INT32, TYPE_INT64, 1},   {TYPE_INT32, TYPE_REAL32, 2},
         {TYPE_REAL64, TYPE_INT8, 2},   {TYPE_REAL32, TYPE_REAL64, 1}, {TYPE_BOOL, TYPE_UINT8, 1},
@@ -41,6 +43,8 @@ TEST_F(TypesOverload, ConversionCosts) {
         {TYPE_COLOR, TYPE_INT32, 3},   {TYPE_INT32, TYPE_VOID_POINTER, -1},
         {derived_ref, base_ref, 2},    {base_ref, derived_ref, -1},   {derived_ref, object_ref, 2},
         {TYPE_VOID_POINTER, base_ref, -1}, {TYPE_INT32, base_ref, -1},
+        // The untyped map (what keys and values give) passes as a string array only.
+        {TYPE_MAP, strings, 1},        {TYPE_MAP, ints, -1},          {strings, TYPE_MAP, -1},
     };
     for (const Row& r : rows) EXPECT_EQ(types.conversion_cost(r.from, r.to), r.cost) << r.from << " -> " << r.to;
 }
