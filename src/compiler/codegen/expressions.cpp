@@ -329,12 +329,14 @@ ValueRecord* Types::compile_logical(AstNode node, int op) {
     auto [left, right] = operands(*this, node);
     if (!left || !right) return nullptr;
     int32_t common = common_type(left->type, right->type);
-    if (common == TYPE_UNKNOWN) return nullptr;
-    if (uses_native_operators(common)) return native_operator(op, TYPE_BOOL, {left, right});
-    if (is_real(common)) {
+    if (common != TYPE_UNKNOWN && uses_native_operators(common)) return native_operator(op, TYPE_BOOL, {left, right});
+    if (common != TYPE_UNKNOWN && is_real(common)) {
         report(LOG_ERROR, "illegal operation.");
         return nullptr;
     }
+    // Operands without a common type (an object reference or an event member beside a number) are
+    // each taken for their truth, as a condition takes them: set or not null is true.
+    if (common == TYPE_UNKNOWN) common = TYPE_BOOL;
     left = convert_value(left, common);
     right = convert_value(right, common);
     if (!left || !right) return nullptr;
