@@ -8,7 +8,8 @@ test waits for printed lines only and compares packets as maps: messages of 1, 2
 (characters outside the Basic Multilingual Plane across piece boundaries) arrive intact, pieces of
 two senders under one package id stay apart, a repeated piece is delivered once, each com type
 reaches whom it should, a piece for another receiver is dropped, and a piece claiming 2,000,000,000
-pieces is dropped with a warning while the receiver goes on receiving.
+pieces is dropped with a warning while the receiver goes on receiving and answers a command given
+on its standard input.
 """
 import argparse
 import os
@@ -124,6 +125,10 @@ def run(home, program):
           [p for p in from_third if p != {"x": "9"}], [{"fifty3": UNIT * 16300}, {"done3": "1"}])
     check("the bare text arrives as a text", "text hello there" in receiver.lines, True)
 
+    receiver.send("packet=1:0:reply=from the receiver's input")
+    wait_for_packet(first, "reply")
+    check("the receiver answers a command given on its input after the oversized piece",
+          [p for s, p in first.packets() if s == "10"], [{"reply": "from the receiver's input"}])
     wait_for_packet(first, "own")
     wait_for_packet(first, "type3")
     check("com types 1 and 3 reach the sender's own layers",

@@ -55,7 +55,7 @@ class Peer:
         self.lines = []
         self._fresh = queue.Queue()
         self.process = subprocess.Popen([os.path.abspath(program), "--renderer", "null", "--output", "stdout"] + args,
-                                        cwd=home.work, env=home.env, stdout=subprocess.PIPE,
+                                        cwd=home.work, env=home.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, text=True, encoding="utf-8",
                                         errors="replace")
         threading.Thread(target=self._read, daemon=True).start()
@@ -67,6 +67,11 @@ class Peer:
             if line.startswith("USER\t"):
                 self._fresh.put(line[5:])
         self._fresh.put(None)
+
+    def send(self, command):
+        """Gives the peer one more command on its standard input."""
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
 
     def expect(self, pattern):
         """Waits for the next line (after those already matched) that matches the pattern; returns it.
