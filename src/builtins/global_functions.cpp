@@ -17,6 +17,7 @@
 #include "support/values/math_natives.h"
 #include "objects/dragdrop/drag_natives.h"
 #include "objects/natives/paths.h"
+#include "objects/natives/standard_input.h"
 #include "objects/natives/string_files.h"
 #include "support/values/string_natives.h"
 #include "objects/natives/system_natives.h"
@@ -134,6 +135,7 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"save_unicode_string", "bool", "string string", N(save_unicode_string__b__PZ6stringPZ6string)},
         {"save_binary_string", "bool", "string string", N(save_binary_string__b__PZ6stringPZ6string)},
         {"save_new_private_string", "bool", "string string", N(save_new_private_string__b__PZ6stringPZ6string)},
+        {"read_input_line", "string", "", N(read_input_line__PZ6string__v)},
         {"load", "string", "string", N(load__PZ6string__PZ6string)},
         {"load_string", "string", "string", N(load_string__PZ6string__PZ6string)},
         {"load_unicode_string", "string", "string", N(load_unicode_string__PZ6string__PZ6string)},

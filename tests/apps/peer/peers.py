@@ -1,0 +1,112 @@
+"""Runs stand-in peer programs (com_peer) side by side for tests of the message traffic.
+
+Every peer of one PeerHome shares its fake HOME and XDG_RUNTIME_DIR (made as tools/run_app_test
+makes them), so they find each other through the service manager and never the user's programs.
+A peer's output is read on a thread; expect() waits for a line, never for a fixed time (its time-out
+only ends a test that hangs).
+"""
+import importlib.machinery
+import importlib.util
+import os
+import queue
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+
+_HERE = os.path.dirname(os.path.abspath(__file__))
+_RUNNER = os.path.join(_HERE, "..", "..", "..", "tools", "run_app_test")
+_loader = importlib.machinery.SourceFileLoader("run_app_test", _RUNNER)
+_spec = importlib.util.spec_from_loader("run_app_test", _loader)
+run_app_test = importlib.util.module_from_spec(_spec)
+_loader.exec_module(run_app_test)
+
+HANG = 60  # seconds after which a wait counts as a hang
+
+
+class PeerHome:
+    """A fake HOME with its working folder; close() removes it."""
+
+    def __init__(self, lib):
+        self.root = tempfile.mkdtemp(prefix="peer-test-")
+        self.env = run_app_test.make_home(self.root)
+        if lib:
+            self.env["LD_LIBRARY_PATH"] = os.pathsep.join(p for p in (lib, self.env.get("LD_LIBRARY_PATH")) if p)
+        self.work = run_app_test.make_work(self.root, None)
+        self.peers = []
+
+    def start(self, program, name, args):
+        peer = Peer(program, name, args, self)
+        self.peers.append(peer)
+        return peer
+
+    def close(self):
+        for peer in self.peers:
+            peer.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Peer:
+    """One running peer: its printed lines (the "USER\\t" prefix taken off) in order."""
+
+    def __init__(self, program, name, args, home):
+        self.name = name
+        self.lines = []
+        self._fresh = queue.Queue()
+        self.process = subprocess.Popen([os.path.abspath(program), "--renderer", "null", "--output", "stdout"] + args,
+                                        cwd=home.work, env=home.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True, encoding="utf-8",
+                                        errors="replace")
+        threading.Thread(target=self._read, daemon=True).start()
+        self._seen = 0
+
+    def _read(self):
+        for line in self.process.stdout:
+            line = line.rstrip("\n")
+            if line.startswith("USER\t"):
+                self._fresh.put(line[5:])
+        self._fresh.put(None)
+
+    def send(self, command):
+        """Gives the peer one more command on its standard input."""
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+
+    def expect(self, pattern):
+        """Waits for the next line (after those already matched) that matches the pattern; returns it.
+        Raises AssertionError when the peer ends or hangs first."""
+        wanted = re.compile(pattern)
+        while True:
+            while self._seen < len(self.lines):
+                line = self.lines[self._seen]
+                self._seen += 1
+                if wanted.search(line):
+                    return line
+            try:
+                line = self._fresh.get(timeout=HANG)
+            except queue.Empty:
+                raise AssertionError(f"{self.name}: no line matching {pattern!r} within {HANG} s")
+            if line is None:
+                self._fresh.put(None)
+                raise AssertionError(f"{self.name}: ended before a line matching {pattern!r}")
+            self.lines.append(line)
+
+    def packets(self):
+        """The packets printed so far: (sender, {key: value}) in order of arrival."""
+        found, current, sender = [], None, None
+        for line in self.lines:
+            if line.startswith("packet from "):
+                sender, current = line[len("packet from "):], {}
+            elif line == "end packet" and current is not None:
+                found.append((sender, current))
+                current = None
+            elif current is not None and "=" in line:
+                key, value = line.split("=", 1)
+                current[key] = value
+        return found
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
