@@ -12,6 +12,7 @@ import os
 import sqlite3
 import subprocess
 import sys
+import threading
 import time
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
@@ -91,19 +92,24 @@ class ScannerHome(peers.PeerHome):
         listener.expect("^registered music_gui$")
         started = time.monotonic()
         process = self.start_scanner(args)
-        if during:
-            during(process, listener)
+        output = []
+        # The log is read as it comes, so a long one never blocks the scanner on a full pipe.
+        reader = threading.Thread(target=lambda: output.append(process.stdout.read()), daemon=True)
+        reader.start()
         try:
-            output, _ = process.communicate(timeout=HANG)
+            if during:
+                during(process, listener)
+            process.wait(timeout=HANG)
         except subprocess.TimeoutExpired:
             process.kill()
-            output, _ = process.communicate()
             raise AssertionError("the scanner hung: %s" % " ".join(args))
+        finally:
+            reader.join()
         seconds = time.monotonic() - started
         listener.send("quit")
         listener.expect("^quitting$")
         listener.stop()
-        return Scan(process.returncode, output, listener.lines, seconds)
+        return Scan(process.returncode, "".join(output), listener.lines, seconds)
 
 
 def file_hash(path):
