@@ -10,7 +10,8 @@ Groups (one ctest each, so they run side by side):
               progress ending at 1, one completion
   rescans     unchanged rescans read no tag and keep every row; playlists keep their pairs through
               three rescans; a renamed folder changes only its own rows
-  quit        the quit file during a scan: no completion, the file gone, the program gone soon after
+  quit        a second scanner while one scans ends at once; the quit file during a scan: no
+              completion, the file gone, the program gone soon after
   failures    a library folder missing (and unreadable, unless run as root): its rows stay, the scan
               fails (non-zero exit, no completion)
   mutated     hundreds of damaged music files: the scanner completes, neither crashing nor hanging
@@ -260,11 +261,16 @@ def group_quit(home):
     timing = {}
 
     def stop_while_reading(process, listener):
-        # Wait until the scan reads tags (progress past 0.1), then ask it to stop.
+        # Wait until the scan reads tags (progress past 0.1); a second scanner then ends at once,
+        # and the first is asked to stop.
         while True:
             line = listener.expect(r"^value=")
             if float(line.split("=", 1)[1]) > 0.1:
                 break
+        second = home.start_scanner(scan_args(home, cdb="second.db"))
+        output, _ = second.communicate(timeout=scanner_home.HANG)
+        timing["second"] = (second.returncode, scanner_home.TAG_READ in output,
+                            os.path.exists(os.path.join(home.cache, "second.db")))
         with open(quit_file, "w") as f:
             f.write("")
         timing["asked"] = time.monotonic()
@@ -272,6 +278,8 @@ def group_quit(home):
         timing["gone"] = time.monotonic()
 
     scan = home.scan(scan_args(home), during=stop_while_reading)
+    check("a second scanner: ends with 0 at once, reading nothing and making no database", timing["second"],
+          (0, False, False))
     check("quit: exit status", scan.status, 0)
     check("quit: no completion", scan.finished, 0)
     check("quit: no progress 1", "1" in scan.progress, False)
