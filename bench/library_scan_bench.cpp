@@ -78,7 +78,8 @@ long track_rows(const std::string& path) {
 struct ScanRun {
     bool ok = false;
     std::string failure;
-    double seconds = 0;  // spawn to exit, less the linger
+    double seconds = 0;      // spawn to exit, less the linger
+    double cpu_seconds = 0;  // processor time of the whole run (the linger costs none)
 };
 
 ScanRun run_scanner(const std::string& cache) {
@@ -87,6 +88,7 @@ ScanRun run_scanner(const std::string& cache) {
         {program, "--renderer", "none", "dir=" + cache, "mdb=active.db", "cdb=library.db"});
     ScanRun run;
     run.seconds = child.seconds - kLingerS;
+    run.cpu_seconds = child.cpu_seconds;
     long rows = track_rows(cache + "/library.db");
     if (!child.started)
         run.failure = "could not start " + program;
@@ -116,8 +118,8 @@ void print_row(const char* label, const ScanRun& run, double goal) {
         std::printf("  %-34s FAILED: %s\n", label, run.failure.c_str());
         return;
     }
-    std::printf("  %-34s %8.2f s   goal %5.0f s: %s\n", label, run.seconds, goal,
-                run.seconds <= goal ? "within" : "NOT within");
+    std::printf("  %-34s %8.2f s (%6.2f s processor)   goal %5.0f s: %s\n", label, run.seconds, run.cpu_seconds,
+                goal, run.seconds <= goal ? "within" : "NOT within");
 }
 
 }  // namespace
