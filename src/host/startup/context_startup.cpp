@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "builtins/builtin_library.h"
 #include "host/startup/llvm_options.h"
@@ -62,11 +63,15 @@ void QuorelContext::initApp(int argc, char** argv) {
 
     // The application object; a windowless program (or one without display) gets the offscreen
     // platform, which must be chosen before the object exists.
-    choose_gui_platform(renderer_is_windowless(peek_renderer_option(argc, argv)));
+    std::string renderer = peek_renderer_option(argc, argv);
+    choose_gui_platform(renderer_is_windowless(renderer));
     qt_argc_ = argc;
     gui_application_create(&qt_argc_, argv);
     argc = qt_argc_;
-    install_startup_hooks();
+    // A "none" program never runs the event loop, so a worker's request to end the process (a second
+    // instance of a single-instance program) could not be carried out through it while main runs:
+    // without the hook the request ends the process at once.
+    if (!renderer_is_none(renderer)) install_startup_hooks();
 
     ErrorLog::instance()->add_sink(std::make_shared<IPCOutputLogSink>(make_ipc_log_transport()));
 

@@ -3,7 +3,8 @@
 // loads, host/startup/runtime_wiring.h.)
 #pragma once
 
-// Installs the hooks (again harmless). Call after the application object exists.
+// Installs the hooks (again harmless). Call after the application object exists, in a program that
+// runs the event loop: without the hook a request to end the process ends it at once.
 void install_startup_hooks();
 // Removes the process-exit hook (the event loop is gone) and closes the audio back ends.
 void remove_startup_hooks();
