@@ -6,15 +6,17 @@
 In one fake HOME a peer provides "music_receiver" and "music_gui" and the engine runs with no-gui:
 it announces itself, a second engine ends at once without a word to the peers, the commands of the
 user interface reach their handlers and give the answers they should (packets compared as maps), a
-malformed window mode is refused, and the shutdown text in lower case ends the engine with status 0
-after it told every peer.
+malformed window mode is refused, the suite's texts are answered (its shutdown leaves the engine
+running while a user interface runs), and the shutdown text in lower case ends the engine with
+status 0 after it told every peer.
 
 In a second fake HOME a copy of the engine lies in a folder whose name holds a blank, beside a fake
 user interface that records the arguments it was started with; more fakes lie in the working folder
 and on PATH, where the engine must never look. The engine is started by its bare name through
 PATH: without no-gui it starts the fake beside it with its own window mode; with no-gui it starts
 nothing until show-gui asks, and a window mode that is not a digit from 0 to 3 never reaches a
-command line. No test starts the player's real user interface.
+command line; without a user interface the suite's shutdown ends the engine. No test starts the
+player's real user interface.
 """
 import argparse
 import os
@@ -215,6 +217,21 @@ def commands_and_shutdown(home, engine_program, peer_program):
     check("every command of the vocabulary is handled",
           [c for c in vocabulary if any(f'cmd "{c}" not handled.' in line for line in log)], [])
 
+    # The suite's texts: its start-up query is answered; its shutdown leaves the engine running while
+    # a user interface runs; a scan completion reaches the media controller.
+    start = len(ui.packets())
+    ui.send("text=music_engine:Arbor_Music_Startup:Anyone_out_there?")
+    wait_for_packet(ui, {"eng": "gone-online"}, start)
+    check("the suite's start-up query is answered with gone-online", packets_from(ui, "10", start)[0],
+          {"eng": "gone-online"})
+    ui.send("text=music_engine:notify:arbor_shutting_down")
+    ui.send("text=music_engine:alert:music_engine:scan=finished")
+    engine.expect("Scan completion noted")
+    ui.send("text=music_engine:engine_query")
+    ui.expect("^text engine_alive$")
+    check("the suite's shutdown leaves the engine running while a user interface runs",
+          engine.process.poll(), None)
+
     ui.send("text=music_engine:music-engine-shutdown")
     wait_for_packet(ui, {"ack": "shutdown"})
     check("the shutdown text in lower case ends the engine with status 0", engine.wait_end(), 0)
@@ -306,7 +323,8 @@ def starting_the_user_interface(home, engine_program, peer_program):
     check("a malformed window mode of the command line is left out",
           wait_for_records(record_folder, 1), [("beside", ["start.qrl", "/run-from-engine"])])
     check("and logged", any('Ignored the window mode "1 /clear-all"' in line for line in engine.all_lines()), True)
-    check("the engine ends on the shutdown text", shut_down(engine), 0)
+    ui.send("text=music_engine:notify:arbor_shutting_down")
+    check("the suite's shutdown ends the engine when no user interface runs", engine.wait_end(), 0)
 
 
 if __name__ == "__main__":
