@@ -94,7 +94,7 @@ def main():
     parser.add_argument("engine")
     parser.add_argument("peer")
     options = parser.parse_args()
-    for scenario in (commands_and_shutdown, starting_the_user_interface):
+    for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line):
         home = peers.PeerHome(options.lib)
         try:
             scenario(home, options.engine, options.peer)
@@ -150,7 +150,7 @@ def commands_and_shutdown(home, engine_program, peer_program):
         "cmd=clear-queue", "cmd=hide-controls", "cmd=query-controls", "cmd=clean-music-scan",
         "cmd=napster&type=get-genres&req_id=7", "cmd=radio&type=get_genres&req_id=8",
         "cmd=show-gui&win_mode=2", "cmd=show-gui&win_mode=1 /clear-all", "cmd=", "cmd=dance",
-        "scan=pos&value=0.50", "scan=bogus", "cmd=sync"])
+        "scan=pos&value=0.50", "scan=bogus", "cmd=sync&mark=2"])
     wait_for_packet(ui, {"eng": "sync"}, start)
     got = [p for p in packets_from(ui, "10", start) if p.get("eng") != "control-update"]
     check("the answers of the commands, in order", got, [
@@ -168,6 +168,7 @@ def commands_and_shutdown(home, engine_program, peer_program):
         {"cmd": "show-gui", "win_mode": "2"},
         {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "1", "repeat": "1"},
     ])
+    engine.expect(r"\[mark\]=2")  # the engine's lines of the batch were all printed before it
     log = engine.all_lines()
     check("a malformed window mode refuses show-gui",
           any('Refused show-gui: the window mode "1 /clear-all"' in line for line in log), True)
@@ -191,15 +192,13 @@ def commands_and_shutdown(home, engine_program, peer_program):
         ("cmd=show-controls", "Invalid current track."), ("cmd=show-controls-fullscreen", "Invalid current track."),
     ]
     for payload, line in routed:
-        before = len(engine.all_lines())
         send_packets(ui, [payload])
         engine.expect("ENGINE INCOMING")
-        engine.expect(line.replace(".", r"\."))
-        check(f"{payload} reaches its handler", len(engine.all_lines()) > before, True)
+        check(f"{payload} reaches its handler", line in engine.expect(line.replace(".", r"\.")), True)
 
     start = len(ui.packets())
     send_packets(ui, ["cmd=vol+", "cmd=vol-", "cmd=unshuffle", "cmd=no-repeat", "cmd=no-repeat-all", "cmd=repeat",
-                      "cmd=update-proxy", "cmd=engine-sync", "cmd=reset-purchase-flag", "cmd=sync"])
+                      "cmd=update-proxy", "cmd=engine-sync", "cmd=reset-purchase-flag", "cmd=sync&mark=3"])
     wait_for_packet(ui, {"eng": "sync"}, start)
     got = packets_from(ui, "10", start)
     check("vol+ and vol- step the volume by 0.05",
@@ -213,6 +212,7 @@ def commands_and_shutdown(home, engine_program, peer_program):
                   "prev-track", "pause", "stop", "vol+", "vol-", "shuffle", "unshuffle", "mute", "unmute", "repeat",
                   "no-repeat", "repeat-all", "no-repeat-all", "radio", "napster", "reset-purchase-flag",
                   "play-album", "show-gui", "clean-music-scan"]
+    engine.expect(r"\[mark\]=3")
     log = engine.all_lines()
     check("every command of the vocabulary is handled",
           [c for c in vocabulary if any(f'cmd "{c}" not handled.' in line for line in log)], [])
@@ -314,7 +314,7 @@ def starting_the_user_interface(home, engine_program, peer_program):
           first, [("beside", ["start.qrl", "/run-from-engine", "win_mode=3"])])
     check("a show-gui with a malformed window mode starts nothing; one without a mode starts it without",
           both[1:], [("beside", ["start.qrl", "/run-from-engine"])])
-    check("the refusal is logged", any("Refused show-gui" in line for line in engine.all_lines()), True)
+    check("the refusal is logged", "Refused show-gui" in engine.expect("Refused show-gui"), True)
     check("the engine ends on the shutdown text", shut_down(engine), 0)
 
     shutil.rmtree(record_folder)
@@ -322,9 +322,33 @@ def starting_the_user_interface(home, engine_program, peer_program):
     engine = run_engine("engine with a malformed window mode", ["win_mode=1 /clear-all"])
     check("a malformed window mode of the command line is left out",
           wait_for_records(record_folder, 1), [("beside", ["start.qrl", "/run-from-engine"])])
-    check("and logged", any('Ignored the window mode "1 /clear-all"' in line for line in engine.all_lines()), True)
+    check("and logged", "1 /clear-all" in engine.expect('Ignored the window mode "1 /clear-all"'), True)
     ui.send("text=music_engine:notify:arbor_shutting_down")
     check("the suite's shutdown ends the engine when no user interface runs", engine.wait_end(), 0)
+
+
+def playing_from_the_command_line(home, engine_program, peer_program):
+    """play-track queues the station it plays and points the queue at it; without a source nothing
+    is queued. Both happen before the engine announces itself."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    runs = {
+        "with a source": ["no-gui", "/play-track", "source=radio", "track_id=s123", "track_url=/no/such/stream.mp3"],
+        "without a source": ["no-gui", "/play-track", "track_id=s123", "track_url=/no/such/stream.mp3"],
+    }
+    queued = {}
+    for name, arguments in runs.items():
+        engine = Program([engine_program] + RUNTIME_OPTIONS + arguments, "engine " + name, home)
+        ui.expect("^text music-engine-online$")
+        ui.send("text=music_engine:engine_query")
+        engine.expect("ENGINE msg: engine_query")  # every line of the start was printed before it
+        log = engine.all_lines()
+        queued[name] = [line.split("Not available yet: ")[1] for line in log if "Not available yet: " in line]
+        ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+        check(f"the engine started {name} ends on the shutdown text", engine.wait_end(), 0)
+    check("play-track with a source queues the station and jumps to it without starting it again",
+          queued["with a source"], ["add_to_queue", "jump_to"])
+    check("play-track without a source queues nothing", queued["without a source"], [])
 
 
 if __name__ == "__main__":
