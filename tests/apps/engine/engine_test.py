@@ -239,7 +239,9 @@ def commands_and_shutdown(home, engine_program, peer_program):
 
 FAKE_UI = """#!/bin/sh
 # A stand-in for the user interface: records where it lies and the arguments it was given.
-for argument in "$@"; do printf '%s\\n' "$argument"; done > "$FAKE_UI_RECORDS/{label}-$$"
+# The record appears whole: written under a hidden name, then renamed.
+for argument in "$@"; do printf '%s\\n' "$argument"; done > "$FAKE_UI_RECORDS/.{label}-$$"
+mv "$FAKE_UI_RECORDS/.{label}-$$" "$FAKE_UI_RECORDS/{label}-$$"
 """
 
 
@@ -255,6 +257,8 @@ def records(folder):
     """The fake starts so far: (where, arguments), oldest first."""
     found = []
     for name in os.listdir(folder):
+        if name.startswith("."):
+            continue
         path = os.path.join(folder, name)
         with open(path, encoding="utf-8") as f:
             found.append((os.stat(path).st_mtime_ns, name.split("-")[0], f.read().splitlines()))
@@ -264,9 +268,8 @@ def records(folder):
 def wait_for_records(folder, count):
     """Waits until the fakes were started count times (a hang ends the wait)."""
     deadline = time.monotonic() + peers.HANG
-    while len(os.listdir(folder)) < count and time.monotonic() < deadline:
+    while len(records(folder)) < count and time.monotonic() < deadline:
         time.sleep(0.05)
-    time.sleep(0.2)  # the last record is complete once its writer ended
     return records(folder)
 
 
