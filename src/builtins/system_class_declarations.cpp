@@ -104,6 +104,7 @@ const std::vector<BuiltinEntry>& process_entries() {
         entry_property("PROCESS_HWND", "int32"),
         entry_property("HOOK", "void*"),
         entry_property("start_minimized", "bool"),
+        entry_property("exit_code", "int32"),
         entry_method("open", "bool", "string", N(open__b__PZ7processPZ6string)),
         entry_method("open", "bool", "string string", N(open__b__PZ7processPZ6stringPZ6string)),
         entry_method("close", "bool", "", N(close__b__PZ7process)),

@@ -81,7 +81,8 @@ protected:
         remove_window_watch(process_);
         {
             std::lock_guard<std::mutex> hold(g_lock);
-            reap_child(pid_);
+            // Written before state goes to 0, so a script that sees state 0 reads this run's status.
+            store(&process_->exit_code, reap_child(pid_));
             store(&process_->pid, 0);
             store_pointer(&process_->THREAD_HANDLE, nullptr);
             store_pointer(&process_->PROCESS_HANDLE, nullptr);
@@ -139,6 +140,7 @@ bool start_program(PROCESS* self, const string* command_line, const string* fold
         std::lock_guard<std::mutex> hold(g_lock);
         g_running_objects.push_back(&self->base);
         store(&self->pid, pid);
+        store(&self->exit_code, -1);
         store(&self->PROCESS_HWND, 0);
         store(&self->state, 1);
         store_pointer(&self->PROCESS_HANDLE, watch.get());
@@ -223,6 +225,7 @@ void C1__v__PZ7process(PROCESS* self) {
     self->PROCESS_HWND = 0;
     self->HOOK = nullptr;
     self->start_minimized = false;
+    self->exit_code = -1;
 }
 
 bool open__b__PZ7processPZ6string(PROCESS* self, string* command_line) {

@@ -2,7 +2,7 @@
 //
 // Invariant: an object whose program runs (state other than 0) is in the process-wide list, which
 // keeps it reachable for the collector, and has one completion watch; when the program ends the
-// watch resets pid, handles and state to 0, takes the object off the list and posts on_complete
+// watch records the exit status, resets pid, handles and state to 0, takes the object off the list and posts on_complete
 // once. While the program runs and close was not called, HOOK holds the one watch on the program's
 // windows (reporting their minimising and restoring); it is removed before on_complete is posted, so
 // no report outlives the program and a second open never doubles them. The members that the watches
@@ -23,6 +23,8 @@ struct PROCESS {
     int32_t PROCESS_HWND;  // a window of the program, set by scripts only
     void* HOOK;            // the watch on the program's windows, null when none
     bool start_minimized;
+    int32_t exit_code;     // the exit status of the program that ran last: -1 until one has ended
+                           // (and while one runs); 128 + the signal's number when a signal ended it
 };
 
 extern "C" {
