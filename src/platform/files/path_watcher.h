@@ -16,7 +16,8 @@ public:
     using Handler = std::function<void(Change change, const std::string& path)>;
 
     virtual ~PathWatcher() = default;
-    // Starts watching a file or folder; false when the system refuses (missing path, no watch left).
+    // Starts watching a file or folder; true also when it is watched already; false when the system
+    // refuses (missing path, no watch left).
     virtual bool add(const std::u16string& path) = 0;
     // Stops watching; a path not watched is ignored.
     virtual void remove(const std::u16string& path) = 0;

@@ -23,7 +23,13 @@ public:
         });
     }
 
-    bool add(const std::u16string& path) override { return !path.empty() && watcher_.addPath(to_qstring(path)); }
+    // A path watched already stays watched: that is success, not a refusal.
+    bool add(const std::u16string& path) override {
+        if (path.empty()) return false;
+        const QString name = to_qstring(path);
+        if (watcher_.directories().contains(name) || watcher_.files().contains(name)) return true;
+        return watcher_.addPath(name);
+    }
     void remove(const std::u16string& path) override {
         if (!path.empty()) watcher_.removePath(to_qstring(path));
     }
