@@ -107,6 +107,11 @@ def main():
     return 0 if results and all(results) else 1
 
 
+def online_packets(ui):
+    """The engine's gone-online packets to the receiver."""
+    return [p for p in packets_from(ui, "10") if p.get("eng") == "gone-online"]
+
+
 def send_packets(ui, payloads):
     for payload in payloads:
         ui.send(f"packet=music_engine:2:{payload}")
@@ -118,7 +123,8 @@ def commands_and_shutdown(home, engine_program, peer_program):
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
     ui.expect("^text music-engine-online$")
     wait_for_packet(ui, {"eng": "gone-online"})
-    check("the engine tells the receiver it is online", packets_from(ui, "10"), [{"eng": "gone-online"}])
+    # The scan messages of the engine's first start (it starts the scanner beside it) come meanwhile.
+    check("the engine tells the receiver it is online", online_packets(ui), [{"eng": "gone-online"}])
 
     second = subprocess.run([engine_program] + RUNTIME_OPTIONS + ["no-gui"], cwd=home.work, env=home.env,
                             capture_output=True, text=True, timeout=peers.HANG)
@@ -128,7 +134,7 @@ def commands_and_shutdown(home, engine_program, peer_program):
     ui.expect("^text engine_alive$")
     check("the first engine still answers", True, True)
     check("the second engine told the peers nothing",
-          (ui.lines.count("text music-engine-online"), len(packets_from(ui, "10"))), (1, 1))
+          (ui.lines.count("text music-engine-online"), len(online_packets(ui))), (1, 1))
 
     # The state the sync reply reports, as the packets of the user interface set it.
     start = len(ui.packets())
@@ -226,7 +232,7 @@ def commands_and_shutdown(home, engine_program, peer_program):
           {"eng": "gone-online"})
     ui.send("text=music_engine:notify:arbor_shutting_down")
     ui.send("text=music_engine:alert:music_engine:scan=finished")
-    engine.expect("Scan completion noted")
+    engine.expect("Async scan complete!")
     ui.send("text=music_engine:engine_query")
     ui.expect("^text engine_alive$")
     check("the suite's shutdown leaves the engine running while a user interface runs",
