@@ -6,9 +6,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
-#include "platform/system/athread.h"
 #include "support/core/clock.h"
 #include "support/audio/audio_host_hooks.h"
 #include "support/core/error_log.h"
@@ -42,9 +43,9 @@ Result system_callback(System* system, SystemCallbackType type, void*, void*) {
 std::atomic<void (*)()> g_release_hook{nullptr};
 
 // Runs on a short-lived thread: the release may wait for a network read to be interrupted.
-void release_sound_thread(void* argument) {
+void release_sound_thread(Sound* sound) {
     if (void (*hook)() = g_release_hook.load()) hook();
-    static_cast<Sound*>(argument)->release();
+    sound->release();
     std::lock_guard<std::mutex> hold(g_release_lock);
     --g_releases_running;
     g_releases_done.notify_all();
@@ -55,8 +56,14 @@ void release_sound_elsewhere(Sound* sound) {
         std::lock_guard<std::mutex> hold(g_release_lock);
         ++g_releases_running;
     }
-    if (start_thread(release_sound_thread, sound, 0)) return;
-    release_sound_thread(sound);  // no thread could be made: release here
+    // A thread of its own that the collector does not know: the release touches no collected memory,
+    // and a short-lived thread registered with the collector was seen to leave it a record that the
+    // next collection signalled after the thread had gone, which ended the program.
+    try {
+        std::thread(release_sound_thread, sound).detach();
+    } catch (const std::system_error&) {
+        release_sound_thread(sound);  // no thread could be made: release here
+    }
 }
 
 void wait_for_releases() {

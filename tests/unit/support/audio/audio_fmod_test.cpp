@@ -1,5 +1,6 @@
 // The FMOD back end over the audio kit, driven frame by frame as the runtime does, with a fake owner
 // and a fake layer behind the host hooks.
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -368,6 +369,7 @@ struct HeldRelease {
     std::mutex lock;
     std::condition_variable changed;
     bool started = false, let_go = false;
+    bool known_to_collector = true;
     std::thread::id thread;
 };
 HeldRelease* g_held = nullptr;
@@ -375,13 +377,15 @@ void hold_release() {
     std::unique_lock<std::mutex> hold(g_held->lock);
     g_held->started = true;
     g_held->thread = std::this_thread::get_id();
+    g_held->known_to_collector = GC_thread_is_registered() != 0;
     g_held->changed.notify_all();
     // Bounded, so that a release run on the deleting thread fails the test instead of hanging it.
     g_held->changed.wait_for(hold, std::chrono::seconds(20), [] { return g_held->let_go; });
 }
 
 // Deleting a back end whose stream still waits for its server does not wait for the sound's
-// release, which runs on a thread of its own; shutdown waits for that release. The release is held
+// release, which runs on a thread of its own that the collector does not stop; shutdown waits for
+// that release. The release is held
 // at its start by the test, so nothing here depends on how long a release or a shutdown takes.
 TEST_F(AudioFmodStreams, SoundsAreReleasedOffTheMainThreadAndShutdownWaitsForThem) {
     LoopbackServer::Route silent;
@@ -399,6 +403,7 @@ TEST_F(AudioFmodStreams, SoundsAreReleasedOffTheMainThreadAndShutdownWaitsForThe
         std::unique_lock<std::mutex> hold(held.lock);
         ASSERT_TRUE(held.changed.wait_for(hold, std::chrono::seconds(30), [&] { return held.started; }));
         EXPECT_NE(held.thread, std::this_thread::get_id()) << "the sound was released on the deleting thread";
+        EXPECT_FALSE(held.known_to_collector) << "the releasing thread is one the collector stops";
         EXPECT_FALSE(held.let_go) << "the delete waited for the release";
     }
     // Shutdown on another thread cannot end while the release is held; once let go, it ends (the
