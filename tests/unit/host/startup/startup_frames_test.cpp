@@ -183,8 +183,8 @@ TEST_F(RunningLayers, BetweenFramesAnotherThreadsEventAndDueTimersAreHandledOnly
         int32_t fps;
         std::vector<std::string> calls;
     } cases[] = {
-        {10, 20, {"receive hello", "tick", "tick", "timer", "tick", "timer", "tick"}},
         {0, 5, {"receive hello", "timer", "timer"}},
+        {10, 20, {"receive hello", "tick", "tick", "timer", "tick", "timer", "tick"}},
     };
     choose_gui_platform(true);
     static int argc = 1;
