@@ -82,6 +82,20 @@ void Layer::run_timers() {
     }
 }
 
+int64_t Layer::next_timer_due_in() {
+    ReadLockGuard hold(timer_lock_, kLockTimeoutMs);
+    if (!hold.held()) return -1;
+    const int64_t now = ticks_ms();
+    int64_t soonest = -1;
+    for (const TIMER* timer : timers_) {
+        // Timers that run_timers would drop never fire.
+        if (timer->state != TIMER_STARTED || !in_tree(&timer->base) || object_is_deleted(&timer->base)) continue;
+        const int64_t due_in = std::max<int64_t>(0, static_cast<int64_t>(timer->trigger_time) - now);
+        if (soonest < 0 || due_in < soonest) soonest = due_in;
+    }
+    return soonest;
+}
+
 bool Layer::has_timer(const TIMER* timer) {
     ReadLockGuard hold(timer_lock_, kLockTimeoutMs);
     return hold.held() && std::find(timers_.begin(), timers_.end(), timer) != timers_.end();

@@ -3,6 +3,7 @@
 #include "host/layer/quorel_layer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <mutex>
 #include <new>
@@ -37,6 +38,8 @@ const char* object_name_op(object* obj) {
     return symbol_name(obj->NAMEREF).c_str();
 }
 
+std::atomic<EventPostedHook> g_event_posted_hook{nullptr};
+
 // Every layer between its construction and its destruction.
 std::mutex g_live_lock;
 std::unordered_set<const Layer*>& live_layers() {
@@ -49,6 +52,8 @@ std::unordered_set<const Layer*>& live_layers() {
 GcLayerOps layer_gc_ops() { return {forget_object_op, tree_remove_op, class_finalizer_op, object_name_op}; }
 
 void post_receive_to_layer(Layer* layer, const std::string& utf8) { layer->post_receive(nullptr, utf8); }
+
+void set_event_posted_hook(EventPostedHook hook) { g_event_posted_hook.store(hook); }
 
 bool layer_is_live(const Layer* layer) {
     std::lock_guard<std::mutex> hold(g_live_lock);
@@ -97,16 +102,20 @@ bool Layer::post_event(QuorelEvent* event) {
         delete event;
         return false;
     }
-    WriteLockGuard hold(keep_alive_lock_, kLockTimeoutMs);
-    if (!hold.held()) {
-        // Without the lock the target could not be kept reachable while the event waits.
-        delete event;
-        return false;
+    {
+        WriteLockGuard hold(keep_alive_lock_, kLockTimeoutMs);
+        if (!hold.held()) {
+            // Without the lock the target could not be kept reachable while the event waits.
+            delete event;
+            return false;
+        }
+        if (event->target && event->target->LAYER) event_targets_.push_back(event->target);
+        if (object* extra = event->extra_reference(); extra && extra->LAYER) event_targets_.push_back(extra);
+        MutexGuard queue(events_lock_);
+        events_.push_back(event);
     }
-    if (event->target && event->target->LAYER) event_targets_.push_back(event->target);
-    if (object* extra = event->extra_reference(); extra && extra->LAYER) event_targets_.push_back(extra);
-    MutexGuard queue(events_lock_);
-    events_.push_back(event);
+    // Outside the locks: the wake hands work to the main thread, which may be posting too.
+    if (EventPostedHook posted = g_event_posted_hook.load()) posted();
     return true;
 }
 

@@ -70,6 +70,12 @@ void set_native_window_hooks(const NativeWindowHooks& hooks);
 // Whether the address is a layer that has been constructed and not yet destroyed.
 bool layer_is_live(const Layer* layer);
 
+// Called by post_event, on the posting thread, after it queued an event: the frame loop's wake, so
+// that an event from another thread need not wait for the next frame. Without it (the default)
+// queued events wait for the next update pass.
+using EventPostedHook = void (*)();
+void set_event_posted_hook(EventPostedHook hook);
+
 // The collector's operations on the layers that own objects (each leaves a layer that no longer
 // exists alone); installed by the runtime's wiring at load.
 GcLayerOps layer_gc_ops();
@@ -188,6 +194,10 @@ public:
     void run_tweens();
     // Fires the due timers (posting on_timer); drops timers that left the tree or were deleted.
     void run_timers();
+    // Milliseconds from the layer's time (its last clock step) until its soonest started timer falls
+    // due, 0 for one already due; -1 when no started timer in the tree is listed (or the timer lock
+    // could not be had).
+    int64_t next_timer_due_in();
     // Integrates the velocity of every 3D visual object in the object's subtree (the object
     // included, pre-order), or of the whole tree for null, over the clock's last frame step.
     void update_3d_objects(object* obj);

@@ -1,6 +1,8 @@
 #include "host/startup/frame_loop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "host/assets/asset_caches.h"
@@ -38,8 +40,8 @@ void draw_and_tick(const GcVector<Layer*>& all, bool draw) {
     }
 }
 
-// The update pass shared by both kinds of frame: audio, each running layer's clock, tweens, 3D
-// motion, events and timers at the frame rate, then the caches' eviction.
+// The update pass shared by both kinds of frame and the early passes: audio, each running layer's
+// clock, tweens, 3D motion, events and timers at the frame rate.
 void update_pass(const GcVector<Layer*>& all, int32_t fps) {
     QuorelContext::instance()->update_audio();
     for (Layer* layer : all) {
@@ -55,7 +57,50 @@ void update_pass(const GcVector<Layer*>& all, int32_t fps) {
         layer->run_timers();
         layer->set_target_fps(fps);
     }
-    QuorelContext::instance()->asset_caches().purge(kDefaultReclaimInFrames);
+}
+
+// The caches count their unused entries' age in frames: only frames age them, never early passes.
+void age_asset_caches() { QuorelContext::instance()->asset_caches().purge(kDefaultReclaimInFrames); }
+
+// The rate the frames follow: with a main window its foreground or background rate, else the target.
+int32_t frame_rate_now() {
+    WindowManager* window = QuorelContext::instance()->main_window();
+    if (!window) return system_target_fps();
+    return window->is_foreground() ? system_target_fps() : system_background_fps();
+}
+
+// After a frame or an early pass that began at `started_ms` (milliseconds_precise): asks the frame
+// timer for an early pass when a running layer's soonest started timer falls due before the next
+// frame (when it is due, 1 ms from now at the least), or in 1 ms when a running layer still has
+// events queued (the on_timer events this pass fired, events posted to a layer already updated).
+// The frame rate itself stays: a frame that comes first cancels the early pass. On the test clock
+// nothing comes early: there only frames move script time, each by the step, and a program's run
+// must not depend on how fast the machine answers.
+void ask_early_pass(const GcVector<Layer*>& all, double started_ms) {
+    if (g_quit_asked || script_clock_fixed_step() > 0) return;
+    int64_t soonest = -1;
+    for (Layer* layer : all) {
+        if (!layer_is_running(layer)) continue;
+        const int64_t due_in = layer->queued_events() > 0 ? 0 : layer->next_timer_due_in();
+        if (due_in >= 0 && (soonest < 0 || due_in < soonest)) soonest = due_in;
+    }
+    if (soonest < 0) return;
+    // Due times count from the layers' clocks, which were read as the pass began.
+    const double spent = milliseconds_precise() - started_ms;
+    const auto wait = static_cast<int64_t>(std::ceil(static_cast<double>(soonest) - spent));
+    gui_frame_timer_early_in(static_cast<uint32_t>(std::clamp<int64_t>(wait, 1, INT32_MAX)));
+}
+
+// An early pass between two frames: the update pass alone, so that events and due timers are handled
+// without waiting for the next frame, while drawing, on_tick and the caches' ageing keep the frame
+// rate. Asked for by ask_early_pass and by the wake of an event posted from another thread.
+void run_early_pass() {
+    if (g_quit_asked || script_clock_fixed_step() > 0) return;
+    const double started = milliseconds_precise();
+    GcVector<Layer*> all = layers()->snapshot();
+    update_pass(all, frame_rate_now());
+    gc_run_finalizers();
+    ask_early_pass(all, started);
 }
 
 // The background gradient: a quad over the whole viewport at depth 0.9, top vertices in the top
@@ -99,20 +144,23 @@ int32_t system_background_fps() {
 
 void run_windowless_frame() {
     if (g_quit_asked) return;
+    const double started = milliseconds_precise();
     script_clock_step();
     GcVector<Layer*> all = layers()->snapshot();
     draw_and_tick(all, false);
     update_pass(all, system_target_fps());
+    age_asset_caches();
     gc_run_finalizers();
     if (g_program_layer && layer_is_live(g_program_layer))
         gui_frame_timer_set_interval(g_program_layer->frame_interval_ms());
+    ask_early_pass(all, started);
 }
 
 void start_windowless_frames(Layer* program_layer) {
     g_program_layer = program_layer;
     g_quit_asked = false;
     gui_frame_timer_start(program_layer ? program_layer->frame_interval_ms() : 1000 / kDefaultTargetFps,
-                          run_windowless_frame);
+                          run_windowless_frame, run_early_pass);
 }
 
 void stop_windowless_frames() {
@@ -125,6 +173,7 @@ void run_window_frame() {
     QuorelContext& context = *QuorelContext::instance();
     WindowManager* window = context.main_window();
     if (!window || g_quit_asked) return;
+    const double started = milliseconds_precise();
     script_clock_step();
     GcVector<Layer*> all = layers()->snapshot();
     Renderer* renderer = context.renderer();
@@ -138,8 +187,9 @@ void run_window_frame() {
         if (renderer->end_frame() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // busy device
         window->frames_skipped = 0;
     }
-    const int32_t fps = window->is_foreground() ? system_target_fps() : system_background_fps();
+    const int32_t fps = frame_rate_now();
     update_pass(all, fps);
+    age_asset_caches();
     // The collector is switched on once, at the first window frame; a script that switches it off
     // later keeps it off.
     static bool gc_switched_on = false;
@@ -150,11 +200,19 @@ void run_window_frame() {
     gc_run_finalizers();
     // A rate not above 0 leaves the pace as it was (the layer keeps its interval).
     if (fps > 0) gui_frame_timer_set_interval(static_cast<uint32_t>(1000 / fps));
+    ask_early_pass(all, started);
 }
 
 void start_window_frames() {
     g_quit_asked = false;
-    gui_frame_timer_start(kFirstWindowIntervalMs, run_window_frame);
+    gui_frame_timer_start(kFirstWindowIntervalMs, run_window_frame, run_early_pass);
+}
+
+void wake_frames_for_posted_event() {
+    // An event posted on the main thread is delivered by the frame or pass that posted it, or by the
+    // early pass ask_early_pass asks for; on the test clock no pass comes early.
+    if (gui_on_main_thread() || script_clock_fixed_step() > 0) return;
+    gui_frame_timer_wake();
 }
 
 void quit_application() {

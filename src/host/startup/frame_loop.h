@@ -6,6 +6,13 @@
 // every running visible layer; a window frame first draws: the renderer's frame with the background
 // gradient and each running visible layer's render pass, each followed by its on_tick. The frame
 // timer follows the program's frame rate. All of it runs on the main thread inside the event loop.
+//
+// Between two frames an early pass runs the update pass alone (no drawing, no on_tick, the caches
+// not aged), so that a program at a low frame rate answers at once: when a running layer's script
+// timer falls due before the next frame, when a frame or pass leaves events queued (the on_timer
+// events it fired), and when an event is posted from another thread (a message from another
+// program, on the service manager's reader thread). Early passes come only in real time: on the test
+// clock (a fixed step) every pass is a frame, so that a program's run depends on its frames alone.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +30,8 @@ int32_t system_target_fps();
 int32_t system_background_fps();
 
 // One windowless frame over a snapshot of the registry of layers. Every frame first steps the
-// script clock (a fixed step under the test clock, clock.h).
+// script clock (a fixed step under the test clock, clock.h); it ends by asking for the early pass
+// its layers need.
 void run_windowless_frame();
 
 // Starts the frame timer at the layer's frame interval; the layer's interval steers it from then on.
@@ -32,10 +40,16 @@ void start_windowless_frames(Layer* program_layer);
 void stop_windowless_frames();
 
 // One frame of the main window: drawn (unless dropped, see the window's drop frames), then the
-// update pass; the frame timer follows the foreground or background rate. Nothing without window.
+// update pass; the frame timer follows the foreground or background rate, and the frame ends by
+// asking for the early pass its layers need. Nothing without window.
 void run_window_frame();
 // Starts the frame timer of the main window at 40 ms; the first window frame sets the program's rate.
 void start_window_frames();
+
+// The layers' hook for a posted event, from any thread: an event posted from a thread other than
+// the main one wakes the frame loop for an early pass at the next turn of the event loop (several
+// wakes before it come to one pass). Nothing on the main thread or on the test clock.
+void wake_frames_for_posted_event();
 
 // The runtime's quit: stops the frames (the rest of the current frame's update pass and any frame
 // the loop still runs do nothing, until frames are started again), posts on_quit to every layer

@@ -164,6 +164,7 @@ void wire_runtime() {
     gc_set_layer_ops(layer_gc_ops());
     set_class_finalizer_query(needs_class_finalizer);
     set_layer_receive_poster(post_receive_to_layer);
+    set_event_posted_hook(wake_frames_for_posted_event);
     audio_set_host_ops(audio_host_operations());
     install_visual_object_hooks();
     install_light_reader();
@@ -214,6 +215,7 @@ void unwire_runtime() {
     set_process_texture_manager(nullptr);
     set_process_asset_caches(nullptr);
     audio_set_host_ops(AudioHostOps{});
+    set_event_posted_hook(nullptr);
     set_layer_receive_poster(nullptr);
     gc_set_layer_ops({});
     set_type_queries({});

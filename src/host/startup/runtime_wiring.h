@@ -8,12 +8,12 @@
 
 // Makes the process's runtime context and installs every hook, in this order: the built-in library
 // every new registry declares, the registry's type queries, the collector's layer operations, the
-// global send's poster, the audio back ends' event posters, the visual objects' hit test and
-// pointer mapping, the main window's mouse capture and focus (through its registration), the
-// process's asset caches, the TUNING object's loader delays, the package writer's file reads and
-// the SYSTEM object's quit, the date names of the SYSTEM object's locale, and the SYSTEM object the
-// http requests take their proxy from, the text objects' SYSTEM object, and the layer object's loader,
-// frame rate and window size.
+// global send's poster, the frame loop's wake for events posted from other threads, the audio back
+// ends' event posters, the visual objects' hit test and pointer mapping, the main window's mouse
+// capture and focus (through its registration), the process's asset caches, the TUNING object's
+// loader delays, the package writer's file reads and the SYSTEM object's quit, the date names of the
+// SYSTEM object's locale, and the SYSTEM object the http requests take their proxy from, the text
+// objects' SYSTEM object, and the layer object's loader, frame rate and window size.
 void wire_runtime();
 // Removes what wire_runtime installed, in reverse order.
 void unwire_runtime();

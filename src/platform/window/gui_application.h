@@ -1,10 +1,10 @@
 // The process's GUI application object, its event loop and the frame timer that drives windowless
-// programs.
+// programs (and the window's frames), with early passes between its ticks on demand.
 //
 // At most one application object exists; it is made on the main thread, which thereby becomes the
 // GUI thread, and lives until the process ends. Everything here runs on that thread except
-// gui_application_exit, gui_run_on_main_thread and gui_post_to_main_thread, which any thread may
-// call.
+// gui_application_exit, gui_run_on_main_thread, gui_post_to_main_thread, gui_on_main_thread and
+// gui_frame_timer_wake, which any thread may call.
 //
 // The object is deliberately never destroyed, not even at shutdown: a thread that took the
 // process-exit handler before shutdown removed it may still call gui_application_exit on it.
@@ -48,9 +48,23 @@ bool gui_run_on_main_thread(const std::function<void()>& call);
 // (never, when the loop has ended or there is no application object).
 void gui_post_to_main_thread(std::function<void()> call);
 
+// Whether the caller runs on the main thread, the one that made the application object; true
+// without application object. Any thread.
+bool gui_on_main_thread();
+
 // Calls tick every interval_ms (at least 1) on the main thread while the event loop runs. Starting
-// again replaces the call and the interval.
-void gui_frame_timer_start(uint32_t interval_ms, void (*tick)());
+// again replaces the call and the interval. early, when given, is the call of an early pass, which
+// gui_frame_timer_early_in and gui_frame_timer_wake ask for between two ticks; a tick or an early
+// pass never runs inside another (a frame waiting in a local event loop skips them).
+void gui_frame_timer_start(uint32_t interval_ms, void (*tick)(), void (*early)() = nullptr);
 // A new interval for the running timer; nothing when it does not run or the interval is unchanged.
 void gui_frame_timer_set_interval(uint32_t interval_ms);
+// Stops the ticks and any early pass asked for.
 void gui_frame_timer_stop();
+// Main thread: the early pass runs in ms (0: at the next turn of the event loop), once, unless the
+// next tick comes no later. An early pass already asked for sooner stays; the next tick cancels it.
+// Nothing while the timer does not run or has no early pass.
+void gui_frame_timer_early_in(uint32_t ms);
+// Any thread, without waiting: the early pass runs at the next turn of the main thread's event loop
+// (as gui_frame_timer_early_in(0) there). Wakes made before that turn come to one early pass.
+void gui_frame_timer_wake();

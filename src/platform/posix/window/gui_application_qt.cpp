@@ -1,10 +1,11 @@
 // The GUI application object on Qt: a QApplication (windows and OpenGL surfaces come from Qt's GUI
 // module; the widget application also serves the file dialogs), the platform plug-in choice and the
-// frame timer of windowless programs.
+// frame timer with its early passes.
 #include "platform/window/gui_application.h"
 
 #include "platform/posix/webview/web_engine_setup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,8 +25,14 @@
 namespace {
 
 QGuiApplication* g_application = nullptr;
+std::thread::id g_main_thread;  // the thread that made the application object
 QTimer* g_frame_timer = nullptr;
 void (*g_frame_tick)() = nullptr;
+// The single-shot timer of an early pass between two ticks, and its call.
+QTimer* g_early_timer = nullptr;
+void (*g_early_pass)() = nullptr;
+// A wake is on its way to the main thread: later wakes before it arrives add nothing.
+std::atomic<bool> g_wake_posted{false};
 std::atomic<bool> g_loop_running{false};  // gui_application_run is inside the event loop
 
 // A call handed to the main thread: the caller waits on it until it ran or was given up.
@@ -35,6 +43,16 @@ struct HandedCall {
     bool done = false;
     bool abandoned = false;  // the caller stopped waiting before the main thread took it
 };
+
+// Runs a tick or an early pass. A frame that waits in a local event loop (a page answering a query)
+// must not start another frame inside itself: a call made meanwhile is skipped.
+void run_frame_call(void (*call)()) {
+    static bool in_frame = false;
+    if (!call || in_frame) return;
+    in_frame = true;
+    call();
+    in_frame = false;
+}
 
 bool environment_set(const char* name) {
     const char* value = std::getenv(name);
@@ -53,6 +71,7 @@ std::string choose_gui_platform(bool windowless) {
 void gui_application_create(int* argc, char** argv) {
     if (g_application) return;
     web_engine_prepare_application();
+    g_main_thread = std::this_thread::get_id();
     g_application = new QApplication(*argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 }
@@ -119,22 +138,26 @@ void gui_post_to_main_thread(std::function<void()> call) {
     QMetaObject::invokeMethod(g_application, std::move(call), Qt::QueuedConnection);
 }
 
-void gui_frame_timer_start(uint32_t interval_ms, void (*tick)()) {
+bool gui_on_main_thread() { return !g_application || std::this_thread::get_id() == g_main_thread; }
+
+void gui_frame_timer_start(uint32_t interval_ms, void (*tick)(), void (*early)()) {
     if (!g_application) return;
     g_frame_tick = tick;
+    g_early_pass = early;
     if (!g_frame_timer) {
         g_frame_timer = new QTimer(g_application);
         g_frame_timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(g_frame_timer, &QTimer::timeout, [] {
-            // A frame that waits in a local event loop (a page answering a query) must not start
-            // another frame inside itself: the nested tick is skipped.
-            static bool in_tick = false;
-            if (!g_frame_tick || in_tick) return;
-            in_tick = true;
-            g_frame_tick();
-            in_tick = false;
+            // The tick does all an early pass would have done.
+            g_early_timer->stop();
+            run_frame_call(g_frame_tick);
         });
+        g_early_timer = new QTimer(g_application);
+        g_early_timer->setTimerType(Qt::PreciseTimer);
+        g_early_timer->setSingleShot(true);
+        QObject::connect(g_early_timer, &QTimer::timeout, [] { run_frame_call(g_early_pass); });
     }
+    g_early_timer->stop();
     g_frame_timer->start(static_cast<int>(interval_ms ? interval_ms : 1));
 }
 
@@ -146,4 +169,22 @@ void gui_frame_timer_set_interval(uint32_t interval_ms) {
 
 void gui_frame_timer_stop() {
     if (g_frame_timer) g_frame_timer->stop();
+    if (g_early_timer) g_early_timer->stop();
+}
+
+void gui_frame_timer_early_in(uint32_t ms) {
+    if (!g_frame_timer || !g_frame_timer->isActive() || !g_early_pass) return;
+    const int wait = static_cast<int>(std::min<uint32_t>(ms, 1u << 30));
+    if (g_frame_timer->remainingTime() <= wait) return;  // the tick comes first
+    if (g_early_timer->isActive() && g_early_timer->remainingTime() <= wait) return;
+    g_early_timer->start(wait);
+}
+
+void gui_frame_timer_wake() {
+    if (!g_application || g_wake_posted.exchange(true)) return;
+    QMetaObject::invokeMethod(g_application, [] {
+        // Cleared first: an event posted from now on needs a pass after the one asked for here.
+        g_wake_posted = false;
+        gui_frame_timer_early_in(0);
+    }, Qt::QueuedConnection);
 }

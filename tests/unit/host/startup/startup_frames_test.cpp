@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/startup/frame_loop.h"
@@ -13,6 +14,7 @@
 #include "host/startup/script_runner.h"
 #include "helpers/layer_fixture.h"
 #include "objects/system/timer_object.h"
+#include "platform/window/gui_application.h"
 #include "support/audio/audio_host_hooks.h"
 #include "support/core/clock.h"
 #include "support/core/layers.h"
@@ -48,6 +50,9 @@ protected:
         layers()->add(paused);
     }
     void TearDown() override {
+        // The quit ends the event loop at its next turn: where a test made the application object,
+        // that turn comes here, so that it does not end a later test's loop.
+        if (quit_asked && gui_application_exists()) gui_application_run();
         stop_windowless_frames();  // forgets a quit a test asked for
         script_clock_set_fixed_step(0);
         QuorelContext::instance()->system = saved_system;
@@ -70,6 +75,10 @@ protected:
         start__v__PZ5TIMER(timer);
         return timer;
     }
+    void quit() {
+        quit_asked = true;
+        quit_application();
+    }
     // Makes a SYSTEM object with the two frame rates the program's, until the test ends.
     void use_system_rates(int32_t target, int32_t background) {
         std::memset(system_storage, 0, sizeof system_storage);
@@ -81,6 +90,7 @@ protected:
     }
 
     Layer* paused = nullptr;
+    bool quit_asked = false;
     object* saved_system = QuorelContext::instance()->system;
     alignas(16) unsigned char system_storage[sizeof(SYSTEM)];
 };
@@ -146,6 +156,69 @@ TEST_F(RunningLayers, UnderAFixedStepEveryFrameAdvancesScriptTimeByTheStep) {
     EXPECT_NEAR(static_cast<double>(uptime__j__v()), static_cast<double>(milliseconds()), 1000.0);
 }
 
+// The handlers of a program that answers a message: the text starts a 5 ms periodic timer; the
+// second firing, or the tenth frame when the answer is late, ends the event loop.
+TIMER* g_answer_timer = nullptr;
+extern "C" void answer_receive(const char* text) {
+    g_calls.push_back(std::string("receive ") + text);
+    start__v__PZ5TIMER(g_answer_timer);
+}
+extern "C" void answer_timer(object*) {
+    g_calls.push_back("timer");
+    if (count("timer") == 2) gui_application_exit(0);
+}
+extern "C" void answer_tick() {
+    g_calls.push_back("tick");
+    if (count("tick") == 10) gui_application_exit(0);
+}
+
+// A program at a low frame rate answers between its frames. In real time an event another thread
+// posts runs an early pass at once, and a timer due before the next frame brings an early pass when
+// it is due: the text and both firings are handled before the first frame, which neither draws nor
+// ticks early. On the test clock only frames run, each moving time on by the step, so the same
+// program's run is what its frames make it, however fast the machine answers.
+TEST_F(RunningLayers, BetweenFramesAnotherThreadsEventAndDueTimersAreHandledOnlyOffTheTestClock) {
+    const struct {
+        double fixed_step;
+        int32_t fps;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0, 5, {"receive hello", "timer", "timer"}},
+        {10, 20, {"receive hello", "tick", "tick", "timer", "tick", "timer", "tick"}},
+    };
+    choose_gui_platform(true);
+    static int argc = 1;
+    static char name[] = "unit";
+    static char* argv[] = {name, nullptr};
+    gui_application_create(&argc, argv);
+    add_handler(layer, "on_tick", reinterpret_cast<void*>(&answer_tick), {});
+    add_handler(layer, "on_receive", reinterpret_cast<void*>(&answer_receive), {TYPE_CSTR});
+    add_method(layer->type_record(TYPE_TIMER), "on_timer", reinterpret_cast<void*>(&answer_timer), {});
+    for (const auto& c : cases) {
+        g_calls.clear();
+        script_clock_set_fixed_step(c.fixed_step);
+        layer->clock.init();  // a clock of its own for each case, reading the runtime's script clock
+        set_current_layer(layer);  // the frames leave the last layer they updated current
+        use_system_rates(c.fps, c.fps);
+        layer->set_target_fps(c.fps);
+        g_answer_timer = reinterpret_cast<TIMER*>(make_object(TYPE_TIMER_PERIODIC, nullptr, sizeof(TIMER)));
+        C1__v__PZ14timer_periodic(g_answer_timer);
+        g_answer_timer->base.type = TYPE_TIMER_PERIODIC;  // the constructor leaves the type to set_ty
+        g_answer_timer->interval = 5;
+        layer->tree_add(nullptr, &g_answer_timer->base);
+        start_windowless_frames(layer);
+        // The text is posted, from another thread, before the loop's first turn is over and so long
+        // before the first frame.
+        gui_post_to_main_thread([this] { std::thread([this] { layer->post_receive(nullptr, "hello"); }).join(); });
+        EXPECT_EQ(gui_application_run(), 0);
+        stop_windowless_frames();
+        EXPECT_EQ(g_calls, c.calls) << "fixed step " << c.fixed_step;
+        stop__v__PZ5TIMER(g_answer_timer);
+        layer->tree_remove(&g_answer_timer->base);
+        layer->dispatch_events();  // what the last frame left queued
+    }
+}
+
 TEST(ScriptClock, TheStepComesFromTheEnvironment) {
     const struct {
         const char* value;
@@ -188,7 +261,7 @@ TEST_F(RunningLayers, NoFrameRunsAfterTheQuit) {
     g_layer_test_now = 0.060;
     run_windowless_frame();
     ASSERT_EQ(count("timer"), 2u);
-    quit_application();
+    quit();
     EXPECT_EQ(count("quit"), 1u);
     const std::vector<std::string> at_quit = g_calls;
     for (double ms : {80.0, 100.0, 120.0}) {
@@ -203,7 +276,7 @@ TEST_F(RunningLayers, NoFrameRunsAfterTheQuit) {
 TEST_F(RunningLayers, QuitRunsEveryLayersOnQuitBeforeItReturns) {
     add_handler(layer, "on_quit", reinterpret_cast<void*>(&note_quit), {});
     add_handler(paused, "on_quit", reinterpret_cast<void*>(&note_quit), {});
-    quit_application();
+    quit();
     EXPECT_EQ(count("quit"), 2u) << "paused layers get on_quit too";
     EXPECT_EQ(current_layer(), layer) << "the caller's layer is current again";
 }
@@ -310,7 +383,7 @@ TEST_F(JittedStart, RendererNoneLoadsRunsAndDeliversOnLoadOnce) {
     EXPECT_EQ(g_loaded, u"game.u");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"load_script", "on_init", "main", "load"}));
     ASSERT_EQ(layers()->snapshot().size(), 1u);
-    EXPECT_TRUE(layers()->snapshot()[0]->paused()) << "without frames the layer is never resumed";
+    EXPECT_TRUE(g_answer_timer->base.LAYER->paused()) << "without frames the layer is never resumed";
 
     set_script_runner({fake_load, nullptr, fake_main});
     EXPECT_EQ(script_runner(), nullptr) << "an incomplete runner removes the runner";
