@@ -281,4 +281,22 @@ std::vector<Measure> measure_in_turn(const std::vector<Command>& commands, int r
 
 Peer find_peer(const std::string& label, const std::string& program) { return Peer{label, find_program(program)}; }
 
+bool enter_fake_home(const std::string& home, const std::string& asset_folder) {
+    for (const char* sub : {"", "/.local", "/.local/share", "/.config", "/.cache", "/Music", "/work"})
+        if (mkdir((home + sub).c_str(), 0700) != 0) return false;
+    if (!write_text(home + "/.config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Music\"\n")) return false;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    setenv("QUOREL_ONLINE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!asset_folder.empty())
+        for (const char* asset : {"language", "theme"}) {
+            std::string target = asset_folder + "/" + asset;
+            if (symlink(target.c_str(), (home + "/work/" + asset).c_str()) != 0) return false;
+        }
+    return chdir((home + "/work").c_str()) == 0;
+}
+
 }  // namespace bench

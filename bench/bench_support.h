@@ -53,6 +53,13 @@ std::string make_work_folder(const std::string& tag);
 // Writes `text` to the file at `path`; false when it could not.
 bool write_text(const std::string& path, const std::string& text);
 
+// Makes a fake HOME at `home` (which must not exist) with the XDG data, config and cache folders, a
+// music folder "Music" named in user-dirs.dirs and a working folder "work"; points the environment
+// every later child inherits at it (online, SDL's dummy audio) and enters "work". When
+// `asset_folder` is not empty, "work" gets links to its generated "language" and "theme" folders.
+// False when a folder, file or link could not be made.
+bool enter_fake_home(const std::string& home, const std::string& asset_folder);
+
 // Compiles the script at `script` ahead of time with tools/quorelc into the program `program`, with
 // the runtime of this build; false (and quorelc's messages in `messages`) when that fails. `options`
 // go to the compiler before the script (include folders, --strict).

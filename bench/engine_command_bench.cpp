@@ -30,22 +30,6 @@ constexpr int kRoundTrips = 40;
 constexpr double kGoalMs = 50;
 constexpr double kGoalMib = 150;
 
-// A fake HOME below the folder, pointed at by the environment every run inherits; the runs work in
-// its folder "work".
-bool enter_fake_home(const std::string& folder) {
-    std::string home = folder + "/home";
-    for (const std::string& sub : {std::string(), std::string("/.local"), std::string("/.local/share"),
-                                   std::string("/.config"), std::string("/.cache"), std::string("/work")})
-        if (mkdir((home + sub).c_str(), 0700) != 0) return false;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    setenv("QUOREL_ONLINE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return chdir((home + "/work").c_str()) == 0;
-}
-
 struct Run {
     bool ok = false;
     std::string failure;
@@ -99,7 +83,7 @@ int main() {
         bench::remove_folder(folder);
         return 1;
     }
-    if (!enter_fake_home(folder)) {
+    if (!bench::enter_fake_home(folder + "/home", "")) {
         std::perror("fake HOME");
         bench::remove_folder(folder);
         return 1;

@@ -39,25 +39,6 @@ double file_kib(const std::string& path) {
     return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / 1024.0 : -1;
 }
 
-// A fake HOME below the folder, pointed at by the environment every run inherits, and the working
-// folder with links to the assets the build generated.
-bool enter_fake_home(const std::string& folder) {
-    std::string home = folder + "/home";
-    for (const std::string& sub : {std::string(), std::string("/.local"), std::string("/.local/share"),
-                                   std::string("/.config"), std::string("/.cache"), std::string("/work")})
-        if (mkdir((home + sub).c_str(), 0700) != 0) return false;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    setenv("QUOREL_ONLINE", "1", 1);
-    for (const char* asset : {"language", "theme"}) {
-        std::string target = std::string(QUOREL_BIN_DIR) + "/" + asset;
-        if (symlink(target.c_str(), (home + "/work/" + asset).c_str()) != 0) return false;
-    }
-    return chdir((home + "/work").c_str()) == 0;
-}
-
 }  // namespace
 
 int main() {
@@ -74,7 +55,7 @@ int main() {
         bench::remove_folder(folder);
         return 1;
     }
-    if (!enter_fake_home(folder)) {
+    if (!bench::enter_fake_home(folder + "/home", QUOREL_BIN_DIR)) {
         std::perror("fake HOME");
         bench::remove_folder(folder);
         return 1;

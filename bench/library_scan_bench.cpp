@@ -41,25 +41,6 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A fake HOME below the folder whose XDG music folder is <home>/Music, pointed at by the environment
-// every child inherits, and a working folder linking the generated language and theme.
-bool enter_fake_home(const std::string& home) {
-    for (const char* sub : {"", "/.local", "/.local/share", "/.config", "/.cache", "/Music", "/work"})
-        if (mkdir((home + sub).c_str(), 0700) != 0) return false;
-    if (!bench::write_text(home + "/.config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Music\"\n")) return false;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    setenv("QUOREL_ONLINE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (const char* asset : {"language", "theme"}) {
-        std::string target = std::string(QUOREL_BIN_DIR) + "/" + asset;
-        if (symlink(target.c_str(), (home + "/work/" + asset).c_str()) != 0) return false;
-    }
-    return chdir((home + "/work").c_str()) == 0;
-}
-
 // The number of track rows of the database file; -1 when it cannot be read.
 long track_rows(const std::string& path) {
     sqlite3* db = nullptr;
@@ -127,7 +108,7 @@ void print_row(const char* label, const ScanRun& run, double goal) {
 int main() {
     std::string folder = bench::make_work_folder("library_scan_bench");
     std::string home = folder + "/home";
-    if (!enter_fake_home(home)) {
+    if (!bench::enter_fake_home(home, QUOREL_BIN_DIR)) {
         std::perror("fake HOME");
         bench::remove_folder(folder);
         return 1;
