@@ -30,18 +30,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
 import peers  # noqa: E402
+from peers import check, results  # noqa: E402
 
-results = []
 RUNTIME_OPTIONS = ["--renderer", "null", "--output", "stdout"]
-
-
-def check(name, got, expected):
-    ok = got == expected
-    results.append(ok)
-    if ok:
-        print(f"ok {name}")
-    else:
-        print(f"FAIL {name}: got {repr(got)[:400]}, expected {repr(expected)[:400]}")
 
 
 class Program(peers.Peer):

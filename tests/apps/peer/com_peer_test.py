@@ -17,19 +17,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peers  # noqa: E402
+from peers import check, results  # noqa: E402
 
 UNIT = "a\U0001F3B5\U0001D11Eb"  # the peer's "big" unit: two characters outside the BMP
-results = []
-
-
-def check(name, got, expected):
-    ok = got == expected
-    results.append(ok)
-    if ok:
-        print(f"ok {name}")
-    else:
-        shown_got, shown_expected = (repr(v)[:300] for v in (got, expected))
-        print(f"FAIL {name}: got {shown_got}, expected {shown_expected}")
 
 
 def main():

@@ -24,6 +24,20 @@ _loader.exec_module(run_app_test)
 
 HANG = 60  # seconds after which a wait counts as a hang
 
+# The outcome of every check of the running test, in order; a test's summary counts it.
+results = []
+
+
+def check(name, got, expected):
+    """Records and prints one check: "ok NAME", or "FAIL NAME: got …, expected …" (values cut short)."""
+    ok = got == expected
+    results.append(ok)
+    if ok:
+        print(f"ok {name}")
+    else:
+        shown_got, shown_expected = (repr(v)[:600] for v in (got, expected))
+        print(f"FAIL {name}: got {shown_got}, expected {shown_expected}")
+
 
 class PeerHome:
     """A fake HOME with its working folder; close() removes it."""

@@ -30,18 +30,7 @@ import library_model  # noqa: E402
 import scanner_home  # noqa: E402
 from library_model import fold  # noqa: E402
 from scanner_home import file_hash, make_database, query  # noqa: E402
-
-results = []
-
-
-def check(name, got, expected):
-    ok = got == expected
-    results.append(ok)
-    if ok:
-        print(f"ok {name}")
-    else:
-        shown_got, shown_expected = (repr(v)[:600] for v in (got, expected))
-        print(f"FAIL {name}: got {shown_got}, expected {shown_expected}")
+from peers import check, results  # noqa: E402
 
 
 def scan_args(home, cdb="library.db", mdb="active.db"):
