@@ -106,7 +106,12 @@ void QuorelContext::initApp(int argc, char** argv) {
     start_folder = working_folder();
     version = module_file_version();
     log_printf(LOG_INFO, "%s version %s", "quorel2", wide_to_utf8_string(version).c_str());
-    system_object_init(reinterpret_cast<SYSTEM*>(system), exe_path, start_folder);
+    // SYSTEM.path is the folder of the program file itself, as the original platform reports it: a
+    // program started by a bare name (found on PATH) or a relative one must not take the working
+    // folder for its own, since the programs start their siblings from there.
+    std::u16string program_file = running_executable();
+    system_object_init(reinterpret_cast<SYSTEM*>(system), program_file.empty() ? exe_path : program_file,
+                       start_folder);
     // WINDOW starts in its initial state here, before the program's code runs: the main window is
     // built from it after the initialise function, so what that function sets (type, size, frame
     // margins) is what the window gets.

@@ -74,13 +74,13 @@ std::u16string working_folder() {
     return getcwd(buffer, sizeof buffer) ? path_to_forward_slashes(utf8_string_to_wide(buffer)) : std::u16string();
 }
 
+}  // namespace
+
 std::u16string running_executable() {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? utf8_string_to_wide(std::string(buffer, static_cast<size_t>(n))) : std::u16string();
 }
-
-}  // namespace
 
 void set_quit_handler(QuitHandler handler) { g_quit_handler.store(handler); }
 

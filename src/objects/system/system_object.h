@@ -94,6 +94,10 @@ void set_quit_handler(QuitHandler handler);
 // (the last choice counts), false while none was. Start-up returns it as the program's status.
 bool requested_exit_status(int* status);
 
+// The full path of the program file this process runs (symbolic links resolved), whatever name it
+// was started by; empty when the system does not tell it.
+std::u16string running_executable();
+
 // Builds the object as the runtime's start-up does: the constructor's values, with path taken from
 // the program file's folder (the start folder when the program has none).
 void system_object_init(SYSTEM* system, const std::u16string& exe_path, const std::u16string& start_folder);

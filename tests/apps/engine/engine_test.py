@@ -1,0 +1,355 @@
+#!/usr/bin/env python3
+"""The engine program driven by the stand-in peer acting as the user interface.
+
+    engine_test.py --lib DIR ENGINE_PROGRAM PEER_PROGRAM
+
+In one fake HOME a peer provides "music_receiver" and "music_gui" and the engine runs with no-gui:
+it announces itself, a second engine ends at once without a word to the peers, the commands of the
+user interface reach their handlers and give the answers they should (packets compared as maps), a
+malformed window mode is refused, the suite's texts are answered (its shutdown leaves the engine
+running while a user interface runs), and the shutdown text in lower case ends the engine with
+status 0 after it told every peer.
+
+In a second fake HOME a copy of the engine lies in a folder whose name holds a blank, beside a fake
+user interface that records the arguments it was started with; more fakes lie in the working folder
+and on PATH, where the engine must never look. The engine is started by its bare name through
+PATH: without no-gui it starts the fake beside it with its own window mode; with no-gui it starts
+nothing until show-gui asks, and a window mode that is not a digit from 0 to 3 never reaches a
+command line; without a user interface the suite's shutdown ends the engine. No test starts the
+player's real user interface.
+"""
+import argparse
+import os
+import queue
+import shutil
+import stat
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
+import peers  # noqa: E402
+
+results = []
+RUNTIME_OPTIONS = ["--renderer", "null", "--output", "stdout"]
+
+
+def check(name, got, expected):
+    ok = got == expected
+    results.append(ok)
+    if ok:
+        print(f"ok {name}")
+    else:
+        print(f"FAIL {name}: got {repr(got)[:400]}, expected {repr(expected)[:400]}")
+
+
+class Program(peers.Peer):
+    """A program started by the given command line (not by its absolute path), read like a peer."""
+
+    def __init__(self, command, name, home, cwd=None, env=None):
+        self.name = name
+        self.lines = []
+        self._fresh = queue.Queue()
+        self._seen = 0
+        self.process = subprocess.Popen(command, cwd=cwd or home.work, env=env or home.env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                        encoding="utf-8", errors="replace")
+        threading.Thread(target=self._read, daemon=True).start()
+        home.peers.append(self)
+
+    def wait_end(self):
+        """Waits for the program's end; its exit status (None when it hangs)."""
+        try:
+            return self.process.wait(timeout=peers.HANG)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def all_lines(self):
+        """Every line printed so far, read or not."""
+        while True:
+            try:
+                line = self._fresh.get_nowait()
+            except queue.Empty:
+                return self.lines
+            if line is None:
+                self._fresh.put(None)
+                return self.lines
+            self.lines.append(line)
+
+
+def packets_from(peer, sender, start=0):
+    return [packet for who, packet in peer.packets()[start:] if who == sender]
+
+
+def wait_for_packet(peer, pairs, start=0):
+    """Waits until the peer printed a packet holding the pairs (after the first `start` packets)."""
+    while not any(all(packet.get(k) == v for k, v in pairs.items()) for _, packet in peer.packets()[start:]):
+        peer.expect("^end packet$")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lib")
+    parser.add_argument("engine")
+    parser.add_argument("peer")
+    options = parser.parse_args()
+    for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line):
+        home = peers.PeerHome(options.lib)
+        try:
+            scenario(home, options.engine, options.peer)
+        except AssertionError as failure:
+            print(f"FAIL {scenario.__name__}: {failure}")
+            results.append(False)
+        finally:
+            home.close()
+    print(f"{results.count(True)} passed, {results.count(False)} failed")
+    return 0 if results and all(results) else 1
+
+
+def send_packets(ui, payloads):
+    for payload in payloads:
+        ui.send(f"packet=music_engine:2:{payload}")
+
+
+def commands_and_shutdown(home, engine_program, peer_program):
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
+    ui.expect("^text music-engine-online$")
+    wait_for_packet(ui, {"eng": "gone-online"})
+    check("the engine tells the receiver it is online", packets_from(ui, "10"), [{"eng": "gone-online"}])
+
+    second = subprocess.run([engine_program] + RUNTIME_OPTIONS + ["no-gui"], cwd=home.work, env=home.env,
+                            capture_output=True, text=True, timeout=peers.HANG)
+    check("a second engine exits with status 0", second.returncode, 0)
+    check("a second engine says why it ends", "Another engine is running" in second.stdout, True)
+    ui.send("text=music_engine:engine_query")
+    ui.expect("^text engine_alive$")
+    check("the first engine still answers", True, True)
+    check("the second engine told the peers nothing",
+          (ui.lines.count("text music-engine-online"), len(packets_from(ui, "10"))), (1, 1))
+
+    # The state the sync reply reports, as the packets of the user interface set it.
+    start = len(ui.packets())
+    send_packets(ui, ["cmd=set-volume&volume=0.8", "cmd=shuffle", "cmd=repeat-all", "cmd=sync"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    got = packets_from(ui, "10", start)
+    check("set-volume is acknowledged with the requesting sender", got[0],
+          {"ack": "changed-volume", "volume": "0.8", "requested-by": "1"})
+    check("shuffle and repeat-all send control updates",
+          [(p.get("shuffle"), p.get("repeat")) for p in got if p.get("eng") == "control-update"][-2:],
+          [("1", "0"), ("1", "1")])
+    check("sync reports volume, mute, shuffle and repeat", got[-1],
+          {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "1", "repeat": "1"})
+
+    # Commands the dispatcher or the playback controller answer at once, in order.
+    start = len(ui.packets())
+    send_packets(ui, [
+        "cmd=mute", "cmd=unmute", "cmd=seek-to&pos=1500", "cmd=jump-to&track_id=42&start-playback=1",
+        "cmd=clear-queue", "cmd=hide-controls", "cmd=query-controls", "cmd=clean-music-scan",
+        "cmd=napster&type=get-genres&req_id=7", "cmd=radio&type=get_genres&req_id=8",
+        "cmd=show-gui&win_mode=2", "cmd=show-gui&win_mode=1 /clear-all", "cmd=", "cmd=dance",
+        "scan=pos&value=0.50", "scan=bogus", "cmd=sync&mark=2"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    got = [p for p in packets_from(ui, "10", start) if p.get("eng") != "control-update"]
+    check("the answers of the commands, in order", got, [
+        {"ack": "changed-volume-state", "state": "muted"},
+        {"ack": "changed-volume-state", "state": "unmuted"},
+        {"ack": "play-position-changed", "value": "1500"},
+        {"eng": "track-queue-changed", "has_tracks": "0"},
+        {"eng": "jumped-to", "track_id": "42"},
+        {"eng": "no-music"},
+        {"ack": "hide-controls"},
+        {"ack": "hide-controls"},
+        {"eng": "local-scan-done", "new-db": "0"},
+        {"eng": "napster", "error": "napster-offline", "req_id": "7"},
+        {"eng": "radio", "error": "failed-to-aquire-data", "req_id": "8"},
+        {"cmd": "show-gui", "win_mode": "2"},
+        {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "1", "repeat": "1"},
+    ])
+    engine.expect(r"\[mark\]=2")  # the engine's lines of the batch were all printed before it
+    log = engine.all_lines()
+    check("a malformed window mode refuses show-gui",
+          any('Refused show-gui: the window mode "1 /clear-all"' in line for line in log), True)
+    check("an unknown command is reported", any('cmd "dance" not handled.' in line for line in log), True)
+    check("an unknown scan report is reported", any('scan "bogus" not handled.' in line for line in log), True)
+    check("a scan position and an empty command are taken silently",
+          [line for line in log if 'not handled.' in line and '"dance"' not in line and '"bogus"' not in line], [])
+
+    # Commands whose handlers are still stand-ins: each reaches its handler.
+    routed = [
+        ("cmd=play", "Not available yet: play"), ("cmd=next-track", "Not available yet: next_track"),
+        ("cmd=prev-track", "Not available yet: previous_track"),
+        ("cmd=add-to-queue&track_id=1&source=local", "Not available yet: add_to_queue"),
+        ("cmd=set-track-queue&track_id=1,2&source=local", "Not available yet: set_track_queue"),
+        ("cmd=remove-from-queue&track_id=1", "Not available yet: remove_from_queue"),
+        ("cmd=play-all&genre=Rock&track_id=1", "Not available yet: playall_from_genre"),
+        ("cmd=play-all&artist_id=3&track_id=1", "Not available yet: playall_from_artist"),
+        ("cmd=play-all&track_id=1", "Not available yet: playall_from_library"),
+        ("cmd=play-album&source=local&album_id=5", "Not available yet: play_album"),
+        ("cmd=pause", "Invalid current track."), ("cmd=stop", "Invalid current track."),
+        ("cmd=show-controls", "Invalid current track."), ("cmd=show-controls-fullscreen", "Invalid current track."),
+    ]
+    for payload, line in routed:
+        send_packets(ui, [payload])
+        engine.expect("ENGINE INCOMING")
+        check(f"{payload} reaches its handler", line in engine.expect(line.replace(".", r"\.")), True)
+
+    start = len(ui.packets())
+    send_packets(ui, ["cmd=vol+", "cmd=vol-", "cmd=unshuffle", "cmd=no-repeat", "cmd=no-repeat-all", "cmd=repeat",
+                      "cmd=update-proxy", "cmd=engine-sync", "cmd=reset-purchase-flag", "cmd=sync&mark=3"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    got = packets_from(ui, "10", start)
+    check("vol+ and vol- step the volume by 0.05",
+          [p["volume"] for p in got if p.get("ack") == "changed-volume"], ["0.85", "0.8"])
+    check("unshuffle tells the queue changed", {"eng": "track-queue-changed", "has_tracks": "0"} in got, True)
+    check("the repeat and shuffle states after unshuffle, no-repeat-all and repeat", got[-1],
+          {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "0", "repeat": "1"})
+    vocabulary = ["update-proxy", "sync", "set-volume", "query-controls", "show-controls-fullscreen",
+                  "show-controls", "hide-controls", "engine-sync", "add-to-queue", "set-track-queue",
+                  "remove-from-queue", "jump-to", "clear-queue", "play", "play-all", "seek-to", "next-track",
+                  "prev-track", "pause", "stop", "vol+", "vol-", "shuffle", "unshuffle", "mute", "unmute", "repeat",
+                  "no-repeat", "repeat-all", "no-repeat-all", "radio", "napster", "reset-purchase-flag",
+                  "play-album", "show-gui", "clean-music-scan"]
+    engine.expect(r"\[mark\]=3")
+    log = engine.all_lines()
+    check("every command of the vocabulary is handled",
+          [c for c in vocabulary if any(f'cmd "{c}" not handled.' in line for line in log)], [])
+
+    # The suite's texts: its start-up query is answered; its shutdown leaves the engine running while
+    # a user interface runs; a scan completion reaches the media controller.
+    start = len(ui.packets())
+    ui.send("text=music_engine:Arbor_Music_Startup:Anyone_out_there?")
+    wait_for_packet(ui, {"eng": "gone-online"}, start)
+    check("the suite's start-up query is answered with gone-online", packets_from(ui, "10", start)[0],
+          {"eng": "gone-online"})
+    ui.send("text=music_engine:notify:arbor_shutting_down")
+    ui.send("text=music_engine:alert:music_engine:scan=finished")
+    engine.expect("Scan completion noted")
+    ui.send("text=music_engine:engine_query")
+    ui.expect("^text engine_alive$")
+    check("the suite's shutdown leaves the engine running while a user interface runs",
+          engine.process.poll(), None)
+
+    ui.send("text=music_engine:music-engine-shutdown")
+    wait_for_packet(ui, {"ack": "shutdown"})
+    check("the shutdown text in lower case ends the engine with status 0", engine.wait_end(), 0)
+
+
+FAKE_UI = """#!/bin/sh
+# A stand-in for the user interface: records where it lies and the arguments it was given.
+for argument in "$@"; do printf '%s\\n' "$argument"; done > "$FAKE_UI_RECORDS/{label}-$$"
+"""
+
+
+def place_fake_ui(folder, label):
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "orvelle")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(FAKE_UI.format(label=label))
+    os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
+
+
+def records(folder):
+    """The fake starts so far: (where, arguments), oldest first."""
+    found = []
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        with open(path, encoding="utf-8") as f:
+            found.append((os.stat(path).st_mtime_ns, name.split("-")[0], f.read().splitlines()))
+    return [(where, arguments) for _, where, arguments in sorted(found)]
+
+
+def wait_for_records(folder, count):
+    """Waits until the fakes were started count times (a hang ends the wait)."""
+    deadline = time.monotonic() + peers.HANG
+    while len(os.listdir(folder)) < count and time.monotonic() < deadline:
+        time.sleep(0.05)
+    time.sleep(0.2)  # the last record is complete once its writer ended
+    return records(folder)
+
+
+def starting_the_user_interface(home, engine_program, peer_program):
+    beside = os.path.join(home.root, "engine bin")
+    os.makedirs(beside)
+    shutil.copy2(engine_program, os.path.join(beside, "orvelleengine"))
+    place_fake_ui(beside, "beside")
+    place_fake_ui(home.work, "working")
+    on_path = os.path.join(home.root, "on path")
+    place_fake_ui(on_path, "path")
+    record_folder = os.path.join(home.root, "records")
+    os.makedirs(record_folder)
+    env = dict(home.env, FAKE_UI_RECORDS=record_folder,
+               PATH=os.pathsep.join([beside, on_path, home.env.get("PATH", "")]))
+
+    def run_engine(name, arguments):
+        return Program(["orvelleengine"] + RUNTIME_OPTIONS + arguments, name, home, env=env)
+
+    def shut_down(engine):
+        peer = home.start(peer_program, "stopper", ["id=1", "wait=music_engine",
+                                                     "text=music_engine:MUSIC-ENGINE-SHUTDOWN"])
+        peer.expect("^sent text")
+        status = engine.wait_end()
+        peer.stop()
+        return status
+
+    engine = run_engine("engine with a window mode", ["win_mode=1"])
+    check("without no-gui the user interface beside the engine is started with the engine's window mode",
+          wait_for_records(record_folder, 1), [("beside", ["start.qrl", "/run-from-engine", "win_mode=1"])])
+    check("the engine ends on the shutdown text", shut_down(engine), 0)
+
+    shutil.rmtree(record_folder)
+    os.makedirs(record_folder)
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver"])
+    ui.expect("^registered music_receiver$")
+    engine = run_engine("engine told not to start it", ["no-gui"])
+    ui.expect("^text music-engine-online$")
+    ui.send("packet=music_engine:2:cmd=show-gui&win_mode=3")
+    first = wait_for_records(record_folder, 1)
+    ui.send("packet=music_engine:2:cmd=show-gui&win_mode=1 /clear-all")
+    ui.send("packet=music_engine:2:cmd=show-gui")
+    both = wait_for_records(record_folder, 2)
+    check("with no-gui nothing starts until show-gui asks, in the mode it asks",
+          first, [("beside", ["start.qrl", "/run-from-engine", "win_mode=3"])])
+    check("a show-gui with a malformed window mode starts nothing; one without a mode starts it without",
+          both[1:], [("beside", ["start.qrl", "/run-from-engine"])])
+    check("the refusal is logged", "Refused show-gui" in engine.expect("Refused show-gui"), True)
+    check("the engine ends on the shutdown text", shut_down(engine), 0)
+
+    shutil.rmtree(record_folder)
+    os.makedirs(record_folder)
+    engine = run_engine("engine with a malformed window mode", ["win_mode=1 /clear-all"])
+    check("a malformed window mode of the command line is left out",
+          wait_for_records(record_folder, 1), [("beside", ["start.qrl", "/run-from-engine"])])
+    check("and logged", "1 /clear-all" in engine.expect('Ignored the window mode "1 /clear-all"'), True)
+    ui.send("text=music_engine:notify:arbor_shutting_down")
+    check("the suite's shutdown ends the engine when no user interface runs", engine.wait_end(), 0)
+
+
+def playing_from_the_command_line(home, engine_program, peer_program):
+    """play-track queues the station it plays and points the queue at it; without a source nothing
+    is queued. Both happen before the engine announces itself."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    runs = {
+        "with a source": ["no-gui", "/play-track", "source=radio", "track_id=s123", "track_url=/no/such/stream.mp3"],
+        "without a source": ["no-gui", "/play-track", "track_id=s123", "track_url=/no/such/stream.mp3"],
+    }
+    queued = {}
+    for name, arguments in runs.items():
+        engine = Program([engine_program] + RUNTIME_OPTIONS + arguments, "engine " + name, home)
+        ui.expect("^text music-engine-online$")
+        ui.send("text=music_engine:engine_query")
+        engine.expect("ENGINE msg: engine_query")  # every line of the start was printed before it
+        log = engine.all_lines()
+        queued[name] = [line.split("Not available yet: ")[1] for line in log if "Not available yet: " in line]
+        ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+        check(f"the engine started {name} ends on the shutdown text", engine.wait_end(), 0)
+    check("play-track with a source queues the station and jumps to it without starting it again",
+          queued["with a source"], ["add_to_queue", "jump_to"])
+    check("play-track without a source queues nothing", queued["without a source"], [])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
