@@ -225,7 +225,9 @@ TEST_F(ImageObjects, APictureFromASlowServerReportsLoadingThenLoadsOnce) {
     EXPECT_EQ(draw(obj), 0);
     layer->dispatch_events();
     EXPECT_EQ(g_loads, 1);
-    EXPECT_GE(g_loadings, 2) << "the download took about a second";
+    // How many reports fit in the download depends on how often this loop got the processor (a loaded
+    // or sanitized run may draw only a few times): at least one, never more than the pace allows.
+    EXPECT_GE(g_loadings, 1) << "loading is reported while the download runs";
     EXPECT_LE(g_loadings, static_cast<int>(took / 250 + 1)) << "at most one on_loading per 250 ms";
 }
 
