@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""The engine with the real scanner beside it, on a library generated in a fake HOME, the stand-in
+peer acting as the user interface.
+
+    engine_library_test.py --lib DIR --assets BIN --scanner SCANNER --peer PEER ENGINE
+
+First start: the engine scans the library into a new database, reports it taken up with new-db=1,
+names it in the setting active_db and leaves only it in the cache folder. An album plays: the queue
+table holds its tracks in track-number order and the play mode is reported; volume, shuffle and
+repeat-all are set and kept in the settings. Second start: the engine restores volume and shuffle,
+rescans a copy in the background and switches to it with new-db=0, the track ids unchanged, again
+leaving one database. Each engine ends with status 0 on the shutdown text.
+"""
+import argparse
+import glob
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "scanner"))
+sys.path.insert(0, os.path.join(HERE, "..", "peer"))
+import scanner_home  # noqa: E402
+from scanner_home import query  # noqa: E402
+import peers  # noqa: E402
+from peers import check, results  # noqa: E402
+from engine_test import Program, wait_for_packet  # noqa: E402
+
+RUNTIME_OPTIONS = ["--renderer", "null", "--output", "stdout"]
+
+
+def databases(home):
+    return sorted(os.path.basename(p) for p in glob.glob(os.path.join(home.cache, "*.db*")))
+
+
+def setting(home, name):
+    rows = query(os.path.join(home.data, "settings.db"), "SELECT [value] FROM [settings] WHERE [name] = ?", (name,))
+    return rows[0][0] if rows else None
+
+
+def packet_with(ui, pairs, start):
+    """The first packet after `start` holding the pairs, once it has come."""
+    wait_for_packet(ui, pairs, start)
+    return next(p for _, p in ui.packets()[start:] if all(p.get(k) == v for k, v in pairs.items()))
+
+
+def start_engine(home, engine_program, ui, name, new_db):
+    """An engine started in the home; returns it once it took up the scanned library
+    (local-scan-done with new-db as given; the folder watch may report its own rescans before)."""
+    start = len(ui.packets())
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], name, home)
+    packet_with(ui, {"eng": "local-scan-done", "new-db": new_db}, start)
+    packet_with(ui, {"eng": "db-update-complete"}, start)
+    return engine
+
+
+def send(ui, payload):
+    start = len(ui.packets())
+    ui.send(f"packet=music_engine:2:{payload}")
+    return start
+
+
+def shut_down(ui, engine, name):
+    ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+    check(f"the {name} ends with status 0 on the shutdown text", engine.wait_end(), 0)
+
+
+def run(home, engine_program, peer_program):
+    home.make_library(os.path.join(home.music, "library"))
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+
+    engine = start_engine(home, engine_program, ui, "first engine", "1")
+    active = setting(home, "active_db")
+    check("active_db names the only database left in the cache folder",
+          (os.path.dirname(active or ""), databases(home)), (home.cache, [os.path.basename(active or "")]))
+    tracks = query(active, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]")
+    check("the library's tracks are in it", len(tracks) > 30, True)
+
+    album = query(active, "SELECT [id] FROM [album] WHERE [title] = 'First Light'")[0][0]
+    start = send(ui, f"cmd=play-album&source=local&album_id={album}")
+    changed = packet_with(ui, {"eng": "track-queue-changed"}, start)
+    # Five: "Broken/truncated.mp3" is the first part of "02 Noon.mp3", tags and all.
+    check("play-album reports the album's five tracks queued", changed.get("has_tracks"), "5")
+    mode = packet_with(ui, {"ack": "changed-play-mode"}, start)
+    check("and plays its first track by number", (mode.get("state"), mode.get("title")), ("play", "Morning"))
+    queued = query(active, "SELECT [tracks].[track_no], [track_queue].[play_order] FROM [track_queue] "
+                           "JOIN [tracks] ON [tracks].[id] = [track_queue].[track_id] ORDER BY [track_queue].[id]")
+    check("the queue table holds them in track-number order", queued, [(1, 1), (2, 2), (2, 3), (3, 4), (4, 5)])
+
+    start = send(ui, "cmd=set-volume&volume=0.3")
+    check("set-volume is acknowledged", packet_with(ui, {"ack": "changed-volume"}, start).get("volume"), "0.3")
+    send(ui, "cmd=shuffle")
+    start = send(ui, "cmd=repeat-all")
+    packet_with(ui, {"eng": "control-update", "repeat": "1"}, start)
+    shut_down(ui, engine, "first engine")
+    check("the settings keep volume, shuffle and repeat",
+          (setting(home, "volume"), setting(home, "shuffle"), setting(home, "repeat")), ("0.3", "1", "1"))
+
+    engine = start_engine(home, engine_program, ui, "second engine", "0")
+    switched = setting(home, "active_db")
+    check("a new active database, the only one left", (switched != active, databases(home)),
+          (True, [os.path.basename(switched or "")]))
+    check("the rescan keeps every track id",
+          query(switched, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]"), tracks)
+    start = send(ui, "cmd=sync")
+    state = packet_with(ui, {"eng": "sync"}, start)
+    # The repeat setting does not tell repeat-track from repeat-all, so a start restores no repeat.
+    check("the second engine restored volume and shuffle", (state.get("volume"), state.get("shuffle")), ("0.3", "1"))
+    shut_down(ui, engine, "second engine")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lib")
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--scanner", required=True)
+    parser.add_argument("--peer", required=True)
+    parser.add_argument("engine")
+    options = parser.parse_args()
+    home = scanner_home.ScannerHome(options)
+    try:
+        run(home, options.engine, options.peer)
+    except AssertionError as failure:
+        print(f"FAIL {failure}")
+        results.append(False)
+    finally:
+        home.close()
+    print(f"{results.count(True)} passed, {results.count(False)} failed")
+    return 0 if results and all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
