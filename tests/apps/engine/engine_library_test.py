@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "peer"))
 import scanner_home  # noqa: E402
 from scanner_home import query  # noqa: E402
 import peers  # noqa: E402
-from peers import check, results  # noqa: E402
+from peers import check  # noqa: E402
 from engine_test import Program, wait_for_packet  # noqa: E402
 
 RUNTIME_OPTIONS = ["--renderer", "null", "--output", "stdout"]
@@ -117,16 +117,8 @@ def main():
     parser.add_argument("--peer", required=True)
     parser.add_argument("engine")
     options = parser.parse_args()
-    home = scanner_home.ScannerHome(options)
-    try:
-        run(home, options.engine, options.peer)
-    except AssertionError as failure:
-        print(f"FAIL {failure}")
-        results.append(False)
-    finally:
-        home.close()
-    print(f"{results.count(True)} passed, {results.count(False)} failed")
-    return 0 if results and all(results) else 1
+    peers.run_scenario(scanner_home.ScannerHome(options), run, options.engine, options.peer)
+    return peers.summary()
 
 
 if __name__ == "__main__":

@@ -30,7 +30,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
 import peers  # noqa: E402
-from peers import check, results  # noqa: E402
+from peers import check  # noqa: E402
 
 RUNTIME_OPTIONS = ["--renderer", "null", "--output", "stdout"]
 
@@ -86,16 +86,8 @@ def main():
     parser.add_argument("peer")
     options = parser.parse_args()
     for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line):
-        home = peers.PeerHome(options.lib)
-        try:
-            scenario(home, options.engine, options.peer)
-        except AssertionError as failure:
-            print(f"FAIL {scenario.__name__}: {failure}")
-            results.append(False)
-        finally:
-            home.close()
-    print(f"{results.count(True)} passed, {results.count(False)} failed")
-    return 0 if results and all(results) else 1
+        peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer)
+    return peers.summary()
 
 
 def online_packets(ui):

@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peers  # noqa: E402
-from peers import check, results  # noqa: E402
+from peers import check  # noqa: E402
 
 UNIT = "a\U0001F3B5\U0001D11Eb"  # the peer's "big" unit: two characters outside the BMP
 
@@ -27,16 +27,8 @@ def main():
     parser.add_argument("--lib")
     parser.add_argument("peer")
     options = parser.parse_args()
-    home = peers.PeerHome(options.lib)
-    try:
-        run(home, options.peer)
-    except AssertionError as failure:
-        print(f"FAIL {failure}")
-        results.append(False)
-    finally:
-        home.close()
-    print(f"{results.count(True)} passed, {results.count(False)} failed")
-    return 0 if results and all(results) else 1
+    peers.run_scenario(peers.PeerHome(options.lib), run, options.peer)
+    return peers.summary()
 
 
 def wait_for_packet(peer, key):

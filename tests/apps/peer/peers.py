@@ -39,6 +39,24 @@ def check(name, got, expected):
         print(f"FAIL {name}: got {shown_got}, expected {shown_expected}")
 
 
+def run_scenario(home, scenario, *args):
+    """Runs scenario(home, *args); a wait that failed counts as one failed check, named after the
+    scenario. The home is closed afterwards."""
+    try:
+        scenario(home, *args)
+    except AssertionError as failure:
+        print(f"FAIL {scenario.__name__}: {failure}")
+        results.append(False)
+    finally:
+        home.close()
+
+
+def summary():
+    """Prints "N passed, N failed"; the exit status of the test (0 only when checks ran and passed)."""
+    print(f"{results.count(True)} passed, {results.count(False)} failed")
+    return 0 if results and all(results) else 1
+
+
 class PeerHome:
     """A fake HOME with its working folder; close() removes it."""
 
