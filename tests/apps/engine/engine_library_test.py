@@ -6,7 +6,8 @@ peer acting as the user interface.
 
 First start: the engine scans the library into a new database, reports it taken up with new-db=1,
 names it in the setting active_db and leaves only it in the cache folder. An album plays: the queue
-table holds its tracks in track-number order and the play mode is reported; volume, shuffle and
+table holds its tracks in track-number order and the play mode is reported; pause, play, next, seek,
+previous, jump-to, mute and unmute are answered, positions are reported; volume, shuffle and
 repeat-all are set and kept in the settings. Second start: the engine restores volume and shuffle,
 rescans a copy in the background and switches to it with new-db=0, the track ids unchanged, again
 leaving one database. Each engine ends with status 0 on the shutdown text.
@@ -77,6 +78,8 @@ def run(home, engine_program, peer_program):
     check("the library's tracks are in it", len(tracks) > 30, True)
 
     album = query(active, "SELECT [id] FROM [album] WHERE [title] = 'First Light'")[0][0]
+    tracks_of_album = [row[0] for row in query(active, "SELECT [id] FROM [tracks] WHERE [album_id] = ? "
+                                                       "ORDER BY [track_no], [id]", (album,))]
     start = send(ui, f"cmd=play-album&source=local&album_id={album}")
     changed = packet_with(ui, {"eng": "track-queue-changed"}, start)
     # Five: "Broken/truncated.mp3" is the first part of "02 Noon.mp3", tags and all.
@@ -86,6 +89,40 @@ def run(home, engine_program, peer_program):
     queued = query(active, "SELECT [tracks].[track_no], [track_queue].[play_order] FROM [track_queue] "
                            "JOIN [tracks] ON [tracks].[id] = [track_queue].[track_id] ORDER BY [track_queue].[id]")
     check("the queue table holds them in track-number order", queued, [(1, 1), (2, 2), (2, 3), (3, 4), (4, 5)])
+
+    # The transport, each command answered by what the user interface shows. The tracks last 1.2 s, so
+    # the album also moves on by itself meanwhile: a report is waited for by its title too.
+    def mode_after(payload, state, title=None):
+        pairs = {"ack": "changed-play-mode", "state": state}
+        if title:
+            pairs["title"] = title
+        return packet_with(ui, pairs, send(ui, payload))
+
+    check("pause is reported", mode_after("cmd=pause", "pause").get("source"), "local")
+    check("play resumes", mode_after("cmd=play", "play").get("source"), "local")
+    check("next-track plays the next by number", mode_after("cmd=next-track", "play", "Noon").get("title"), "Noon")
+    start = send(ui, "cmd=seek-to&pos=500")
+    check("seek-to is acknowledged with the position",
+          packet_with(ui, {"ack": "play-position-changed"}, start).get("value"), "500")
+    mode_after(f"cmd=jump-to&track_id={tracks_of_album[1]}&start-playback=1", "play", "Noon")
+    check("prev-track goes back", mode_after("cmd=prev-track", "play", "Morning").get("title"), "Morning")
+    dusk = query(active, "SELECT [id] FROM [tracks] WHERE [title] = 'Dusk'")[0][0]
+    start = send(ui, f"cmd=jump-to&track_id={dusk}&start-playback=1")
+    check("jump-to answers and plays that track",
+          (packet_with(ui, {"eng": "jumped-to"}, start).get("track_id"),
+           packet_with(ui, {"ack": "changed-play-mode", "state": "play", "title": "Dusk"}, start).get("track_id")),
+          (str(dusk), str(dusk)))
+    start = send(ui, "cmd=mute")
+    check("mute is acknowledged", packet_with(ui, {"ack": "changed-volume-state"}, start).get("state"), "muted")
+    start = send(ui, "cmd=unmute")
+    check("unmute is acknowledged", packet_with(ui, {"ack": "changed-volume-state"}, start).get("state"), "unmuted")
+    # From the first track the album plays on for about six seconds: its position is reported every
+    # second meanwhile.
+    mode_after(f"cmd=jump-to&track_id={tracks_of_album[0]}&start-playback=1", "play", "Morning")
+    start = len(ui.packets())
+    packet_with(ui, {"ack": "update-position"}, start)
+    reported = packet_with(ui, {"ack": "update-position"}, len(ui.packets()))
+    check("positions are reported while the album plays", reported.get("pos", "") != "", True)
 
     start = send(ui, "cmd=set-volume&volume=0.3")
     check("set-volume is acknowledged", packet_with(ui, {"ack": "changed-volume"}, start).get("volume"), "0.3")
