@@ -12,7 +12,6 @@ repeat-all are set and kept in the settings. Second start: the engine restores v
 rescans a copy in the background and switches to it with new-db=0, the track ids unchanged, again
 leaving one database. Each engine ends with status 0 on the shutdown text.
 """
-import argparse
 import glob
 import os
 import sys
@@ -147,11 +146,7 @@ def run(home, engine_program, peer_program):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--lib")
-    parser.add_argument("--assets", required=True)
-    parser.add_argument("--scanner", required=True)
-    parser.add_argument("--peer", required=True)
+    parser = scanner_home.argument_parser()
     parser.add_argument("engine")
     options = parser.parse_args()
     peers.run_scenario(scanner_home.ScannerHome(options), run, options.engine, options.peer)

@@ -18,7 +18,6 @@ Groups (one ctest each, so they run side by side):
   arguments   bad arguments and databases: non-zero exit, why in the log, no file made or changed,
               no message sent; without a copy the active file itself is scanned
 """
-import argparse
 import os
 import shutil
 import sys
@@ -375,11 +374,7 @@ GROUPS = {"first_scan": group_first_scan, "rescans": group_rescans, "quit": grou
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--lib")
-    parser.add_argument("--assets", required=True)
-    parser.add_argument("--scanner", required=True)
-    parser.add_argument("--peer", required=True)
+    parser = scanner_home.argument_parser()
     parser.add_argument("group", choices=sorted(GROUPS))
     options = parser.parse_args()
     home = scanner_home.ScannerHome(options)

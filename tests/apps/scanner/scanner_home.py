@@ -6,6 +6,7 @@ tests/apps/fixtures/make_library.py into the XDG music folder, and scan() runs o
 while a stand-in peer listens as the user interface ("music_gui"), returning what the scanner
 printed and what the listener received. Databases are read with Python's sqlite3.
 """
+import argparse
 import hashlib
 import json
 import os
@@ -56,6 +57,16 @@ class Scan:
     def failures(self):
         """The scanner's own failure lines."""
         return [line for line in self.output if "[SCANNER] - " in line]
+
+
+def argument_parser():
+    """The command line every test on a ScannerHome takes: --lib, --assets, --scanner and --peer."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lib")
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--scanner", required=True)
+    parser.add_argument("--peer", required=True)
+    return parser
 
 
 class ScannerHome(peers.PeerHome):
