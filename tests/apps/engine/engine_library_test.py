@@ -10,7 +10,9 @@ table holds its tracks in track-number order and the play mode is reported; paus
 previous, jump-to, mute and unmute are answered, positions are reported; volume, shuffle and
 repeat-all are set and kept in the settings. Second start: the engine restores volume and shuffle,
 rescans a copy in the background and switches to it with new-db=0, the track ids unchanged, again
-leaving one database. Each engine ends with status 0 on the shutdown text.
+leaving one database. A track moved into a watched folder is scanned in; the library folder taken
+away while an album plays with repeat-all on stops playback with one report. Each engine ends with
+status 0 on the shutdown text.
 """
 import glob
 import os
@@ -19,6 +21,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "scanner"))
 sys.path.insert(0, os.path.join(HERE, "..", "peer"))
+sys.path.insert(0, os.path.join(HERE, "..", "fixtures"))
+import make_library  # noqa: E402
 import scanner_home  # noqa: E402
 from scanner_home import query  # noqa: E402
 import peers  # noqa: E402
@@ -37,10 +41,17 @@ def setting(home, name):
     return rows[0][0] if rows else None
 
 
+def packet_index(ui, pairs, start):
+    """The index of the first packet after `start` holding the pairs, once it has come."""
+    wait_for_packet(ui, pairs, start)
+    return next(i for i, (_, p) in enumerate(ui.packets())
+                if i >= start and all(p.get(k) == v for k, v in pairs.items()))
+
+
 def packet_with(ui, pairs, start):
     """The first packet after `start` holding the pairs, once it has come."""
-    wait_for_packet(ui, pairs, start)
-    return next(p for _, p in ui.packets()[start:] if all(p.get(k) == v for k, v in pairs.items()))
+    index = packet_index(ui, pairs, start)
+    return ui.packets()[index][1]
 
 
 def start_engine(home, engine_program, ui, name, new_db):
@@ -142,7 +153,47 @@ def run(home, engine_program, peer_program):
     state = packet_with(ui, {"eng": "sync"}, start)
     # The repeat setting does not tell repeat-track from repeat-all, so a start restores no repeat.
     check("the second engine restored volume and shuffle", (state.get("volume"), state.get("shuffle")), ("0.3", "1"))
+
+    dropped_file_is_taken_up(home, ui, switched)
+    missing_library_stops_once(home, ui, engine, album)
     shut_down(ui, engine, "second engine")
+
+
+def dropped_file_is_taken_up(home, ui, db):
+    """A track moved into an album folder is in the database after the folder's rescan, and the
+    receiver is told the scan is done. Other rescans (of the album pictures the scan writes) may end
+    first: each report of a finished scan is looked at until the track is there."""
+    folder = os.path.join(home.music, "library", "The Examples", "First Light (2001)")
+    made = os.path.join(home.root, "05 Late.mp3")
+    make_library.encode(made, make_library.full_tags("Late", "The Examples", "First Light", 2001, "5/5", "(17)"))
+    start = len(ui.packets())
+    os.rename(made, os.path.join(folder, "05 Late.mp3"))
+    found = []
+    for _ in range(5):
+        start = packet_index(ui, {"eng": "local-scan-done", "new-db": "0"}, start) + 1
+        found = query(db, "SELECT [title] FROM [tracks] WHERE [filename] = '05 Late.mp3'")
+        if found:
+            break
+    check("a track dropped into a watched folder is scanned in, the receiver told", found, [("Late",)])
+
+
+def missing_library_stops_once(home, ui, engine, album):
+    """The library folder goes away while an album plays with repeat-all on: every entry of the queue
+    fails, playback stops with one report and one error line, and the engine still answers."""
+    start = send(ui, "cmd=repeat-all")
+    packet_with(ui, {"eng": "control-update", "repeat": "1"}, start)
+    start = send(ui, f"cmd=play-album&source=local&album_id={album}")
+    # Emptying the queue for the album reported a stop before the play: only later ones count.
+    start = packet_index(ui, {"ack": "changed-play-mode", "state": "play"}, start) + 1
+    os.rename(os.path.join(home.music, "library"), os.path.join(home.root, "library-away"))
+    stopped = packet_index(ui, {"ack": "changed-play-mode", "state": "stop"}, start)
+    # The sync reply comes on the reports' own way, after any report sent before it.
+    packet_with(ui, {"eng": "sync"}, send(ui, "cmd=sync&mark=4"))
+    engine.expect(r"\[mark\]=4")
+    stops = [p for _, p in ui.packets()[stopped:] if p.get("ack") == "changed-play-mode" and p.get("state") == "stop"]
+    failed = [line for line in engine.all_lines() if "No entry of the queue could be played" in line]
+    check("a queue whose files are all gone stops with one report, the engine answering",
+          (len(stops), len(failed)), (1, 1))
 
 
 def main():
