@@ -4,11 +4,12 @@ peer acting as the user interface.
 
     engine_library_test.py --lib DIR --assets BIN --scanner SCANNER --peer PEER ENGINE
 
-First start: the engine scans the library into a new database, reports it taken up with new-db=1,
-names it in the setting active_db and leaves only it in the cache folder. An album plays: the queue
-table holds its tracks in track-number order and the play mode is reported; pause, play, next, seek,
-previous, jump-to, mute and unmute are answered, positions are reported; volume, shuffle and
-repeat-all are set and kept in the settings. Second start: the engine restores volume and shuffle,
+First start: the engine announces a scan of a new database (scan-started, sync-scan-started),
+scans the library into it, reports it taken up with new-db=1, names it in the setting active_db and
+leaves only it in the cache folder. An album plays: the queue table holds its tracks in track-number
+order and the play mode is reported; pause, play, next, seek, previous, jump-to, mute and unmute are
+answered, positions are reported; volume, shuffle and repeat-all are set and kept in the settings.
+Second start: the engine restores volume and shuffle, announces an update (async-scan-started),
 rescans a copy in the background and switches to it with new-db=0, the track ids unchanged, again
 leaving one database. A track moved into a watched folder is scanned in; the library folder taken
 away while an album plays with repeat-all on stops playback with one report. Each engine ends with
@@ -56,11 +57,16 @@ def packet_with(ui, pairs, start):
 
 def start_engine(home, engine_program, ui, name, new_db):
     """An engine started in the home; returns it once it took up the scanned library
-    (local-scan-done with new-db as given; the folder watch may report its own rescans before)."""
+    (local-scan-done with new-db as given; the folder watch may report its own rescans before).
+    Checks that the scan was announced first: scan-started, then sync-scan-started for a new
+    database or async-scan-started for an update."""
     start = len(ui.packets())
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], name, home)
     packet_with(ui, {"eng": "local-scan-done", "new-db": new_db}, start)
     packet_with(ui, {"eng": "db-update-complete"}, start)
+    announced = [p["eng"] for _, p in ui.packets()[start:] if p.get("eng", "").endswith("scan-started")][:2]
+    check(f"the {name} announces its scan", announced,
+          ["scan-started", "sync-scan-started" if new_db == "1" else "async-scan-started"])
     return engine
 
 
