@@ -57,8 +57,7 @@ void release_sound_elsewhere(Sound* sound) {
         ++g_releases_running;
     }
     // A thread of its own that the collector does not know: the release touches no collected memory,
-    // and a short-lived thread registered with the collector was seen to leave it a record that the
-    // next collection signalled after the thread had gone, which ended the program.
+    // so there is nothing on it for the collector to scan or stop.
     try {
         std::thread(release_sound_thread, sound).detach();
     } catch (const std::system_error&) {

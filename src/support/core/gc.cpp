@@ -1,6 +1,7 @@
 #include "support/core/gc.h"
 #include "support/core/gc_stress.h"
 
+#include <dlfcn.h>
 #include <gc/gc.h>
 #include <unistd.h>
 
@@ -59,12 +60,29 @@ void* GC_CALLBACK out_of_memory(size_t bytes) {
     return nullptr;
 }
 
-// Whether the collector scans a loaded library's data as roots. The system's shared libraries never
-// hold pointers into the collected heap in their static data (only the runtime, the program and
+// The name under which the loader lists the collector's own library: set by gc_startup, null when
+// it could not be found. The collector's library is never unloaded, so the name stays valid.
+const char* g_collector_library = nullptr;
+
+// The collector's own library as the loader lists it, or null when it cannot be found.
+const char* find_collector_library() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&GC_gcollect), &info) || !info.dli_fname || !*info.dli_fname) return nullptr;
+    return info.dli_fname;
+}
+
+// Whether the collector scans a loaded library's data as roots. The system's shared libraries hold
+// no pointers into the collected heap in their static data (only the runtime, the program and
 // modules of our own do), and with a few hundred of them loaded, scanning their data segments on
 // every collection costs more than the marking of the heap itself.
+// The collector's own library is the exception: its table of threads, in its own data, is all that
+// refers to the record of a thread that has ended and is not joined or detached yet (a process
+// object's completion watch waits until the next open). Unscanned, that record was taken back, and
+// the next collection, stopping the threads, signalled thread 0 or a stale one and the process
+// crashed or aborted ("pthread_kill failed at suspend"). Every library is scanned when the
+// collector's could not be found. Called with the loader's lock held: it only compares names.
 int GC_CALLBACK scans_library_data(const char* name, void*, size_t) {
-    if (!name) return 1;
+    if (!name || !g_collector_library || std::strcmp(name, g_collector_library) == 0) return 1;
     return std::strncmp(name, "/usr/lib/", 9) != 0 && std::strncmp(name, "/lib/", 5) != 0;
 }
 
@@ -204,6 +222,7 @@ int gc_run_finalizers() { return GC_invoke_finalizers(); }
 void gc_startup() {
     GC_set_dont_expand(1);
     GC_set_finalize_on_demand(1);
+    g_collector_library = find_collector_library();
     GC_register_has_static_roots_callback(scans_library_data);
     GC_INIT();
     GC_allow_register_threads();
