@@ -53,7 +53,7 @@ GcLayerOps layer_gc_ops() { return {forget_object_op, tree_remove_op, class_fina
 
 void post_receive_to_layer(Layer* layer, const std::string& utf8) { layer->post_receive(nullptr, utf8); }
 
-void set_event_posted_hook(EventPostedHook hook) { g_event_posted_hook.store(hook); }
+EventPostedHook set_event_posted_hook(EventPostedHook hook) { return g_event_posted_hook.exchange(hook); }
 
 bool layer_is_live(const Layer* layer) {
     std::lock_guard<std::mutex> hold(g_live_lock);

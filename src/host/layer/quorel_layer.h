@@ -72,9 +72,9 @@ bool layer_is_live(const Layer* layer);
 
 // Called by post_event, on the posting thread, after it queued an event: the frame loop's wake, so
 // that an event from another thread need not wait for the next frame. Without it (the default)
-// queued events wait for the next update pass.
+// queued events wait for the next update pass. Returns the hook it replaces.
 using EventPostedHook = void (*)();
-void set_event_posted_hook(EventPostedHook hook);
+EventPostedHook set_event_posted_hook(EventPostedHook hook);
 
 // The collector's operations on the layers that own objects (each leaves a layer that no longer
 // exists alone); installed by the runtime's wiring at load.

@@ -22,12 +22,22 @@ namespace {
 
 std::atomic<HttpSystemSource> g_system_source{nullptr};
 
-// The objects whose requests run on workers.
+// The objects whose requests run on workers, kept reachable until the worker's last event is posted.
 KeepAliveList g_running;
+// The objects whose workers have not yet reported how their requests ended. An object leaves it
+// just before that report is posted, so a request that its on_complete or on_error starts (the
+// next step of a chain) finds the object free, however soon the script thread handles the event.
+KeepAliveList g_performing;
 
 void keep_running(object* obj) { g_running.add(obj); }
 void forget_running(object* obj) { g_running.remove(obj); }
-bool is_running(const object* obj) { return g_running.contains(obj); }
+
+// The worker's request has ended: its object takes a new request from now on. Once per job.
+void end_performing(HttpJob& job) {
+    if (!job.performing) return;
+    job.performing = false;
+    g_performing.remove(&job.self->base);
+}
 
 std::string utf8(const string* s) { return s ? string_to_utf8(s) : std::string(); }
 
@@ -65,6 +75,7 @@ private:
 void report_failure(HttpJob& job, int32_t state, const std::string& text, bool logged) {
     http_set_state(job.self, state);
     if (logged) log_printf(LOG_WARN, "%s", text.c_str());
+    end_performing(job);
     if (job.async && job.layer) job.layer->post_error(&job.self->base, "%s", text.c_str());
 }
 
@@ -103,7 +114,9 @@ struct WorkerStart {
 void run_on_worker(void* argument) {
     auto* start = static_cast<WorkerStart*>(argument);
     HttpJob& job = start->job;
-    if (http_job_run(job) && job.layer) job.layer->post_complete(&job.self->base);
+    bool completed = http_job_run(job);
+    end_performing(job);
+    if (completed && job.layer) job.layer->post_complete(&job.self->base);
     // Posted events keep the object alive from here on.
     forget_running(&start->job.self->base);
     delete start;
@@ -111,7 +124,7 @@ void run_on_worker(void* argument) {
 
 }  // namespace
 
-bool http_job_running(const http* self) { return self && is_running(&self->base); }
+bool http_job_running(const http* self) { return self && g_performing.contains(&self->base); }
 
 HttpSystemSource set_http_system_source(HttpSystemSource source) { return g_system_source.exchange(source); }
 
@@ -175,6 +188,7 @@ bool http_job_run(HttpJob& job) {
     if (job.kind == HttpJob::PUT_FILE && !path_is_regular_file(job.local_file)) {
         // Told to the scripts even for a synchronous request: nothing else would say why.
         http_set_state(self, kHttpError);
+        end_performing(job);
         if (job.layer) job.layer->post_error(&self->base, "File doesn't exist");
         return false;
     }
@@ -207,8 +221,11 @@ bool http_job_run(HttpJob& job) {
 
 bool http_job_start_worker(const HttpJob& job) {
     keep_running(&job.self->base);
+    g_performing.add(&job.self->base);
     auto* start = new WorkerStart{job};
+    start->job.performing = true;
     if (start_thread(run_on_worker, start, 0)) return true;
+    end_performing(start->job);
     delete start;
     forget_running(&job.self->base);
     return false;

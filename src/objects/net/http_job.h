@@ -23,6 +23,7 @@ struct HttpJob {
     HttpRequest request;
     std::u16string local_file;  // get_file's target, put_file's source
     int64_t length = -1;        // get_length's answer
+    bool performing = false;    // on a worker, until just before the event that tells how it ended
 };
 
 // A job of the kind for the object, its request filled from the members (url, useragent,
@@ -39,7 +40,9 @@ bool http_job_run(HttpJob& job);
 // made.
 bool http_job_start_worker(const HttpJob& job);
 
-// True while a worker of the object runs (from http_job_start_worker until its last event is posted).
+// True while a worker of the object performs its request: from http_job_start_worker until just
+// before the event that tells how it ended (on_complete or on_error) is posted, so that a handler of
+// that event may start the next request.
 bool http_job_running(const http* self);
 
 // Reads and writes of the object's state from any thread.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "helpers/log_capture.h"
 #include "helpers/scoped_time_zone.h"
 #include "helpers/temp_folder.h"
+#include "host/layer/quorel_layer.h"
 #include "objects/net/http_object.h"
 #include "platform/net/http_client.h"
 #include "support/core/runtime_switches.h"
@@ -68,11 +70,16 @@ protected:
         add_method(probe, "on_complete", reinterpret_cast<void*>(&http_test_on_complete), {});
         add_method(probe, "on_progress", reinterpret_cast<void*>(&http_test_on_progress), {TYPE_INT32, TYPE_INT32});
         add_method(probe, "on_error", reinterpret_cast<void*>(&http_test_on_error), {TYPE_CSTR});
-        object* obj = make_object(probe->id, "probe", sizeof(http));
+        self = make_http(probe, "probe");
+    }
+
+    // A constructed http object of the class (derived from http), in the fixture's layer.
+    http* make_http(TypeRecord* klass, const char* name) {
+        object* obj = make_object(klass->id, name, sizeof(http));
         C1__v__PZ4http(reinterpret_cast<http*>(obj));
-        obj->type = probe->id;
+        obj->type = klass->id;
         obj->LAYER = layer;
-        self = reinterpret_cast<http*>(obj);
+        return reinterpret_cast<http*>(obj);
     }
 
     // Delivers events until the request of the object ended and its last event arrived. The bound
@@ -277,6 +284,63 @@ TEST_F(HttpObject, AStoppedRequestThatStillRunsRefusesAnother) {
     g_events.clear();
     wait_for_end();
     EXPECT_EQ(count("complete"), 1u);
+}
+
+// The chain: each on_complete or on_error of the chained object starts its next request at once, as
+// a script that asks for one page after another does.
+http* g_chained = nullptr;
+std::string g_chain_url;
+int g_chain_started = 0;
+int g_chain_refused = 0;
+int g_chain_ended = 0;
+constexpr int kChainLength = 20;
+
+void start_next_in_chain() {
+    if (++g_chain_ended >= kChainLength) return;
+    if (get__b__PZ4httpPZ6string(g_chained, string_from_std_string(g_chain_url)))
+        ++g_chain_started;
+    else
+        ++g_chain_refused;
+}
+extern "C" void http_chain_on_complete(object*) { start_next_in_chain(); }
+extern "C" void http_chain_on_error(object*, const char*) { start_next_in_chain(); }
+
+// Rounds of event delivery on the script thread. A worker that posts an event waits (bounded) until
+// a whole round began after its post, so the handler has run before the worker goes on: what the
+// worker still does after posting can never hide behind a slow script thread.
+std::atomic<unsigned> g_delivery_rounds{0};
+void hold_worker_until_delivered() {
+    if (std::this_thread::get_id() == g_script_thread) return;
+    unsigned posted = g_delivery_rounds.load();
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (g_delivery_rounds.load() < posted + 2 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
+}
+
+TEST_F(HttpObject, AHandlerOfTheLastEventStartsTheNextRequest) {
+    TypeRecord* chain = make_class("http_chain", TYPE_HTTP);
+    add_method(chain, "on_complete", reinterpret_cast<void*>(&http_chain_on_complete), {});
+    add_method(chain, "on_error", reinterpret_cast<void*>(&http_chain_on_error), {TYPE_CSTR});
+    g_chained = make_http(chain, "chain");
+    g_chained->async = true;
+    struct HookSwap {
+        EventPostedHook earlier = set_event_posted_hook(hold_worker_until_delivered);
+        ~HookSwap() { set_event_posted_hook(earlier); }
+    } swap;
+    const std::string paths[] = {"/text", "/missing"};  // ended by on_complete, then by on_error
+    for (const std::string& path : paths) {
+        g_chain_url = server->http(path);
+        g_chain_started = g_chain_refused = g_chain_ended = 0;
+        ASSERT_TRUE(get__b__PZ4httpPZ6string(g_chained, s(g_chain_url)));
+        // The bound only keeps a broken chain from hanging the test.
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (g_chain_ended < kChainLength && g_chain_refused == 0 && std::chrono::steady_clock::now() < give_up) {
+            layer->dispatch_events();
+            ++g_delivery_rounds;
+        }
+        EXPECT_EQ(g_chain_refused, 0) << path << ": refused after " << g_chain_started << " requests";
+        EXPECT_EQ(g_chain_ended, kChainLength) << path;
+    }
 }
 
 SYSTEM* g_proxy_system = nullptr;
