@@ -278,6 +278,7 @@ const std::vector<BuiltinFunction>& global_functions() {
         {"to_sepia", "color", "color", N(to_sepia__Z5color__Z5color)},
         // System and interaction.
         {"is_online", "bool", "", N(is_online__b__v)},
+        {"session_ending", "bool", "", N(session_ending__b__v)},
         {"registry_write", "bool", "string string", N(registry_write__b__PZ6stringPZ6string)},
         {"registry_write", "bool", "string int32", N(registry_write__b__PZ6stringi)},
         {"registry_read", "string", "string", N(registry_read__PZ6string__PZ6string)},

@@ -12,6 +12,8 @@ import os
 import subprocess
 import sys
 import tempfile
+
+import script_folder
 import time
 
 SCRIPT = """servicemanager.register_singleton("singleton_none_test")
@@ -33,11 +35,7 @@ def start(quorel2, folder, env):
 def main():
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        runtime = os.path.join(folder, "run")
-        os.mkdir(runtime, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-        with open(os.path.join(folder, "program.u"), "w") as f:
-            f.write(SCRIPT)
+        env = script_folder.prepare(folder, {"program.u": SCRIPT})
         first = start(sys.argv[1], folder, env)
         try:
             for line in first.stdout:

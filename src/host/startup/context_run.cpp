@@ -29,6 +29,7 @@
 #include "host/startup/startup_hooks.h"
 #include "objects/system/service_manager_object.h"
 #include "platform/window/gui_application.h"
+#include "platform/window/session_end.h"
 #include "platform/ipc/service_manager.h"
 #include "support/audio/audio_fmod.h"
 #include "support/audio/audio_quicktime.h"
@@ -72,6 +73,14 @@ int dispatch_once() {
         layer->dispatch_events();
     }
     return 0;
+}
+
+// SIGTERM, SIGINT or SIGHUP, watched from before main: a program with an event loop quits as when its
+// main window is closed, when the loop next turns; a program without one (--renderer none) is told
+// by session_ending() and stops at its own checks.
+void end_session_by_signal() {
+    log_wprintf(LOG_INFO, u"Signal %d: the program quits as when its window is closed", session_end_signal());
+    quit_application();
 }
 
 // The frames of a running program: resumed at the program's frame rate, then the event loop.
@@ -144,6 +153,7 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
     bool windowless = renderer_is_windowless(renderer_option);
     if (!windowless && !make_window(*this)) return -1;
 
+    watch_session_end(end_session_by_signal);
     bool main_ran = !main_function || run_guarded("main", [main_function] { main_function(); });
 
     int code = run_started_program(layer, renderer_is_none(renderer_option), !windowless);
@@ -174,6 +184,7 @@ int QuorelContext::startJittedApp() {
     bool windowless = renderer_is_windowless(renderer_option);
     if (!windowless && !make_window(*this)) return -1;
 
+    watch_session_end(end_session_by_signal);
     bool main_ran = run_guarded("main", [&] { runner->run_main(program_layer); });
 
     int code = run_started_program(program_layer, renderer_is_none(renderer_option), !windowless);

@@ -13,6 +13,7 @@
 #include "support/core/clock.h"
 #include "platform/system/host_info.h"
 #include "platform/window/message_box.h"
+#include "platform/window/session_end.h"
 #include "support/core/error_log.h"
 #include "support/core/fault_guard.h"
 #include "support/core/global_slot.h"
@@ -100,6 +101,8 @@ uint32_t uptime__j__v() { return script_milliseconds(); }
 double fuptime__d__v() { return script_milliseconds_precise(); }
 
 bool is_online__b__v() { return is_internet_connected(); }
+
+bool session_ending__b__v() { return session_end_signal() != 0; }
 
 int32_t message_box__i__PZ6stringPZ6stringi(const string* title, const string* text, int32_t flags) {
     return show_message_box(string_to_wstring(title), string_to_wstring(text), static_cast<uint32_t>(flags));

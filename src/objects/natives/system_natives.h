@@ -44,6 +44,8 @@ uint32_t uptime__j__v();
 double fuptime__d__v();
 // Whether the machine reports a route to other networks.
 bool is_online__b__v();
+// Whether the session's end or Ctrl+C asked the program to end (SIGTERM, SIGINT or SIGHUP).
+bool session_ending__b__v();
 
 // Shows a modal message box without owner, the flags passed on as the box's style; the code of
 // the pressed button, 0 when no box could be shown.
