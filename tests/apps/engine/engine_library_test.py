@@ -11,13 +11,18 @@ order and the play mode is reported; pause, play, next, seek, previous, jump-to,
 answered, positions are reported; volume, shuffle and repeat-all are set and kept in the settings.
 Second start: the engine restores volume and shuffle, announces an update (async-scan-started),
 rescans a copy in the background and switches to it with new-db=0, the track ids unchanged, again
-leaving one database. A track moved into a watched folder is scanned in; the library folder taken
-away while an album plays with repeat-all on stops playback with one report. Each engine ends with
-status 0 on the shutdown text.
+leaving one database. A track moved into a watched folder is scanned in; the library folder renamed
+away keeps every track, album and artist through the watch's rescan, and put back its track ids and
+a playlist's entries (a "reliability:" line gives the figures); the library folder taken away while
+an album plays with repeat-all on stops playback with one report. Each engine ends with status 0 on
+the shutdown text.
 """
 import glob
 import os
+import re
+import sqlite3
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "scanner"))
@@ -161,6 +166,7 @@ def run(home, engine_program, peer_program):
     check("the second engine restored volume and shuffle", (state.get("volume"), state.get("shuffle")), ("0.3", "1"))
 
     dropped_file_is_taken_up(home, ui, switched)
+    library_renamed_away_is_kept(home, ui, engine, switched)
     missing_library_stops_once(home, ui, engine, album)
     shut_down(ui, engine, "second engine")
 
@@ -181,6 +187,86 @@ def dropped_file_is_taken_up(home, ui, db):
         if found:
             break
     check("a track dropped into a watched folder is scanned in, the receiver told", found, [("Late",)])
+
+
+# The library taken away while the engine runs (a disk unmounted from its folder, the folder renamed):
+# the folder watch's rescan must keep the user's library.
+
+SCAN_ENDED = "[LOCAL_MEDIA_CON.] - The scan of {folder} ended: "
+
+
+def wait_for_new_line(program, text, seen):
+    """Waits until the program printed more than `seen` lines holding the text; returns the next one."""
+    while True:
+        found = [line for line in program.all_lines() if text in line]
+        if len(found) > seen:
+            return found[seen]
+        program.expect(re.escape(text))
+
+
+def lines_holding(program, text):
+    return len([line for line in program.all_lines() if text in line])
+
+
+def library_rows(db):
+    """The tracks (id and path), albums and artists of the database."""
+    return (query(db, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]"),
+            query(db, "SELECT [id], [title] FROM [album] ORDER BY [id]"),
+            query(db, "SELECT [id], [name] FROM [artist] ORDER BY [id]"))
+
+
+def add_playlist(db, track_ids):
+    """The user's own playlist of the tracks, as the user interface stores one; its id."""
+    with sqlite3.connect(db, timeout=peers.HANG) as conn:
+        playlist = conn.execute("INSERT INTO [playlist] ([folder], [filename], [type], [title], [last_updated], "
+                                "[delflag], [visible]) VALUES ('', 'Kept.m3u', 'TULA', 'Kept', 0, 0, 1)").lastrowid
+        conn.executemany("INSERT INTO [playlist_track] ([playlist_id], [track_id], [delflag]) VALUES (?, ?, 0)",
+                         [(playlist, track) for track in track_ids])
+    return playlist
+
+
+def playlist_entries(db, playlist):
+    """The playlist's entries as the paths of their tracks (None for an entry whose track is gone)."""
+    return query(db, "SELECT [playlist_track].[track_id], [tracks].[folder] || '/' || [tracks].[filename] "
+                     "FROM [playlist_track] LEFT JOIN [tracks] ON [tracks].[id] = [playlist_track].[track_id] "
+                     "WHERE [playlist_track].[playlist_id] = ? ORDER BY [playlist_track].[id]", (playlist,))
+
+
+def library_renamed_away_is_kept(home, ui, engine, db):
+    """The library folder (Music/library) renamed away while the engine runs: the watch's rescan of
+    the music folder keeps every track, album and artist and says it failed; the engine answers a
+    sync; put back, the rescan finds the same files, so the track ids and a playlist's entries are
+    those of before."""
+    library = os.path.join(home.music, "library")
+    away = os.path.join(home.root, "library-renamed-away")
+    before = library_rows(db)
+    tracks = before[0]
+    # Every track: a library wiped and scanned in again takes the first ids again in walk order, so
+    # a short playlist could pass for kept.
+    playlist = add_playlist(db, [row[0] for row in tracks])
+    entries = playlist_entries(db, playlist)
+    music_scan_ended = SCAN_ENDED.format(folder=home.music)
+    seen = lines_holding(engine, music_scan_ended)
+
+    os.rename(library, away)
+    ended = wait_for_new_line(engine, music_scan_ended, seen)
+    kept = library_rows(db)
+    check("the library renamed away: the watch's rescan keeps every track, album and artist",
+          [len(rows) for rows in kept], [len(rows) for rows in before])
+    check("and ends as a failure", "ended: failed" in ended, True)
+    started = time.monotonic()
+    packet_with(ui, {"eng": "sync"}, send(ui, "cmd=sync"))
+    answered_ms = (time.monotonic() - started) * 1000
+
+    os.rename(away, library)
+    ended = wait_for_new_line(engine, music_scan_ended, seen + 1)
+    check("put back, the music folder's rescan completes", ended.endswith("ended: completed"), True)
+    check("with every track id as before", library_rows(db)[0], tracks)
+    check("and the playlist's entries as before", playlist_entries(db, playlist), entries)
+    tracks_kept = len(set(kept[0]) & set(tracks))
+    playlists_kept = int(playlist_entries(db, playlist) == entries)
+    print(f"reliability: library renamed away: tracks kept {tracks_kept}/{len(tracks)}, "
+          f"playlists kept {playlists_kept}/1, sync answered in {answered_ms:.0f} ms")
 
 
 def missing_library_stops_once(home, ui, engine, album):
