@@ -11,7 +11,8 @@ Groups (one ctest each, so they run side by side):
   rescans     unchanged rescans read no tag and keep every row; playlists keep their pairs through
               three rescans; a renamed folder changes only its own rows
   quit        a second scanner while one scans ends at once; the quit file during a scan: no
-              completion, the file gone, the program gone soon after
+              completion, the file gone, the program gone soon after; SIGTERM during a scan: the
+              same, status 0 and no journal left behind
   failures    a library folder missing (and unreadable, unless run as root): its rows stay, the scan
               fails (non-zero exit, no completion)
   mutated     hundreds of damaged music files: the scanner completes, neither crashing nor hanging
@@ -275,6 +276,23 @@ def group_quit(home):
     # The scan looks for the file about once a second, then the program lingers 5 s for its messages.
     gone = timing["gone"] - timing["asked"]
     check(f"quit: the program is gone within 5 s and a margin (took {gone:.1f} s)", gone < 15, True)
+
+    # The session's end stops a scan as the quit file does, at the scan's next check.
+    def terminate_while_reading(process, listener):
+        while float(listener.expect(r"^value=").split("=", 1)[1]) <= 0.1:
+            pass
+        timing["asked"] = time.monotonic()
+        process.terminate()
+        process.wait(timeout=scanner_home.HANG)
+        timing["gone"] = time.monotonic()
+
+    scan = home.scan(scan_args(home, cdb="signalled.db"), during=terminate_while_reading)
+    journal = os.path.join(home.cache, "signalled.db-journal")
+    check("SIGTERM: exit status, no completion, no progress 1, no journal left",
+          (scan.status, scan.finished, "1" in scan.progress, os.path.exists(journal) and os.path.getsize(journal) > 0),
+          (0, 0, False, False))
+    gone = timing["gone"] - timing["asked"]
+    check(f"SIGTERM: the program is gone within 5 s and a margin (took {gone:.1f} s)", gone < 15, True)
 
 
 def group_failures(home):
