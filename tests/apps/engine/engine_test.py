@@ -126,7 +126,7 @@ def commands_and_shutdown(home, engine_program, peer_program):
     wait_for_packet(ui, {"eng": "sync"}, start)
     got = packets_from(ui, "10", start)
     check("set-volume is acknowledged with the requesting sender", got[0],
-          {"ack": "changed-volume", "volume": "0.8", "requested-by": "1"})
+          {"ack": "changed-volume", "volume": "0.8", "requested-by": "1", "stored": "1"})
     check("shuffle and repeat-all send control updates",
           [(p.get("shuffle"), p.get("repeat")) for p in got if p.get("eng") == "control-update"][-2:],
           [("1", "0"), ("1", "1")])
@@ -145,8 +145,8 @@ def commands_and_shutdown(home, engine_program, peer_program):
     got = [p for p in packets_from(ui, "10", start)
            if p.get("eng") != "control-update" and p.get("ack") != "changed-volume"]
     check("the answers of the commands, in order", got, [
-        {"ack": "changed-volume-state", "state": "muted"},
-        {"ack": "changed-volume-state", "state": "unmuted"},
+        {"ack": "changed-volume-state", "state": "muted", "stored": "1"},
+        {"ack": "changed-volume-state", "state": "unmuted", "stored": "1"},
         {"ack": "play-position-changed", "value": "1500"},
         {"eng": "track-queue-changed", "has_tracks": "0"},
         {"eng": "jumped-to", "track_id": "42"},
