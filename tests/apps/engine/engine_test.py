@@ -136,6 +136,21 @@ def commands_and_shutdown(home, engine_program, peer_program):
     check("sync reports volume, mute, shuffle and repeat", got[-1],
           {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "1", "repeat": "1"})
 
+    # Numbers that are not plain decimals in range refuse their command: nothing is answered, the
+    # volume stays, and each refusal is logged.
+    start = len(ui.packets())
+    refused = ["abc", "-1", "nan", "inf", "", "1.5", "1e0"]
+    send_packets(ui, [f"cmd=set-volume&volume={v}" for v in refused] + ["cmd=set-volume", "cmd=seek-to&pos=-5",
+                                                                         "cmd=seek-to&pos=abc", "cmd=sync&mark=1"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    got = packets_from(ui, "10", start)
+    check("values that are no number in range change nothing",
+          ([p for p in got if p.get("ack") in ("changed-volume", "play-position-changed")], got[-1].get("volume")),
+          ([], "0.8"))
+    engine.expect(r"\[mark\]=1")
+    check("each refusal is logged", len([line for line in engine.all_lines() if "Refused set-volume" in line or
+                                         "Refused seek-to" in line]), len(refused) + 3)
+
     # Commands the dispatcher or the playback controller answer at once, in order.
     start = len(ui.packets())
     send_packets(ui, [
@@ -393,7 +408,8 @@ def settings_file_held(home, engine_program, peer_program):
     check("the sync reports the volume in force", got[-1].get("volume"), "0.6")
     holder.execute("ROLLBACK")
     holder.close()
-    check("once the file is free the engine stores the volume", wait_for_setting(path, "volume", "0.6"), "0.6")
+    released = wait_for_setting(path, "volume", "0.6")
+    check("once the file is free the engine stores the volume", released, "0.6")
     ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
     check("the engine ends with status 0", engine.wait_end(), 0)
 
@@ -405,7 +421,7 @@ def settings_file_held(home, engine_program, peer_program):
     restored = [p for p in packets_from(ui, "10", start) if p.get("eng") == "sync"][-1].get("volume")
     check("the next start restores the volume stored after the file was let go", restored, "0.6")
     print(f"reliability: settings file held: set-volume answered stored={acks[0].get('stored') if acks else None}, "
-          f"stored after release, restored {restored} on restart, sync answered in {answered_ms:.0f} ms")
+          f"stored {released} after release, restored {restored} on restart, sync answered in {answered_ms:.0f} ms")
     ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
     check("the restarted engine ends with status 0", engine.wait_end(), 0)
 
