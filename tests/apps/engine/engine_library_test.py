@@ -15,7 +15,8 @@ leaving one database. A track moved into a watched folder is scanned in; the lib
 away keeps every track, album and artist through the watch's rescan, and put back its track ids and
 a playlist's entries (a "reliability:" line gives the figures); the library folder taken away while
 an album plays with repeat-all on stops playback with one report. Each engine ends with status 0 on
-the shutdown text.
+the shutdown text. In a home of its own, two albums played one after the other during an update scan
+leave the database switched to with the second album's queue alone.
 """
 import glob
 import os
@@ -288,11 +289,57 @@ def missing_library_stops_once(home, ui, engine, album):
           (len(stops), len(failed)), (1, 1))
 
 
+# The play queue across the switch to a rescanned database.
+
+def album_tracks(db, title):
+    album = query(db, "SELECT [id] FROM [album] WHERE [title] = ?", (title,))[0][0]
+    tracks = [row[0] for row in query(db, "SELECT [id] FROM [tracks] WHERE [album_id] = ? ORDER BY [track_no], [id]",
+                                      (album,))]
+    return album, tracks
+
+
+def queue_after_switch(home, engine_program, peer_program):
+    """Album A and then album B are played while the second start's update scan runs: the queue
+    table of the database switched to holds B's tracks alone, as the engine's queue does."""
+    home.make_library(os.path.join(home.music, "library"))
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = start_engine(home, engine_program, ui, "first engine", "1")
+    active = setting(home, "active_db")
+    album_a, tracks_a = album_tracks(active, "First Light")
+    album_b, tracks_b = album_tracks(active, "Été")
+    shut_down(ui, engine, "first engine")
+
+    start = len(ui.packets())
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "second engine", home)
+    packet_with(ui, {"eng": "async-scan-started"}, start)
+    # Each play-album reports its count of tracks queued (then, on starting one, "1").
+    played = send(ui, f"cmd=play-album&source=local&album_id={album_a}")
+    packet_with(ui, {"eng": "track-queue-changed", "has_tracks": str(len(tracks_a))}, played)
+    played = send(ui, f"cmd=play-album&source=local&album_id={album_b}")
+    packet_with(ui, {"eng": "track-queue-changed", "has_tracks": str(len(tracks_b))}, played)
+    sent = time.monotonic()
+    synced = send(ui, "cmd=sync&mark=8")
+    packet_with(ui, {"eng": "sync"}, synced)
+    answered_ms = (time.monotonic() - sent) * 1000
+    during_scan = not any(p.get("eng") == "db-update-complete" for _, p in ui.packets()[start:synced])
+    check("both albums were played while the update scan ran", during_scan, True)
+    packet_with(ui, {"eng": "db-update-complete"}, start)
+    switched = setting(home, "active_db")
+    table = [row[0] for row in query(switched, "SELECT [track_id] FROM [track_queue] ORDER BY [id]")]
+    check("after the switch the queue table holds album B alone", (switched != active, table),
+          (True, [str(t) for t in tracks_b]))
+    print(f"reliability: queue across a database switch: {len(table)} rows after playing A then B during the scan "
+          f"(B has {len(tracks_b)}), sync answered in {answered_ms:.0f} ms")
+    shut_down(ui, engine, "second engine")
+
+
 def main():
     parser = scanner_home.argument_parser()
     parser.add_argument("engine")
     options = parser.parse_args()
     peers.run_scenario(scanner_home.ScannerHome(options), run, options.engine, options.peer)
+    peers.run_scenario(scanner_home.ScannerHome(options), queue_after_switch, options.engine, options.peer)
     return peers.summary()
 
 

@@ -19,9 +19,11 @@ command line; without a user interface the suite's shutdown ends the engine. No 
 player's real user interface.
 """
 import argparse
+import glob
 import os
 import queue
 import shutil
+import sqlite3
 import stat
 import subprocess
 import sys
@@ -85,7 +87,8 @@ def main():
     parser.add_argument("engine")
     parser.add_argument("peer")
     options = parser.parse_args()
-    for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line):
+    for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
+                     settings_file_held):
         peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer)
     return peers.summary()
 
@@ -126,12 +129,27 @@ def commands_and_shutdown(home, engine_program, peer_program):
     wait_for_packet(ui, {"eng": "sync"}, start)
     got = packets_from(ui, "10", start)
     check("set-volume is acknowledged with the requesting sender", got[0],
-          {"ack": "changed-volume", "volume": "0.8", "requested-by": "1"})
+          {"ack": "changed-volume", "volume": "0.8", "requested-by": "1", "stored": "1"})
     check("shuffle and repeat-all send control updates",
           [(p.get("shuffle"), p.get("repeat")) for p in got if p.get("eng") == "control-update"][-2:],
           [("1", "0"), ("1", "1")])
     check("sync reports volume, mute, shuffle and repeat", got[-1],
           {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "1", "repeat": "1"})
+
+    # Numbers that are not plain decimals in range refuse their command: nothing is answered, the
+    # volume stays, and each refusal is logged.
+    start = len(ui.packets())
+    refused = ["abc", "-1", "nan", "inf", "", "1.5", "1e0"]
+    send_packets(ui, [f"cmd=set-volume&volume={v}" for v in refused] + ["cmd=set-volume", "cmd=seek-to&pos=-5",
+                                                                         "cmd=seek-to&pos=abc", "cmd=sync&mark=1"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    got = packets_from(ui, "10", start)
+    check("values that are no number in range change nothing",
+          ([p for p in got if p.get("ack") in ("changed-volume", "play-position-changed")], got[-1].get("volume")),
+          ([], "0.8"))
+    engine.expect(r"\[mark\]=1")
+    check("each refusal is logged", len([line for line in engine.all_lines() if "Refused set-volume" in line or
+                                         "Refused seek-to" in line]), len(refused) + 3)
 
     # Commands the dispatcher or the playback controller answer at once, in order.
     start = len(ui.packets())
@@ -145,8 +163,8 @@ def commands_and_shutdown(home, engine_program, peer_program):
     got = [p for p in packets_from(ui, "10", start)
            if p.get("eng") != "control-update" and p.get("ack") != "changed-volume"]
     check("the answers of the commands, in order", got, [
-        {"ack": "changed-volume-state", "state": "muted"},
-        {"ack": "changed-volume-state", "state": "unmuted"},
+        {"ack": "changed-volume-state", "state": "muted", "stored": "1"},
+        {"ack": "changed-volume-state", "state": "unmuted", "stored": "1"},
         {"ack": "play-position-changed", "value": "1500"},
         {"eng": "track-queue-changed", "has_tracks": "0"},
         {"eng": "jumped-to", "track_id": "42"},
@@ -337,6 +355,75 @@ def playing_from_the_command_line(home, engine_program, peer_program):
     check("play-track with a source queues the station and jumps to it",
           len(queued["with a source"]), 2)
     check("play-track without a source queues nothing", queued["without a source"], [])
+
+
+
+def settings_file(home):
+    """The settings file of the fake HOME (the programs make it in their data folder)."""
+    found = glob.glob(os.path.join(home.env["XDG_DATA_HOME"], "**", "settings.db"), recursive=True)
+    return found[0] if found else None
+
+
+def stored_setting(path, name):
+    with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=peers.HANG) as db:
+        rows = db.execute("SELECT [value] FROM [settings] WHERE [name] = ?", (name,)).fetchall()
+    return rows[0][0] if rows else None
+
+
+def wait_for_setting(path, name, value):
+    """Waits until the settings file holds the value (a hang ends the wait); the value it holds."""
+    deadline = time.monotonic() + peers.HANG
+    while stored_setting(path, name) != value and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return stored_setting(path, name)
+
+
+def settings_file_held(home, engine_program, peer_program):
+    """Another program holds the settings file while the user sets the volume: the engine answers a
+    sync at once, its answer says the volume is not stored yet, it stores the volume once the file is
+    free, and the next start restores it."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
+    ui.expect("^text music-engine-online$")
+    # The first start's scan ends before the file is taken, so that only the volume meets it.
+    wait_for_packet(ui, {"eng": "db-update-complete"})
+    start = len(ui.packets())
+    send_packets(ui, ["cmd=set-volume&volume=0.3", "cmd=sync&mark=5"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    path = settings_file(home)
+    check("the volume is stored while the file is free", wait_for_setting(path, "volume", "0.3"), "0.3")
+
+    holder = sqlite3.connect(path, isolation_level=None, timeout=peers.HANG)
+    holder.execute("BEGIN EXCLUSIVE")
+    start = len(ui.packets())
+    sent = time.monotonic()
+    send_packets(ui, ["cmd=set-volume&volume=0.6", "cmd=sync&mark=6"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    answered_ms = (time.monotonic() - sent) * 1000
+    got = packets_from(ui, "10", start)
+    acks = [p for p in got if p.get("ack") == "changed-volume"]
+    check("set-volume under a held settings file is answered as not stored",
+          [(p.get("volume"), p.get("stored")) for p in acks], [("0.6", "0")])
+    check("the sync reports the volume in force", got[-1].get("volume"), "0.6")
+    holder.execute("ROLLBACK")
+    holder.close()
+    released = wait_for_setting(path, "volume", "0.6")
+    check("once the file is free the engine stores the volume", released, "0.6")
+    ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+    check("the engine ends with status 0", engine.wait_end(), 0)
+
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "restarted engine", home)
+    start = len(ui.packets())
+    ui.expect("^text music-engine-online$")
+    send_packets(ui, ["cmd=sync&mark=7"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    restored = [p for p in packets_from(ui, "10", start) if p.get("eng") == "sync"][-1].get("volume")
+    check("the next start restores the volume stored after the file was let go", restored, "0.6")
+    print(f"reliability: settings file held: set-volume answered stored={acks[0].get('stored') if acks else None}, "
+          f"stored {released} after release, restored {restored} on restart, sync answered in {answered_ms:.0f} ms")
+    ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+    check("the restarted engine ends with status 0", engine.wait_end(), 0)
 
 
 if __name__ == "__main__":
