@@ -10,6 +10,7 @@
 
 #include "helpers/audiokit_fixtures.h"
 #include "platform/posix/audiokit/audiokit.h"
+#include "support/core/text_codecs.h"
 
 using namespace audiokit;
 using namespace audiotest;
@@ -110,6 +111,30 @@ TEST_F(AudioKitPlayback, SinePlaysWithItsFrequencyLevelAndLength) {
         ASSERT_GT(played.size(), 2 * quarter);
         EXPECT_NEAR(rms(played, quarter, played.size() - quarter), kSineRms, 0.004);
         EXPECT_NEAR(tone_frequency(played, quarter, played.size() - quarter, kOutputRate), 440.0, 0.2);
+    }
+}
+
+// Sounds open under the names listings give: a '\\' that is part of a real name kept, the byte 0xE9
+// (not UTF-8) as U+EFE9, and otherwise '\\' read as a folder separator.
+TEST_F(AudioKitPlayback, SoundsOpenUnderTheNamesListingsGive) {
+    std::filesystem::create_directories(folder.file("a\\b"));
+    std::filesystem::create_directories(folder.file("plain"));
+    const std::string e9 = wide_to_utf8_string(u"\uEFE9");
+    const std::pair<std::string, std::string> cases[] = {
+            {"back\\slash.wav", "back\\slash.wav"},
+            {"a\\b/inner.wav", "a\\b/inner.wav"},
+            {"caf\xE9.wav", "caf" + e9 + ".wav"},
+            {"plain/tone.wav", "plain\\tone.wav"},
+    };
+    KitRun run(folder);
+    ASSERT_TRUE(run.created);
+    for (const auto& [on_disk, asked] : cases) {
+        ASSERT_FALSE(sine(on_disk, 440, 1.0).empty()) << on_disk;
+        ASSERT_TRUE(run.open(folder.file(asked))) << asked;
+        unsigned length = 0;
+        EXPECT_EQ(run.sound->get_length(&length, TIMEUNIT_MS), OK) << asked;
+        EXPECT_EQ(length, 1000u) << asked;
+        run.sound->release();
     }
 }
 
