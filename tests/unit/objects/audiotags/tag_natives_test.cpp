@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "helpers/audiokit_fixtures.h"
+#include "helpers/odd_file_names.h"
 #include "helpers/script_strings.h"
 #include "host/assets/asset_caches.h"
 #include "objects/images/image_source_object.h"
@@ -144,19 +144,11 @@ TEST_F(AudioTagNatives, KeysAppearOnlyForWhatTheFileHas) {
 }
 
 TEST_F(AudioTagNatives, FilesAreReadUnderTheNamesTheirFolderListsThem) {
-    // A listing gives a '\\' of a name as it is and the byte 0xE9 (not UTF-8) as U+EFE9.
-    std::filesystem::create_directories(folder.file("a\\b"));
-    const std::string e9 = wide_to_utf8_string(u"\uEFE9");
-    const std::pair<std::string, std::string> cases[] = {
-            {"back\\slash.mp3", "back\\slash.mp3"},
-            {"a\\b/inner.mp3", "a\\b/inner.mp3"},
-            {"caf\xE9.mp3", "caf" + e9 + ".mp3"},
-    };
-    for (const auto& [on_disk, listed] : cases) {
-        ASSERT_FALSE(silent_mp3(on_disk, 3, {"title=Odd"}).empty()) << listed;
-        std::map<std::string, std::string> tags = entries(get_tags__PA_PZ6string__PZ6string(text(folder.file(listed))));
-        EXPECT_EQ(tags["DURATION"], "3") << listed;
-        EXPECT_EQ(tags["TITLE"], "Odd") << listed;
+    for (const OddFileName& name : odd_file_names(folder.path(), ".mp3")) {
+        ASSERT_FALSE(silent_mp3(name.on_disk, 3, {"title=Odd"}).empty()) << name.listed;
+        std::map<std::string, std::string> tags = entries(get_tags__PA_PZ6string__PZ6string(text(folder.file(name.listed))));
+        EXPECT_EQ(tags["DURATION"], "3") << name.listed;
+        EXPECT_EQ(tags["TITLE"], "Odd") << name.listed;
     }
 }
 

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "helpers/audiokit_fixtures.h"
+#include "helpers/odd_file_names.h"
 #include "platform/posix/audiokit/audiokit.h"
-#include "support/core/text_codecs.h"
 
 using namespace audiokit;
 using namespace audiotest;
@@ -114,26 +114,19 @@ TEST_F(AudioKitPlayback, SinePlaysWithItsFrequencyLevelAndLength) {
     }
 }
 
-// Sounds open under the names listings give: a '\\' that is part of a real name kept, the byte 0xE9
-// (not UTF-8) as U+EFE9, and otherwise '\\' read as a folder separator.
+// Sounds open under the names listings give, and a '\' that is part of no name separates folders.
 TEST_F(AudioKitPlayback, SoundsOpenUnderTheNamesListingsGive) {
-    std::filesystem::create_directories(folder.file("a\\b"));
+    std::vector<OddFileName> names = odd_file_names(folder.path(), ".wav");
     std::filesystem::create_directories(folder.file("plain"));
-    const std::string e9 = wide_to_utf8_string(u"\uEFE9");
-    const std::pair<std::string, std::string> cases[] = {
-            {"back\\slash.wav", "back\\slash.wav"},
-            {"a\\b/inner.wav", "a\\b/inner.wav"},
-            {"caf\xE9.wav", "caf" + e9 + ".wav"},
-            {"plain/tone.wav", "plain\\tone.wav"},
-    };
+    names.push_back({"plain/tone.wav", "plain\\tone.wav"});
     KitRun run(folder);
     ASSERT_TRUE(run.created);
-    for (const auto& [on_disk, asked] : cases) {
-        ASSERT_FALSE(sine(on_disk, 440, 1.0).empty()) << on_disk;
-        ASSERT_TRUE(run.open(folder.file(asked))) << asked;
+    for (const OddFileName& name : names) {
+        ASSERT_FALSE(sine(name.on_disk, 440, 1.0).empty()) << name.on_disk;
+        ASSERT_TRUE(run.open(folder.file(name.listed))) << name.listed;
         unsigned length = 0;
-        EXPECT_EQ(run.sound->get_length(&length, TIMEUNIT_MS), OK) << asked;
-        EXPECT_EQ(length, 1000u) << asked;
+        EXPECT_EQ(run.sound->get_length(&length, TIMEUNIT_MS), OK) << name.listed;
+        EXPECT_EQ(length, 1000u) << name.listed;
         run.sound->release();
     }
 }
