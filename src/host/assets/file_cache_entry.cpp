@@ -9,6 +9,7 @@
 
 #include "host/assets/asset_caches.h"
 #include "platform/files/caseless_path.h"
+#include "platform/files/system_path.h"
 #include "platform/net/http_download.h"
 #include "support/core/error_log.h"
 #include "support/core/runtime_switches.h"
@@ -21,15 +22,14 @@ namespace {
 // Opens the file read-only; on a missing name retries with the name matched ignoring case.
 // -1 with errno set when neither opens.
 int open_ignoring_case(const std::u16string& name) {
-    std::u16string forward = path_to_forward_slashes(name);
-    int fd = open(wide_to_utf8_string(forward).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(system_path(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
-    std::u16string matched = find_path_ignoring_case(forward);
+    std::u16string matched = find_path_ignoring_case(name);
     if (matched.empty()) {
         errno = ENOENT;
         return -1;
     }
-    return open(wide_to_utf8_string(matched).c_str(), O_RDONLY | O_CLOEXEC);
+    return open(system_path(matched).c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 // Reads exactly the file's size in bytes with its modification time; false on a read error or a

@@ -11,18 +11,16 @@
 
 #include "host/assets/asset_caches.h"
 #include "host/assets/file_cache_entry.h"
+#include "platform/files/system_path.h"
 #include "platform/posix/audiokit/file_tags.h"
 #include "support/core/text_codecs.h"
 #include "support/core/type_queries.h"
-#include "support/text/path_text.h"
 
 namespace {
 
-// The name the file is opened under: UTF-8, with backslashes read as folder separators like every
-// file the runtime opens.
-std::string open_name(const string* file_name) {
-    return wide_to_utf8_string(path_to_forward_slashes(string_to_wstring(file_name)));
-}
+// The name the file is opened under, as every file the runtime opens (system_path: a backslash is
+// a folder separator unless it is part of an existing name).
+std::string open_name(const string* file_name) { return system_path(string_to_wstring(file_name)); }
 
 // Stores value under key in *tags (made on first use); value may be null.
 void put(MAP** tags, const char* key, string* value) {

@@ -13,6 +13,7 @@
 #include "objects/io/io_object.h"
 #include "objects/io/io_paths.h"
 #include "platform/files/file_system.h"
+#include "platform/files/system_path.h"
 #include "support/core/error_log.h"
 #include "support/packages/qrl.h"
 #include "support/core/text_codecs.h"
@@ -41,13 +42,14 @@ int64_t file_time(const string* name, FileTime which) {
     return to__Z8datetime__Z9time_unix(seconds);
 }
 
-// The existing path of a name as the path helpers take it (UTF-16, forward slashes).
-std::u16string existing_wide_path(const string* name) { return utf8_string_to_wide(existing_native_path(name)); }
+// The existing path of a name as the path helpers take it (UTF-16, forward slashes, the bytes of the
+// system's name kept as file_name_from_system keeps them).
+std::u16string existing_wide_path(const string* name) { return file_name_from_system(existing_native_path(name)); }
 
 // A path to be created, with its drive letter mapped like every other name: "C:/x" made unmapped
 // would be a folder "C:" in the current folder.
 std::u16string wide_target_path(const string* name) {
-    return utf8_string_to_wide(native_path(string_to_wstring(name)));
+    return file_name_from_system(native_path(string_to_wstring(name)));
 }
 
 bool make_folder(const string* path) {
@@ -111,14 +113,14 @@ bool file_copy__b__PZ2IOPZ6stringPZ6string(IO*, string* from, string* to) {
     std::u16string target = wide_target_path(to);
     if (!make_parent_directories(target)) return false;
     std::string source = existing_native_path(from);
-    return !source.empty() && copy_file_keeping_mode(utf8_string_to_wide(source), target);
+    return !source.empty() && copy_file_keeping_mode(file_name_from_system(source), target);
 }
 
 bool file_rename__b__PZ2IOPZ6stringPZ6string(IO*, string* from, string* to) {
     if (string_is_empty(from) || string_is_empty(to)) return false;
     std::u16string target = wide_target_path(to);
     if (!make_parent_directories(target)) return false;
-    return std::rename(existing_native_path(from).c_str(), wide_to_utf8_string(target).c_str()) == 0;
+    return std::rename(existing_native_path(from).c_str(), system_path(target).c_str()) == 0;
 }
 
 int64_t file_atime__Z8datetime__PZ2IOPZ6string(IO*, string* name) { return file_time(name, FileTime::ACCESS); }

@@ -18,6 +18,7 @@
 #include "objects/io/io_paths.h"
 #include "platform/files/caseless_path.h"
 #include "platform/files/known_folders.h"
+#include "platform/files/system_path.h"
 #include "support/core/error_log.h"
 #include "support/core/text_codecs.h"
 #include "support/packages/qrl.h"
@@ -45,14 +46,15 @@ EntryKind entry_kind(int folder_fd, const char* name) {
     return S_ISREG(info.st_mode) ? EntryKind::FILE : EntryKind::OTHER;
 }
 
-// The entries of a folder (without "." and ".."), sorted by name; none when it cannot be read.
+// The entries of a folder (without "." and ".."), sorted by name; none when it cannot be read. Names
+// keep every byte (file_name_from_system), so that each opens again under the name listed.
 std::vector<FolderEntry> list_folder(const std::string& folder) {
     std::vector<FolderEntry> entries;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), &closedir);
     if (!dir) return entries;
     while (dirent* e = readdir(dir.get())) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        entries.push_back({utf8_string_to_wide(e->d_name), entry_kind(dirfd(dir.get()), e->d_name)});
+        entries.push_back({file_name_from_system(e->d_name), entry_kind(dirfd(dir.get()), e->d_name)});
     }
     std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return entries;
@@ -64,7 +66,7 @@ std::string pattern_folder(const std::u16string& folder) {
     struct stat info;
     if (stat(written.c_str(), &info) == 0) return written;
     std::u16string found = find_path_ignoring_case(folder);
-    return found.empty() ? written : wide_to_utf8_string(found);
+    return found.empty() ? written : system_path(found);
 }
 
 bool is_package_file(const std::u16string& name) {
@@ -80,10 +82,16 @@ enum class PackagePart { ENTRIES, FOLDERS };
 template <typename Keep>
 MAP* matching_names(const string* pattern_text, Keep keep, PackagePart part) {
     if (string_is_empty(pattern_text)) return nullptr;
-    std::u16string pattern = path_to_forward_slashes(string_to_wstring(pattern_text));
+    std::u16string written = string_to_wstring(pattern_text);
+    std::u16string pattern = path_to_forward_slashes(written);
     std::u16string folder = path_directory(pattern);
+    // The folder is looked up as written (a '\' in an existing folder's name is part of it); the
+    // separators turn one unit into one, so it is the same stretch of the text.
+    size_t last_slash = pattern.rfind(u'/');
+    bool in_folder = last_slash != std::u16string::npos && last_slash > 0;
+    std::u16string written_folder = in_folder ? written.substr(0, folder.size()) : folder;
     std::vector<std::u16string> names, seen;
-    for (const FolderEntry& e : list_folder(pattern_folder(folder))) {
+    for (const FolderEntry& e : list_folder(pattern_folder(written_folder))) {
         if (!keep(e)) continue;
         std::u16string full = folder + u"/" + e.name;
         seen.push_back(normalize_resource_path(full));

@@ -4,18 +4,27 @@
 
 #include "platform/files/caseless_path.h"
 #include "platform/files/drives.h"
+#include "platform/files/system_path.h"
 #include "support/core/text_codecs.h"
-#include "support/text/path_text.h"
 
-std::string native_path(const std::u16string& name) {
-    return path_with_drive_mapped(wide_to_utf8_string(path_to_forward_slashes(name)));
+namespace {
+
+// The name with its drive letter mapped, mapped first so that the names below the mount point are
+// looked up there.
+std::u16string drive_mapped(const std::u16string& name) {
+    return utf8_string_to_wide(path_with_drive_mapped(wide_to_utf8_string(name)));
 }
+
+}  // namespace
+
+std::string native_path(const std::u16string& name) { return system_path(drive_mapped(name)); }
 
 std::string existing_native_path(const string* name) {
     if (string_is_empty(name)) return {};
-    std::string written = native_path(string_to_wstring(name));
+    std::u16string mapped = drive_mapped(string_to_wstring(name));
+    std::string written = system_path(mapped);
     struct stat info;
     if (lstat(written.c_str(), &info) == 0) return written;
-    std::u16string found = find_path_ignoring_case(utf8_string_to_wide(written));
-    return found.empty() ? written : wide_to_utf8_string(found);
+    std::u16string found = find_path_ignoring_case(mapped);
+    return found.empty() ? written : system_path(found);
 }

@@ -5,7 +5,6 @@
 
 #include "host/assets/asset_caches.h"
 #include "platform/files/file_system.h"
-#include "support/text/path_text.h"
 #include "support/text/base64.h"
 #include "support/core/text_codecs.h"
 
@@ -28,7 +27,7 @@ bool read_whole_file(const string* file_name, std::string* bytes) {
 // the new file, its target left as it was (platform/files/file_system.h).
 bool save_bytes(const string* file_name, const void* bytes, size_t count) {
     if (string_is_empty(file_name)) return false;
-    return write_whole_file(path_to_forward_slashes(string_to_wstring(file_name)), bytes, count);
+    return write_whole_file(string_to_wstring(file_name), bytes, count);
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ bool save_binary_string__b__PZ6stringPZ6string(const string* text, const string*
 bool save_new_private_string__b__PZ6stringPZ6string(const string* text, const string* file_name) {
     if (string_is_empty(file_name)) return false;
     std::string bytes = string_to_utf8(text);
-    return create_private_file(path_to_forward_slashes(string_to_wstring(file_name)), bytes.data(), bytes.size());
+    return create_private_file(string_to_wstring(file_name), bytes.data(), bytes.size());
 }
 
 }  // extern "C"

@@ -9,7 +9,8 @@
 #include <string>
 
 // The path of an existing file or folder that matches the path component by component, an exact
-// name preferred and otherwise the first matching entry in code-unit order; '\' is read as '/'.
-// The path itself (with forward slashes) when it exists as written; "" when nothing matches or the
-// path is empty. "." and ".." components and repeated '/' are kept as written.
+// name preferred and otherwise the first matching entry in code-unit order; a '\' separates
+// folders unless it is part of a name that matches (as in system_path). The path the system found,
+// as file_name_from_system gives it (so system_path leads back to it); "" when nothing matches or
+// the path is empty. "." and ".." components and repeated '/' are kept as written.
 std::u16string find_path_ignoring_case(const std::u16string& path);

@@ -1,9 +1,9 @@
 // File-system helpers on UTF-16 paths.
 //
-// Paths may use '/' or '\' as separator; the helpers turn '\' into '/' before they ask the system.
-// They keep no state and may run on any thread, except set_private_file_creation (the main thread's,
-// it remembers the mask it replaced). Failures answer false, -1 or the empty text; only
-// full_path logs ("conversion to a fullpath failed.", level 7).
+// Paths may use '/' or '\' as separator; the helpers ask the system by system_path, which keeps a
+// '\' that is part of an existing name. They keep no state and may run on any thread, except
+// set_private_file_creation (the main thread's, it remembers the mask it replaced). Failures answer
+// false, -1 or the empty text; only full_path logs ("conversion to a fullpath failed.", level 7).
 #pragma once
 
 #include <cstddef>
@@ -57,8 +57,9 @@ bool copy_file_keeping_mode(const std::u16string& from, const std::u16string& to
 // the main thread.
 void set_private_file_creation(bool on);
 
-// The absolute form of the path with "." and ".." resolved lexically, in forward slashes; the empty
-// text (after logging) when none can be formed.
+// The absolute form of the path with "." and ".." resolved lexically, in forward slashes (a '\' or
+// byte of an existing name kept, as file_name_from_system gives it); the empty text (after logging)
+// when none can be formed.
 std::u16string full_path(const std::u16string& path);
 // The path unchanged: this platform has no short names.
 std::u16string short_path(const std::u16string& path);

@@ -1,5 +1,8 @@
 #include "support/text/path_text.h"
 
+#include <cstdint>
+
+#include "support/core/text_codecs.h"
 #include "support/values/unicode_case.h"
 
 namespace {
@@ -9,6 +12,19 @@ namespace {
 char16_t fold_case(char16_t unit) {
     if (unit >= 0xD800 && unit <= 0xDFFF) return unit;
     return static_cast<char16_t>(unicode_simple_lower(unit));
+}
+
+// The first and last unit that stand for a byte of a file name that is not UTF-8.
+constexpr char16_t kFirstByteUnit = 0xEF80;
+constexpr char16_t kLastByteUnit = 0xEFFF;
+
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+size_t sequence_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
 }
 
 }  // namespace
@@ -93,6 +109,52 @@ bool wildcard_match(const std::u16string& pattern, const std::u16string& name) {
            (pattern[p] == u'*' || (pattern[p] == u'.' && p + 1 < pattern.size() && pattern[p + 1] == u'*')))
         ++p;
     return p == pattern.size();
+}
+
+std::u16string file_name_from_system(const std::string& bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        auto lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = sequence_length(lead);
+        if (length == 0 || i + length > bytes.size() || !is_valid_utf8(bytes.data() + i, length)) {
+            text += static_cast<char16_t>(0xEF00 + lead);
+            ++i;
+            continue;
+        }
+        // Decoded sequence by sequence: the codec would drop a byte-order mark at the start.
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            text += static_cast<char16_t>(0xD800 + (code >> 10));
+            text += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(code);
+        }
+        i += length;
+    }
+    return text;
+}
+
+bool has_file_name_bytes(const std::u16string& text) {
+    for (char16_t unit : text)
+        if (unit >= kFirstByteUnit && unit <= kLastByteUnit) return true;
+    return false;
+}
+
+std::string file_name_to_system(const std::u16string& text) {
+    std::string bytes;
+    size_t run = 0;  // start of the units not yet written
+    for (size_t i = 0; i <= text.size(); ++i) {
+        bool byte_unit = i < text.size() && text[i] >= kFirstByteUnit && text[i] <= kLastByteUnit;
+        if (!byte_unit && i < text.size()) continue;
+        bytes += wide_to_utf8(text.data() + run, i - run);
+        if (byte_unit) bytes += static_cast<char>(text[i] - 0xEF00);
+        run = i + 1;
+    }
+    return bytes;
 }
 
 std::u16string wstring_to_lower(const std::u16string& text) {

@@ -28,5 +28,15 @@ bool is_url(const std::u16string& text);
 // other character itself ignoring case. At the end of the name a '.' followed by '*' matches
 // nothing too (Windows' rule), so "*.*" matches a name without a dot.
 bool wildcard_match(const std::u16string& pattern, const std::u16string& name);
+// A file name as the system gives it (any bytes but NUL) as UTF-16 text that keeps every byte: the
+// well-formed UTF-8 sequences decoded, and each byte outside them as the unit U+EF00 + byte
+// (U+EF80..U+EFFF, units of the private use area). A name in UTF-8 reads as utf8_string_to_wide
+// reads it, except that a leading byte-order mark is kept.
+std::u16string file_name_from_system(const std::string& bytes);
+// True when the text holds a unit U+EF80..U+EFFF, which may stand for a byte of a name.
+bool has_file_name_bytes(const std::u16string& text);
+// The bytes such a unit stands for put back: U+EF80..U+EFFF as the single bytes 0x80..0xFF, every
+// other unit in UTF-8. file_name_from_system's counterpart for a name that is not UTF-8.
+std::string file_name_to_system(const std::u16string& text);
 // Copy with 'A'..'Z' turned into 'a'..'z'; every other unit unchanged.
 std::u16string wstring_to_lower(const std::u16string& text);

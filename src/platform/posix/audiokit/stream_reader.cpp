@@ -17,6 +17,7 @@ extern "C" {
 #include <mutex>
 
 #include "platform/files/caseless_path.h"
+#include "platform/files/system_path.h"
 #include "support/core/text_codecs.h"
 
 namespace audiokit {
@@ -178,12 +179,13 @@ bool has_url_scheme(const std::string& name) {
 
 Result open_file_source(const std::string& utf8_name, std::unique_ptr<StreamSource>* out) {
     if (utf8_name.empty()) return ERR_FILE_NOTFOUND;
-    std::string path = utf8_name;
-    std::replace(path.begin(), path.end(), '\\', '/');
+    // A backslash is a folder separator unless it is part of an existing name (system_path).
+    std::u16string name = utf8_string_to_wide(utf8_name);
+    std::string path = system_path(name);
     if (!path_exists(path)) {
-        std::u16string matched = find_path_ignoring_case(utf8_string_to_wide(path));
+        std::u16string matched = find_path_ignoring_case(name);
         if (matched.empty()) return ERR_FILE_NOTFOUND;
-        path = wide_to_utf8_string(matched);
+        path = system_path(matched);
     }
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ERR_FILE_NOTFOUND : ERR_FILE_BAD;

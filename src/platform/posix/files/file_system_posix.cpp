@@ -12,23 +12,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/system_path.h"
 #include "support/text/path_text.h"
 #include "support/core/error_log.h"
 #include "support/core/text_codecs.h"
 
 namespace {
 
-// The path as the system takes it: UTF-8 with forward slashes.
-std::string system_path(const std::u16string& path) {
-    std::u16string forward = path;
-    for (auto& unit : forward)
-        if (unit == u'\\') unit = u'/';
-    return wide_to_utf8_string(forward);
-}
-
 bool mode_bit_set(const std::u16string& path, mode_t bit, bool whole_type) {
     if (path.empty()) return false;
-    std::string native = system_path(path_without_trailing_slash(path));
+    std::string native = system_path(path);
+    if (!native.empty() && native.back() == '/') native.pop_back();
     if (native.empty()) native = "/";
     struct stat info;
     if (stat(native.c_str(), &info) != 0) return false;
@@ -207,7 +201,9 @@ std::u16string full_path(const std::u16string& path) {
         log_printf(LOG_WARN, "conversion to a fullpath failed.");
         return {};
     }
-    return path_to_forward_slashes(utf8_string_to_wide(absolute.lexically_normal().string()));
+    // Back in the form listings give, so that a name holding '\' or bytes that are not UTF-8 is
+    // found again.
+    return file_name_from_system(absolute.lexically_normal().string());
 }
 
 std::u16string short_path(const std::u16string& path) { return path; }

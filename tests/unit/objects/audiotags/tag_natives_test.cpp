@@ -10,6 +10,7 @@
 #include <map>
 
 #include "helpers/audiokit_fixtures.h"
+#include "helpers/odd_file_names.h"
 #include "helpers/script_strings.h"
 #include "host/assets/asset_caches.h"
 #include "objects/images/image_source_object.h"
@@ -139,6 +140,15 @@ TEST_F(AudioTagNatives, KeysAppearOnlyForWhatTheFileHas) {
             EXPECT_EQ(tags, nullptr) << c.name;
         else
             EXPECT_EQ(entries(tags), c.expected) << c.name;
+    }
+}
+
+TEST_F(AudioTagNatives, FilesAreReadUnderTheNamesTheirFolderListsThem) {
+    for (const OddFileName& name : odd_file_names(folder.path(), ".mp3")) {
+        ASSERT_FALSE(silent_mp3(name.on_disk, 3, {"title=Odd"}).empty()) << name.listed;
+        std::map<std::string, std::string> tags = entries(get_tags__PA_PZ6string__PZ6string(text(folder.file(name.listed))));
+        EXPECT_EQ(tags["DURATION"], "3") << name.listed;
+        EXPECT_EQ(tags["TITLE"], "Odd") << name.listed;
     }
 }
 

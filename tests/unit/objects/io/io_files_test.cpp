@@ -195,6 +195,39 @@ TEST_F(IoFiles, ListingsByPatternNeverMoveTheWorkingFolder) {
     EXPECT_EQ(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("nowhere/*")), nullptr);
 }
 
+TEST_F(IoFiles, NamesHoldingBackslashesOrBytesThatAreNotUtf8OpenAsListed) {
+    // A file name is any bytes but '/' and NUL: each name listed opens again under that name.
+    std::filesystem::create_directories(folder.file("a\\b"));
+    std::filesystem::create_directories(folder.file("caf\xE9"));
+    write("back\\slash.mp3", "12345");
+    write("a\\b/inner.mp3", "1");
+    write("caf\xE9/t\xE9.mp3", "12");
+    const std::string e9 = wide_to_utf8_string(u"\uEFE9");  // how a listing gives the byte 0xE9
+    EXPECT_EQ(names(get_directories__PA_PZ6string__PZ2IOPZ6string(nullptr, in("*"))),
+              (std::vector<std::string>{"a\\b", "caf" + e9}));
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("*.mp3"))), std::vector<std::string>{"back\\slash.mp3"});
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("a\\b/*"))), std::vector<std::string>{"inner.mp3"});
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("caf" + e9 + "/*"))),
+              std::vector<std::string>{"t" + e9 + ".mp3"});
+
+    EXPECT_TRUE(is_dir__b__PZ2IOPZ6string(nullptr, in("a\\b")));
+    EXPECT_FALSE(is_link__b__PZ2IOPZ6string(nullptr, in("a\\b")));
+    EXPECT_TRUE(is_dir__b__PZ2IOPZ6string(nullptr, in("caf" + e9)));
+    EXPECT_EQ(file_size__x__PZ2IOPZ6string(nullptr, in("back\\slash.mp3")), 5);
+    EXPECT_EQ(file_size__x__PZ2IOPZ6string(nullptr, in("caf" + e9 + "/t" + e9 + ".mp3")), 2);
+    EXPECT_GT(file_mtime__Z8datetime__PZ2IOPZ6string(nullptr, in("a\\b/inner.mp3")), 0);
+    EXPECT_TRUE(file_copy__b__PZ2IOPZ6stringPZ6string(nullptr, in("caf" + e9 + "/t" + e9 + ".mp3"), in("caf" + e9 + "/copy.mp3")));
+    EXPECT_EQ(read("caf\xE9/copy.mp3"), "12") << "made in the folder the name stands for";
+    EXPECT_TRUE(file_delete__b__PZ2IOPZ6string(nullptr, in("back\\slash.mp3")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("back\\slash.mp3")));
+
+    // Where no such name exists, '\' still separates folders, as scripts written for Windows mean it.
+    std::filesystem::create_directories(folder.file("plain/sub"));
+    write("plain/sub/y.txt", "y");
+    EXPECT_TRUE(file_exists__b__PZ2IOPZ6string(nullptr, in("plain\\sub\\y.txt")));
+    EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("plain\\sub\\*.txt"))), std::vector<std::string>{"y.txt"});
+}
+
 TEST_F(IoFiles, LinksAreToldApartAndRemovedAsLinks) {
     ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("outside")));
     ASSERT_TRUE(mkdir__b__PZ2IOPZ6string(nullptr, in("inside")));

@@ -139,13 +139,23 @@ TEST_F(StringFilesTest, FailuresGiveNullOrFalse) {
     for (string* s : {missing, folder, text}) string_release(s);
 }
 
-TEST_F(StringFilesTest, BackslashesSeparateFolders) {
+TEST_F(StringFilesTest, BackslashesSeparateFoldersUnlessPartOfAName) {
     std::filesystem::create_directories(dir_ / "sub");
-    string* file = string_from_utf8((dir_.string() + "\\sub\\f.txt").c_str());
+    std::filesystem::create_directories(dir_ / "a\\b");
     string* text = string_from_utf8("ok");
-    EXPECT_TRUE(save_as__b__PZ6stringPZ6string(text, file));
-    EXPECT_EQ(bytes_of("sub/f.txt"), "ok");
-    string_release(file);
+    const std::pair<std::string, const char*> cases[] = {
+        {"\\sub\\f.txt", "sub/f.txt"},   // no such names: the Windows way
+        {"/a\\b/f.txt", "a\\b/f.txt"},    // the folder "a\b" is there
+        {"/a\\b\\g.txt", "a\\b/g.txt"},
+    };
+    for (const auto& [asked, written] : cases) {
+        string* file = string_from_utf8((dir_.string() + asked).c_str());
+        EXPECT_TRUE(save_as__b__PZ6stringPZ6string(text, file)) << asked;
+        EXPECT_EQ(bytes_of(written), "ok") << asked;
+        EXPECT_EQ(take(load__PZ6string__PZ6string(file)), "ok") << asked;
+        string_release(file);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "a")) << "no folder made from a real name's pieces";
     string_release(text);
 }
 

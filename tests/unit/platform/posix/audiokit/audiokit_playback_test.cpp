@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "helpers/audiokit_fixtures.h"
+#include "helpers/odd_file_names.h"
 #include "platform/posix/audiokit/audiokit.h"
 
 using namespace audiokit;
@@ -110,6 +111,23 @@ TEST_F(AudioKitPlayback, SinePlaysWithItsFrequencyLevelAndLength) {
         ASSERT_GT(played.size(), 2 * quarter);
         EXPECT_NEAR(rms(played, quarter, played.size() - quarter), kSineRms, 0.004);
         EXPECT_NEAR(tone_frequency(played, quarter, played.size() - quarter, kOutputRate), 440.0, 0.2);
+    }
+}
+
+// Sounds open under the names listings give, and a '\' that is part of no name separates folders.
+TEST_F(AudioKitPlayback, SoundsOpenUnderTheNamesListingsGive) {
+    std::vector<OddFileName> names = odd_file_names(folder.path(), ".wav");
+    std::filesystem::create_directories(folder.file("plain"));
+    names.push_back({"plain/tone.wav", "plain\\tone.wav"});
+    KitRun run(folder);
+    ASSERT_TRUE(run.created);
+    for (const OddFileName& name : names) {
+        ASSERT_FALSE(sine(name.on_disk, 440, 1.0).empty()) << name.on_disk;
+        ASSERT_TRUE(run.open(folder.file(name.listed))) << name.listed;
+        unsigned length = 0;
+        EXPECT_EQ(run.sound->get_length(&length, TIMEUNIT_MS), OK) << name.listed;
+        EXPECT_EQ(length, 1000u) << name.listed;
+        run.sound->release();
     }
 }
 
