@@ -43,6 +43,10 @@ void register_singleton__v__PZ15SERVICE_MANAGERPZ6string(SERVICE_MANAGER* self, 
     if (auto* manager = bound(self)) manager->register_singleton(string_to_utf8(name));
 }
 
+void register_singleton__v__PZ15SERVICE_MANAGERPZ6stringi(SERVICE_MANAGER* self, string* name, int32_t refused_exit_code) {
+    if (auto* manager = bound(self)) manager->register_singleton(string_to_utf8(name), refused_exit_code);
+}
+
 bool send__b__PZ15SERVICE_MANAGERPZ6stringPZ6string(SERVICE_MANAGER* self, string* service, string* text) {
     auto* manager = bound(self);
     return manager ? manager->send(string_to_utf8(service), string_to_utf8(text)) : false;

@@ -34,10 +34,10 @@ void ServiceManager::register_service(const std::string& name) {
     announce_service(name);
 }
 
-void ServiceManager::register_singleton(const std::string& name) {
+void ServiceManager::register_singleton(const std::string& name, int refused_exit_code) {
     {
         std::lock_guard<std::mutex> hold(own_names_lock_);
-        own_singletons_.push_back(name);
+        own_singletons_[name] = refused_exit_code;
     }
     announce_singleton(name);
 }
@@ -156,9 +156,12 @@ void ServiceManager::clear_providers() {
     offers_.clear();
 }
 
-bool ServiceManager::owns_singleton(const std::string& name) {
+bool ServiceManager::owns_singleton(const std::string& name, int* refused_exit_code) {
     std::lock_guard<std::mutex> hold(own_names_lock_);
-    return std::find(own_singletons_.begin(), own_singletons_.end(), name) != own_singletons_.end();
+    auto found = own_singletons_.find(name);
+    if (found == own_singletons_.end()) return false;
+    *refused_exit_code = found->second;
+    return true;
 }
 
 void ServiceManager::on_out_of_band(const std::string& text) {
@@ -184,9 +187,10 @@ void ServiceManager::on_out_of_band(const std::string& text) {
             if (is_service_name(service)) add_provider(service, fields[0]);
     } else if (verb == kAnnounceSingletonVerb) {
         auto fields = split_tokens(tokens[1], ";", 2);
-        if (fields[0].empty() || fields[1].empty() || !owns_singleton(fields[1])) return;
+        int refused_exit_code = 0;
+        if (fields[0].empty() || fields[1].empty() || !owns_singleton(fields[1], &refused_exit_code)) return;
         if (parse_stamp(fields[0]) <= start_stamp_) {
-            request_process_exit(0);  // an older (or equally old) instance holds the name
+            request_process_exit(refused_exit_code);  // an older (or equally old) instance holds the name
         } else {
             announce_singleton(fields[1]);
         }

@@ -40,8 +40,10 @@ public:
     // Records the name as an own service and announces it to every peer.
     void register_service(const std::string& name);
     // Records the name as an own single-instance name and claims it. When an older instance holds it,
-    // that instance answers and this process is asked to end with code 0 (through the main thread).
-    void register_singleton(const std::string& name);
+    // that instance answers and this process is asked to end (through the main thread) with
+    // refused_exit_code: 0 unless the program chose another, so that whoever started it can tell a
+    // start that was refused from a run that ended well.
+    void register_singleton(const std::string& name, int refused_exit_code = 0);
     // Number of mailslots known to offer the service; 0 when none (or the lock wait ran out).
     uint32_t instance_count(const std::string& service);
     // Sends the text in-band to every known provider of the service, or to every peer for "*". True
@@ -69,11 +71,12 @@ public:
 
 private:
     size_t peers_heard();
-    bool owns_singleton(const std::string& name);
+    // True when the name is an own single-instance name; its refused exit code is then put in *code.
+    bool owns_singleton(const std::string& name, int* refused_exit_code);
 
     int64_t start_stamp_ = 0;
     std::vector<std::string> own_services_;
-    std::vector<std::string> own_singletons_;
+    std::map<std::string, int> own_singletons_;  // name -> the exit code of a refused claim
     std::mutex own_names_lock_;  // the two lists above: written by the script thread, read by the reader
     ReaderWriterLock lock_{"service manager's providers"};
     std::map<std::string, std::vector<std::string>> providers_;  // service -> mailslots

@@ -115,6 +115,17 @@ TEST_F(IpcServiceManagerTest, TheYoungerSingletonIsAskedToEndAndTheOlderStays) {
     EXPECT_EQ(g_exit_requests.load(), 1);  // only the younger one
 }
 
+TEST_F(IpcServiceManagerTest, TheYoungerSingletonEndsWithTheExitCodeItsProgramChose) {
+    Peer older;
+    older.manager.register_singleton("music_scanner", 5);
+    Peer younger;
+    younger.manager.register_singleton("music_scanner", 5);
+    ASSERT_TRUE(eventually([] { return g_exit_requests.load() > 0; }));
+    EXPECT_EQ(g_exit_code.load(), 5);
+    sleep_ms(100);
+    EXPECT_EQ(g_exit_requests.load(), 1);
+}
+
 TEST_F(IpcServiceManagerTest, ClaimsForNamesNotHeldAreIgnored) {
     Peer a, b;
     a.manager.register_singleton("mine");
