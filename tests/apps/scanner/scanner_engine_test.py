@@ -10,7 +10,7 @@ Groups (one ctest each, so they run side by side):
               progress ending at 1, one completion
   rescans     unchanged rescans read no tag and keep every row; playlists keep their pairs through
               three rescans; a renamed folder changes only its own rows
-  quit        a second scanner while one scans ends at once; the quit file during a scan: no
+  quit        a second scanner while one scans ends at once (status 5); the quit file during a scan: no
               completion, the file gone, the program gone soon after; SIGTERM during a scan: the
               same, status 0 and no journal left behind
   failures    a library folder missing (and unreadable, unless run as root): its rows stay, the scan
@@ -267,8 +267,8 @@ def group_quit(home):
         timing["gone"] = time.monotonic()
 
     scan = home.scan(scan_args(home), during=stop_while_reading)
-    check("a second scanner: ends with 0 at once, reading nothing and making no database", timing["second"],
-          (0, False, False))
+    check("a second scanner: ends at once with status 5 (refused), reading nothing and making no database",
+          timing["second"], (5, False, False))
     check("quit: exit status", scan.status, 0)
     check("quit: no completion", scan.finished, 0)
     check("quit: no progress 1", "1" in scan.progress, False)
