@@ -17,12 +17,18 @@ a playlist's entries (a "reliability:" line gives the figures); the library fold
 an album plays with repeat-all on stops playback with one report. Each engine ends with status 0 on
 the shutdown text. In a home of its own, two albums played one after the other during an update scan
 leave the database switched to with the second album's queue alone.
+
+The database's life cycle, in a home of its own: the settings file removed, and damaged, before a
+start; a start beside a program holding the scanner's claim, and beside a real scanner waiting after
+its scan; a start whose update scan fails while a folder changes. Each start keeps every track and
+the user's playlist and ends its scan with "local-scan-done" (a "reliability:" line each).
 """
 import glob
 import os
 import re
 import sqlite3
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -334,12 +340,156 @@ def queue_after_switch(home, engine_program, peer_program):
     shut_down(ui, engine, "second engine")
 
 
+# The database's life cycle: whatever happened to the settings or beside the engine, a start keeps
+# the library and its playlists and ends its scan in a state the user interface can follow.
+
+SCAN_DONE = {"eng": "local-scan-done", "new-db": "0"}
+CLAIM_REFUSED = "Another scanner holds the claim"
+LINGER_CUT = "the wait after the scan is cut short"
+
+
+def database_files(home):
+    return sorted(p for p in glob.glob(os.path.join(home.cache, "*.db")))
+
+
+def sync_answered_ms(ui):
+    started = time.monotonic()
+    packet_with(ui, {"eng": "sync"}, send(ui, "cmd=sync"))
+    return (time.monotonic() - started) * 1000
+
+
+def report_reliability(case, ui, db, tracks, playlist, entries):
+    """Checks that the database in use holds every track and the playlist as before, and prints the
+    figures of the case."""
+    answered_ms = sync_answered_ms(ui)
+    now = set(query(db, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]"))
+    kept = [row for row in tracks if row in now]
+    check(f"{case}: every track is kept with its id", kept, tracks)
+    check(f"{case}: the playlist is kept", playlist_entries(db, playlist), entries)
+    playlists_kept = int(playlist_entries(db, playlist) == entries)
+    print(f"reliability: {case}: tracks kept {len(kept)}/{len(tracks)}, "
+          f"playlists kept {playlists_kept}/1, sync answered in {answered_ms:.0f} ms")
+
+
+def updated_engine(home, engine_program, ui, name):
+    """An engine started in the home, once it switched to its rescanned copy."""
+    return start_engine(home, engine_program, ui, name, "0")
+
+
+def database_life_cycle(home, engine_program, peer_program):
+    home.make_library(os.path.join(home.music, "library"))
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = start_engine(home, engine_program, ui, "first engine of the life cycle", "1")
+    active = setting(home, "active_db")
+    tracks = query(active, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]")
+    playlist = add_playlist(active, [row[0] for row in tracks])
+    entries = playlist_entries(active, playlist)
+    shut_down(ui, engine, "first engine of the life cycle")
+    settings = os.path.join(home.data, "settings.db")
+
+    # A reset of the preferences: the settings file is gone, the databases are not.
+    os.remove(settings)
+    engine = updated_engine(home, engine_program, ui, "engine after the settings file was removed")
+    active = setting(home, "active_db")
+    check("settings removed: the database taken up is the only one left", database_files(home), [active])
+    report_reliability("settings file removed", ui, active, tracks, playlist, entries)
+    shut_down(ui, engine, "engine after the settings file was removed")
+
+    # A damaged settings file: nothing can be read from it, nor stored in it.
+    with open(settings, "wb") as f:
+        f.write(b"not a settings database " * 200)
+    engine = updated_engine(home, engine_program, ui, "engine with a damaged settings file")
+    kept = database_files(home)
+    check("damaged settings: the database it started on stays beside the new one", (len(kept), active in kept),
+          (2, True))
+    report_reliability("settings file damaged", ui, kept[-1], tracks, playlist, entries)
+    shut_down(ui, engine, "engine with a damaged settings file")
+    os.remove(settings)
+
+    # Another program holds the scanner's claim: the engine's scanner is refused, and the engine waits
+    # until the claim is free, then scans.
+    holder = home.start(peer_program, "claim holder", ["id=7", "singleton=music_scanner"])
+    holder.expect("^registered music_scanner$")
+    start = len(ui.packets())
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine beside a claim", home)
+    engine.expect(re.escape(CLAIM_REFUSED))
+    holder.stop()
+    packet_with(ui, SCAN_DONE, start)
+    packet_with(ui, {"eng": "db-update-complete"}, start)
+    active = setting(home, "active_db")
+    report_reliability("restart beside a scanner holding the claim", ui, active, tracks, playlist, entries)
+    shut_down(ui, engine, "engine beside a claim")
+
+    # A scanner started by hand has completed and waits its 5 s before it ends, holding the claim.
+    hand_folder = os.path.join(home.root, "hand")
+    os.mkdir(hand_folder)
+    hand = home.start_scanner([f"dir={hand_folder}", "mdb=hand.db"])
+    # Its log is read as it comes, so a long one never blocks it on a full pipe.
+    hand_output = []
+    reader = threading.Thread(target=lambda: hand_output.append(hand.stdout.read()), daemon=True)
+    reader.start()
+    ui.expect("^text alert:music_engine:scan=finished$")
+    engine = updated_engine(home, engine_program, ui, "engine beside a waiting scanner")
+    hand.wait(timeout=peers.HANG)
+    reader.join()
+    hand_output = "".join(hand_output)
+    check("the waiting scanner ended well", hand.returncode, 0)
+    refused = lines_holding(engine, CLAIM_REFUSED) > 0
+    print(f"note: the engine's scanner met the waiting scanner's claim: {refused}")
+    check("asked to end while it waited, it cut its wait short", LINGER_CUT in hand_output, refused)
+    active = setting(home, "active_db")
+    report_reliability("restart beside a waiting scanner", ui, active, tracks, playlist, entries)
+    shut_down(ui, engine, "engine beside a waiting scanner")
+
+    update_fails_with_a_changed_folder(home, engine_program, ui, playlist, entries)
+
+
+def update_fails_with_a_changed_folder(home, engine_program, ui, playlist, entries):
+    """The update scan fails (a folder the database names is gone while it holds tracks) and a
+    track is dropped into a watched folder meanwhile: the scan ends on the database kept with
+    "local-scan-done" (no switch, no "no-scan"), and the folder's rescan, kept for the end of the
+    update, runs then and is reported after it ran."""
+    active = setting(home, "active_db")
+    gone = os.path.join(home.root, "gone disk")
+    with sqlite3.connect(active, timeout=peers.HANG) as conn:
+        conn.execute("INSERT INTO [scan_directory] ([path]) VALUES (?)", (gone,))
+        conn.execute("INSERT INTO [tracks] ([folder], [filename], [title], [delflag]) VALUES (?, 'a.mp3', 'A', 0)",
+                     (gone,))
+    before = query(active, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]")
+    start = len(ui.packets())
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine whose update fails", home)
+    packet_with(ui, {"eng": "async-scan-started"}, start)
+    folder = os.path.join(home.music, "library", "The Examples", "First Light (2001)")
+    made = os.path.join(home.root, "06 Later.mp3")
+    make_library.encode(made, make_library.full_tags("Later", "The Examples", "First Light", 2001, "6/6", "(17)"))
+    os.rename(made, os.path.join(folder, "06 Later.mp3"))
+    ended = packet_index(ui, SCAN_DONE, start)
+    eng = [p.get("eng") for _, p in ui.packets()[start:ended + 1] if "eng" in p]
+    check("failed update: ends with local-scan-done, neither switched nor no-scan",
+          ("db-update-complete" in eng, "no-scan" in eng, setting(home, "active_db")), (False, False, active))
+    found = []
+    at = start
+    for _ in range(5):
+        at = packet_index(ui, SCAN_DONE, at) + 1
+        found = query(active, "SELECT [title] FROM [tracks] WHERE [filename] = '06 Later.mp3'")
+        if found:
+            break
+    check("failed update: the track dropped meanwhile is scanned in afterwards, the receiver told", found,
+          [("Later",)])
+    kept_for_later = lines_holding(engine, "Rescanning directories that were added after the media scan started") > 0
+    print(f"note: the dropped track's folder was kept for the end of the update: {kept_for_later}")
+    report_reliability("update scan failed", ui, active, before, playlist, entries)
+    shut_down(ui, engine, "engine whose update fails")
+
+
 def main():
     parser = scanner_home.argument_parser()
     parser.add_argument("engine")
     options = parser.parse_args()
     peers.run_scenario(scanner_home.ScannerHome(options), run, options.engine, options.peer)
     peers.run_scenario(scanner_home.ScannerHome(options), queue_after_switch, options.engine, options.peer)
+    peers.run_scenario(scanner_home.ScannerHome(options), database_life_cycle, options.engine, options.peer)
     return peers.summary()
 
 
