@@ -19,8 +19,9 @@ the shutdown text. In a home of its own, two albums played one after the other d
 leave the database switched to with the second album's queue alone.
 
 The database's life cycle, in a home of its own: the settings file removed, and damaged, before a
-start; a start beside a program holding the scanner's claim, and beside a real scanner waiting after
-its scan; a start whose update scan fails while a folder changes. Each start keeps every track and
+start; a start beside a program holding the scanner's claim; a start while another program holds
+the settings file; a start beside a real scanner waiting after its scan; a start whose update scan
+fails while a folder changes. Each start keeps every track and
 the user's playlist and ends its scan with "local-scan-done" (a "reliability:" line each).
 """
 import glob
@@ -420,6 +421,24 @@ def database_life_cycle(home, engine_program, peer_program):
     active = setting(home, "active_db")
     report_reliability("restart beside a scanner holding the claim", ui, active, tracks, playlist, entries)
     shut_down(ui, engine, "engine beside a claim")
+
+    # Another program holds the settings file while the engine starts (for as long as it takes the
+    # engine to choose its database).
+    holder = sqlite3.connect(settings, timeout=peers.HANG, isolation_level=None)
+    holder.execute("BEGIN EXCLUSIVE")
+    start = len(ui.packets())
+    started = time.monotonic()
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine under a settings lock", home)
+    engine.expect(re.escape("The setting active_db could not be read"))
+    print(f"note: the engine chose its database under the lock after {time.monotonic() - started:.1f} s")
+    holder.rollback()
+    holder.close()
+    packet_with(ui, SCAN_DONE, start)
+    packet_with(ui, {"eng": "db-update-complete"}, start)
+    check("settings held: the start updated the database it found", setting(home, "active_db") != active, True)
+    report_reliability("settings file held during the start", ui, setting(home, "active_db"), tracks, playlist,
+                       entries)
+    shut_down(ui, engine, "engine under a settings lock")
 
     # A scanner started by hand has completed and waits its 5 s before it ends, holding the claim.
     hand_folder = os.path.join(home.root, "hand")
