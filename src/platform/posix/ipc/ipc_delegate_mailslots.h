@@ -6,21 +6,17 @@
 // every record also goes first to the user's debugging slot when one is present. Only names of the
 // strict short-name form (and the debugging pseudo-target) are ever turned into a path.
 //
-// A send waits at most 2 s for room in the receiver's queue, then drops the text with a warning. A
-// receiver found full that way is remembered: later texts to it are tried once without waiting (and
-// dropped while it stays full) until one gets through, which is logged with the number dropped. Only
-// a socket nobody is bound to (missing, or left by an ended owner) makes a send report the receiver
-// gone.
+// Records go out through MailslotSenders, which tells a receiver that is gone from one that is only
+// slow.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/ipc/ipc.h"
 #include "platform/ipc/ipc_record.h"
+#include "platform/posix/ipc/mailslot_senders.h"
 
 class IpcMailslotServer;
 
@@ -46,18 +42,9 @@ public:
     IpcSendResult write_record(const std::string& path, const MailslotRecord& record);
 
 private:
-    bool known_full(const std::string& path);
-    void note_full(const std::string& path);
-    void note_room(const std::string& path);
-    void forget_full(const std::string& path);
-
     std::string folder_;  // "" when the user's folder is unusable: then nothing is sent or listed
     std::u16string short_name_;
     std::u16string full_path_;
     std::unique_ptr<IpcMailslotServer> server_;
-    int send_socket_ = -1;
-    // Receivers whose queue was last found full, by path, with the number of texts dropped since.
-    // Sends run on any thread (the script's, the reader's answering a query, a logging one).
-    std::mutex full_lock_;
-    std::map<std::string, size_t> full_;
+    MailslotSenders senders_;
 };

@@ -67,7 +67,11 @@ struct PeerWith {
         layer_add_ipc_listener(&manager, &inbox);
         layer_enable_ipc_delivery(&manager);
     }
-    ~PeerWith() { layer_remove_ipc_listener(&manager, &inbox); }
+    ~PeerWith() {
+        // A held listener keeps the reader inside it, and the removal waits for the reader.
+        if constexpr (requires { inbox.release(); }) inbox.release();
+        layer_remove_ipc_listener(&manager, &inbox);
+    }
 };
 using Peer = PeerWith<CollectingListener>;
 
@@ -200,10 +204,6 @@ TEST_F(IpcServiceManagerTest, AProviderThatStopsReadingMissesTextsButStaysKnown)
         return engine.manager.instance_count("music_gui") == 1 && witness.manager.instance_count("music_gui") == 1;
     }));
     ui.inbox.hold();
-    struct ReleaseAtEnd {
-        HoldingListener& listener;
-        ~ReleaseAtEnd() { listener.release(); }
-    } release_at_end{ui.inbox};
 
     LogCapture log;
     // The first text stops the reader inside the listener; the next ones fill the queue until one
@@ -223,6 +223,29 @@ TEST_F(IpcServiceManagerTest, AProviderThatStopsReadingMissesTextsButStaysKnown)
     EXPECT_TRUE(log.contains("reads again; 2 texts to it were dropped"));
     heard_everything_from(engine, witness);
     EXPECT_EQ(witness.manager.instance_count("music_gui"), 1u);
+}
+
+// What stalled receivers have not read yet must not hold up the texts to the others: with two
+// receivers stalled until each misses texts, one that reads still gets every text.
+TEST_F(IpcServiceManagerTest, StalledReceiversDoNotHoldUpTheOthers) {
+    Peer engine, ui;
+    PeerWith<HoldingListener> paused, hung;
+    ui.manager.register_service("music_gui");
+    paused.manager.register_service("music_receiver");
+    hung.manager.register_service("music_receiver");
+    ASSERT_TRUE(eventually([&] {
+        return engine.manager.instance_count("music_gui") == 1 && engine.manager.instance_count("music_receiver") == 2;
+    }));
+    paused.inbox.hold();
+    hung.inbox.hold();
+    size_t sent = 0;
+    while (sent < 1000 && engine.manager.send("music_receiver", "alive " + std::to_string(sent))) ++sent;
+    ASSERT_LT(sent, 1000u);
+
+    const size_t acks = 40;
+    for (size_t i = 0; i < acks; ++i) EXPECT_TRUE(engine.manager.send("music_gui", "ack " + std::to_string(i)));
+    ASSERT_TRUE(ui.inbox.wait_for(acks));
+    EXPECT_EQ(engine.manager.instance_count("music_receiver"), 2u);
 }
 
 TEST_F(IpcServiceManagerTest, TheYoungerSingletonIsAskedToEndAndTheOlderStays) {
