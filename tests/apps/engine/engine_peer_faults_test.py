@@ -11,16 +11,15 @@ the user interface is stopped (SIGSTOP) while a second peer asks the engine for 
 the stopped one's queue holds; once the engine has dropped an answer it could not deliver, the user
 interface goes on (SIGCONT) and its next command is answered.
 """
-import argparse
 import os
 import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
-import peers  # noqa: E402
 from peers import check  # noqa: E402
-from engine_test import RUNTIME_OPTIONS, Program, wait_for_packet  # noqa: E402
+import engine_test  # noqa: E402
+from engine_test import Program, wait_for_packet  # noqa: E402
 
 # More answers than a mailslot's queue holds (about a dozen records).
 QUERIES = 40
@@ -44,11 +43,7 @@ def set_volume(ui, volume):
 
 
 def peer_faults(home, engine_program, peer_program):
-    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
-    ui.expect("^registered music_gui$")
-    engine = LoggedProgram([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
-    ui.expect("^text music-engine-online$")
-    wait_for_packet(ui, {"eng": "gone-online"})
+    ui, engine = engine_test.start_beside_ui(home, engine_program, peer_program, LoggedProgram)
 
     ui.send("text=music_engine:" + "x" * 8200)
     check("a text too long for one record is refused to its sender", ui.expect("^sent text "), "sent text 0")
@@ -68,15 +63,5 @@ def peer_faults(home, engine_program, peer_program):
     check("the engine still runs", engine.process.poll(), None)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--lib")
-    parser.add_argument("engine")
-    parser.add_argument("peer")
-    options = parser.parse_args()
-    peers.run_scenario(peers.PeerHome(options.lib), peer_faults, options.engine, options.peer)
-    return peers.summary()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(engine_test.main([peer_faults]))
