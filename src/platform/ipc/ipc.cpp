@@ -15,6 +15,10 @@ bool Ipc::start() { return delegate_->start(); }
 std::vector<std::u16string> Ipc::peers() { return delegate_->peers(); }
 
 bool Ipc::send(const std::u16string& target, const std::string& text, int flag) {
+    return send_with_result(target, text, flag) == IpcSendResult::delivered;
+}
+
+IpcSendResult Ipc::send_with_result(const std::u16string& target, const std::string& text, int flag) {
     return delegate_->send(target, text, flag);
 }
 

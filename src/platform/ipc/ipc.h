@@ -20,6 +20,18 @@
 
 #include "support/core/recursive_mutex.h"
 
+// How one send ended. Only `gone` says anything about the receiver's life: a caller that forgets
+// peers forgets them on `gone` alone.
+enum class IpcSendResult {
+    delivered,  // the record was written whole (or, for the debugging pseudo-target, needs no slot)
+    refused,    // nothing was written for a fault of the sender: a text over 8192 bytes, a malformed
+                // target, no usable folder (logged)
+    busy,       // the receiver lives but its queue had no room: the text was dropped (a warning tells
+                // when a receiver begins and ends being full)
+    gone,       // nobody is bound at the receiver's mailslot any more: its program has ended
+    failed,     // the write failed for another reason (logged); the receiver may still live
+};
+
 class Ipc {
 public:
     // Receives in-band texts (the layer, which posts them as on_receive events).
@@ -51,8 +63,8 @@ public:
         virtual bool broadcast(const std::string& text, int flag) = 0;
         // The transport's own short name.
         virtual const std::u16string& own_name() const = 0;
-        // Writes one record to the target's mailslot; true when it was written whole.
-        virtual bool send(const std::u16string& target, const std::string& text, int flag) = 0;
+        // Writes one record to the target's mailslot and tells how that ended.
+        virtual IpcSendResult send(const std::u16string& target, const std::string& text, int flag) = 0;
     };
 
     // Creates the transport (naming the mailslot); starts nothing.
@@ -63,7 +75,9 @@ public:
 
     bool start();
     std::vector<std::u16string> peers();
+    // True when the text was delivered.
     bool send(const std::u16string& target, const std::string& text, int flag);
+    IpcSendResult send_with_result(const std::u16string& target, const std::string& text, int flag);
     bool broadcast(const std::string& text, int flag);
     const std::u16string& own_name() const;
 

@@ -57,16 +57,18 @@ bool ServiceManager::send(const std::string& service, const std::string& text) {
         return any;
     }
     bool any = false;
-    std::vector<std::string> failed;
+    std::vector<std::string> gone;
     for (auto& provider : providers_of(service)) {
-        if (ipc_.send(utf8_string_to_wide(provider), text, kInBand))
-            any = true;
-        else
-            failed.push_back(provider);
+        IpcSendResult result = ipc_.send_with_result(utf8_string_to_wide(provider), text, kInBand);
+        if (result == IpcSendResult::delivered) any = true;
+        // A text too long for a record is the sender's fault and the same for every provider.
+        if (result == IpcSendResult::refused) break;
+        // Only a provider nobody is bound for any more has ended; a busy one merely missed this text.
+        if (result == IpcSendResult::gone) gone.push_back(provider);
     }
-    if (!failed.empty()) {
+    if (!gone.empty()) {
         std::string lost = service + ";";
-        for (auto& mailslot : failed) {
+        for (auto& mailslot : gone) {
             remove_provider(service, mailslot);
             lost += mailslot + ",";
         }

@@ -47,8 +47,10 @@ public:
     // Number of mailslots known to offer the service; 0 when none (or the lock wait ran out).
     uint32_t instance_count(const std::string& service);
     // Sends the text in-band to every known provider of the service, or to every peer for "*". True
-    // when at least one got it. Providers that failed are forgotten here and, by a "LOST_CHANNEL"
-    // broadcast, by every peer.
+    // when at least one got it. A text the transport refuses (over 8192 bytes) goes to nobody and
+    // changes nothing; a provider whose queue stays full misses the text (the transport warns) and
+    // stays known. Only providers nobody is bound for any more are forgotten here and, by a
+    // "LOST_CHANNEL" broadcast, by every peer.
     bool send(const std::string& service, const std::string& text);
     // Forgets what was learned, queries every peer and waits until as many peers answered as were
     // listed, at most ms/10 sleeps of 10 ms (at least one); -1 waits without limit.

@@ -81,16 +81,28 @@ def wait_for_packet(peer, pairs, start=0):
         peer.expect("^end packet$")
 
 
-def main():
+def main(scenarios=None):
+    """Runs the scenarios (by default this file's), each in a fresh fake HOME."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--lib")
     parser.add_argument("engine")
     parser.add_argument("peer")
     options = parser.parse_args()
-    for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
-                     settings_file_held):
+    for scenario in scenarios or (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
+                                  settings_file_held):
         peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer)
     return peers.summary()
+
+
+def start_beside_ui(home, engine_program, peer_program, program=Program):
+    """Starts the stand-in user interface (providing "music_receiver" and "music_gui"), then the engine
+    with no-gui; returns both once the engine has told the receiver it is online."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
+    ui.expect("^text music-engine-online$")
+    wait_for_packet(ui, {"eng": "gone-online"})
+    return ui, engine
 
 
 def online_packets(ui):
@@ -104,11 +116,7 @@ def send_packets(ui, payloads):
 
 
 def commands_and_shutdown(home, engine_program, peer_program):
-    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
-    ui.expect("^registered music_gui$")
-    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
-    ui.expect("^text music-engine-online$")
-    wait_for_packet(ui, {"eng": "gone-online"})
+    ui, engine = start_beside_ui(home, engine_program, peer_program)
     # The scan messages of the engine's first start (it starts the scanner beside it) and the volume
     # the playback controller restored from the settings come meanwhile.
     check("the engine tells the receiver it is online", online_packets(ui), [{"eng": "gone-online"}])

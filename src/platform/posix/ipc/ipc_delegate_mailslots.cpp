@@ -1,12 +1,8 @@
 #include "platform/posix/ipc/ipc_delegate_mailslots.h"
 
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 
 #include "platform/posix/ipc/ipc_mailslot_server.h"
 #include "platform/posix/ipc/mailslot_folder.h"
@@ -16,9 +12,6 @@
 namespace {
 
 std::atomic<int> g_instance_counter{0};
-
-// How long a send may wait for room in a peer's queue before it counts as failed.
-constexpr int kSendTimeoutMs = 2000;
 
 }  // namespace
 
@@ -30,19 +23,9 @@ IpcDelegateMailslots::IpcDelegateMailslots(Ipc& owner) : folder_(mailslot_folder
                   utf8_string_to_wide(std::to_string(g_instance_counter.fetch_add(1)));
     full_path_ = full_path(short_name_);
     server_ = std::make_unique<IpcMailslotServer>(owner, wide_to_utf8_string(full_path_));
-    send_socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (send_socket_ < 0) {
-        log_last_error(LOG_ERROR, "socket");
-        return;
-    }
-    timeval timeout{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
-    setsockopt(send_socket_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 }
 
-IpcDelegateMailslots::~IpcDelegateMailslots() {
-    server_.reset();
-    if (send_socket_ >= 0) close(send_socket_);
-}
+IpcDelegateMailslots::~IpcDelegateMailslots() { server_.reset(); }
 
 bool IpcDelegateMailslots::start() {
     if (folder_.empty() || !server_->open()) return false;
@@ -61,7 +44,7 @@ bool IpcDelegateMailslots::broadcast(const std::string& text, int flag) {
     size_t successes = 0;
     for (auto& peer : peers()) {
         ++attempts;
-        if (send(peer, text, flag)) ++successes;
+        if (send(peer, text, flag) == IpcSendResult::delivered) ++successes;
     }
     return attempts == successes;
 }
@@ -70,42 +53,29 @@ std::u16string IpcDelegateMailslots::full_path(const std::u16string& short_name)
     return utf8_string_to_wide(folder_) + u"/" + short_name;
 }
 
-bool IpcDelegateMailslots::send(const std::u16string& target, const std::string& text, int flag) {
+IpcSendResult IpcDelegateMailslots::send(const std::u16string& target, const std::string& text, int flag) {
     bool to_debugger = target == kDebuggerTarget;
-    if (to_debugger && !debugging_slot_present()) return true;
+    if (to_debugger && !debugging_slot_present()) return IpcSendResult::delivered;
     std::string target_utf8 = wide_to_utf8_string(target);
     if (text.size() > kMailslotBufferSize) {
         log_printf(LOG_WARN, "Attempting to send a string [%s] to [%s], it is larger than BUFFER_SIZE", text.c_str(),
                    target_utf8.c_str());
-        return false;
+        return IpcSendResult::refused;
     }
-    if (folder_.empty()) return false;
+    if (folder_.empty()) return IpcSendResult::refused;
     if (!to_debugger && !is_mailslot_short_name(target)) {
         log_printf(LOG_WARN, "Refusing to send to [%s], it is not a mailslot name", target_utf8.c_str());
-        return false;
+        return IpcSendResult::refused;
     }
     std::string receiver = wide_to_utf8_string(full_path(target));
     MailslotRecord record;
-    if (!build_mailslot_record(record, flag, wide_to_utf8_string(full_path_), receiver, text)) return false;
+    if (!build_mailslot_record(record, flag, wide_to_utf8_string(full_path_), receiver, text))
+        return IpcSendResult::refused;
     if (debugging_slot_present()) write_record(folder_ + "/" + kDebuggingSlotName, record);
-    if (to_debugger) return true;
+    if (to_debugger) return IpcSendResult::delivered;
     return write_record(receiver, record);
 }
 
-bool IpcDelegateMailslots::write_record(const std::string& path, const MailslotRecord& record) {
-    sockaddr_un address;
-    if (send_socket_ < 0 || !make_mailslot_address(path, address)) return false;
-    ssize_t written;
-    do {
-        written = sendto(send_socket_, record.data(), record.size(), MSG_NOSIGNAL,
-                         reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (written < 0 && errno == EINTR);
-    if (written < 0) {
-        int error = errno;
-        if (error == ECONNREFUSED) remove_stale_mailslot(path);
-        errno = error;
-        log_last_error(LOG_ERROR, "sendto");
-        return false;
-    }
-    return static_cast<size_t>(written) == record.size();
+IpcSendResult IpcDelegateMailslots::write_record(const std::string& path, const MailslotRecord& record) {
+    return senders_.write(path, record);
 }

@@ -1,9 +1,14 @@
 // The service manager inside one process: several managers (as several layers would have) find each
-// other, send, forget lost peers, settle single-instance claims, and survive malformed messages.
+// other, send, forget peers that have ended but keep those that are busy or were sent a text too long,
+// settle single-instance claims, and survive malformed messages.
 #include <atomic>
+#include <condition_variable>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "helpers/log_capture.h"
+#include "helpers/ipc_raw_slot.h"
 #include "helpers/ipc_test_support.h"
 #include "platform/system/process_exit.h"
 #include "platform/ipc/service_manager.h"
@@ -22,16 +27,62 @@ void record_exit_request(int code) {
 
 std::string name_of(ServiceManager& manager) { return wide_to_utf8_string(manager.ipc().own_name()); }
 
-// A manager whose in-band texts are collected.
-struct Peer {
+// Collects in-band texts, but while held its receive() does not return: the manager's reader waits
+// inside it and its mailslot's queue fills, as for a program that is paused or busy for a while.
+class HoldingListener : public Ipc::IpcListener {
+public:
+    void receive(const std::string& text) override {
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            reading_.wait(hold, [&] { return !held_; });
+        }
+        collected.receive(text);
+    }
+    void hold() {
+        std::lock_guard<std::mutex> hold(lock_);
+        held_ = true;
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            held_ = false;
+        }
+        reading_.notify_all();
+    }
+
+    CollectingListener collected;
+
+private:
+    std::mutex lock_;
+    std::condition_variable reading_;
+    bool held_ = false;
+};
+
+// A manager whose in-band texts go to its inbox.
+template <class Listener>
+struct PeerWith {
     ServiceManager manager;
-    CollectingListener inbox;
-    Peer() {
+    Listener inbox;
+    PeerWith() {
         layer_add_ipc_listener(&manager, &inbox);
         layer_enable_ipc_delivery(&manager);
     }
-    ~Peer() { layer_remove_ipc_listener(&manager, &inbox); }
+    ~PeerWith() {
+        // A held listener keeps the reader inside it, and the removal waits for the reader.
+        if constexpr (requires { inbox.release(); }) inbox.release();
+        layer_remove_ipc_listener(&manager, &inbox);
+    }
 };
+using Peer = PeerWith<CollectingListener>;
+
+// Returns once the witness has handled every protocol text the sender sent so far: the sender
+// announces one more service, and texts of one sender reach a receiver in order.
+void heard_everything_from(Peer& sender, Peer& witness) {
+    static std::atomic<int> markers{0};
+    std::string marker = "marker" + std::to_string(markers.fetch_add(1));
+    sender.manager.register_service(marker);
+    ASSERT_TRUE(eventually([&] { return witness.manager.instance_count(marker) == 1; }));
+}
 
 }  // namespace
 
@@ -101,6 +152,100 @@ TEST_F(IpcServiceManagerTest, ALostProviderIsForgottenHereAndByEveryPeer) {
     EXPECT_EQ(a->manager.instance_count("svc"), 1u);
     EXPECT_TRUE(eventually([&] { return witness.manager.instance_count("svc") == 1; }));
     ASSERT_TRUE(alive.inbox.wait_for(1));
+}
+
+// Nobody bound at a provider's mailslot, whether its file is gone or left behind by a killed
+// process: the provider is forgotten here and, through the loss report, by every peer.
+TEST_F(IpcServiceManagerTest, AProviderWithNobodyBoundIsDeclaredLost) {
+    Peer sender, witness;
+    const std::string name = "moorquill_p999999_i7";
+    const std::string path = slot_folder() + "/" + name;
+    for (bool file_left : {false, true}) {
+        SCOPED_TRACE(file_left ? "socket file left behind" : "socket file gone");
+        if (file_left) {
+            RawSlot killed(path);
+            ASSERT_TRUE(killed.bound());
+            killed.abandon();
+        }
+        for (Peer* peer : {&sender, &witness}) peer->manager.on_out_of_band("ANNOUNCE_SERVICE:" + name + ";svc");
+        EXPECT_FALSE(sender.manager.send("svc", "anyone?"));
+        EXPECT_EQ(sender.manager.instance_count("svc"), 0u);
+        EXPECT_TRUE(eventually([&] { return witness.manager.instance_count("svc") == 0; }));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+// A text too long for one record is refused to its sender alone: the provider stays known here and
+// to every peer, and the next text reaches it.
+TEST_F(IpcServiceManagerTest, ATextTooLongForARecordIsRefusedAndTheProviderStays) {
+    Peer ui, engine, witness;
+    engine.manager.register_service("music_engine");
+    ASSERT_TRUE(eventually([&] {
+        return ui.manager.instance_count("music_engine") == 1 && witness.manager.instance_count("music_engine") == 1;
+    }));
+    LogCapture log;
+    EXPECT_FALSE(ui.manager.send("music_engine", std::string(8200, 'x')));
+    EXPECT_TRUE(log.contains("it is larger than BUFFER_SIZE"));
+    EXPECT_EQ(ui.manager.instance_count("music_engine"), 1u);
+    EXPECT_TRUE(ui.manager.send("music_engine", "next command"));
+    ASSERT_TRUE(engine.inbox.wait_for(1));
+    EXPECT_EQ(engine.inbox.texts(), std::vector<std::string>{"next command"});
+    heard_everything_from(ui, witness);
+    EXPECT_EQ(witness.manager.instance_count("music_engine"), 1u);
+}
+
+// A provider that stops reading for longer than a send waits only misses texts: it stays known here
+// and to every peer, and gets what is sent once it reads again.
+TEST_F(IpcServiceManagerTest, AProviderThatStopsReadingMissesTextsButStaysKnown) {
+    Peer engine, witness;
+    PeerWith<HoldingListener> ui;
+    ui.manager.register_service("music_gui");
+    ASSERT_TRUE(eventually([&] {
+        return engine.manager.instance_count("music_gui") == 1 && witness.manager.instance_count("music_gui") == 1;
+    }));
+    ui.inbox.hold();
+
+    LogCapture log;
+    // The first text stops the reader inside the listener; the next ones fill the queue until one
+    // finds no room within the send's wait.
+    size_t delivered = 0;
+    while (delivered < 1000 && engine.manager.send("music_gui", "ack " + std::to_string(delivered))) ++delivered;
+    ASSERT_LT(delivered, 1000u);
+    EXPECT_TRUE(log.contains("its queue stayed full"));
+    EXPECT_EQ(engine.manager.instance_count("music_gui"), 1u);
+    EXPECT_FALSE(engine.manager.send("music_gui", "while still full"));
+
+    ui.inbox.release();
+    ASSERT_TRUE(ui.inbox.collected.wait_for(delivered));
+    EXPECT_TRUE(engine.manager.send("music_gui", "after the pause"));
+    ASSERT_TRUE(ui.inbox.collected.wait_for(delivered + 1));
+    EXPECT_EQ(ui.inbox.collected.texts().back(), "after the pause");
+    EXPECT_TRUE(log.contains("reads again; 2 texts to it were dropped"));
+    heard_everything_from(engine, witness);
+    EXPECT_EQ(witness.manager.instance_count("music_gui"), 1u);
+}
+
+// What stalled receivers have not read yet must not hold up the texts to the others: with two
+// receivers stalled until each misses texts, one that reads still gets every text.
+TEST_F(IpcServiceManagerTest, StalledReceiversDoNotHoldUpTheOthers) {
+    Peer engine, ui;
+    PeerWith<HoldingListener> paused, hung;
+    ui.manager.register_service("music_gui");
+    paused.manager.register_service("music_receiver");
+    hung.manager.register_service("music_receiver");
+    ASSERT_TRUE(eventually([&] {
+        return engine.manager.instance_count("music_gui") == 1 && engine.manager.instance_count("music_receiver") == 2;
+    }));
+    paused.inbox.hold();
+    hung.inbox.hold();
+    size_t sent = 0;
+    while (sent < 1000 && engine.manager.send("music_receiver", "alive " + std::to_string(sent))) ++sent;
+    ASSERT_LT(sent, 1000u);
+
+    const size_t acks = 40;
+    for (size_t i = 0; i < acks; ++i) EXPECT_TRUE(engine.manager.send("music_gui", "ack " + std::to_string(i)));
+    ASSERT_TRUE(ui.inbox.wait_for(acks));
+    EXPECT_EQ(engine.manager.instance_count("music_receiver"), 2u);
 }
 
 TEST_F(IpcServiceManagerTest, TheYoungerSingletonIsAskedToEndAndTheOlderStays) {
