@@ -3,6 +3,7 @@
 // player without a movie (every transport operation failing) and the ".avi"/".wmv" family none.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ namespace {
 std::u16string wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 TEST(NativeMediaMovie, AMovieGivesItsSizeAndLengthAndTakesPositions) {
+    // The movie's sound plays to no device: on a machine without a sound card the audio library
+    // would fail to start and stay failed for the movies of later tests in this process.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string file = videotest::movie_path(videotest::Movie::Mp4, true);
     ASSERT_FALSE(file.empty()) << "ffmpeg could not make the movie";
     std::unique_ptr<NativeMediaCommon> player(create_native_media_movie(wide(file), nullptr));
