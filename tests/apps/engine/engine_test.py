@@ -85,7 +85,8 @@ def main():
     parser.add_argument("engine")
     parser.add_argument("peer")
     options = parser.parse_args()
-    for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line):
+    for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
+                     secrets_stay_out_of_the_log):
         peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer)
     return peers.summary()
 
@@ -337,6 +338,36 @@ def playing_from_the_command_line(home, engine_program, peer_program):
     check("play-track with a source queues the station and jumps to it",
           len(queued["with a source"]), 2)
     check("play-track without a source queues nothing", queued["without a source"], [])
+
+
+# Values a sign-in and a signed store address carry; none may reach the engine's log.
+SECRETS = ["hunter2plain", "K9SESSIONKEY", "F0SIGNATURE", "QUERYSESSION", "QUERYSIG"]
+
+
+def secrets_stay_out_of_the_log(home, engine_program, peer_program):
+    """At the most verbose level the engine logs every raw piece and packet; the values of secret
+    keys (in a one-piece sign-in and in the later pieces of a long message) and the query strings of
+    addresses are masked there."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
+    ui.expect("^text music-engine-online$")
+    start = len(ui.packets())
+    send_packets(ui, [
+        "cmd=napster&type=sign_in&username=me&password=hunter2plain&session_key=K9SESSIONKEY"
+        "&signature=F0SIGNATURE&req_id=4",
+        "cmd=napster&type=get-genres&req_id=5"
+        "&url=https://store.test/v2/genres?session^*eq*^QUERYSESSION^*amp*^sig^*eq*^QUERYSIG"])
+    ui.send("big=music_engine:2:password:1500")
+    ui.expect("^sent packet in [2-9] pieces$")
+    send_packets(ui, ["cmd=sync&mark=6"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    engine.expect(r"\[mark\]=6")
+    log = engine.all_lines()
+    check("the engine logged the raw pieces of the sign-in", any("ENGINE msg:" in line and "sign_in" in line
+                                                                for line in log), True)
+    check("no secret value reaches the log", [s for s in SECRETS if any(s in line for line in log)], [])
+    check("no piece of the long secret reaches the log", any("a🎵𝄞b" in line for line in log), False)
 
 
 if __name__ == "__main__":
