@@ -161,6 +161,14 @@ bool ServiceManager::owns_singleton(const std::string& name) {
     return std::find(own_singletons_.begin(), own_singletons_.end(), name) != own_singletons_.end();
 }
 
+bool ServiceManager::holds_singleton(const std::string& name) {
+    std::lock_guard<std::mutex> hold(own_names_lock_);
+    auto listed = [&name](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    return listed(own_singletons_) && !listed(yielded_singletons_);
+}
+
 void ServiceManager::on_out_of_band(const std::string& text) {
     auto tokens = split_tokens(text, ":", 0);
     if (tokens.empty()) {
@@ -186,6 +194,12 @@ void ServiceManager::on_out_of_band(const std::string& text) {
         auto fields = split_tokens(tokens[1], ";", 2);
         if (fields[0].empty() || fields[1].empty() || !owns_singleton(fields[1])) return;
         if (parse_stamp(fields[0]) <= start_stamp_) {
+            {
+                std::lock_guard<std::mutex> hold(own_names_lock_);
+                if (std::find(yielded_singletons_.begin(), yielded_singletons_.end(), fields[1]) ==
+                    yielded_singletons_.end())
+                    yielded_singletons_.push_back(fields[1]);
+            }
             request_process_exit(0);  // an older (or equally old) instance holds the name
         } else {
             announce_singleton(fields[1]);

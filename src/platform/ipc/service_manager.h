@@ -42,6 +42,10 @@ public:
     // Records the name as an own single-instance name and claims it. When an older instance holds it,
     // that instance answers and this process is asked to end with code 0 (through the main thread).
     void register_singleton(const std::string& name);
+    // True while the name is an own single-instance name that no older instance has claimed: false
+    // once this process was asked to end for it, which takes effect only when the main thread's loop
+    // runs, so a program's start can tell meanwhile that it must touch nothing.
+    bool holds_singleton(const std::string& name);
     // Number of mailslots known to offer the service; 0 when none (or the lock wait ran out).
     uint32_t instance_count(const std::string& service);
     // Sends the text in-band to every known provider of the service, or to every peer for "*". True
@@ -74,7 +78,8 @@ private:
     int64_t start_stamp_ = 0;
     std::vector<std::string> own_services_;
     std::vector<std::string> own_singletons_;
-    std::mutex own_names_lock_;  // the two lists above: written by the script thread, read by the reader
+    std::vector<std::string> yielded_singletons_;  // own names an older instance holds
+    std::mutex own_names_lock_;  // the three lists above: written by the script thread and the reader
     ReaderWriterLock lock_{"service manager's providers"};
     std::map<std::string, std::vector<std::string>> providers_;  // service -> mailslots
     std::map<std::string, std::vector<std::string>> offers_;     // mailslot -> services
