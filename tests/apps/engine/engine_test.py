@@ -88,6 +88,12 @@ def main():
     for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
                      secrets_stay_out_of_the_log):
         peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer)
+    survivors = []
+    for _ in range(TOGETHER_ROUNDS):
+        peers.run_scenario(peers.PeerHome(options.lib), two_engines_started_together, options.engine, options.peer,
+                           survivors)
+    check(f"of two engines started together in an empty HOME exactly one stays, {TOGETHER_ROUNDS} rounds",
+          survivors, [1] * TOGETHER_ROUNDS)
     return peers.summary()
 
 
@@ -338,6 +344,28 @@ def playing_from_the_command_line(home, engine_program, peer_program):
     check("play-track with a source queues the station and jumps to it",
           len(queued["with a source"]), 2)
     check("play-track without a source queues nothing", queued["without a source"], [])
+
+
+TOGETHER_ROUNDS = 4
+
+
+def two_engines_started_together(home, engine_program, peer_program, survivors):
+    """Two engines started at once in an empty HOME: one of them ends and the other answers. Records
+    how many engines still run once one has ended (or both hang)."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engines = [Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], f"engine {n}", home) for n in (1, 2)]
+    deadline = time.monotonic() + peers.HANG
+    while all(e.process.poll() is None for e in engines) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    running = [e for e in engines if e.process.poll() is None]
+    if len(running) == 1:
+        ui.send("text=music_engine:engine_query")
+        ui.expect("^text engine_alive$")
+        running = [e for e in engines if e.process.poll() is None]
+    survivors.append(len(running))
+    ended = [e for e in engines if e not in running]
+    check("the engine that ended exits with status 0", [e.wait_end() for e in ended], [0] * len(ended))
 
 
 # Values a sign-in and a signed store address carry; none may reach the engine's log.
