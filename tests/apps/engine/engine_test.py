@@ -79,15 +79,25 @@ def wait_for_packet(peer, pairs, start=0):
         peer.expect("^end packet$")
 
 
-def main():
+def engine_test_options():
+    """The command line of an engine test: --lib DIR ENGINE_PROGRAM PEER_PROGRAM."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--lib")
     parser.add_argument("engine")
     parser.add_argument("peer")
-    options = parser.parse_args()
-    for scenario in (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
-                     secrets_stay_out_of_the_log):
+    return parser.parse_args()
+
+
+def run_scenarios(options, scenarios):
+    """Runs each scenario in a fake HOME of its own."""
+    for scenario in scenarios:
         peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer)
+
+
+def main():
+    options = engine_test_options()
+    run_scenarios(options, (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
+                            secrets_stay_out_of_the_log))
     survivors = []
     for _ in range(TOGETHER_ROUNDS):
         peers.run_scenario(peers.PeerHome(options.lib), two_engines_started_together, options.engine, options.peer,
