@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -299,4 +300,83 @@ bool enter_fake_home(const std::string& home, const std::string& asset_folder) {
     return chdir((home + "/work").c_str()) == 0;
 }
 
+bool prepare_engine_bench(const std::string& folder, std::string* engine, std::string* client) {
+    *engine = folder + "/orvelleengine";
+    *client = folder + "/engine_command_client";
+    std::string source = QUOREL_SOURCE_DIR;
+    std::string messages;
+    if (!compile_script(source + "/apps/engine/engine.u", *engine, &messages, {"--strict", "-I", source + "/apps"}) ||
+        !compile_script(source + "/bench/engine_command_client.u", *client, &messages,
+                        {"--strict", "-I", source + "/apps"})) {
+        std::printf("a program could not be compiled: %s\n", messages.c_str());
+        remove_folder(folder);
+        return false;
+    }
+    if (!enter_fake_home(folder + "/home", QUOREL_BIN_DIR)) {
+        std::perror("fake HOME");
+        remove_folder(folder);
+        return false;
+    }
+    return true;
+}
+
+int read_round_trips(const std::string& client_out, EngineRun* run) {
+    std::istringstream lines(client_out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line))
+        if (std::sscanf(line.c_str(), "USER\tround trips %d median %lf ms slowest %lf ms", &count, &run->median_ms,
+                        &run->slowest_ms) == 3)
+            return count;
+    return 0;
+}
+
+bool finish_engine_run(const ChildRun& engine_run, EngineRun* run) {
+    if (!engine_run.exited || engine_run.exit_code != 0) {
+        run->failure = "the engine did not end with status 0 on the shutdown text";
+        return false;
+    }
+    run->engine_mib = static_cast<double>(engine_run.peak_kib) / 1024.0;
+    run->ok = true;
+    return true;
+}
+
+int report_engine_figures(const std::string& folder, const EngineFigures& figures, const char* round_trip_what,
+                          const char* memory_what, double goal_ms, double goal_mib) {
+    print_machine_load();
+    chdir("/");
+    remove_folder(folder);
+    if (!figures.failure.empty()) {
+        std::printf("  FAILED: %s\n", figures.failure.c_str());
+        return 1;
+    }
+    std::printf("  %s median %6.1f ms, slowest %6.1f ms; goal: acknowledged within %.0f ms: %s\n", round_trip_what,
+                figures.median_ms, figures.slowest_ms, goal_ms, figures.median_ms < goal_ms ? "within" : "NOT within");
+    std::printf("  engine peak resident %6.1f MiB %s; goal: under %.0f MiB: %s\n", figures.engine_mib, memory_what,
+                goal_mib, figures.engine_mib < goal_mib ? "within" : "NOT within");
+    return 0;
+}
+
+EngineFigures run_engine_bench(int warmups, int runs, EngineRun (*run_once)(const std::string& engine,
+                                                                          const std::string& client),
+                               const std::string& engine, const std::string& client) {
+    EngineFigures figures;
+    std::vector<double> medians, sizes;
+    for (int i = 0; i < warmups + runs && figures.failure.empty(); ++i) {
+        EngineRun run = run_once(engine, client);
+        if (!run.ok) figures.failure = run.failure;
+        if (run.ok && i >= warmups) {
+            medians.push_back(run.median_ms);
+            sizes.push_back(run.engine_mib);
+            figures.slowest_ms = run.slowest_ms > figures.slowest_ms ? run.slowest_ms : figures.slowest_ms;
+        }
+    }
+    if (figures.failure.empty()) {
+        figures.median_ms = median(medians);
+        figures.engine_mib = median(sizes);
+    }
+    return figures;
+}
+
 }  // namespace bench
+

@@ -105,4 +105,42 @@ struct Peer {
 };
 Peer find_peer(const std::string& label, const std::string& program);
 
+// The engine benches: the engine and its client as the user interface meets them.
+// Compiles the engine (apps/engine/engine.u) and the bench's client (bench/engine_command_client.u),
+// strict, into the folder as "orvelleengine" and "engine_command_client", then enters a fake HOME at
+// folder/home. False after printing why and removing the folder.
+bool prepare_engine_bench(const std::string& folder, std::string* engine, std::string* client);
+
+// One run of an engine bench: the client's round trips and the engine's peak resident memory.
+struct EngineRun {
+    bool ok = false;
+    std::string failure;
+    double median_ms = 0;
+    double slowest_ms = 0;
+    double engine_mib = 0;
+};
+
+// Reads the client's line "round trips N median M ms slowest S ms" into the run; the count read, 0
+// without the line.
+int read_round_trips(const std::string& client_out, EngineRun* run);
+
+// The runs' figures: the median of the medians, the slowest of all, the median memory; the failure
+// of the first run that failed, when one did (no figures then).
+struct EngineFigures {
+    std::string failure;
+    double median_ms = 0;
+    double slowest_ms = 0;
+    double engine_mib = 0;
+};
+// The end of a run: the engine must have ended with status 0 on the shutdown text; then its peak
+// resident memory is the run's, and the run is ok. False (with the failure) otherwise.
+bool finish_engine_run(const ChildRun& engine_run, EngineRun* run);
+// Removes the bench's folder, then prints the figures beside their goals, each line naming what it
+// measured; the program's exit status (1 when a run failed).
+int report_engine_figures(const std::string& folder, const EngineFigures& figures, const char* round_trip_what,
+                          const char* memory_what, double goal_ms, double goal_mib);
+EngineFigures run_engine_bench(int warmups, int runs, EngineRun (*run_once)(const std::string& engine,
+                                                                          const std::string& client),
+                               const std::string& engine, const std::string& client);
+
 }  // namespace bench

@@ -33,30 +33,16 @@ constexpr int kLibraryTracks = 10000;
 constexpr double kGoalMs = 50;
 constexpr double kGoalMib = 150;
 
-struct Run {
-    bool ok = false;
-    std::string failure;
-    double median_ms = 0;
-    double slowest_ms = 0;
-    double engine_mib = 0;
-};
-
 // One engine with one client; the client's line "round trips N median M ms slowest S ms".
-Run run_once(const std::string& engine, const std::string& client) {
-    Run run;
+bench::EngineRun run_once(const std::string& engine, const std::string& client) {
+    bench::EngineRun run;
     bench::ChildRun engine_run;
     std::thread engine_thread(
         [&] { engine_run = bench::run_child({engine, "--renderer", "null", "--output", "stdout", "no-gui"}); });
     bench::ChildRun client_run = bench::run_child(
         {client, "--renderer", "null", "--output", "stdout", "count=" + std::to_string(kRoundTrips), "wait_scan=1"});
     engine_thread.join();
-    std::istringstream lines(client_run.out);
-    std::string line;
-    int count = 0;
-    while (std::getline(lines, line))
-        if (std::sscanf(line.c_str(), "USER\tround trips %d median %lf ms slowest %lf ms", &count, &run.median_ms,
-                        &run.slowest_ms) == 3)
-            break;
+    int count = bench::read_round_trips(client_run.out, &run);
     if (client_run.out.find("scan reported: local-scan-done") == std::string::npos) {
         run.failure = "the engine did not report its library scan taken up";
         return run;
@@ -65,12 +51,7 @@ Run run_once(const std::string& engine, const std::string& client) {
         run.failure = "the client did not report its round trips (exit " + std::to_string(client_run.exit_code) + ")";
         return run;
     }
-    if (!engine_run.exited || engine_run.exit_code != 0) {
-        run.failure = "the engine did not end with status 0 on the shutdown text";
-        return run;
-    }
-    run.engine_mib = static_cast<double>(engine_run.peak_kib) / 1024.0;
-    run.ok = true;
+    bench::finish_engine_run(engine_run, &run);
     return run;
 }
 
@@ -78,23 +59,9 @@ Run run_once(const std::string& engine, const std::string& client) {
 
 int main() {
     std::string folder = bench::make_work_folder("engine_command_bench");
-    std::string engine = folder + "/orvelleengine";
-    std::string client = folder + "/engine_command_client";
+    std::string engine, client;
+    if (!bench::prepare_engine_bench(folder, &engine, &client)) return 1;
     std::string source = QUOREL_SOURCE_DIR;
-    std::string messages;
-    if (!bench::compile_script(source + "/apps/engine/engine.u", engine, &messages,
-                               {"--strict", "-I", source + "/apps"}) ||
-        !bench::compile_script(source + "/bench/engine_command_client.u", client, &messages,
-                               {"--strict", "-I", source + "/apps"})) {
-        std::printf("a program could not be compiled: %s\n", messages.c_str());
-        bench::remove_folder(folder);
-        return 1;
-    }
-    if (!bench::enter_fake_home(folder + "/home", QUOREL_BIN_DIR)) {
-        std::perror("fake HOME");
-        bench::remove_folder(folder);
-        return 1;
-    }
     // The engine finds the scanner beside itself only.
     std::string scanner = std::string(QUOREL_BIN_DIR) + "/orvellescanner";
     bench::ChildRun made = bench::run_child({"python3", source + "/tests/apps/fixtures/make_library.py",
@@ -106,35 +73,9 @@ int main() {
         bench::remove_folder(folder);
         return 1;
     }
-    std::vector<double> medians, slowest, sizes;
-    std::string failure;
-    for (int i = 0; i < kWarmups + kRuns && failure.empty(); ++i) {
-        Run run = run_once(engine, client);
-        if (!run.ok) failure = run.failure;
-        if (run.ok && i >= kWarmups) {
-            medians.push_back(run.median_ms);
-            slowest.push_back(run.slowest_ms);
-            sizes.push_back(run.engine_mib);
-        }
-    }
+    bench::EngineFigures figures = bench::run_engine_bench(kWarmups, kRuns, run_once, engine, client);
     std::printf("the engine answering the user interface: %d round trips of cmd=sync per run, %d runs after %d "
                 "warm-up (engine at 20 frames a second, a library of %d generated tracks, timed once it is taken up)\n",
                 kRoundTrips, kRuns, kWarmups, kLibraryTracks);
-    bench::print_machine_load();
-    chdir("/");
-    bench::remove_folder(folder);
-    if (!failure.empty()) {
-        std::printf("  FAILED: %s\n", failure.c_str());
-        return 1;
-    }
-    double worst = 0;
-    for (double t : slowest) worst = t > worst ? t : worst;
-    double round_trip = bench::median(medians);
-    double size = bench::median(sizes);
-    std::printf("  round trip median %6.1f ms, slowest %6.1f ms; goal: acknowledged within %.0f ms: %s\n", round_trip,
-                worst, kGoalMs, round_trip < kGoalMs ? "within" : "NOT within");
-    std::printf("  engine peak resident %6.1f MiB with the library; goal: under %.0f MiB with a 10,000-track "
-                "library: %s\n",
-                size, kGoalMib, size < kGoalMib ? "within" : "NOT within");
-    return 0;
+    return bench::report_engine_figures(folder, figures, "round trip", "with a 10,000-track library", kGoalMs, kGoalMib);
 }

@@ -138,6 +138,7 @@ const std::vector<BuiltinEntry>& service_manager_entries() {
         entry_method("register_service", "void", "string", N(register_service__v__PZ15SERVICE_MANAGERPZ6string)),
         entry_method("register_singleton", "void", "string", N(register_singleton__v__PZ15SERVICE_MANAGERPZ6string)),
         entry_method("register_singleton", "void", "string int32", N(register_singleton__v__PZ15SERVICE_MANAGERPZ6stringi)),
+        entry_method("holds_singleton", "bool", "string", N(holds_singleton__b__PZ15SERVICE_MANAGERPZ6string)),
         entry_method("send", "bool", "string string", N(send__b__PZ15SERVICE_MANAGERPZ6stringPZ6string)),
         entry_constructor(N(C1__v__PZ15SERVICE_MANAGER)),
         entry_destructor(N(D1__v__PZ15SERVICE_MANAGER)),

@@ -47,6 +47,11 @@ void register_singleton__v__PZ15SERVICE_MANAGERPZ6stringi(SERVICE_MANAGER* self,
     if (auto* manager = bound(self)) manager->register_singleton(string_to_utf8(name), refused_exit_code);
 }
 
+bool holds_singleton__b__PZ15SERVICE_MANAGERPZ6string(SERVICE_MANAGER* self, string* name) {
+    auto* manager = bound(self);
+    return manager ? manager->holds_singleton(string_to_utf8(name)) : false;
+}
+
 bool send__b__PZ15SERVICE_MANAGERPZ6stringPZ6string(SERVICE_MANAGER* self, string* service, string* text) {
     auto* manager = bound(self);
     return manager ? manager->send(string_to_utf8(service), string_to_utf8(text)) : false;

@@ -36,6 +36,7 @@ uint32_t instance_count__j__PZ15SERVICE_MANAGERPZ6string(SERVICE_MANAGER* self, 
 void register_service__v__PZ15SERVICE_MANAGERPZ6string(SERVICE_MANAGER* self, string* name);
 void register_singleton__v__PZ15SERVICE_MANAGERPZ6string(SERVICE_MANAGER* self, string* name);
 void register_singleton__v__PZ15SERVICE_MANAGERPZ6stringi(SERVICE_MANAGER* self, string* name, int32_t refused_exit_code);
+bool holds_singleton__b__PZ15SERVICE_MANAGERPZ6string(SERVICE_MANAGER* self, string* name);
 bool send__b__PZ15SERVICE_MANAGERPZ6stringPZ6string(SERVICE_MANAGER* self, string* service, string* text);
 void C1__v__PZ15SERVICE_MANAGER(SERVICE_MANAGER* self);
 void D1__v__PZ15SERVICE_MANAGER(SERVICE_MANAGER* self);

@@ -166,6 +166,12 @@ bool ServiceManager::owns_singleton(const std::string& name, int* refused_exit_c
     return true;
 }
 
+bool ServiceManager::holds_singleton(const std::string& name) {
+    std::lock_guard<std::mutex> hold(own_names_lock_);
+    return own_singletons_.count(name) != 0 &&
+           std::find(yielded_singletons_.begin(), yielded_singletons_.end(), name) == yielded_singletons_.end();
+}
+
 void ServiceManager::on_out_of_band(const std::string& text) {
     auto tokens = split_tokens(text, ":", 0);
     if (tokens.empty()) {
@@ -192,6 +198,12 @@ void ServiceManager::on_out_of_band(const std::string& text) {
         int refused_exit_code = 0;
         if (fields[0].empty() || fields[1].empty() || !owns_singleton(fields[1], &refused_exit_code)) return;
         if (parse_stamp(fields[0]) <= start_stamp_) {
+            {
+                std::lock_guard<std::mutex> hold(own_names_lock_);
+                if (std::find(yielded_singletons_.begin(), yielded_singletons_.end(), fields[1]) ==
+                    yielded_singletons_.end())
+                    yielded_singletons_.push_back(fields[1]);
+            }
             request_process_exit(refused_exit_code);  // an older (or equally old) instance holds the name
         } else {
             announce_singleton(fields[1]);

@@ -44,6 +44,10 @@ public:
     // refused_exit_code: 0 unless the program chose another, so that whoever started it can tell a
     // start that was refused from a run that ended well.
     void register_singleton(const std::string& name, int refused_exit_code = 0);
+    // True while the name is an own single-instance name that no older instance has claimed: false
+    // once this process was asked to end for it, which takes effect only when the main thread's loop
+    // runs, so a program's start can tell meanwhile that it must touch nothing.
+    bool holds_singleton(const std::string& name);
     // Number of mailslots known to offer the service; 0 when none (or the lock wait ran out).
     uint32_t instance_count(const std::string& service);
     // Sends the text in-band to every known provider of the service, or to every peer for "*". True
@@ -79,7 +83,8 @@ private:
     int64_t start_stamp_ = 0;
     std::vector<std::string> own_services_;
     std::map<std::string, int> own_singletons_;  // name -> the exit code of a refused claim
-    std::mutex own_names_lock_;  // the two lists above: written by the script thread, read by the reader
+    std::vector<std::string> yielded_singletons_;  // own names an older instance holds
+    std::mutex own_names_lock_;  // the three lists above: written by the script thread and the reader
     ReaderWriterLock lock_{"service manager's providers"};
     std::map<std::string, std::vector<std::string>> providers_;  // service -> mailslots
     std::map<std::string, std::vector<std::string>> offers_;     // mailslot -> services

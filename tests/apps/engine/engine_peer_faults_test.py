@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
+import peers  # noqa: E402
 from peers import check  # noqa: E402
 import engine_test  # noqa: E402
 from engine_test import Program, wait_for_packet  # noqa: E402
@@ -63,5 +64,10 @@ def peer_faults(home, engine_program, peer_program):
     check("the engine still runs", engine.process.poll(), None)
 
 
+def main():
+    engine_test.run_scenarios(engine_test.engine_test_options(), [peer_faults])
+    return peers.summary()
+
+
 if __name__ == "__main__":
-    sys.exit(engine_test.main([peer_faults]))
+    sys.exit(main())

@@ -81,16 +81,31 @@ def wait_for_packet(peer, pairs, start=0):
         peer.expect("^end packet$")
 
 
-def main(scenarios=None):
-    """Runs the scenarios (by default this file's), each in a fresh fake HOME."""
+def engine_test_options():
+    """The command line of an engine test: --lib DIR ENGINE_PROGRAM PEER_PROGRAM."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--lib")
     parser.add_argument("engine")
     parser.add_argument("peer")
-    options = parser.parse_args()
-    for scenario in scenarios or (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
-                                  settings_file_held):
+    return parser.parse_args()
+
+
+def run_scenarios(options, scenarios):
+    """Runs each scenario in a fake HOME of its own."""
+    for scenario in scenarios:
         peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer)
+
+
+def main():
+    options = engine_test_options()
+    run_scenarios(options, (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
+                            settings_file_held, secrets_stay_out_of_the_log))
+    survivors = []
+    for _ in range(TOGETHER_ROUNDS):
+        peers.run_scenario(peers.PeerHome(options.lib), two_engines_started_together, options.engine, options.peer,
+                           survivors)
+    check(f"of two engines started together in an empty HOME exactly one stays, {TOGETHER_ROUNDS} rounds",
+          survivors, [1] * TOGETHER_ROUNDS)
     return peers.summary()
 
 
@@ -432,6 +447,58 @@ def settings_file_held(home, engine_program, peer_program):
           f"stored {released} after release, restored {restored} on restart, sync answered in {answered_ms:.0f} ms")
     ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
     check("the restarted engine ends with status 0", engine.wait_end(), 0)
+
+
+TOGETHER_ROUNDS = 4
+
+
+def two_engines_started_together(home, engine_program, peer_program, survivors):
+    """Two engines started at once in an empty HOME: one of them ends and the other answers. Records
+    how many engines still run once one has ended (or both hang)."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engines = [Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], f"engine {n}", home) for n in (1, 2)]
+    deadline = time.monotonic() + peers.HANG
+    while all(e.process.poll() is None for e in engines) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    running = [e for e in engines if e.process.poll() is None]
+    if len(running) == 1:
+        ui.send("text=music_engine:engine_query")
+        ui.expect("^text engine_alive$")
+        running = [e for e in engines if e.process.poll() is None]
+    survivors.append(len(running))
+    ended = [e for e in engines if e not in running]
+    check("the engine that ended exits with status 0", [e.wait_end() for e in ended], [0] * len(ended))
+
+
+# Values a sign-in and a signed store address carry; none may reach the engine's log.
+SECRETS = ["hunter2plain", "K9SESSIONKEY", "F0SIGNATURE", "QUERYSESSION", "QUERYSIG"]
+
+
+def secrets_stay_out_of_the_log(home, engine_program, peer_program):
+    """At the most verbose level the engine logs every raw piece and packet; the values of secret
+    keys (in a one-piece sign-in and in the later pieces of a long message) and the query strings of
+    addresses are masked there."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
+    ui.expect("^text music-engine-online$")
+    start = len(ui.packets())
+    send_packets(ui, [
+        "cmd=napster&type=sign_in&username=me&password=hunter2plain&session_key=K9SESSIONKEY"
+        "&signature=F0SIGNATURE&req_id=4",
+        "cmd=napster&type=get-genres&req_id=5"
+        "&url=https://store.test/v2/genres?session^*eq*^QUERYSESSION^*amp*^sig^*eq*^QUERYSIG"])
+    ui.send("big=music_engine:2:password:1500")
+    ui.expect("^sent packet in [2-9] pieces$")
+    send_packets(ui, ["cmd=sync&mark=6"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    engine.expect(r"\[mark\]=6")
+    log = engine.all_lines()
+    check("the engine logged the raw pieces of the sign-in", any("ENGINE msg:" in line and "sign_in" in line
+                                                                for line in log), True)
+    check("no secret value reaches the log", [s for s in SECRETS if any(s in line for line in log)], [])
+    check("no piece of the long secret reaches the log", any("a🎵𝄞b" in line for line in log), False)
 
 
 if __name__ == "__main__":

@@ -258,6 +258,23 @@ TEST_F(IpcServiceManagerTest, TheYoungerSingletonIsAskedToEndAndTheOlderStays) {
     EXPECT_EQ(g_exit_code.load(), 0);
     sleep_ms(100);
     EXPECT_EQ(g_exit_requests.load(), 1);  // only the younger one
+    EXPECT_TRUE(older.manager.holds_singleton("music_gui"));
+    EXPECT_FALSE(younger.manager.holds_singleton("music_gui"));
+}
+
+TEST_F(IpcServiceManagerTest, OnlyAnOwnNameNoOlderInstanceClaimedIsHeld) {
+    Peer a;
+    EXPECT_FALSE(a.manager.holds_singleton("mine"));  // never registered
+    a.manager.register_singleton("mine");
+    a.manager.register_singleton("other");
+    EXPECT_TRUE(a.manager.holds_singleton("mine"));
+    a.manager.on_out_of_band("ANNOUNCE_SINGLETON:99999999999999999;mine");  // a younger claim
+    EXPECT_TRUE(a.manager.holds_singleton("mine"));
+    a.manager.on_out_of_band("ANNOUNCE_SINGLETON:1;mine");  // an older claim
+    EXPECT_FALSE(a.manager.holds_singleton("mine"));
+    EXPECT_TRUE(a.manager.holds_singleton("other"));
+    a.manager.register_singleton("mine");  // claiming again does not take the name back
+    EXPECT_FALSE(a.manager.holds_singleton("mine"));
 }
 
 TEST_F(IpcServiceManagerTest, TheYoungerSingletonEndsWithTheExitCodeItsProgramChose) {

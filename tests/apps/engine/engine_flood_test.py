@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""The engine under floods and oversized requests, driven by stand-in peers.
+
+    engine_flood_test.py --lib DIR ENGINE_PROGRAM PEER_PROGRAM
+
+In a fake HOME one peer floods the engine with commands while another, the user interface, asks for
+a sync: the sync is answered while the flood is still being worked off, every command of the flood
+is acknowledged, and the engine answers afterwards (the sync's time is printed, never checked). In
+another a set-track-queue of 100,000 ids is cut down to what the engine queues, each cut told in
+one warning.
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
+import peers  # noqa: E402
+from peers import check  # noqa: E402
+from engine_test import (RUNTIME_OPTIONS, Program, engine_test_options, run_scenarios, send_packets,  # noqa: E402
+                         wait_for_packet)
+
+
+FLOOD = 5000
+
+
+def a_flood_of_commands(home, engine_program, peer_program):
+    """A peer floods the engine with set-volume commands (each stores a setting); the user
+    interface's sync sent once the flood is out is answered while the flood is still being worked
+    off, and every command of the flood is acknowledged. The sync's round trip is printed."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
+    ui.expect("^text music-engine-online$")
+    wait_for_packet(ui, {"eng": "gone-online"})
+    flooder = home.start(peer_program, "flooder", ["id=3", "wait=music_engine"])
+    flooder.expect("^found music_engine$")
+    line_start = len(ui.lines)
+    flooder.send(f"flood=music_engine:2:{FLOOD}:cmd=set-volume&volume=0.5")
+    flooder.expect("^flooded")
+    sent = time.monotonic()
+    send_packets(ui, ["cmd=sync"])
+    ui.expect("^eng=sync$")
+    acknowledged = ui.lines[line_start:ui._seen].count("requested-by=3")
+    # The time includes the stand-in's printing of every acknowledgement that came before the answer.
+    print(f"the sync sent after a flood of {FLOOD} commands was answered after {time.monotonic() - sent:.3f} s, "
+          f"after {acknowledged} of the flood's acknowledgements")
+    check("the sync is answered while the flood is worked off", acknowledged < FLOOD, True)
+    while acknowledged < FLOOD:
+        ui.expect("^requested-by=3$")
+        acknowledged += 1
+    check("every command of the flood is acknowledged", acknowledged, FLOOD)
+    ui.send("text=music_engine:engine_query")
+    ui.expect("^text engine_alive$")
+    check("the engine answers after the flood", engine.process.poll(), None)
+
+
+def a_huge_queue(home, engine_program, peer_program):
+    """A set-track-queue of 100,000 ids: the local ids the library does not hold are dropped with one
+    warning; of another source at most 10,000 are queued, the rest dropped with one warning."""
+    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
+    ui.expect("^registered music_gui$")
+    engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
+    ui.expect("^text music-engine-online$")
+    for source in ("local", "napster"):
+        ui.send(f"ids=music_engine:2:100000:cmd=set-track-queue&source={source}")
+        ui.expect("^sent packet in")
+    start = len(ui.packets())
+    send_packets(ui, ["cmd=sync&mark=14"])
+    wait_for_packet(ui, {"eng": "sync"}, start)
+    engine.expect(r"\[mark\]=14")
+    warnings = [line for line in engine.all_lines() if "set-track-queue: dropped" in line]
+    check("the unknown local ids and the ids past the bound are each told in one warning",
+          [w[w.index("dropped"):] for w in warnings],
+          ["dropped 100000 of 100000 ids the library does not hold", "dropped 90000 ids past the queue's 10000"])
+
+
+
+def main():
+    run_scenarios(engine_test_options(), (a_flood_of_commands, a_huge_queue))
+    return peers.summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
