@@ -23,6 +23,7 @@ import glob
 import os
 import queue
 import shutil
+import signal
 import sqlite3
 import stat
 import subprocess
@@ -99,7 +100,7 @@ def run_scenarios(options, scenarios):
 def main():
     options = engine_test_options()
     run_scenarios(options, (commands_and_shutdown, starting_the_user_interface, playing_from_the_command_line,
-                            settings_file_held, secrets_stay_out_of_the_log))
+                            settings_file_held, secrets_stay_out_of_the_log, ended_by_a_signal))
     survivors = []
     for _ in range(TOGETHER_ROUNDS):
         peers.run_scenario(peers.PeerHome(options.lib), two_engines_started_together, options.engine, options.peer,
@@ -469,6 +470,19 @@ def two_engines_started_together(home, engine_program, peer_program, survivors):
     survivors.append(len(running))
     ended = [e for e in engines if e not in running]
     check("the engine that ended exits with status 0", [e.wait_end() for e in ended], [0] * len(ended))
+
+
+def ended_by_a_signal(home, engine_program, peer_program):
+    """The session's end or Ctrl+C (SIGTERM, SIGINT) ends the engine as the shutdown text does: it tells
+    the peers it shuts down, closes its controllers and exits with status 0."""
+    for number in (signal.SIGTERM, signal.SIGINT):
+        ui, engine = start_beside_ui(home, engine_program, peer_program)
+        start = len(ui.packets())
+        engine.process.send_signal(number)
+        check(f"{number.name} ends the engine with status 0", engine.wait_end(), 0)
+        wait_for_packet(ui, {"ack": "shutdown"}, start)
+        check(f"{number.name}: the engine told its peers it shuts down", True, True)
+        ui.stop()
 
 
 # Values a sign-in and a signed store address carry; none may reach the engine's log.
