@@ -94,10 +94,16 @@ def shut_down(ui, engine, name):
     check(f"the {name} ends with status 0 on the shutdown text", engine.wait_end(), 0)
 
 
-def run(home, engine_program, peer_program):
+def library_and_ui(home, peer_program):
+    """Generates the fixture library in Music/library and starts the stand-in user interface."""
     home.make_library(os.path.join(home.music, "library"))
     ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
     ui.expect("^registered music_gui$")
+    return ui
+
+
+def run(home, engine_program, peer_program):
+    ui = library_and_ui(home, peer_program)
 
     engine = start_engine(home, engine_program, ui, "first engine", "1")
     active = setting(home, "active_db")
@@ -308,9 +314,7 @@ def album_tracks(db, title):
 def queue_after_switch(home, engine_program, peer_program):
     """Album A and then album B are played while the second start's update scan runs: the queue
     table of the database switched to holds B's tracks alone, as the engine's queue does."""
-    home.make_library(os.path.join(home.music, "library"))
-    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
-    ui.expect("^registered music_gui$")
+    ui = library_and_ui(home, peer_program)
     engine = start_engine(home, engine_program, ui, "first engine", "1")
     active = setting(home, "active_db")
     album_a, tracks_a = album_tracks(active, "First Light")
@@ -378,9 +382,7 @@ def updated_engine(home, engine_program, ui, name):
 
 
 def database_life_cycle(home, engine_program, peer_program):
-    home.make_library(os.path.join(home.music, "library"))
-    ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
-    ui.expect("^registered music_gui$")
+    ui = library_and_ui(home, peer_program)
     engine = start_engine(home, engine_program, ui, "first engine of the life cycle", "1")
     active = setting(home, "active_db")
     tracks = query(active, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]")
