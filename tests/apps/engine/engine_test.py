@@ -481,7 +481,9 @@ def ended_by_a_signal(home, engine_program, peer_program):
         engine.process.send_signal(number)
         check(f"{number.name} ends the engine with status 0", engine.wait_end(), 0)
         wait_for_packet(ui, {"ack": "shutdown"}, start)
-        check(f"{number.name}: the engine told its peers it shuts down", True, True)
+        # The quit runs once: one shutdown told, whatever the loop did after the signal.
+        check(f"{number.name}: the engine told its peers once that it shuts down",
+              [p.get("ack") for p in packets_from(ui, "10", start) if p.get("ack") == "shutdown"], ["shutdown"])
         ui.stop()
 
 
