@@ -2,7 +2,7 @@
 """The engine with the real scanner beside it, on a library generated in a fake HOME, the stand-in
 peer acting as the user interface.
 
-    engine_library_test.py --lib DIR --assets BIN --scanner SCANNER --peer PEER ENGINE
+    engine_library_test.py --lib DIR --scanner SCANNER --peer PEER ENGINE
 
 First start: the engine announces a scan of a new database (scan-started, sync-scan-started),
 scans the library into it, reports it taken up with new-db=1, names it in the setting active_db and

@@ -2,7 +2,7 @@
 """The scanner program end to end: orvellescanner scans a library generated at test time in a fake
 HOME while a stand-in peer listens as the user interface; the database it filled is read with sqlite3.
 
-    scanner_engine_test.py --lib DIR --assets DIR --scanner PROGRAM --peer PROGRAM GROUP
+    scanner_engine_test.py --lib DIR --scanner PROGRAM --peer PROGRAM GROUP
 
 Groups (one ctest each, so they run side by side):
   first_scan  the fixture library into a copy: exit 0, the active file untouched, tracks, albums,

@@ -1,7 +1,7 @@
 """A fake HOME for runs of the scanner program: its music library, its data folder and a listener.
 
-ScannerHome builds on peers.PeerHome (the fake HOME tools/run_app_test makes): the working folder
-links the generated language and theme, make_library() writes a library with
+ScannerHome builds on peers.PeerHome (the fake HOME tools/run_app_test makes, its working folder
+empty: the scanner finds its language and theme beside itself), make_library() writes a library with
 tests/apps/fixtures/make_library.py into the XDG music folder, and scan() runs orvellescanner there
 while a stand-in peer listens as the user interface ("music_gui"), returning what the scanner
 printed and what the listener received. Databases are read with Python's sqlite3.
@@ -60,10 +60,9 @@ class Scan:
 
 
 def argument_parser():
-    """The command line every test on a ScannerHome takes: --lib, --assets, --scanner and --peer."""
+    """The command line every test on a ScannerHome takes: --lib, --scanner and --peer."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--lib")
-    parser.add_argument("--assets", required=True)
     parser.add_argument("--scanner", required=True)
     parser.add_argument("--peer", required=True)
     return parser
@@ -73,8 +72,6 @@ class ScannerHome(peers.PeerHome):
     def __init__(self, options):
         super().__init__(options.lib)
         self.options = options
-        for name in ("language", "theme"):
-            os.symlink(os.path.join(options.assets, name), os.path.join(self.work, name))
         self.home = self.env["HOME"]
         self.music = os.path.join(self.home, "Music")
         self.data = os.path.join(self.env["XDG_DATA_HOME"], "Vosk", "Orvelle", "1_4_162_0")

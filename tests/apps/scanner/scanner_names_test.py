@@ -2,7 +2,7 @@
 """The library on file and folder names a Linux file system allows and Windows does not: a name is
 any bytes but "/" and NUL, so it may hold "\\" or bytes that are not UTF-8.
 
-    scanner_names_test.py --lib DIR --assets DIR --scanner PROGRAM --peer PROGRAM [--engine ENGINE] GROUP
+    scanner_names_test.py --lib DIR --scanner PROGRAM --peer PROGRAM [--engine ENGINE] GROUP
 
 Groups (one ctest each):
   scan    the scanner alone: every such music file is indexed with its length and tags, under the
