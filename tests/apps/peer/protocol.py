@@ -54,3 +54,52 @@ def __getattr__(name):
 def engine_commands():
     """Every command the engine takes (the values of the constants named cmd_...), in file order."""
     return [text for name, text in WORDS.items() if name.startswith("cmd_")]
+
+
+def _key(name):
+    """The packet key a keyword argument names: packet_key_<name> (requested_by for "requested-by")."""
+    return __getattr__("packet_key_" + name)
+
+
+def _packet(kind_key, value, keys):
+    found = {kind_key: value}
+    found.update((_key(name), text) for name, text in keys.items())
+    return found
+
+
+def cmd(value, /, **keys):
+    """A command as a map of pairs: cmd(cmd_jump_to, track_id="4") is {"cmd": "jump-to", "track_id": "4"}."""
+    return _packet(WORDS["packet_key_command"], value, keys)
+
+
+def ack(value, /, **keys):
+    """An answer of the engine as a map of pairs (keys named as for cmd)."""
+    return _packet(WORDS["packet_key_acknowledge"], value, keys)
+
+
+def eng(value, /, **keys):
+    """An event of the engine as a map of pairs (keys named as for cmd)."""
+    return _packet(WORDS["packet_key_engine"], value, keys)
+
+
+def scan(value, /, **keys):
+    """A report of the scanner as a map of pairs (keys named as for cmd)."""
+    return _packet(WORDS["packet_key_scan"], value, keys)
+
+
+def _escaped(text):
+    return text.replace("&", "^*amp*^").replace("=", "^*eq*^").replace("|", "^*pipe*^")
+
+
+def payload(packet, /, **own):
+    """The payload text of a map of pairs, as the programs write it: "key=value" in sorted key order
+    joined by "&", the reserved characters escaped. Keys of the test's own (a mark it waits for) are
+    given as they are in own."""
+    pairs = dict(packet)
+    pairs.update(own)
+    return "&".join(f"{_escaped(k)}={_escaped(str(v))}" for k, v in sorted(pairs.items()))
+
+
+def command(value, /, own=None, **keys):
+    """The payload text of a command (keys named as for cmd; own as for payload)."""
+    return payload(cmd(value, **keys), **(own or {}))
