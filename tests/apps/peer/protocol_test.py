@@ -31,6 +31,28 @@ def read_failure(text):
         os.remove(module.name)
 
 
+APPS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "apps"))
+
+
+def own_protocol_texts(root):
+    """Text constants of the modules under root, other than the protocol's, that repeat a text of the
+    protocol made of more than letters (a hyphened event, an error value, a bare text, a log line):
+    "file:line name" each. A single word such as "volume" may also name a setting."""
+    texts = {text for text in protocol.WORDS.values() if not text.isalpha()}
+    found = []
+    for folder, _, files in os.walk(root):
+        for name in sorted(files):
+            path = os.path.join(folder, name)
+            if not name.endswith(".u") or os.path.normpath(path) in protocol.MODULES:
+                continue
+            with open(path, encoding="utf-8") as module:
+                for number, line in enumerate(module, 1):
+                    match = protocol.CONSTANT.match(line.strip())
+                    if match and match.group(2) in texts:
+                        found.append(f"{os.path.relpath(path, root)}:{number} {match.group(1)}")
+    return found
+
+
 def main():
     total = sum(len(constant_lines(path)) for path in protocol.MODULES)
     check("every text constant of the modules is read", len(protocol.WORDS), total)
@@ -53,6 +75,7 @@ def main():
           "twice" in (read_failure('const string a = "1"\nconst string a = "2"\n') or ""), True)
     check("escapes are read as the compiler reads them",
           read_failure('const string q = "say \\"hi\\""\n'), None)
+    check("no other module defines a text of the protocol again", own_protocol_texts(APPS), [])
     return peers.summary()
 
 
