@@ -20,11 +20,10 @@ sys.dont_write_bytecode = True  # no cache files in the source tree
 _HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_HERE, "..", "peer"))
 import peers  # noqa: E402
+import protocol as P  # noqa: E402
 
 MAKE_LIBRARY = os.path.join(_HERE, "..", "fixtures", "make_library.py")
-FINISHED = "alert:music_engine:scan=finished"
 HANG = 600  # seconds after which a scan counts as hung
-TAG_READ = "[SCANNER_ENG.] - Reading tags: "
 
 
 class Scan:
@@ -41,22 +40,22 @@ class Scan:
             if line.startswith("packet from "):
                 current = {}
             elif line == "end packet" and current is not None:
-                if current.get("scan") == "pos":
-                    self.progress.append(current.get("value", ""))
+                if current.get(P.packet_key_scan) == P.scan_report_position:
+                    self.progress.append(current.get(P.packet_key_value, ""))
                 current = None
             elif current is not None and "=" in line:
                 key, value = line.split("=", 1)
                 current[key] = value
-            elif line == "text " + FINISHED:
+            elif line == "text " + P.engine_text_scan_finished:
                 self.finished += 1
 
     def tags_read(self):
         """The files whose tags the scan read, from its log."""
-        return [line.split(TAG_READ, 1)[1] for line in self.output if TAG_READ in line]
+        return [line.split(P.log_reading_tags, 1)[1] for line in self.output if P.log_reading_tags in line]
 
     def failures(self):
         """The scanner's own failure lines."""
-        return [line for line in self.output if "[SCANNER] - " in line]
+        return [line for line in self.output if P.log_scanner_failure in line]
 
 
 def argument_parser():
