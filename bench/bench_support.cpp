@@ -282,7 +282,7 @@ std::vector<Measure> measure_in_turn(const std::vector<Command>& commands, int r
 
 Peer find_peer(const std::string& label, const std::string& program) { return Peer{label, find_program(program)}; }
 
-bool enter_fake_home(const std::string& home, const std::string& asset_folder) {
+bool enter_fake_home(const std::string& home, const std::string& program_folder) {
     for (const char* sub : {"", "/.local", "/.local/share", "/.config", "/.cache", "/Music", "/work"})
         if (mkdir((home + sub).c_str(), 0700) != 0) return false;
     if (!write_text(home + "/.config/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Music\"\n")) return false;
@@ -292,10 +292,10 @@ bool enter_fake_home(const std::string& home, const std::string& asset_folder) {
     setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
     setenv("QUOREL_ONLINE", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!asset_folder.empty())
+    if (!program_folder.empty())
         for (const char* asset : {"language", "theme"}) {
-            std::string target = asset_folder + "/" + asset;
-            if (symlink(target.c_str(), (home + "/work/" + asset).c_str()) != 0) return false;
+            std::string target = std::string(QUOREL_BIN_DIR) + "/" + asset;
+            if (symlink(target.c_str(), (program_folder + "/" + asset).c_str()) != 0) return false;
         }
     return chdir((home + "/work").c_str()) == 0;
 }
@@ -312,7 +312,7 @@ bool prepare_engine_bench(const std::string& folder, std::string* engine, std::s
         remove_folder(folder);
         return false;
     }
-    if (!enter_fake_home(folder + "/home", QUOREL_BIN_DIR)) {
+    if (!enter_fake_home(folder + "/home", folder)) {
         std::perror("fake HOME");
         remove_folder(folder);
         return false;

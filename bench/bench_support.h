@@ -56,9 +56,10 @@ bool write_text(const std::string& path, const std::string& text);
 // Makes a fake HOME at `home` (which must not exist) with the XDG data, config and cache folders, a
 // music folder "Music" named in user-dirs.dirs and a working folder "work"; points the environment
 // every later child inherits at it (online, SDL's dummy audio) and enters "work". When
-// `asset_folder` is not empty, "work" gets links to its generated "language" and "theme" folders.
-// False when a folder, file or link could not be made.
-bool enter_fake_home(const std::string& home, const std::string& asset_folder);
+// `program_folder` is not empty, it gets links to the "language" and "theme" folders generated in
+// this build's bin/: a program the bench compiled there finds them beside itself, as the player's
+// programs do, never in the working folder. False when a folder, file or link could not be made.
+bool enter_fake_home(const std::string& home, const std::string& program_folder);
 
 // Compiles the script at `script` ahead of time with tools/quorelc into the program `program`, with
 // the runtime of this build; false (and quorelc's messages in `messages`) when that fails. `options`

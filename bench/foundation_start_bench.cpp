@@ -55,7 +55,7 @@ int main() {
         bench::remove_folder(folder);
         return 1;
     }
-    if (!bench::enter_fake_home(folder + "/home", QUOREL_BIN_DIR)) {
+    if (!bench::enter_fake_home(folder + "/home", folder)) {
         std::perror("fake HOME");
         bench::remove_folder(folder);
         return 1;

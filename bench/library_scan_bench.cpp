@@ -108,7 +108,8 @@ void print_row(const char* label, const ScanRun& run, double goal) {
 int main() {
     std::string folder = bench::make_work_folder("library_scan_bench");
     std::string home = folder + "/home";
-    if (!bench::enter_fake_home(home, QUOREL_BIN_DIR)) {
+    // The scanner of bin/ finds the assets beside itself.
+    if (!bench::enter_fake_home(home, "")) {
         std::perror("fake HOME");
         bench::remove_folder(folder);
         return 1;

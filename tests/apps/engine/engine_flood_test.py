@@ -16,9 +16,10 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
 import peers  # noqa: E402
+import protocol as P  # noqa: E402
 from peers import check  # noqa: E402
-from engine_test import (RUNTIME_OPTIONS, Program, engine_test_options, run_scenarios, send_packets,  # noqa: E402
-                         wait_for_packet)
+from engine_test import (RUNTIME_OPTIONS, Program, engine_test_options, marked, run_scenarios,  # noqa: E402
+                         send_packets, wait_for_packet)
 
 
 FLOOD = 5000
@@ -31,27 +32,27 @@ def a_flood_of_commands(home, engine_program, peer_program):
     ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
     ui.expect("^registered music_gui$")
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
-    ui.expect("^text music-engine-online$")
-    wait_for_packet(ui, {"eng": "gone-online"})
+    ui.expect(f"^text {P.engine_text_online}$")
+    wait_for_packet(ui, P.eng(P.eng_gone_online))
     flooder = home.start(peer_program, "flooder", ["id=3", "wait=music_engine"])
     flooder.expect("^found music_engine$")
     line_start = len(ui.lines)
-    flooder.send(f"flood=music_engine:2:{FLOOD}:cmd=set-volume&volume=0.5")
+    flooder.send(f"flood=music_engine:2:{FLOOD}:{P.command(P.cmd_set_volume, volume='0.5')}")
     flooder.expect("^flooded")
     sent = time.monotonic()
-    send_packets(ui, ["cmd=sync"])
-    ui.expect("^eng=sync$")
-    acknowledged = ui.lines[line_start:ui._seen].count("requested-by=3")
+    send_packets(ui, [P.command(P.cmd_sync)])
+    ui.expect(f"^{P.packet_key_engine}={P.eng_sync}$")
+    acknowledged = ui.lines[line_start:ui._seen].count(f"{P.packet_key_requested_by}=3")
     # The time includes the stand-in's printing of every acknowledgement that came before the answer.
     print(f"the sync sent after a flood of {FLOOD} commands was answered after {time.monotonic() - sent:.3f} s, "
           f"after {acknowledged} of the flood's acknowledgements")
     check("the sync is answered while the flood is worked off", acknowledged < FLOOD, True)
     while acknowledged < FLOOD:
-        ui.expect("^requested-by=3$")
+        ui.expect(f"^{P.packet_key_requested_by}=3$")
         acknowledged += 1
     check("every command of the flood is acknowledged", acknowledged, FLOOD)
-    ui.send("text=music_engine:engine_query")
-    ui.expect("^text engine_alive$")
+    ui.send(f"text=music_engine:{P.engine_text_query}")
+    ui.expect(f"^text {P.engine_text_alive}$")
     check("the engine answers after the flood", engine.process.poll(), None)
 
 
@@ -61,15 +62,15 @@ def a_huge_queue(home, engine_program, peer_program):
     ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
     ui.expect("^registered music_gui$")
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
-    ui.expect("^text music-engine-online$")
-    for source in ("local", "napster"):
-        ui.send(f"ids=music_engine:2:100000:cmd=set-track-queue&source={source}")
+    ui.expect(f"^text {P.engine_text_online}$")
+    for source in (P.source_local, P.source_napster):
+        ui.send(f"ids=music_engine:2:100000:{P.command(P.cmd_set_track_queue, source=source)}")
         ui.expect("^sent packet in")
     start = len(ui.packets())
-    send_packets(ui, ["cmd=sync&mark=14"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
-    engine.expect(r"\[mark\]=14")
-    warnings = [line for line in engine.all_lines() if "set-track-queue: dropped" in line]
+    send_packets(ui, [P.command(P.cmd_sync, own={"mark": "14"})])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
+    engine.expect(marked(14))
+    warnings = [line for line in engine.all_lines() if P.log_queue_ids_dropped in line]
     check("the unknown local ids and the ids past the bound are each told in one warning",
           [w[w.index("dropped"):] for w in warnings],
           ["dropped 100000 of 100000 ids the library does not hold", "dropped 90000 ids past the queue's 10000"])

@@ -2,7 +2,7 @@
 """The engine with the real scanner beside it, on a library generated in a fake HOME, the stand-in
 peer acting as the user interface.
 
-    engine_library_test.py --lib DIR --assets BIN --scanner SCANNER --peer PEER ENGINE
+    engine_library_test.py --lib DIR --scanner SCANNER --peer PEER ENGINE
 
 First start: the engine announces a scan of a new database (scan-started, sync-scan-started),
 scans the library into it, reports it taken up with new-db=1, names it in the setting active_db and
@@ -40,7 +40,9 @@ import make_library  # noqa: E402
 import scanner_home  # noqa: E402
 from scanner_home import query  # noqa: E402
 import peers  # noqa: E402
+import protocol as P  # noqa: E402
 from peers import check  # noqa: E402
+import engine_test  # noqa: E402
 from engine_test import Program, wait_for_packet  # noqa: E402
 
 RUNTIME_OPTIONS = ["--renderer", "null", "--output", "stdout"]
@@ -75,11 +77,13 @@ def start_engine(home, engine_program, ui, name, new_db):
     database or async-scan-started for an update."""
     start = len(ui.packets())
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], name, home)
-    packet_with(ui, {"eng": "local-scan-done", "new-db": new_db}, start)
-    packet_with(ui, {"eng": "db-update-complete"}, start)
-    announced = [p["eng"] for _, p in ui.packets()[start:] if p.get("eng", "").endswith("scan-started")][:2]
+    packet_with(ui, P.eng(P.eng_local_scan_done, new_db=new_db), start)
+    packet_with(ui, P.eng(P.eng_db_update_complete), start)
+    scan_events = (P.eng_scan_started, P.eng_sync_scan_started, P.eng_async_scan_started)
+    announced = [p[P.packet_key_engine] for _, p in ui.packets()[start:]
+                 if p.get(P.packet_key_engine) in scan_events][:2]
     check(f"the {name} announces its scan", announced,
-          ["scan-started", "sync-scan-started" if new_db == "1" else "async-scan-started"])
+          [P.eng_scan_started, P.eng_sync_scan_started if new_db == "1" else P.eng_async_scan_started])
     return engine
 
 
@@ -90,7 +94,7 @@ def send(ui, payload):
 
 
 def shut_down(ui, engine, name):
-    ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+    ui.send(f"text=music_engine:{P.engine_text_shutdown}")
     check(f"the {name} ends with status 0 on the shutdown text", engine.wait_end(), 0)
 
 
@@ -115,12 +119,13 @@ def run(home, engine_program, peer_program):
     album = query(active, "SELECT [id] FROM [album] WHERE [title] = 'First Light'")[0][0]
     tracks_of_album = [row[0] for row in query(active, "SELECT [id] FROM [tracks] WHERE [album_id] = ? "
                                                        "ORDER BY [track_no], [id]", (album,))]
-    start = send(ui, f"cmd=play-album&source=local&album_id={album}")
-    changed = packet_with(ui, {"eng": "track-queue-changed"}, start)
+    start = send(ui, P.command(P.cmd_play_album, source=P.source_local, album_id=album))
+    changed = packet_with(ui, P.eng(P.eng_track_queue_changed), start)
     # Five: "Broken/truncated.mp3" is the first part of "02 Noon.mp3", tags and all.
-    check("play-album reports the album's five tracks queued", changed.get("has_tracks"), "5")
-    mode = packet_with(ui, {"ack": "changed-play-mode"}, start)
-    check("and plays its first track by number", (mode.get("state"), mode.get("title")), ("play", "Morning"))
+    check("play-album reports the album's five tracks queued", changed.get(P.packet_key_has_tracks), "5")
+    mode = packet_with(ui, P.ack(P.ack_changed_play_mode), start)
+    check("and plays its first track by number", (mode.get(P.packet_key_state), mode.get(P.packet_key_title)),
+          (P.play_mode_play, "Morning"))
     queued = query(active, "SELECT [tracks].[track_no], [track_queue].[play_order] FROM [track_queue] "
                            "JOIN [tracks] ON [tracks].[id] = [track_queue].[track_id] ORDER BY [track_queue].[id]")
     check("the queue table holds them in track-number order", queued, [(1, 1), (2, 2), (2, 3), (3, 4), (4, 5)])
@@ -128,42 +133,51 @@ def run(home, engine_program, peer_program):
     # The transport, each command answered by what the user interface shows. The tracks last 1.2 s, so
     # the album also moves on by itself meanwhile: a report is waited for by its title too.
     def mode_after(payload, state, title=None):
-        pairs = {"ack": "changed-play-mode", "state": state}
+        pairs = P.ack(P.ack_changed_play_mode, state=state)
         if title:
-            pairs["title"] = title
+            pairs[P.packet_key_title] = title
         return packet_with(ui, pairs, send(ui, payload))
 
-    check("pause is reported", mode_after("cmd=pause", "pause").get("source"), "local")
-    check("play resumes", mode_after("cmd=play", "play").get("source"), "local")
-    check("next-track plays the next by number", mode_after("cmd=next-track", "play", "Noon").get("title"), "Noon")
-    start = send(ui, "cmd=seek-to&pos=500")
+    check("pause is reported", mode_after(P.command(P.cmd_pause), P.play_mode_pause).get(P.packet_key_source),
+          P.source_local)
+    check("play resumes", mode_after(P.command(P.cmd_play), P.play_mode_play).get(P.packet_key_source), P.source_local)
+    check("next-track plays the next by number",
+          mode_after(P.command(P.cmd_next_track), P.play_mode_play, "Noon").get(P.packet_key_title),
+          "Noon")
+    start = send(ui, P.command(P.cmd_seek_to, pos="500"))
     check("seek-to is acknowledged with the position",
-          packet_with(ui, {"ack": "play-position-changed"}, start).get("value"), "500")
-    mode_after(f"cmd=jump-to&track_id={tracks_of_album[1]}&start-playback=1", "play", "Noon")
-    check("prev-track goes back", mode_after("cmd=prev-track", "play", "Morning").get("title"), "Morning")
+          packet_with(ui, P.ack(P.ack_play_position_changed), start).get(P.packet_key_value), "500")
+    mode_after(P.command(P.cmd_jump_to, track_id=tracks_of_album[1], start_playback="1"), P.play_mode_play, "Noon")
+    check("prev-track goes back",
+          mode_after(P.command(P.cmd_prev_track), P.play_mode_play, "Morning").get(P.packet_key_title),
+          "Morning")
     dusk = query(active, "SELECT [id] FROM [tracks] WHERE [title] = 'Dusk'")[0][0]
-    start = send(ui, f"cmd=jump-to&track_id={dusk}&start-playback=1")
+    start = send(ui, P.command(P.cmd_jump_to, track_id=dusk, start_playback="1"))
     check("jump-to answers and plays that track",
-          (packet_with(ui, {"eng": "jumped-to"}, start).get("track_id"),
-           packet_with(ui, {"ack": "changed-play-mode", "state": "play", "title": "Dusk"}, start).get("track_id")),
+          (packet_with(ui, P.eng(P.eng_jumped_to), start).get(P.packet_key_track_id),
+           packet_with(ui, P.ack(P.ack_changed_play_mode, state=P.play_mode_play, title="Dusk"),
+                       start).get(P.packet_key_track_id)),
           (str(dusk), str(dusk)))
-    start = send(ui, "cmd=mute")
-    check("mute is acknowledged", packet_with(ui, {"ack": "changed-volume-state"}, start).get("state"), "muted")
-    start = send(ui, "cmd=unmute")
-    check("unmute is acknowledged", packet_with(ui, {"ack": "changed-volume-state"}, start).get("state"), "unmuted")
+    start = send(ui, P.command(P.cmd_mute))
+    check("mute is acknowledged", packet_with(ui, P.ack(P.ack_changed_volume_state), start).get(P.packet_key_state),
+          P.volume_state_muted)
+    start = send(ui, P.command(P.cmd_unmute))
+    check("unmute is acknowledged", packet_with(ui, P.ack(P.ack_changed_volume_state), start).get(P.packet_key_state),
+          P.volume_state_unmuted)
     # From the first track the album plays on for about six seconds: its position is reported every
     # second meanwhile.
-    mode_after(f"cmd=jump-to&track_id={tracks_of_album[0]}&start-playback=1", "play", "Morning")
+    mode_after(P.command(P.cmd_jump_to, track_id=tracks_of_album[0], start_playback="1"), P.play_mode_play, "Morning")
     start = len(ui.packets())
-    packet_with(ui, {"ack": "update-position"}, start)
-    reported = packet_with(ui, {"ack": "update-position"}, len(ui.packets()))
-    check("positions are reported while the album plays", reported.get("pos", "") != "", True)
+    packet_with(ui, P.ack(P.ack_update_position), start)
+    reported = packet_with(ui, P.ack(P.ack_update_position), len(ui.packets()))
+    check("positions are reported while the album plays", reported.get(P.packet_key_pos, "") != "", True)
 
-    start = send(ui, "cmd=set-volume&volume=0.3")
-    check("set-volume is acknowledged", packet_with(ui, {"ack": "changed-volume"}, start).get("volume"), "0.3")
-    send(ui, "cmd=shuffle")
-    start = send(ui, "cmd=repeat-all")
-    packet_with(ui, {"eng": "control-update", "repeat": "1"}, start)
+    start = send(ui, P.command(P.cmd_set_volume, volume="0.3"))
+    check("set-volume is acknowledged",
+          packet_with(ui, P.ack(P.ack_changed_volume), start).get(P.packet_key_volume), "0.3")
+    send(ui, P.command(P.cmd_shuffle))
+    start = send(ui, P.command(P.cmd_repeat_all))
+    packet_with(ui, P.eng(P.eng_control_update, repeat="1"), start)
     shut_down(ui, engine, "first engine")
     check("the settings keep volume, shuffle and repeat",
           (setting(home, "volume"), setting(home, "shuffle"), setting(home, "repeat")), ("0.3", "1", "1"))
@@ -174,10 +188,11 @@ def run(home, engine_program, peer_program):
           (True, [os.path.basename(switched or "")]))
     check("the rescan keeps every track id",
           query(switched, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]"), tracks)
-    start = send(ui, "cmd=sync")
-    state = packet_with(ui, {"eng": "sync"}, start)
+    start = send(ui, P.command(P.cmd_sync))
+    state = packet_with(ui, P.eng(P.eng_sync), start)
     # The repeat setting does not tell repeat-track from repeat-all, so a start restores no repeat.
-    check("the second engine restored volume and shuffle", (state.get("volume"), state.get("shuffle")), ("0.3", "1"))
+    check("the second engine restored volume and shuffle",
+          (state.get(P.packet_key_volume), state.get(P.packet_key_shuffle)), ("0.3", "1"))
 
     dropped_file_is_taken_up(home, ui, switched)
     library_renamed_away_is_kept(home, ui, engine, switched)
@@ -196,7 +211,7 @@ def dropped_file_is_taken_up(home, ui, db):
     os.rename(made, os.path.join(folder, "05 Late.mp3"))
     found = []
     for _ in range(5):
-        start = packet_index(ui, {"eng": "local-scan-done", "new-db": "0"}, start) + 1
+        start = packet_index(ui, P.eng(P.eng_local_scan_done, new_db="0"), start) + 1
         found = query(db, "SELECT [title] FROM [tracks] WHERE [filename] = '05 Late.mp3'")
         if found:
             break
@@ -206,7 +221,7 @@ def dropped_file_is_taken_up(home, ui, db):
 # The library taken away while the engine runs (a disk unmounted from its folder, the folder renamed):
 # the folder watch's rescan must keep the user's library.
 
-SCAN_ENDED = "[LOCAL_MEDIA_CON.] - The scan of {folder} ended: "
+SCAN_ENDED = P.log_scan_of_folder + "{folder}" + P.log_scan_ended
 
 
 def wait_for_new_line(program, text, seen):
@@ -269,7 +284,7 @@ def library_renamed_away_is_kept(home, ui, engine, db):
           [len(rows) for rows in kept], [len(rows) for rows in before])
     check("and ends as a failure", "ended: failed" in ended, True)
     started = time.monotonic()
-    packet_with(ui, {"eng": "sync"}, send(ui, "cmd=sync"))
+    packet_with(ui, P.eng(P.eng_sync), send(ui, P.command(P.cmd_sync)))
     answered_ms = (time.monotonic() - started) * 1000
 
     os.rename(away, library)
@@ -286,18 +301,20 @@ def library_renamed_away_is_kept(home, ui, engine, db):
 def missing_library_stops_once(home, ui, engine, album):
     """The library folder goes away while an album plays with repeat-all on: every entry of the queue
     fails, playback stops with one report and one error line, and the engine still answers."""
-    start = send(ui, "cmd=repeat-all")
-    packet_with(ui, {"eng": "control-update", "repeat": "1"}, start)
-    start = send(ui, f"cmd=play-album&source=local&album_id={album}")
+    start = send(ui, P.command(P.cmd_repeat_all))
+    packet_with(ui, P.eng(P.eng_control_update, repeat="1"), start)
+    start = send(ui, P.command(P.cmd_play_album, source=P.source_local, album_id=album))
     # Emptying the queue for the album reported a stop before the play: only later ones count.
-    start = packet_index(ui, {"ack": "changed-play-mode", "state": "play"}, start) + 1
+    start = packet_index(ui, P.ack(P.ack_changed_play_mode, state=P.play_mode_play), start) + 1
     os.rename(os.path.join(home.music, "library"), os.path.join(home.root, "library-away"))
-    stopped = packet_index(ui, {"ack": "changed-play-mode", "state": "stop"}, start)
+    stopped = packet_index(ui, P.ack(P.ack_changed_play_mode, state=P.play_mode_stop), start)
     # The sync reply comes on the reports' own way, after any report sent before it.
-    packet_with(ui, {"eng": "sync"}, send(ui, "cmd=sync&mark=4"))
-    engine.expect(r"\[mark\]=4")
-    stops = [p for _, p in ui.packets()[stopped:] if p.get("ack") == "changed-play-mode" and p.get("state") == "stop"]
-    failed = [line for line in engine.all_lines() if "No entry of the queue could be played" in line]
+    packet_with(ui, P.eng(P.eng_sync), send(ui, P.command(P.cmd_sync, own={"mark": "4"})))
+    engine.expect(engine_test.marked(4))
+    stops = [p for _, p in ui.packets()[stopped:]
+             if p.get(P.packet_key_acknowledge) == P.ack_changed_play_mode
+             and p.get(P.packet_key_state) == P.play_mode_stop]
+    failed = [line for line in engine.all_lines() if P.log_no_entry_playable in line]
     check("a queue whose files are all gone stops with one report, the engine answering",
           (len(stops), len(failed)), (1, 1))
 
@@ -323,19 +340,19 @@ def queue_after_switch(home, engine_program, peer_program):
 
     start = len(ui.packets())
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "second engine", home)
-    packet_with(ui, {"eng": "async-scan-started"}, start)
+    packet_with(ui, P.eng(P.eng_async_scan_started), start)
     # Each play-album reports its count of tracks queued (then, on starting one, "1").
-    played = send(ui, f"cmd=play-album&source=local&album_id={album_a}")
-    packet_with(ui, {"eng": "track-queue-changed", "has_tracks": str(len(tracks_a))}, played)
-    played = send(ui, f"cmd=play-album&source=local&album_id={album_b}")
-    packet_with(ui, {"eng": "track-queue-changed", "has_tracks": str(len(tracks_b))}, played)
+    played = send(ui, P.command(P.cmd_play_album, source=P.source_local, album_id=album_a))
+    packet_with(ui, P.eng(P.eng_track_queue_changed, has_tracks=str(len(tracks_a))), played)
+    played = send(ui, P.command(P.cmd_play_album, source=P.source_local, album_id=album_b))
+    packet_with(ui, P.eng(P.eng_track_queue_changed, has_tracks=str(len(tracks_b))), played)
     sent = time.monotonic()
-    synced = send(ui, "cmd=sync&mark=8")
-    packet_with(ui, {"eng": "sync"}, synced)
+    synced = send(ui, P.command(P.cmd_sync, own={"mark": "8"}))
+    packet_with(ui, P.eng(P.eng_sync), synced)
     answered_ms = (time.monotonic() - sent) * 1000
-    during_scan = not any(p.get("eng") == "db-update-complete" for _, p in ui.packets()[start:synced])
+    during_scan = not any(p.get(P.packet_key_engine) == P.eng_db_update_complete for _, p in ui.packets()[start:synced])
     check("both albums were played while the update scan ran", during_scan, True)
-    packet_with(ui, {"eng": "db-update-complete"}, start)
+    packet_with(ui, P.eng(P.eng_db_update_complete), start)
     switched = setting(home, "active_db")
     table = [row[0] for row in query(switched, "SELECT [track_id] FROM [track_queue] ORDER BY [id]")]
     check("after the switch the queue table holds album B alone", (switched != active, table),
@@ -348,9 +365,9 @@ def queue_after_switch(home, engine_program, peer_program):
 # The database's life cycle: whatever happened to the settings or beside the engine, a start keeps
 # the library and its playlists and ends its scan in a state the user interface can follow.
 
-SCAN_DONE = {"eng": "local-scan-done", "new-db": "0"}
-CLAIM_REFUSED = "Another scanner holds the claim"
-LINGER_CUT = "the wait after the scan is cut short"
+SCAN_DONE = P.eng(P.eng_local_scan_done, new_db="0")
+CLAIM_REFUSED = P.log_scanner_claim_held
+LINGER_CUT = P.log_scanner_linger_cut
 
 
 def database_files(home):
@@ -359,7 +376,7 @@ def database_files(home):
 
 def sync_answered_ms(ui):
     started = time.monotonic()
-    packet_with(ui, {"eng": "sync"}, send(ui, "cmd=sync"))
+    packet_with(ui, P.eng(P.eng_sync), send(ui, P.command(P.cmd_sync)))
     return (time.monotonic() - started) * 1000
 
 
@@ -419,7 +436,7 @@ def database_life_cycle(home, engine_program, peer_program):
     engine.expect(re.escape(CLAIM_REFUSED))
     holder.stop()
     packet_with(ui, SCAN_DONE, start)
-    packet_with(ui, {"eng": "db-update-complete"}, start)
+    packet_with(ui, P.eng(P.eng_db_update_complete), start)
     active = setting(home, "active_db")
     report_reliability("restart beside a scanner holding the claim", ui, active, tracks, playlist, entries)
     shut_down(ui, engine, "engine beside a claim")
@@ -431,12 +448,12 @@ def database_life_cycle(home, engine_program, peer_program):
     start = len(ui.packets())
     started = time.monotonic()
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine under a settings lock", home)
-    engine.expect(re.escape("The setting active_db could not be read"))
+    engine.expect(re.escape(P.log_active_db_unreadable))
     print(f"note: the engine chose its database under the lock after {time.monotonic() - started:.1f} s")
     holder.rollback()
     holder.close()
     packet_with(ui, SCAN_DONE, start)
-    packet_with(ui, {"eng": "db-update-complete"}, start)
+    packet_with(ui, P.eng(P.eng_db_update_complete), start)
     check("settings held: the start updated the database it found", setting(home, "active_db") != active, True)
     report_reliability("settings file held during the start", ui, setting(home, "active_db"), tracks, playlist,
                        entries)
@@ -450,7 +467,7 @@ def database_life_cycle(home, engine_program, peer_program):
     hand_output = []
     reader = threading.Thread(target=lambda: hand_output.append(hand.stdout.read()), daemon=True)
     reader.start()
-    ui.expect("^text alert:music_engine:scan=finished$")
+    ui.expect(f"^text {re.escape(P.engine_text_scan_finished)}$")
     engine = updated_engine(home, engine_program, ui, "engine beside a waiting scanner")
     hand.wait(timeout=peers.HANG)
     reader.join()
@@ -480,15 +497,15 @@ def update_fails_with_a_changed_folder(home, engine_program, ui, playlist, entri
     before = query(active, "SELECT [id], [folder] || '/' || [filename] FROM [tracks] ORDER BY [id]")
     start = len(ui.packets())
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine whose update fails", home)
-    packet_with(ui, {"eng": "async-scan-started"}, start)
+    packet_with(ui, P.eng(P.eng_async_scan_started), start)
     folder = os.path.join(home.music, "library", "The Examples", "First Light (2001)")
     made = os.path.join(home.root, "06 Later.mp3")
     make_library.encode(made, make_library.full_tags("Later", "The Examples", "First Light", 2001, "6/6", "(17)"))
     os.rename(made, os.path.join(folder, "06 Later.mp3"))
     ended = packet_index(ui, SCAN_DONE, start)
-    eng = [p.get("eng") for _, p in ui.packets()[start:ended + 1] if "eng" in p]
+    eng = [p.get(P.packet_key_engine) for _, p in ui.packets()[start:ended + 1] if P.packet_key_engine in p]
     check("failed update: ends with local-scan-done, neither switched nor no-scan",
-          ("db-update-complete" in eng, "no-scan" in eng, setting(home, "active_db")), (False, False, active))
+          (P.eng_db_update_complete in eng, P.eng_no_scan in eng, setting(home, "active_db")), (False, False, active))
     found = []
     at = start
     for _ in range(5):

@@ -12,12 +12,14 @@ the stopped one's queue holds; once the engine has dropped an answer it could no
 interface goes on (SIGCONT) and its next command is answered.
 """
 import os
+import re
 import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
 import peers  # noqa: E402
+import protocol as P  # noqa: E402
 from peers import check  # noqa: E402
 import engine_test  # noqa: E402
 from engine_test import Program, wait_for_packet  # noqa: E402
@@ -38,9 +40,10 @@ class LoggedProgram(Program):
 def set_volume(ui, volume):
     """Sends set-volume and waits for its acknowledgement; the volumes acknowledged since."""
     start = len(ui.packets())
-    ui.send(f"packet=music_engine:2:cmd=set-volume&volume={volume}")
-    wait_for_packet(ui, {"ack": "changed-volume", "volume": volume}, start)
-    return [p["volume"] for _, p in ui.packets()[start:] if p.get("ack") == "changed-volume"]
+    engine_test.send_packets(ui, [P.command(P.cmd_set_volume, volume=volume)])
+    wait_for_packet(ui, P.ack(P.ack_changed_volume, volume=volume), start)
+    return [p[P.packet_key_volume] for _, p in ui.packets()[start:]
+            if p.get(P.packet_key_acknowledge) == P.ack_changed_volume]
 
 
 def peer_faults(home, engine_program, peer_program):
@@ -55,11 +58,11 @@ def peer_faults(home, engine_program, peer_program):
     ui.process.send_signal(signal.SIGSTOP)
     try:
         for _ in range(QUERIES):
-            asker.send("text=music_engine:engine_query")
-        dropped = engine.expect(r"Dropped a text to|sendto failed")
+            asker.send(f"text=music_engine:{P.engine_text_query}")
+        dropped = engine.expect(re.escape(P.log_dropped_text) + "|sendto failed")
     finally:
         ui.process.send_signal(signal.SIGCONT)
-    check("the engine drops an answer to a receiver that does not read", "Dropped a text to" in dropped, True)
+    check("the engine drops an answer to a receiver that does not read", P.log_dropped_text in dropped, True)
     check("the stopped user interface's next command is answered", set_volume(ui, "0.4"), ["0.4"])
     check("the engine still runs", engine.process.poll(), None)
 

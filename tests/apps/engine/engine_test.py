@@ -22,6 +22,7 @@ import argparse
 import glob
 import os
 import queue
+import re
 import shutil
 import signal
 import sqlite3
@@ -33,6 +34,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
 import peers  # noqa: E402
+import protocol as P  # noqa: E402
 from peers import check  # noqa: E402
 
 RUNTIME_OPTIONS = ["--renderer", "null", "--output", "stdout"]
@@ -116,14 +118,24 @@ def start_beside_ui(home, engine_program, peer_program, program=Program):
     ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
     ui.expect("^registered music_gui$")
     engine = program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
-    ui.expect("^text music-engine-online$")
-    wait_for_packet(ui, {"eng": "gone-online"})
+    ui.expect(f"^text {P.engine_text_online}$")
+    wait_for_packet(ui, P.eng(P.eng_gone_online))
     return ui, engine
 
 
 def online_packets(ui):
     """The engine's gone-online packets to the receiver."""
-    return [p for p in packets_from(ui, "10") if p.get("eng") == "gone-online"]
+    return [p for p in packets_from(ui, "10") if p.get(P.packet_key_engine) == P.eng_gone_online]
+
+
+def marked(number):
+    """The pattern of the engine's incoming line of a packet carrying the test's mark=number."""
+    return re.escape(P.log_incoming) + r".*\[mark\]=" + str(number) + r"\b"
+
+
+def unknown(value, key=P.packet_key_command):
+    """The text of the engine's line about a command (or scan report) outside its vocabulary."""
+    return f'{key} "{value}" {P.log_unknown_command}'
 
 
 def send_packets(ui, payloads):
@@ -135,132 +147,144 @@ def commands_and_shutdown(home, engine_program, peer_program):
     ui, engine = start_beside_ui(home, engine_program, peer_program)
     # The scan messages of the engine's first start (it starts the scanner beside it) and the volume
     # the playback controller restored from the settings come meanwhile.
-    check("the engine tells the receiver it is online", online_packets(ui), [{"eng": "gone-online"}])
+    check("the engine tells the receiver it is online", online_packets(ui), [P.eng(P.eng_gone_online)])
 
     second = subprocess.run([engine_program] + RUNTIME_OPTIONS + ["no-gui"], cwd=home.work, env=home.env,
                             capture_output=True, text=True, timeout=peers.HANG)
     check("a second engine exits with status 0", second.returncode, 0)
-    check("a second engine says why it ends", "Another engine is running" in second.stdout, True)
-    ui.send("text=music_engine:engine_query")
-    ui.expect("^text engine_alive$")
+    check("a second engine says why it ends", P.log_another_engine in second.stdout, True)
+    ui.send(f"text=music_engine:{P.engine_text_query}")
+    ui.expect(f"^text {P.engine_text_alive}$")
     check("the first engine still answers", True, True)
     check("the second engine told the peers nothing",
-          (ui.lines.count("text music-engine-online"), len(online_packets(ui))), (1, 1))
+          (ui.lines.count(f"text {P.engine_text_online}"), len(online_packets(ui))), (1, 1))
 
     # The state the sync reply reports, as the packets of the user interface set it.
     start = len(ui.packets())
-    send_packets(ui, ["cmd=set-volume&volume=0.8", "cmd=shuffle", "cmd=repeat-all", "cmd=sync"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
+    send_packets(ui, [P.command(P.cmd_set_volume, volume="0.8"), P.command(P.cmd_shuffle),
+                      P.command(P.cmd_repeat_all), P.command(P.cmd_sync)])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
     got = packets_from(ui, "10", start)
     check("set-volume is acknowledged with the requesting sender", got[0],
-          {"ack": "changed-volume", "volume": "0.8", "requested-by": "1", "stored": "1"})
+          P.ack(P.ack_changed_volume, volume="0.8", requested_by="1", stored="1"))
     check("shuffle and repeat-all send control updates",
-          [(p.get("shuffle"), p.get("repeat")) for p in got if p.get("eng") == "control-update"][-2:],
+          [(p.get(P.packet_key_shuffle), p.get(P.packet_key_repeat)) for p in got
+           if p.get(P.packet_key_engine) == P.eng_control_update][-2:],
           [("1", "0"), ("1", "1")])
     check("sync reports volume, mute, shuffle and repeat", got[-1],
-          {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "1", "repeat": "1"})
+          P.eng(P.eng_sync, muted="0", volume="0.8", shuffle="1", repeat="1"))
 
     # Numbers that are not plain decimals in range refuse their command: nothing is answered, the
     # volume stays, and each refusal is logged.
     start = len(ui.packets())
     refused = ["abc", "-1", "nan", "inf", "", "1.5", "1e0"]
-    send_packets(ui, [f"cmd=set-volume&volume={v}" for v in refused] + ["cmd=set-volume", "cmd=seek-to&pos=-5",
-                                                                         "cmd=seek-to&pos=abc", "cmd=sync&mark=1"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
+    send_packets(ui, [P.command(P.cmd_set_volume, volume=v) for v in refused] + [
+        P.command(P.cmd_set_volume), P.command(P.cmd_seek_to, pos="-5"), P.command(P.cmd_seek_to, pos="abc"),
+        P.command(P.cmd_sync, own={"mark": "1"})])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
     got = packets_from(ui, "10", start)
     check("values that are no number in range change nothing",
-          ([p for p in got if p.get("ack") in ("changed-volume", "play-position-changed")], got[-1].get("volume")),
+          ([p for p in got if p.get(P.packet_key_acknowledge) in (P.ack_changed_volume, P.ack_play_position_changed)],
+           got[-1].get(P.packet_key_volume)),
           ([], "0.8"))
-    engine.expect(r"\[mark\]=1")
-    check("each refusal is logged", len([line for line in engine.all_lines() if "Refused set-volume" in line or
-                                         "Refused seek-to" in line]), len(refused) + 3)
+    engine.expect(marked(1))
+    refusals = (P.log_refused_prefix + P.cmd_set_volume, P.log_refused_prefix + P.cmd_seek_to)
+    check("each refusal is logged",
+          len([line for line in engine.all_lines() if any(r in line for r in refusals)]), len(refused) + 3)
 
     # Commands the dispatcher or the playback controller answer at once, in order.
     start = len(ui.packets())
     send_packets(ui, [
-        "cmd=mute", "cmd=unmute", "cmd=seek-to&pos=1500", "cmd=jump-to&track_id=42&start-playback=1",
-        "cmd=clear-queue", "cmd=hide-controls", "cmd=query-controls", "cmd=clean-music-scan",
-        "cmd=napster&type=get-genres&req_id=7", "cmd=radio&type=get_genres&req_id=8",
-        "cmd=show-gui&win_mode=2", "cmd=show-gui&win_mode=1 /clear-all", "cmd=", "cmd=dance",
-        "scan=pos&value=0.50", "scan=bogus", "cmd=sync&mark=2"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
+        P.command(P.cmd_mute), P.command(P.cmd_unmute), P.command(P.cmd_seek_to, pos="1500"),
+        P.command(P.cmd_jump_to, track_id="42", start_playback="1"),
+        P.command(P.cmd_clear_queue), P.command(P.cmd_hide_controls), P.command(P.cmd_query_controls),
+        P.command(P.cmd_clean_music_scan),
+        P.command(P.cmd_napster, request_type="get-genres", request_id="7"),
+        P.command(P.cmd_radio, request_type="get_genres", request_id="8"),
+        P.command(P.cmd_show_gui, win_mode="2"), P.command(P.cmd_show_gui, win_mode="1 /clear-all"),
+        P.command(""), P.command("dance"),
+        P.payload(P.scan(P.scan_report_position, value="0.50")), P.payload(P.scan("bogus")),
+        P.command(P.cmd_sync, own={"mark": "2"})])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
     got = [p for p in packets_from(ui, "10", start)
-           if p.get("eng") != "control-update" and p.get("ack") != "changed-volume"]
+           if p.get(P.packet_key_engine) != P.eng_control_update
+           and p.get(P.packet_key_acknowledge) != P.ack_changed_volume]
     check("the answers of the commands, in order", got, [
-        {"ack": "changed-volume-state", "state": "muted", "stored": "1"},
-        {"ack": "changed-volume-state", "state": "unmuted", "stored": "1"},
-        {"ack": "play-position-changed", "value": "1500"},
-        {"eng": "track-queue-changed", "has_tracks": "0"},
-        {"eng": "jumped-to", "track_id": "42"},
-        {"eng": "no-music"},
-        {"ack": "hide-controls"},
-        {"ack": "hide-controls"},
-        {"eng": "local-scan-done", "new-db": "0"},
-        {"eng": "napster", "error": "napster-offline", "req_id": "7"},
-        {"eng": "radio", "error": "failed-to-aquire-data", "req_id": "8"},
-        {"cmd": "show-gui", "win_mode": "2"},
-        {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "1", "repeat": "1"},
+        P.ack(P.ack_changed_volume_state, state=P.volume_state_muted, stored="1"),
+        P.ack(P.ack_changed_volume_state, state=P.volume_state_unmuted, stored="1"),
+        P.ack(P.ack_play_position_changed, value="1500"),
+        P.eng(P.eng_track_queue_changed, has_tracks="0"),
+        P.eng(P.eng_jumped_to, track_id="42"),
+        P.eng(P.eng_no_music),
+        P.ack(P.ack_hide_controls),
+        P.ack(P.ack_hide_controls),
+        P.eng(P.eng_local_scan_done, new_db="0"),
+        P.eng(P.eng_napster, error=P.error_store_not_offered, request_id="7"),
+        P.eng(P.eng_radio, error=P.error_radio_no_data, request_id="8"),
+        P.cmd(P.cmd_show_gui, win_mode="2"),
+        P.eng(P.eng_sync, muted="0", volume="0.8", shuffle="1", repeat="1"),
     ])
-    engine.expect(r"\[mark\]=2")  # the engine's lines of the batch were all printed before it
+    engine.expect(marked(2))  # the engine's lines of the batch were all printed before it
     log = engine.all_lines()
     check("a malformed window mode refuses show-gui",
-          any('Refused show-gui: the window mode "1 /clear-all"' in line for line in log), True)
-    check("an unknown command is reported", any('cmd "dance" not handled.' in line for line in log), True)
-    check("an unknown scan report is reported", any('scan "bogus" not handled.' in line for line in log), True)
+          any(P.log_refused_window_mode + '"1 /clear-all"' in line for line in log), True)
+    check("an unknown command is reported", any(unknown("dance") in line for line in log), True)
+    check("an unknown scan report is reported", any(unknown("bogus", P.packet_key_scan) in line for line in log), True)
     check("a scan position and an empty command are taken silently",
-          [line for line in log if 'not handled.' in line and '"dance"' not in line and '"bogus"' not in line], [])
+          [line for line in log if P.log_unknown_command in line and '"dance"' not in line and '"bogus"' not in line],
+          [])
 
     # Queue and transport commands reach the playback controller, which plays nothing here (the
     # engine has no music database): the engine stays responsive after each.
-    routed = ["cmd=add-to-queue&track_id=1&source=local", "cmd=set-track-queue&track_id=1,2&source=local",
-              "cmd=play", "cmd=next-track", "cmd=prev-track", "cmd=remove-from-queue&track_id=1",
-              "cmd=play-all&genre=Rock&track_id=1", "cmd=play-all&artist_id=3&track_id=1", "cmd=play-all&track_id=1",
-              "cmd=play-album&source=local&album_id=5", "cmd=pause", "cmd=stop", "cmd=show-controls",
-              "cmd=show-controls-fullscreen"]
+    routed = [P.command(P.cmd_add_to_queue, track_id="1", source=P.source_local),
+              P.command(P.cmd_set_track_queue, track_id="1,2", source=P.source_local),
+              P.command(P.cmd_play), P.command(P.cmd_next_track), P.command(P.cmd_prev_track),
+              P.command(P.cmd_remove_from_queue, track_id="1"),
+              P.command(P.cmd_play_all, genre="Rock", track_id="1"),
+              P.command(P.cmd_play_all, artist_id="3", track_id="1"), P.command(P.cmd_play_all, track_id="1"),
+              P.command(P.cmd_play_album, source=P.source_local, album_id="5"), P.command(P.cmd_pause),
+              P.command(P.cmd_stop), P.command(P.cmd_show_controls), P.command(P.cmd_show_controls_fullscreen)]
     for payload in routed:
         send_packets(ui, [payload])
-        ui.send("text=music_engine:engine_query")
-        ui.expect("^text engine_alive$")
+        ui.send(f"text=music_engine:{P.engine_text_query}")
+        ui.expect(f"^text {P.engine_text_alive}$")
     check("queue and transport commands leave the engine responsive", engine.process.poll(), None)
 
     start = len(ui.packets())
-    send_packets(ui, ["cmd=vol+", "cmd=vol-", "cmd=unshuffle", "cmd=no-repeat", "cmd=no-repeat-all", "cmd=repeat",
-                      "cmd=update-proxy", "cmd=engine-sync", "cmd=reset-purchase-flag", "cmd=sync&mark=3"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
+    send_packets(ui, [P.command(P.cmd_volume_up), P.command(P.cmd_volume_down), P.command(P.cmd_unshuffle),
+                      P.command(P.cmd_no_repeat), P.command(P.cmd_no_repeat_all), P.command(P.cmd_repeat),
+                      P.command(P.cmd_update_proxy), P.command(P.cmd_engine_sync),
+                      P.command(P.cmd_reset_purchase_flag), P.command(P.cmd_sync, own={"mark": "3"})])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
     got = packets_from(ui, "10", start)
     check("vol+ and vol- step the volume by 0.05",
-          [p["volume"] for p in got if p.get("ack") == "changed-volume"], ["0.85", "0.8"])
-    check("unshuffle tells the queue changed", {"eng": "track-queue-changed", "has_tracks": "0"} in got, True)
+          [p[P.packet_key_volume] for p in got if p.get(P.packet_key_acknowledge) == P.ack_changed_volume],
+          ["0.85", "0.8"])
+    check("unshuffle tells the queue changed", P.eng(P.eng_track_queue_changed, has_tracks="0") in got, True)
     check("the repeat and shuffle states after unshuffle, no-repeat-all and repeat", got[-1],
-          {"eng": "sync", "muted": "0", "volume": "0.8", "shuffle": "0", "repeat": "1"})
-    vocabulary = ["update-proxy", "sync", "set-volume", "query-controls", "show-controls-fullscreen",
-                  "show-controls", "hide-controls", "engine-sync", "add-to-queue", "set-track-queue",
-                  "remove-from-queue", "jump-to", "clear-queue", "play", "play-all", "seek-to", "next-track",
-                  "prev-track", "pause", "stop", "vol+", "vol-", "shuffle", "unshuffle", "mute", "unmute", "repeat",
-                  "no-repeat", "repeat-all", "no-repeat-all", "radio", "napster", "reset-purchase-flag",
-                  "play-album", "show-gui", "clean-music-scan"]
-    engine.expect(r"\[mark\]=3")
+          P.eng(P.eng_sync, muted="0", volume="0.8", shuffle="0", repeat="1"))
+    engine.expect(marked(3))
     log = engine.all_lines()
     check("every command of the vocabulary is handled",
-          [c for c in vocabulary if any(f'cmd "{c}" not handled.' in line for line in log)], [])
+          [c for c in P.engine_commands() if any(unknown(c) in line for line in log)], [])
 
     # The suite's texts: its start-up query is answered; its shutdown leaves the engine running while
     # a user interface runs; a scan completion reaches the media controller.
     start = len(ui.packets())
-    ui.send("text=music_engine:Arbor_Music_Startup:Anyone_out_there?")
-    wait_for_packet(ui, {"eng": "gone-online"}, start)
+    ui.send(f"text=music_engine:{P.suite_text_startup_query}")
+    wait_for_packet(ui, P.eng(P.eng_gone_online), start)
     check("the suite's start-up query is answered with gone-online", packets_from(ui, "10", start)[0],
-          {"eng": "gone-online"})
-    ui.send("text=music_engine:notify:arbor_shutting_down")
-    ui.send("text=music_engine:alert:music_engine:scan=finished")
-    engine.expect("Async scan complete!")
-    ui.send("text=music_engine:engine_query")
-    ui.expect("^text engine_alive$")
+          P.eng(P.eng_gone_online))
+    ui.send(f"text=music_engine:{P.suite_text_shutting_down}")
+    ui.send(f"text=music_engine:{P.engine_text_scan_finished}")
+    engine.expect(re.escape(P.log_async_scan_complete))
+    ui.send(f"text=music_engine:{P.engine_text_query}")
+    ui.expect(f"^text {P.engine_text_alive}$")
     check("the suite's shutdown leaves the engine running while a user interface runs",
           engine.process.poll(), None)
 
-    ui.send("text=music_engine:music-engine-shutdown")
-    wait_for_packet(ui, {"ack": "shutdown"})
+    ui.send(f"text=music_engine:{P.engine_text_shutdown.lower()}")
+    wait_for_packet(ui, P.ack(P.ack_shutdown))
     check("the shutdown text in lower case ends the engine with status 0", engine.wait_end(), 0)
 
 
@@ -318,7 +342,7 @@ def starting_the_user_interface(home, engine_program, peer_program):
 
     def shut_down(engine):
         peer = home.start(peer_program, "stopper", ["id=1", "wait=music_engine",
-                                                     "text=music_engine:MUSIC-ENGINE-SHUTDOWN"])
+                                                     f"text=music_engine:{P.engine_text_shutdown}"])
         peer.expect("^sent text")
         status = engine.wait_end()
         peer.stop()
@@ -334,7 +358,7 @@ def starting_the_user_interface(home, engine_program, peer_program):
     ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver"])
     ui.expect("^registered music_receiver$")
     engine = run_engine("engine told not to start it", ["no-gui"])
-    ui.expect("^text music-engine-online$")
+    ui.expect(f"^text {P.engine_text_online}$")
     ui.send("packet=music_engine:2:cmd=show-gui&win_mode=3")
     first = wait_for_records(record_folder, 1)
     ui.send("packet=music_engine:2:cmd=show-gui&win_mode=1 /clear-all")
@@ -344,7 +368,7 @@ def starting_the_user_interface(home, engine_program, peer_program):
           first, [("beside", ["start.qrl", "/run-from-engine", "win_mode=3"])])
     check("a show-gui with a malformed window mode starts nothing; one without a mode starts it without",
           both[1:], [("beside", ["start.qrl", "/run-from-engine"])])
-    check("the refusal is logged", "Refused show-gui" in engine.expect("Refused show-gui"), True)
+    check("the refusal is logged", P.cmd_show_gui in engine.expect(re.escape(P.log_refused_window_mode)), True)
     check("the engine ends on the shutdown text", shut_down(engine), 0)
 
     shutil.rmtree(record_folder)
@@ -352,8 +376,8 @@ def starting_the_user_interface(home, engine_program, peer_program):
     engine = run_engine("engine with a malformed window mode", ["win_mode=1 /clear-all"])
     check("a malformed window mode of the command line is left out",
           wait_for_records(record_folder, 1), [("beside", ["start.qrl", "/run-from-engine"])])
-    check("and logged", "1 /clear-all" in engine.expect('Ignored the window mode "1 /clear-all"'), True)
-    ui.send("text=music_engine:notify:arbor_shutting_down")
+    check("and logged", "1 /clear-all" in engine.expect(re.escape(P.log_ignored_window_mode + '"1 /clear-all"')), True)
+    ui.send(f"text=music_engine:{P.suite_text_shutting_down}")
     check("the suite's shutdown ends the engine when no user interface runs", engine.wait_end(), 0)
 
 
@@ -369,12 +393,13 @@ def playing_from_the_command_line(home, engine_program, peer_program):
     queued = {}
     for name, arguments in runs.items():
         engine = Program([engine_program] + RUNTIME_OPTIONS + arguments, "engine " + name, home)
-        ui.expect("^text music-engine-online$")
-        ui.send("text=music_engine:engine_query")
-        engine.expect("ENGINE msg: engine_query")  # every line of the start was printed before it
+        ui.expect(f"^text {P.engine_text_online}$")
+        ui.send(f"text=music_engine:{P.engine_text_query}")
+        # Every line of the start was printed before it.
+        engine.expect(re.escape(P.log_engine_message + P.engine_text_query))
         log = engine.all_lines()
-        queued[name] = [line for line in log if "NEW INSTANCE FOR CURRENT TRACK" in line or "play(bool)" in line]
-        ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+        queued[name] = [line for line in log if P.log_new_current_track in line or P.log_play_started in line]
+        ui.send(f"text=music_engine:{P.engine_text_shutdown}")
         check(f"the engine started {name} ends on the shutdown text", engine.wait_end(), 0)
     check("play-track with a source queues the station and jumps to it",
           len(queued["with a source"]), 2)
@@ -409,12 +434,12 @@ def settings_file_held(home, engine_program, peer_program):
     ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
     ui.expect("^registered music_gui$")
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
-    ui.expect("^text music-engine-online$")
+    ui.expect(f"^text {P.engine_text_online}$")
     # The first start's scan ends before the file is taken, so that only the volume meets it.
-    wait_for_packet(ui, {"eng": "db-update-complete"})
+    wait_for_packet(ui, P.eng(P.eng_db_update_complete))
     start = len(ui.packets())
-    send_packets(ui, ["cmd=set-volume&volume=0.3", "cmd=sync&mark=5"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
+    send_packets(ui, [P.command(P.cmd_set_volume, volume="0.3"), P.command(P.cmd_sync, own={"mark": "5"})])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
     path = settings_file(home)
     check("the volume is stored while the file is free", wait_for_setting(path, "volume", "0.3"), "0.3")
 
@@ -422,31 +447,32 @@ def settings_file_held(home, engine_program, peer_program):
     holder.execute("BEGIN EXCLUSIVE")
     start = len(ui.packets())
     sent = time.monotonic()
-    send_packets(ui, ["cmd=set-volume&volume=0.6", "cmd=sync&mark=6"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
+    send_packets(ui, [P.command(P.cmd_set_volume, volume="0.6"), P.command(P.cmd_sync, own={"mark": "6"})])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
     answered_ms = (time.monotonic() - sent) * 1000
     got = packets_from(ui, "10", start)
-    acks = [p for p in got if p.get("ack") == "changed-volume"]
+    acks = [p for p in got if p.get(P.packet_key_acknowledge) == P.ack_changed_volume]
     check("set-volume under a held settings file is answered as not stored",
-          [(p.get("volume"), p.get("stored")) for p in acks], [("0.6", "0")])
-    check("the sync reports the volume in force", got[-1].get("volume"), "0.6")
+          [(p.get(P.packet_key_volume), p.get(P.packet_key_stored)) for p in acks], [("0.6", "0")])
+    check("the sync reports the volume in force", got[-1].get(P.packet_key_volume), "0.6")
     holder.execute("ROLLBACK")
     holder.close()
     released = wait_for_setting(path, "volume", "0.6")
     check("once the file is free the engine stores the volume", released, "0.6")
-    ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+    ui.send(f"text=music_engine:{P.engine_text_shutdown}")
     check("the engine ends with status 0", engine.wait_end(), 0)
 
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "restarted engine", home)
     start = len(ui.packets())
-    ui.expect("^text music-engine-online$")
-    send_packets(ui, ["cmd=sync&mark=7"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
-    restored = [p for p in packets_from(ui, "10", start) if p.get("eng") == "sync"][-1].get("volume")
+    ui.expect(f"^text {P.engine_text_online}$")
+    send_packets(ui, [P.command(P.cmd_sync, own={"mark": "7"})])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
+    restored = [p for p in packets_from(ui, "10",
+                                        start) if p.get(P.packet_key_engine) == P.eng_sync][-1].get(P.packet_key_volume)
     check("the next start restores the volume stored after the file was let go", restored, "0.6")
     print(f"reliability: settings file held: set-volume answered stored={acks[0].get('stored') if acks else None}, "
           f"stored {released} after release, restored {restored} on restart, sync answered in {answered_ms:.0f} ms")
-    ui.send("text=music_engine:MUSIC-ENGINE-SHUTDOWN")
+    ui.send(f"text=music_engine:{P.engine_text_shutdown}")
     check("the restarted engine ends with status 0", engine.wait_end(), 0)
 
 
@@ -464,8 +490,8 @@ def two_engines_started_together(home, engine_program, peer_program, survivors):
         time.sleep(0.05)
     running = [e for e in engines if e.process.poll() is None]
     if len(running) == 1:
-        ui.send("text=music_engine:engine_query")
-        ui.expect("^text engine_alive$")
+        ui.send(f"text=music_engine:{P.engine_text_query}")
+        ui.expect(f"^text {P.engine_text_alive}$")
         running = [e for e in engines if e.process.poll() is None]
     survivors.append(len(running))
     ended = [e for e in engines if e not in running]
@@ -480,10 +506,11 @@ def ended_by_a_signal(home, engine_program, peer_program):
         start = len(ui.packets())
         engine.process.send_signal(number)
         check(f"{number.name} ends the engine with status 0", engine.wait_end(), 0)
-        wait_for_packet(ui, {"ack": "shutdown"}, start)
+        wait_for_packet(ui, P.ack(P.ack_shutdown), start)
         # The quit runs once: one shutdown told, whatever the loop did after the signal.
         check(f"{number.name}: the engine told its peers once that it shuts down",
-              [p.get("ack") for p in packets_from(ui, "10", start) if p.get("ack") == "shutdown"], ["shutdown"])
+              [p for p in packets_from(ui, "10", start) if p.get(P.packet_key_acknowledge) == P.ack_shutdown],
+              [P.ack(P.ack_shutdown)])
         ui.stop()
 
 
@@ -498,20 +525,22 @@ def secrets_stay_out_of_the_log(home, engine_program, peer_program):
     ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
     ui.expect("^registered music_gui$")
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
-    ui.expect("^text music-engine-online$")
+    ui.expect(f"^text {P.engine_text_online}$")
     start = len(ui.packets())
+    # Written as raw payload texts: the second carries escapes as a peer may send them.
     send_packets(ui, [
-        "cmd=napster&type=sign_in&username=me&password=hunter2plain&session_key=K9SESSIONKEY"
-        "&signature=F0SIGNATURE&req_id=4",
-        "cmd=napster&type=get-genres&req_id=5"
+        P.command(P.cmd_napster, request_type="sign_in", request_id="4",
+                  own={"username": "me", "password": "hunter2plain", "session_key": "K9SESSIONKEY",
+                       "signature": "F0SIGNATURE"}),
+        P.command(P.cmd_napster, request_type="get-genres", request_id="5") +
         "&url=https://store.test/v2/genres?session^*eq*^QUERYSESSION^*amp*^sig^*eq*^QUERYSIG"])
     ui.send("big=music_engine:2:password:1500")
     ui.expect("^sent packet in [2-9] pieces$")
-    send_packets(ui, ["cmd=sync&mark=6"])
-    wait_for_packet(ui, {"eng": "sync"}, start)
-    engine.expect(r"\[mark\]=6")
+    send_packets(ui, [P.command(P.cmd_sync, own={"mark": "6"})])
+    wait_for_packet(ui, P.eng(P.eng_sync), start)
+    engine.expect(marked(6))
     log = engine.all_lines()
-    check("the engine logged the raw pieces of the sign-in", any("ENGINE msg:" in line and "sign_in" in line
+    check("the engine logged the raw pieces of the sign-in", any(P.log_engine_message in line and "sign_in" in line
                                                                 for line in log), True)
     check("no secret value reaches the log", [s for s in SECRETS if any(s in line for line in log)], [])
     check("no piece of the long secret reaches the log", any("a🎵𝄞b" in line for line in log), False)

@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peers  # noqa: E402
+import protocol as P  # noqa: E402
 from peers import check  # noqa: E402
 
 UNIT = "a\U0001F3B5\U0001D11Eb"  # the peer's "big" unit: two characters outside the BMP
@@ -43,7 +44,7 @@ def run(home, program):
     to = "music_engine"
     first = home.start(program, "sender 1", [
         "id=1", f"wait={to}",
-        f"packet={to}:2:cmd=play&pos=12",
+        f"packet={to}:2:{P.command(P.cmd_play, pos='12')}",
         f"packet={to}:2:title=A^*amp*^B^*eq*^C^*pipe*^D&empty=",
         f"big={to}:2:two:400",
         f"big={to}:2:fifty:16300",
@@ -83,7 +84,7 @@ def run(home, program):
     got = receiver.packets()
     from_first = [p for s, p in got if s == "1"]
     expected_first = [
-        {"cmd": "play", "pos": "12"},
+        P.cmd(P.cmd_play, pos="12"),
         {"title": "A&B=C|D", "empty": ""},
         {"two": UNIT * 400},
         {"fifty": UNIT * 16300},

@@ -65,7 +65,7 @@ class PeerHome:
         self.env = run_app_test.make_home(self.root)
         if lib:
             self.env["LD_LIBRARY_PATH"] = os.pathsep.join(p for p in (lib, self.env.get("LD_LIBRARY_PATH")) if p)
-        self.work = run_app_test.make_work(self.root, None)
+        self.work = run_app_test.make_work(self.root)
         self.peers = []
 
     def start(self, program, name, args):

@@ -2,7 +2,7 @@
 """The scanner program end to end: orvellescanner scans a library generated at test time in a fake
 HOME while a stand-in peer listens as the user interface; the database it filled is read with sqlite3.
 
-    scanner_engine_test.py --lib DIR --assets DIR --scanner PROGRAM --peer PROGRAM GROUP
+    scanner_engine_test.py --lib DIR --scanner PROGRAM --peer PROGRAM GROUP
 
 Groups (one ctest each, so they run side by side):
   first_scan  the fixture library into a copy: exit 0, the active file untouched, tracks, albums,
@@ -31,6 +31,7 @@ import scanner_home  # noqa: E402
 from library_model import fold  # noqa: E402
 from scanner_home import file_hash, make_database, query  # noqa: E402
 from peers import check, results  # noqa: E402
+import protocol as P  # noqa: E402
 
 
 def scan_args(home, cdb="library.db", mdb="active.db"):
@@ -253,12 +254,12 @@ def group_quit(home):
         # Wait until the scan reads tags (progress past 0.1); a second scanner then ends at once,
         # and the first is asked to stop.
         while True:
-            line = listener.expect(r"^value=")
+            line = listener.expect(f"^{P.packet_key_value}=")
             if float(line.split("=", 1)[1]) > 0.1:
                 break
         second = home.start_scanner(scan_args(home, cdb="second.db"))
         output, _ = second.communicate(timeout=scanner_home.HANG)
-        timing["second"] = (second.returncode, scanner_home.TAG_READ in output,
+        timing["second"] = (second.returncode, P.log_reading_tags in output,
                             os.path.exists(os.path.join(home.cache, "second.db")))
         with open(quit_file, "w") as f:
             f.write("")
@@ -279,7 +280,7 @@ def group_quit(home):
 
     # The session's end stops a scan as the quit file does, at the scan's next check.
     def terminate_while_reading(process, listener):
-        while float(listener.expect(r"^value=").split("=", 1)[1]) <= 0.1:
+        while float(listener.expect(f"^{P.packet_key_value}=").split("=", 1)[1]) <= 0.1:
             pass
         timing["asked"] = time.monotonic()
         process.terminate()

@@ -1,7 +1,7 @@
 """A fake HOME for runs of the scanner program: its music library, its data folder and a listener.
 
-ScannerHome builds on peers.PeerHome (the fake HOME tools/run_app_test makes): the working folder
-links the generated language and theme, make_library() writes a library with
+ScannerHome builds on peers.PeerHome (the fake HOME tools/run_app_test makes, its working folder
+empty: the scanner finds its language and theme beside itself), make_library() writes a library with
 tests/apps/fixtures/make_library.py into the XDG music folder, and scan() runs orvellescanner there
 while a stand-in peer listens as the user interface ("music_gui"), returning what the scanner
 printed and what the listener received. Databases are read with Python's sqlite3.
@@ -20,11 +20,10 @@ sys.dont_write_bytecode = True  # no cache files in the source tree
 _HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_HERE, "..", "peer"))
 import peers  # noqa: E402
+import protocol as P  # noqa: E402
 
 MAKE_LIBRARY = os.path.join(_HERE, "..", "fixtures", "make_library.py")
-FINISHED = "alert:music_engine:scan=finished"
 HANG = 600  # seconds after which a scan counts as hung
-TAG_READ = "[SCANNER_ENG.] - Reading tags: "
 
 
 class Scan:
@@ -41,29 +40,28 @@ class Scan:
             if line.startswith("packet from "):
                 current = {}
             elif line == "end packet" and current is not None:
-                if current.get("scan") == "pos":
-                    self.progress.append(current.get("value", ""))
+                if current.get(P.packet_key_scan) == P.scan_report_position:
+                    self.progress.append(current.get(P.packet_key_value, ""))
                 current = None
             elif current is not None and "=" in line:
                 key, value = line.split("=", 1)
                 current[key] = value
-            elif line == "text " + FINISHED:
+            elif line == "text " + P.engine_text_scan_finished:
                 self.finished += 1
 
     def tags_read(self):
         """The files whose tags the scan read, from its log."""
-        return [line.split(TAG_READ, 1)[1] for line in self.output if TAG_READ in line]
+        return [line.split(P.log_reading_tags, 1)[1] for line in self.output if P.log_reading_tags in line]
 
     def failures(self):
         """The scanner's own failure lines."""
-        return [line for line in self.output if "[SCANNER] - " in line]
+        return [line for line in self.output if P.log_scanner_failure in line]
 
 
 def argument_parser():
-    """The command line every test on a ScannerHome takes: --lib, --assets, --scanner and --peer."""
+    """The command line every test on a ScannerHome takes: --lib, --scanner and --peer."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--lib")
-    parser.add_argument("--assets", required=True)
     parser.add_argument("--scanner", required=True)
     parser.add_argument("--peer", required=True)
     return parser
@@ -73,8 +71,6 @@ class ScannerHome(peers.PeerHome):
     def __init__(self, options):
         super().__init__(options.lib)
         self.options = options
-        for name in ("language", "theme"):
-            os.symlink(os.path.join(options.assets, name), os.path.join(self.work, name))
         self.home = self.env["HOME"]
         self.music = os.path.join(self.home, "Music")
         self.data = os.path.join(self.env["XDG_DATA_HOME"], "Vosk", "Orvelle", "1_4_162_0")

@@ -2,7 +2,7 @@
 """The library on file and folder names a Linux file system allows and Windows does not: a name is
 any bytes but "/" and NUL, so it may hold "\\" or bytes that are not UTF-8.
 
-    scanner_names_test.py --lib DIR --assets DIR --scanner PROGRAM --peer PROGRAM [--engine ENGINE] GROUP
+    scanner_names_test.py --lib DIR --scanner PROGRAM --peer PROGRAM [--engine ENGINE] GROUP
 
 Groups (one ctest each):
   scan    the scanner alone: every such music file is indexed with its length and tags, under the
@@ -22,11 +22,11 @@ sys.path.insert(0, os.path.join(_HERE, "..", "fixtures"))
 import make_library  # noqa: E402
 import scanner_home  # noqa: E402
 import peers  # noqa: E402
+import protocol as P  # noqa: E402
 from peers import check  # noqa: E402
 from scanner_home import make_database, query  # noqa: E402
 from engine_library_test import packet_index, packet_with, send, setting, shut_down, start_engine  # noqa: E402
 
-NO_DURATION = "removing file track due to no duration"
 
 # The files below the music folder (bytes, as the file system holds them) and their titles.
 ODD_FILES = {
@@ -72,7 +72,7 @@ def group_scan(home):
     check("first scan: exit status", first.status, 0)
     check("first scan: one completion", first.finished, 1)
     check("first scan: no file dropped for want of a length",
-          [line for line in first.output if NO_DURATION in line], [])
+          [line for line in first.output if P.log_no_duration in line], [])
     rows = tracks(db, home.music)
     check("first scan: every file has a row with its title",
           {path: row[0] for path, row in rows.items()}, expected)
@@ -96,8 +96,8 @@ def play_album(ui, db, album, title):
     albums = query(db, "SELECT [id] FROM [album] WHERE [title] = ?", (album,))
     if not albums:
         return "no album " + album
-    start = send(ui, f"cmd=play-album&source=local&album_id={albums[0][0]}")
-    return packet_with(ui, {"ack": "changed-play-mode", "title": title}, start).get("state")
+    start = send(ui, P.command(P.cmd_play_album, source=P.source_local, album_id=albums[0][0]))
+    return packet_with(ui, P.ack(P.ack_changed_play_mode, title=title), start).get(P.packet_key_state)
 
 
 def group_engine(home):
@@ -116,8 +116,9 @@ def group_engine(home):
           sorted(t for (t,) in query(db, "SELECT [title] FROM [tracks] WHERE [duration] > 0")),
           ["Latin One", "Slash One"])
     check("the album in the folder named with a backslash plays", play_album(ui, db, "Slash Album", "Slash One"),
-          "play")
-    check("the album named in Latin-1 plays", play_album(ui, db, "Latin Album", "Latin One"), "play")
+          P.play_mode_play)
+    check("the album named in Latin-1 plays", play_album(ui, db, "Latin Album", "Latin One"),
+          P.play_mode_play)
 
     # A track dropped into the folder named with a backslash is scanned in by the folder's rescan.
     made = os.path.join(os.fsencode(home.root), b"02 Late.mp3")
@@ -126,7 +127,7 @@ def group_engine(home):
     os.rename(made, os.path.join(slash, b"02 Late.mp3"))
     found = []
     for _ in range(5):
-        start = packet_index(ui, {"eng": "local-scan-done"}, start) + 1
+        start = packet_index(ui, P.eng(P.eng_local_scan_done), start) + 1
         found = query(db, "SELECT [title] FROM [tracks] WHERE [filename] = '02 Late.mp3'")
         if found:
             break
