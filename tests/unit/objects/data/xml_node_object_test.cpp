@@ -14,6 +14,7 @@
 #include "objects/core/object_exports.h"
 #include "objects/data/xml_document.h"
 #include "objects/data/xml_node_object.h"
+#include "support/core/gc_stress.h"
 #include "support/core/text_codecs.h"
 
 namespace {
@@ -282,7 +283,11 @@ TEST(XmlNodeThreads, ParsesOnTwoThreadsStayApart) {
         std::string item = "n" + std::to_string(which);
         string* item_name = string_from_std_string(item);
         string* leaf_name = string_from_utf8("leaf");
-        for (int round = 0; round < 30; ++round) {
+        // Under the collector's stress mode every few allocations collect while the other thread
+        // parses, so a few rounds interleave the two far more than thirty do otherwise (and thirty
+        // would take minutes there).
+        const int rounds = gc_stress_period() ? 3 : 30;
+        for (int round = 0; round < rounds; ++round) {
             xml_node* root = new_root(layers[which]);
             bool ok = load_string__b__PZ8xml_nodePZ6string(root, text);
             std::vector<xml_node*> items = nodes_of(get_elements_by_tagname__PA_PZ8xml_node__PZ8xml_nodePZ6string(root, item_name));
