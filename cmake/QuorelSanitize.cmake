@@ -6,11 +6,12 @@ option(QUOREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 set(QUOREL_SANITIZE_LINK_FLAGS "")
 if(QUOREL_SANITIZE)
   set(QUOREL_SANITIZE_LINK_FLAGS -fsanitize=address,undefined)
-  # -O1 and line tables only (-g1, enough for the reports' file:line) instead of -O2 -g, and no
+  # -Og and line tables only (-g1, enough for the reports' file:line) instead of -O2 -g, and no
   # vptr check (the dynamic-type check on every member call and cast through a base class): these
-  # take about a third off the compile time, which dominates CI on two cores. A full run with the
+  # take about half off the compile time, which dominates CI on two cores (-Og compiles a quarter
+  # faster than -O1 with the sanitizers and runs the tests about as fast). A full run with the
   # vptr check on reported nothing.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer -O1 -g1)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer -Og -g1)
   add_link_options(${QUOREL_SANITIZE_LINK_FLAGS})
 endif()
 
