@@ -4,12 +4,13 @@
 # runs without a display and its tests skip, except in CI (CI set and not "false"): there a missing X
 # server is a broken set-up that would let every window test pass by skipping, so the test fails.
 # QUOREL_TEST_SCREENS gives the server's screens (Xvfb's -screen options) when one 1024x768 screen
-# is not what the test needs.
+# is not what the test needs; QUOREL_TEST_OPENBOX_CONFIG an openbox configuration file (for example
+# margins, which leave a work area smaller than the screen).
 if [ "$1" = "--inside" ]; then
     shift
     wm_pid=""
     if command -v openbox >/dev/null 2>&1; then
-        openbox >/dev/null 2>&1 &
+        openbox ${QUOREL_TEST_OPENBOX_CONFIG:+--config-file "$QUOREL_TEST_OPENBOX_CONFIG"} >/dev/null 2>&1 &
         wm_pid=$!
         sleep 1
     fi
