@@ -49,7 +49,7 @@ TEST_F(DesktopScreens, StartUpReadsThePrimaryScreenAndListsItFirst) {
     expect_primary_geometry();
     const std::vector<std::u16string> names = string_array_texts(desktop_devices__PA_PZ6string__PZ6SYSTEM(system));
     ASSERT_EQ(names.size(), static_cast<size_t>(QGuiApplication::screens().size()));
-    EXPECT_EQ(names[0], primary->name().toStdU16String());
+    EXPECT_EQ(names[0], u"\\\\.\\DISPLAY1") << "screens are named by their place, from 1";
 }
 
 TEST_F(DesktopScreens, ANamedScreenIsReadAndAnUnknownNameKeepsTheValues) {

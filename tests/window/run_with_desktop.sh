@@ -3,11 +3,14 @@
 # windows (maximise, minimise and full screen need a window manager). Without xvfb-run the binary
 # runs without a display and its tests skip, except in CI (CI set and not "false"): there a missing X
 # server is a broken set-up that would let every window test pass by skipping, so the test fails.
+# QUOREL_TEST_SCREENS gives the server's screens (Xvfb's -screen options) when one 1024x768 screen
+# is not what the test needs; QUOREL_TEST_OPENBOX_CONFIG an openbox configuration file (for example
+# margins, which leave a work area smaller than the screen).
 if [ "$1" = "--inside" ]; then
     shift
     wm_pid=""
     if command -v openbox >/dev/null 2>&1; then
-        openbox >/dev/null 2>&1 &
+        openbox ${QUOREL_TEST_OPENBOX_CONFIG:+--config-file "$QUOREL_TEST_OPENBOX_CONFIG"} >/dev/null 2>&1 &
         wm_pid=$!
         sleep 1
     fi
@@ -17,7 +20,7 @@ if [ "$1" = "--inside" ]; then
     exit $status
 fi
 if command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1; then
-    QT_XCB_GL_INTEGRATION=xcb_glx QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$@"
+    QT_XCB_GL_INTEGRATION=xcb_glx QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "${QUOREL_TEST_SCREENS:--screen 0 1024x768x24}" "$0" --inside "$@"
 fi
 if [ -n "${CI:-}" ] && [ "$CI" != "false" ]; then
     echo "run_with_desktop.sh: xvfb-run or Xvfb is missing (tools/bootstrap installs xvfb); CI needs them" >&2

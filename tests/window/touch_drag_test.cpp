@@ -3,7 +3,8 @@
 // their ids, sizes and positions, moves past the per-frame limit dropped; a HID digitiser's reports,
 // read on the reader's thread, are handled on the main thread; drops are offered to the
 // scene under their format names and refused drops post nothing; and the script's outgoing drag
-// completes on the main thread.
+// completes on the main thread. The player's touch tracking module, run from source, fills its slots
+// from the toolkit's touches.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -25,10 +26,13 @@
 #include <unistd.h>
 
 #include "helpers/layer_fixture.h"
+#include "helpers/log_capture.h"
+#include "helpers/script_layer.h"
 #include "helpers/temp_folder.h"
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "host/startup/runtime_wiring.h"
+#include "host/startup/startup_exports.h"
 #include "objects/core/drag_helper.h"
 #include "objects/core/object_exports.h"
 #include "objects/dragdrop/drag_natives.h"
@@ -347,6 +351,94 @@ TEST_F(TouchAndDrag, AnOutgoingTextDragStartsWhenTheLoopTurnsAndCompletesOnTheMa
     EXPECT_EQ(g_calls[0].ints, (std::vector<int32_t>{pointer.x(), pointer.y(), 0}));
     EXPECT_EQ(g_calls[0].thread, std::this_thread::get_id()) << "completed on the main thread";
     D1__v__PZ12image_source(&picture);
+}
+
+
+// The player's touch tracking module (apps/common/touch.u) under the toolkit's touches: with a touch
+// screen the runtime reports the generic driver, a press gives an unclaimed finger slot at the
+// touch's point, a move moves it, and the slot is released, telling its holder, once the finger has
+// been silent for 100 ms after its up report.
+const char* const kTouchTrackingScript = R"(include_once "common/touch.u"
+g_tools = make_app_tools()
+init_touch_system()
+define group finger_holder
+  method on_touch_up(int slot)
+    print "holder up ", slot, " slots active ", count_active_touches()
+  end
+end
+instance finger_holder holder
+end
+method on_touch_down(int x, int y, int w, int h, int id)
+  touch_template t = touch_slots[0]
+  print "down: slot 0 active ", t.active, " mod ", t.mod, " at ", t.x, ",", t.y, " of ", max_touches
+  add_to_touch(0, holder)
+end
+method on_touch_move(int x, int y, int w, int h, int id)
+  print "moved to ", touch_slots[0].x, ",", touch_slots[0].y
+end
+method on_touch_up(int x, int y, int w, int h, int id)
+  print "up reported: ", touch_slots[0].up_flag, " active ", touch_slots[0].active
+end
+)";
+
+LogCapture* g_script_log = nullptr;
+// One frame more; whether the script's holder has been told of the release.
+bool holder_told_of_release() {
+    run_window_frame();
+    for (const std::string& line : g_script_log->lines())
+        if (line.find("holder up") != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(TouchAndDrag, TheTouchTrackingModuleFillsItsSlotsFromTheToolkitsTouches) {
+    ASSERT_NE(touch_screen(), nullptr);
+    QuorelContext& context = *QuorelContext::instance();
+    context.choose_touch_driver();
+    ASSERT_NE(context.touch_manager(), nullptr);
+    // The player's modules read the other predefined flags, PROGRAM and IO, as a program has them.
+    uint8_t other_flags[FLAG_TOUCH_AVAGO_HID] = {};
+    for (int f = 0; f < FLAG_TOUCH_AVAGO_HID; ++f) context.flags[f] = &other_flags[f];
+    object* io = make_object(TYPE_IO, nullptr, sizeOfIO());
+    C1__v__PZ2IO(io);
+    object* program_object = make_object(TYPE_PROGRAM, nullptr, sizeOfPROGRAM());
+    C1__v__PZ7PROGRAM(program_object);
+    context.io = io;
+    context.program = program_object;
+    LogCapture log;
+    g_script_log = &log;
+    ScriptLayer script(kTouchTrackingScript, nullptr, QUOREL_APPS_SOURCE_DIR u"/");
+    ASSERT_TRUE(script.loaded());
+    Layer& program = script.layer();
+    program.resume();
+    layers()->add(&program);
+    EXPECT_EQ(run_main(program), 0);
+
+    QWindow* w = toolkit();
+    QTest::touchEvent(w, touch_screen()).press(1, QPoint(30, 40));
+    deliver();
+    QTest::touchEvent(w, touch_screen()).move(1, QPoint(34, 40));
+    deliver();
+    QTest::touchEvent(w, touch_screen()).release(1, QPoint(34, 40));
+    deliver();
+    EXPECT_TRUE(process_events_until(holder_told_of_release)) << "released after the up report";
+    // The script's layer goes before the script does; the fixture's own stays.
+    layers()->remove_all();
+    layers()->add(layer);
+    g_script_log = nullptr;
+    context.io = context.program = nullptr;
+    for (int f = 0; f < FLAG_TOUCH_AVAGO_HID; ++f) context.flags[f] = nullptr;
+
+    std::vector<std::string> printed;
+    for (const std::string& line : log.lines())
+        if (line.rfind("USER\t", 0) == 0) printed.push_back(line.substr(5));
+    const std::vector<std::string> expected = {
+        "Using generic win7 touch.\n",           // println ends its line itself
+        "down: slot 0 active 1 mod 1 at 30,40 of 2",
+        "moved to 34,40",
+        "up reported: 1 active 1",
+        "holder up 0 slots active 1",
+    };
+    EXPECT_EQ(printed, expected);
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ bool platform_is_virtual() {
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-DesktopScreen describe(const QScreen* screen) {
+DesktopScreen describe(const QScreen* screen, size_t index) {
     DesktopScreen d;
-    d.name = screen->name().toStdU16String();
+    d.name = desktop_device_name(index);
+    d.toolkit_name = screen->name().toStdU16String();
     const QRect whole = screen->geometry();
     d.x = whole.x();
     d.y = whole.y();
@@ -34,18 +35,12 @@ std::vector<DesktopScreen> desktop_screens() {
     std::vector<DesktopScreen> screens;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || platform_is_virtual()) return screens;
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary) screens.push_back(describe(primary));
+    if (primary) screens.push_back(describe(primary, screens.size()));
     for (const QScreen* screen : QGuiApplication::screens())
-        if (screen != primary) screens.push_back(describe(screen));
+        if (screen != primary) screens.push_back(describe(screen, screens.size()));
     return screens;
 }
 
 bool find_desktop_screen(const std::u16string& name, DesktopScreen* screen) {
-    for (DesktopScreen& candidate : desktop_screens()) {
-        if (name.empty() || candidate.name == name) {
-            *screen = std::move(candidate);
-            return true;
-        }
-    }
-    return false;
+    return find_desktop_screen_in(desktop_screens(), name, screen);
 }
