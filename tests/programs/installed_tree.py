@@ -33,6 +33,8 @@ _RUNNER = os.path.join(SOURCE_DIR, "tools", "run_app_test")
 _loader = importlib.machinery.SourceFileLoader("run_app_test", _RUNNER)
 run_app_test = importlib.util.module_from_spec(importlib.util.spec_from_loader("run_app_test", _loader))
 _loader.exec_module(run_app_test)
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "apps", "peer"))
+import protocol as P  # noqa: E402
 
 EXPECTED_FILES = ["orvelleengine", "orvellescanner", "libquorel.so", "quorel2", "quorelc", "libquorel_launcher.a",
                   "language/english.lang", "theme/black/theme.csv"]
@@ -42,9 +44,9 @@ ASSET_SCRIPT = 'include_once "common/language_choice.u"\nprint "language file ",
 SKIPPED = 77
 WAIT = 120                 # seconds a program has to reach a state before the test gives up
 # The lines the programs print on finding their assets, and their warnings when they miss them.
-LANGUAGE_LINE = '[SYS] - Loading language file "{bin}/language/'
-THEME_LINE = '[SYS] - Using theme folder "{bin}/theme/'
-MISSED = ("Warning: Language file not found", "Warning: Theme not found")
+LANGUAGE_LINE = P.log_loading_language + '"{bin}/language/'
+THEME_LINE = P.log_using_theme + '"{bin}/theme/'
+MISSED = (P.log_language_missing, P.log_theme_missing)
 DATA = ("Vosk", "Orvelle", "1_4_162_0")
 
 
