@@ -110,11 +110,11 @@ def with_stand_in(home, options):
 def with_the_engine(home, options):
     proxy = start_proxy(home, options)
     engine = home.start(options.engine, "engine", ["no-gui"])
-    proxy.expect(f"^state .*")   # the engine's first report: it is online
+    proxy.expect("^state ")   # the engine's first report: it is online
 
     began = time.monotonic()
     proxy.send(f"queue={P.source_local}:{QUEUE_TRACKS}")
-    proxy.expect(f"^done queue=")
+    proxy.expect("^done queue=")
     sent = time.monotonic() - began
     # The engine takes the sync sent after the queue only once it took every packet before it.
     engine.expect(re.escape(P.log_incoming) + r".*\[" + P.packet_key_command + r"\]=" + P.cmd_sync + r"\b")
