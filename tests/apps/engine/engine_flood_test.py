@@ -36,21 +36,32 @@ def a_flood_of_commands(home, engine_program, peer_program):
     wait_for_packet(ui, P.eng(P.eng_gone_online))
     flooder = home.start(peer_program, "flooder", ["id=3", "wait=music_engine"])
     flooder.expect("^found music_engine$")
-    line_start = len(ui.lines)
-    flooder.send(f"flood=music_engine:2:{FLOOD}:{P.command(P.cmd_set_volume, volume='0.5')}")
-    flooder.expect("^flooded")
-    sent = time.monotonic()
-    send_packets(ui, [P.command(P.cmd_sync)])
-    ui.expect(f"^{P.packet_key_engine}={P.eng_sync}$")
-    acknowledged = ui.lines[line_start:ui._seen].count(f"{P.packet_key_requested_by}=3")
-    # The time includes the stand-in's printing of every acknowledgement that came before the answer.
-    print(f"the sync sent after a flood of {FLOOD} commands was answered after {time.monotonic() - sent:.3f} s, "
-          f"after {acknowledged} of the flood's acknowledgements")
-    check("the sync is answered while the flood is worked off", acknowledged < FLOOD, True)
-    while acknowledged < FLOOD:
-        ui.expect(f"^{P.packet_key_requested_by}=3$")
-        acknowledged += 1
-    check("every command of the flood is acknowledged", acknowledged, FLOOD)
+    # The flood must still be queued in the engine when the sync goes out; an engine that worked off
+    # the whole flood while it was being sent is flooded again with four times as many commands.
+    flood = FLOOD
+    for _ in range(3):
+        line_start = len(ui.lines)
+        flooder.send(f"flood=music_engine:2:{flood}:{P.command(P.cmd_set_volume, volume='0.5')}")
+        flooder.expect("^flooded")
+        ahead = ui.lines[line_start:].count(f"{P.packet_key_requested_by}=3")
+        sent = time.monotonic()
+        send_packets(ui, [P.command(P.cmd_sync)])
+        ui.expect(f"^{P.packet_key_engine}={P.eng_sync}$")
+        acknowledged = ui.lines[line_start:ui._seen].count(f"{P.packet_key_requested_by}=3")
+        # The time includes the stand-in's printing of every acknowledgement that came before the answer.
+        print(f"the sync sent after a flood of {flood} commands was answered after {time.monotonic() - sent:.3f} s, "
+              f"after {acknowledged} of the flood's acknowledgements ({ahead} of them before the sync was sent)")
+        before_answer = acknowledged
+        while acknowledged < flood:
+            ui.expect(f"^{P.packet_key_requested_by}=3$")
+            acknowledged += 1
+        queued = ahead < flood
+        if queued:
+            break
+        flood *= 4
+    check("the flood was still queued when the sync was sent", queued, True)
+    check("the sync is answered while the flood is worked off", before_answer < acknowledged, True)
+    check("every command of the flood is acknowledged", acknowledged, flood if queued else flood // 4)
     ui.send(f"text=music_engine:{P.engine_text_query}")
     ui.expect(f"^text {P.engine_text_alive}$")
     check("the engine answers after the flood", engine.process.poll(), None)
