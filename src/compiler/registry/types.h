@@ -636,6 +636,10 @@ private:
     void add_array_members(TypeRecord* array);
     // report() and report_suspect() at a chosen level, the arguments taken from ap.
     void report_text(int level, const char* format, va_list ap);
+    // Reports a method definition that repeats an earlier one of the same owner (a class, or none
+    // at module level), name, result and parameter types, naming where the earlier one stands.
+    void report_repeated_definition(TypeRecord* owner, const std::string& name, int32_t result,
+                                    const std::vector<int32_t>& args);
 
     // Cached built-in records (the rest are found through the id map).
     TypeRecord *angle32_ = nullptr, *bool_ = nullptr, *color_ = nullptr, *cstr_ = nullptr, *int16_ = nullptr,
