@@ -389,8 +389,8 @@ public:
     // One log line "%ls(%d) : %s" with the current source file and line.
     void report(int level, const char* format, ...);
     // A construct the compile survives but that is likely a mistake (a name not defined, an unknown
-    // type, an ambiguous call, an expression statement without effect): a warning, or under the
-    // strict switch an error, which fails the compile like any other.
+    // type, an ambiguous call, an expression statement without effect, a method defined twice): a
+    // warning, or under the strict switch an error, which fails the compile like any other.
     void report_suspect(const char* format, ...);
     void set_source_position(const std::u16string& file, int32_t line) { source_file_ = file; source_line_ = line; }
     // The types dump to standard error (text, or a graph with use-dot).
