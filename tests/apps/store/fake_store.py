@@ -5,7 +5,7 @@
 
 makes a test certificate authority and a certificate for 127.0.0.1 and localhost (DIR/ca.pem is the
 authority to trust, through QUOREL_CA_BUNDLE), the tagged MP3s and JPEGs it serves (DIR/media), then
-listens on 127.0.0.1 on two free ports and prints "listening http PORT https PORT". It serves until
+listens on 127.0.0.1 (HOST) on two free ports and prints "listening http PORT https PORT". It serves until
 it is killed or the process that started it ends. Tests may also run it in their own process
 (FakeStore(folder).start()).
 
@@ -46,17 +46,23 @@ contain), set on the command line or by GET /control/mode?mode=M&count=N&match=S
     malformed        the XML reply is cut in half
     server-error     500 with an Error body
     xml-type         the XML reply is typed application/xml instead of text/xml
+    foreign-links    the reply's addresses name the host "localhost" (the same fake under another
+                     name): a client must not send its session key or a signature there
 Control requests (not logged): /control/mode, /control/reset (no modes), /control/release,
 /control/log (the request log), /control/problems.
 """
 import argparse
 import http.server
 import os
+import re
 import ssl
+import subprocess
 import sys
 import threading
 import time
+import urllib.error
 import urllib.parse
+import urllib.request
 import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -68,9 +74,12 @@ import store_media  # noqa: E402
 import store_replies as R  # noqa: E402
 import store_signature  # noqa: E402
 
-MODES = ("expire-session", "refuse-session", "stall", "malformed", "server-error", "xml-type")
+MODES = ("expire-session", "refuse-session", "stall", "malformed", "server-error", "xml-type", "foreign-links")
+# The host the fake is asked under; a key or signature sent to any other name of it is a problem.
+HOST = "127.0.0.1"
 SERVICE = "/rest/1.1"
 XML = "text/xml; charset=utf-8"
+LISTENING = re.compile(r"^listening http (\d+) https (\d+)$")
 # How far a signed request's timestamp may lie from the fake's clock, in seconds.
 TIMESTAMP_SLACK = 600
 
@@ -215,9 +224,9 @@ class Request:
         self.pairs = urllib.parse.parse_qsl(query, keep_blank_values=True)
         self.params = dict(self.pairs)
         self.content_type = handler.headers.get("Content-Type", "")
+        self.host_name = handler.headers.get("Host", HOST).rsplit(":", 1)[0]
         # Addresses in replies name the plain port, also in a reply that came over HTTPS.
-        host_name = handler.headers.get("Host", "127.0.0.1").rsplit(":", 1)[0]
-        self.links = R.Links(f"http://{host_name}:{handler.server.plain_port}")
+        self.links = R.Links(f"http://{HOST}:{handler.server.plain_port}")
 
 
 class Routes:
@@ -478,6 +487,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(self.control(state, request))
             return
         state.log(f"{request.scheme} {method} {request.target}")
+        if request.host_name != HOST and ("sessionKey=" in request.target or "signature=" in request.target):
+            state.problem(f"{request.target}: a session key or signature sent to the host {request.host_name}")
+        if state.modes.take("foreign-links", request.target):
+            request.links = R.Links(f"http://localhost:{self.server.plain_port}")
         if method == "POST" and body:
             state.problem(f"{request.target}: a POST with a body of {len(body)} bytes")
         if state.modes.take("stall", request.target):
@@ -548,6 +561,54 @@ class FakeStore:
         return f"https://127.0.0.1:{self.https_port}"
 
 
+class Started:
+    """A fake started as its own process (spawn): its bases, its authority and its control."""
+
+    def __init__(self, process, folder, http_port, https_port):
+        self.process, self.folder = process, folder
+        self.http_base = f"http://127.0.0.1:{http_port}"
+        self.https_base = f"https://127.0.0.1:{https_port}"
+        self.ca_file = os.path.join(folder, "ca.pem")
+
+    def control(self, what):
+        """Sends a control request ("mode?mode=stall&count=2", "release", "reset"); its status."""
+        try:
+            with urllib.request.urlopen(f"{self.http_base}/control/{what}", timeout=10) as reply:
+                return reply.status
+        except urllib.error.HTTPError as refused:
+            return refused.code
+
+    def _lines(self, name):
+        with open(os.path.join(self.folder, name), encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def requests(self):
+        """The request log's lines so far."""
+        return self._lines("requests.log")
+
+    def problems(self):
+        """The problem log's lines so far."""
+        return self._lines("problems.log")
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def spawn(folder, *options):
+    """Starts the fake as a process of its own on the folder (options as on its command line) and
+    returns it once it listens; raises RuntimeError, the fake stopped, when it does not say so."""
+    process = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--folder", folder, *options],
+                               stdout=subprocess.PIPE, text=True)
+    line = process.stdout.readline().rstrip("\n")
+    listening = LISTENING.match(line)
+    if not listening:
+        process.kill()
+        process.wait()
+        raise RuntimeError(f"the fake store did not start: it printed {line!r}")
+    return Started(process, folder, *listening.groups())
+
+
 def parse_mode(text):
     """MODE[:COUNT[:MATCH]] as (mode, count, match)."""
     mode, _, rest = text.partition(":")
@@ -566,6 +627,7 @@ def main():
     for mode in args.mode:
         store.state.modes.add(*mode)
     store.start()
+    # The line spawn() and other starters wait for (LISTENING).
     print(f"listening http {store.http_port} https {store.https_port}", flush=True)
     parent = os.getppid()
     while os.getppid() == parent:

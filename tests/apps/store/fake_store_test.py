@@ -16,6 +16,7 @@ import os
 import re
 import shutil
 import socket
+import sqlite3
 import ssl
 import subprocess
 import sys
@@ -39,23 +40,23 @@ from peers import check, summary  # noqa: E402
 RUN_APP_TEST = os.path.join(HERE, "..", "..", "..", "tools", "run_app_test")
 S = "/rest/1.1"
 DEVICE = "00-1a-2b-3c-4d-5e"
-LISTENING = re.compile(r"^listening http (\d+) https (\d+)$")
 
 
 class Client:
     """Requests to the started fake; every request it makes is noted as the log line it must leave."""
 
-    def __init__(self, folder, http_port, https_port):
-        self.folder = folder
-        self.bases = {"http": f"http://127.0.0.1:{http_port}", "https": f"https://127.0.0.1:{https_port}"}
-        self.trusted = ssl.create_default_context(cafile=os.path.join(folder, "ca.pem"))
+    def __init__(self, started):
+        self.started = started
+        self.folder = started.folder
+        self.bases = {"http": started.http_base, "https": started.https_base}
+        self.trusted = ssl.create_default_context(cafile=started.ca_file)
         self.expected_log = []
 
     def request(self, target, scheme="http", method="GET", body=None, content_type=None, context=None, timeout=10,
-                logged=True):
+                logged=True, base=None):
         """(status, content type, body bytes) of a request. A control request leaves no log line, nor
         does one that is not logged (refused before its request line arrives)."""
-        request = urllib.request.Request(self.bases[scheme] + target, data=body, method=method)
+        request = urllib.request.Request((base or self.bases[scheme]) + target, data=body, method=method)
         if content_type:
             request.add_header("Content-Type", content_type)
         if logged and not target.startswith("/control/"):
@@ -71,11 +72,10 @@ class Client:
         return status, ET.fromstring(body)
 
     def control(self, what):
-        return self.request("/control/" + what)[0]
+        return self.started.control(what)
 
     def problems(self):
-        with open(os.path.join(self.folder, "problems.log"), encoding="utf-8") as f:
-            return f.read().splitlines()
+        return self.started.problems()
 
     def new_problems(self, since):
         return [line.split(": ", 1)[1] for line in self.problems()[since:]]
@@ -306,6 +306,19 @@ def modes(client):
         client.control("release")
     check("a stalled reply, and one after a release", stalls, ["stalled", "stalled"])
     check("after the modes, a plain reply", client.request(genres)[:2], (200, "text/xml; charset=utf-8"))
+    user = C.USERS[0]
+    user_key = client.session(user)
+    client.control("mode?mode=foreign-links&match=/purchase/verify")
+    quote = client.xml(signed(f"{S}/tracks/Tra.3001/purchase/verify?sessionKey={user_key}&countryCode=US", user_key,
+                              user.password, client.bases["http"]))[1]
+    elsewhere = client.bases["http"].replace("127.0.0.1", "localhost")
+    foreign = quote.findtext("purchaseURL")
+    check("foreign links name the fake under another host name", foreign.startswith(elsewhere + S), True)
+    before = len(client.problems())
+    client.request(signed(foreign[len(elsewhere):], user_key, user.password, elsewhere), method="POST", body=b"",
+                   content_type="application/xml", base=elsewhere)
+    check("a key and signature sent there are noted", client.new_problems(before),
+          ["a session key or signature sent to the host localhost"])
     check("an unknown mode is refused", client.control("mode?mode=sleepy"), 400)
     check("a mode on the command line", fake_store.parse_mode("stall:2:/genres"), ("stall", 2, "/genres"))
 
@@ -355,29 +368,40 @@ def the_runtime(client, options):
     client.expected_log.extend(logged)
 
 
+def the_engines_settings(client):
+    """The settings that point an engine at the fake, written before it starts and again later."""
+    data = os.path.join(client.folder, "engine-data")
+    store_settings.point_engine_at(data, "http://old", "https://old", "OLD")
+    store_settings.point_engine_at(data, client.started.http_base, client.started.https_base)
+    with sqlite3.connect(os.path.join(data, "settings.db")) as db:
+        rows = dict(db.execute("SELECT name, value FROM settings"))
+    check("the store's settings name the fake's bases and key, written over earlier values", rows,
+          {"store_base_url": client.bases["http"], "store_base_url_ssl": client.bases["https"],
+           "store_api_key": C.API_KEY})
+    env = store_settings.trusting({"HOME": "/h"}, client.started.ca_file)
+    check("the environment trusts the fake's authority", env, {"HOME": "/h", "QUOREL_CA_BUNDLE": client.started.ca_file})
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--lib", required=True)
     parser.add_argument("--probe", required=True)
     options = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="fake-store-test-")
-    fake = subprocess.Popen([sys.executable, os.path.join(HERE, "fake_store.py"), "--folder", folder,
-                             "--stall-seconds", "20"], stdout=subprocess.PIPE, text=True)
     try:
-        line = fake.stdout.readline().rstrip("\n")
-        listening = LISTENING.match(line)
-        check("the fake says where it listens", bool(listening), True)
-        if not listening:
-            print(f"the fake printed {line!r}")
-            return summary()
-        client = Client(folder, *listening.groups())
+        started = fake_store.spawn(folder, "--stall-seconds", "20")
+    except RuntimeError as failed:
+        check("the fake starts and says where it listens", str(failed), "")
+        return summary()
+    try:
+        client = Client(started)
         for group in (sessions, catalogue, signatures, purchases, modes, the_request_log):
             group(client)
         the_runtime(client, options)
         the_request_log(client)
+        the_engines_settings(client)
     finally:
-        fake.kill()
-        fake.wait()
+        started.stop()
         shutil.rmtree(folder, ignore_errors=True)
     return summary()
 

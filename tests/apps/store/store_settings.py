@@ -2,7 +2,7 @@
 the settings file of the engine's data folder before it starts, and the environment that makes the
 runtime trust the fake's test authority.
 
-    store_settings.point_engine_at(data_folder, store)      # store: a FakeStore, or bases and key
+    store_settings.point_engine_at(data_folder, store.http_base, store.https_base)
     env = store_settings.trusting(env, store.ca_file)
 
 The settings' names are read from apps/common/setting_names.u, as the programs name them.
@@ -11,8 +11,10 @@ import os
 import sqlite3
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
 import protocol  # noqa: E402
+import store_catalogue as C  # noqa: E402
 
 SETTING_NAMES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "apps",
                                               "common", "setting_names.u"))
@@ -33,11 +35,10 @@ def store_settings(http_base, https_base, api_key):
             setting_name("setting_store_api_key"): api_key}
 
 
-def point_engine_at(data_folder, store=None, http_base=None, https_base=None, api_key=None):
+def point_engine_at(data_folder, http_base, https_base, api_key=C.API_KEY):
     """Writes the store's settings into DATA_FOLDER/settings.db (made when missing, as the programs
-    make it: one table of name and value), from a FakeStore or from the bases and key given."""
-    if store is not None:
-        http_base, https_base, api_key = store.http_base, store.https_base, api_key or store.state.api_key
+    make it: one table of name and value); the bases of a started fake are its http_base and
+    https_base."""
     os.makedirs(data_folder, mode=0o700, exist_ok=True)
     with sqlite3.connect(os.path.join(data_folder, "settings.db")) as db:
         db.execute("CREATE TABLE IF NOT EXISTS settings( name TEXT PRIMARY KEY, value TEXT)")
