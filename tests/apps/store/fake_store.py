@@ -12,7 +12,9 @@ it is killed or the process that started it ends. Tests may also run it in their
 Every request but the control requests is logged as one line "SCHEME METHOD TARGET" (the target
 exactly as received) to DIR/requests.log; whatever the fake found wrong with a request (a bad or
 reused signature, an unknown session, a sign-in over plain HTTP, an unknown address ...) goes as one
-line to DIR/problems.log, and the request is answered with an error as the store would.
+line to DIR/problems.log, and the request is answered with an error as the store would. The texts a
+client must never log (passwords, session keys, signatures) are noted in DIR/secrets.txt, one a
+line, for tests that search a client's log for them.
 
 Requests served (S = /rest/1.1; K a session key the fake issued; signed = ends in
 "&timestamp=T&nonce=N&signature=SIG", see store_signature.py; the user is the session's):
@@ -145,8 +147,13 @@ class StoreState:
         self.lock = threading.Lock()
         self.log_path = os.path.join(folder, "requests.log")
         self.problems_path = os.path.join(folder, "problems.log")
-        for path in (self.log_path, self.problems_path):
+        self.secrets_path = os.path.join(folder, "secrets.txt")
+        for path in (self.log_path, self.problems_path, self.secrets_path):
             open(path, "w").close()
+        for user in C.USERS:
+            for form in (user.password, urllib.parse.quote(user.password, safe=""),
+                         store_signature.md5_upper(user.password)):
+                self.secret(form)
 
     def _append(self, path, line):
         with self.lock, open(path, "a", encoding="utf-8") as f:
@@ -157,6 +164,10 @@ class StoreState:
 
     def problem(self, line):
         self._append(self.problems_path, line)
+
+    def secret(self, text):
+        """Notes a text no client may ever log: a password in its forms, a session key, a signature."""
+        self._append(self.secrets_path, text)
 
     def stall(self, seconds):
         """Waits until the stalled replies are released or the seconds have passed."""
@@ -174,6 +185,7 @@ class StoreState:
         key = uuid.uuid4().hex.upper()
         with self.lock:
             self.sessions[key] = Session(user, country)
+        self.secret(key)
         return key
 
     def session(self, key):
@@ -253,6 +265,7 @@ class Routes:
         if parts is None:
             raise unauthorized("Invalid signature.", "not signed: timestamp, nonce and signature missing or malformed")
         through_nonce, timestamp, nonce, given = parts
+        self.state.secret(given)
         if abs(timestamp - time.time()) > TIMESTAMP_SLACK:
             raise unauthorized("Invalid signature.", f"timestamp {timestamp} is not now")
         if not self.state.first_use_of(nonce):
@@ -589,6 +602,11 @@ class Started:
     def problems(self):
         """The problem log's lines so far."""
         return self._lines("problems.log")
+
+    def secrets(self):
+        """The texts a client must never log, so far: the users' passwords (as typed, percent-encoded
+        and as digests), every session key issued and every signature received."""
+        return self._lines("secrets.txt")
 
     def stop(self):
         self.process.kill()

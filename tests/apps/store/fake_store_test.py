@@ -369,6 +369,20 @@ def the_runtime(client, options):
     client.expected_log.extend(logged)
 
 
+def the_secrets(client):
+    """What a client's log is searched for: every session key handed out, every signature seen."""
+    secrets = set(client.started.secrets())
+    with open(os.path.join(client.folder, "requests.log"), encoding="utf-8") as f:
+        logged = f.read()
+    keys = set(re.findall(r"sessionKey=([0-9A-F]{32})", logged))
+    signatures = set(re.findall(r"signature=([0-9A-F]{32})", logged))
+    user = C.USERS[0]
+    check("the secrets: the password in its forms, each key issued and each signature seen",
+          {user.password, "pa%20ss%26w%C3%B6rd", store_signature.md5_upper(user.password)} | keys | signatures <= secrets,
+          True)
+    check("no key the fake did not issue", "NOSUCHKEY" in secrets, False)
+
+
 def the_engines_settings(client):
     """The settings that point an engine at the fake, written before it starts and again later."""
     data = os.path.join(client.folder, "engine-data")
@@ -400,6 +414,7 @@ def main():
             group(client)
         the_runtime(client, options)
         the_request_log(client)
+        the_secrets(client)
         the_engines_settings(client)
     finally:
         started.stop()
