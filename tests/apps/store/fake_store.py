@@ -45,6 +45,7 @@ contain), set on the command line or by GET /control/mode?mode=M&count=N&match=S
     expire-session   a keyed request answers "Your session has expired." and the key is dropped
     refuse-session   createSession or login answers 401 (the region is not served)
     stall            nothing is answered until --stall-seconds pass or /control/release
+    stall-body       the status, the headers and half the body are sent, then nothing more (as stall)
     malformed        the XML reply is cut in half
     server-error     500 with an Error body
     xml-type         the XML reply is typed application/xml instead of text/xml
@@ -76,7 +77,8 @@ import store_media  # noqa: E402
 import store_replies as R  # noqa: E402
 import store_signature  # noqa: E402
 
-MODES = ("expire-session", "refuse-session", "stall", "malformed", "server-error", "xml-type", "foreign-links")
+MODES = ("expire-session", "refuse-session", "stall", "stall-body", "malformed", "server-error", "xml-type",
+         "foreign-links")
 # The host the fake is asked under; a key or signature sent to any other name of it is a problem.
 HOST = "127.0.0.1"
 SERVICE = "/rest/1.1"
@@ -457,12 +459,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         self.serve("POST")
 
-    def send(self, reply):
+    def send(self, reply, stall_halfway=False):
         self.send_response(reply.status)
         if reply.content_type:
             self.send_header("Content-Type", reply.content_type)
         self.send_header("Content-Length", str(len(reply.body)))
         self.end_headers()
+        if stall_halfway:
+            self.wfile.write(reply.body[:len(reply.body) // 2])
+            self.wfile.flush()
+            self.server.state.stall(self.server.stall_seconds)
+            self.close_connection = True
+            return
         if not reply.pieces:
             self.wfile.write(reply.body)
             return
@@ -524,7 +532,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 reply.body = reply.body[:len(reply.body) // 2]
             if state.modes.take("xml-type", request.target):
                 reply.content_type = "application/xml"
-        self.send(reply)
+        self.send(reply, state.modes.take("stall-body", request.target))
 
 
 class FakeStore:

@@ -335,10 +335,12 @@ def the_runtime(client, options):
     user = C.USERS[0]
     key = client.session(user)
     download = os.path.join(client.folder, "probe", "Tra.3001.mp3")
-    timestamp, nonce1, nonce2, nonce3 = str(int(time.time())), next(nonces), next(nonces), next(nonces)
+    timestamp = str(int(time.time()))
+    nonce1, nonce2, nonce3, nonce4 = (next(nonces) for _ in range(4))
     arguments = {"http": client.bases["http"], "https": client.bases["https"], "key": key, "api_key": C.API_KEY,
                  "password_md5": store_signature.md5_upper(user.password), "timestamp": timestamp,
-                 "nonce1": nonce1, "nonce2": nonce2, "nonce3": nonce3, "download": download}
+                 "nonce1": nonce1, "nonce2": nonce2, "nonce3": nonce3, "nonce4": nonce4,
+                 "download": download}
     before = len(client.problems())
     env = store_settings.trusting(os.environ, os.path.join(client.folder, "ca.pem"))
     run = subprocess.run([sys.executable, RUN_APP_TEST, "--lib", options.lib, "--renderer", "null", options.probe] +
@@ -360,7 +362,8 @@ def the_runtime(client, options):
         f"http GET {S}/genres?sessionKey=NOSUCHKEY", f"http GET {genres}", create,
         "http POST " + own(f"{S}/tracks/Tra.3001/purchase?sessionKey={key}&countryCode=US", nonce1),
         "http GET " + own(f"{S}/tracks/Tra.3001/download?sessionKey={key}&countryCode=US", nonce2), create, create,
-        "http GET " + own(f"{S}/tracks/Tra.3001/download?sessionKey={key}&countryCode=US", nonce3)]
+        "http GET " + own(f"{S}/tracks/Tra.3001/download?sessionKey={key}&countryCode=US", nonce3),
+        "http GET " + own(f"{S}/tracks/Tra.3001/download?sessionKey={key}&countryCode=US", nonce4)]
     with open(os.path.join(client.folder, "requests.log"), encoding="utf-8") as f:
         logged = f.read().splitlines()[len(client.expected_log):]
     check("the probe's request lines, byte for byte", logged, expected)
