@@ -527,6 +527,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if refused.problem:
                 state.problem(f"{request.target}: {refused.problem}")
             reply = Reply(R.error(refused.code, refused.message), XML, refused.status)
+        except Exception as failed:  # noqa: BLE001  (a fault of the fake is told, never a silent drop)
+            state.problem(f"{request.target}: the fake failed: {failed!r}")
+            reply = Reply(R.error("500 INTERNAL SERVER ERROR", "The fake failed."), XML, 500)
         if reply.content_type == XML:
             if state.modes.take("malformed", request.target):
                 reply.body = reply.body[:len(reply.body) // 2]
