@@ -14,7 +14,8 @@ exactly as received) to DIR/requests.log; whatever the fake found wrong with a r
 reused signature, an unknown session, a sign-in over plain HTTP, an unknown address ...) goes as one
 line to DIR/problems.log, and the request is answered with an error as the store would. The texts a
 client must never log (passwords, session keys, signatures) are noted in DIR/secrets.txt, one a
-line, for tests that search a client's log for them.
+line, for tests that search a client's log for them; every session issued is a line "KEY USER_ID"
+(no user id for an anonymous one) of DIR/sessions.log.
 
 Requests served (S = /rest/1.1; K a session key the fake issued; signed = ends in
 "&timestamp=T&nonce=N&signature=SIG", see store_signature.py; the user is the session's):
@@ -150,7 +151,8 @@ class StoreState:
         self.log_path = os.path.join(folder, "requests.log")
         self.problems_path = os.path.join(folder, "problems.log")
         self.secrets_path = os.path.join(folder, "secrets.txt")
-        for path in (self.log_path, self.problems_path, self.secrets_path):
+        self.sessions_path = os.path.join(folder, "sessions.log")
+        for path in (self.log_path, self.problems_path, self.secrets_path, self.sessions_path):
             open(path, "w").close()
         for user in C.USERS:
             for form in (user.password, urllib.parse.quote(user.password, safe=""),
@@ -188,6 +190,7 @@ class StoreState:
         with self.lock:
             self.sessions[key] = Session(user, country)
         self.secret(key)
+        self._append(self.sessions_path, f"{key} {user.id if user else ''}".rstrip())
         return key
 
     def session(self, key):
@@ -613,6 +616,11 @@ class Started:
     def problems(self):
         """The problem log's lines so far."""
         return self._lines("problems.log")
+
+    def sessions(self):
+        """(session key, user id or "") of every session issued so far, in order: what a test needs
+        to know the addresses a client should have built."""
+        return [(key, user_id) for key, _, user_id in (line.partition(" ") for line in self._lines("sessions.log"))]
 
     def secrets(self):
         """The texts a client must never log, so far: the users' passwords (as typed, percent-encoded

@@ -384,6 +384,9 @@ def the_secrets(client):
           {user.password, "pa%20ss%26w%C3%B6rd", store_signature.md5_upper(user.password)} | keys | signatures <= secrets,
           True)
     check("no key the fake did not issue", "NOSUCHKEY" in secrets, False)
+    issued = client.started.sessions()
+    check("every key in the log was issued, the users' keys named with their user",
+          (keys <= {key for key, _ in issued}, {user_id for _, user_id in issued}), (True, {"", user.id}))
 
 
 def the_engines_settings(client):
