@@ -5,8 +5,9 @@
 
 makes a test certificate authority and a certificate for 127.0.0.1 and localhost (DIR/ca.pem is the
 authority to trust, through QUOREL_CA_BUNDLE), the tagged MP3s and JPEGs it serves (DIR/media), then
-listens on 127.0.0.1 (HOST) on two free ports and prints "listening http PORT https PORT". It serves until
-it is killed or the process that started it ends. Tests may also run it in their own process
+listens on 127.0.0.1 (HOST) on two free ports and prints "listening http PORT https PORT". It
+serves until it is killed or the process that started it ends. Tests start it with spawn(folder),
+which answers its bases, its control and its logs, or run it in their own process
 (FakeStore(folder).start()).
 
 Every request but the control requests is logged as one line "SCHEME METHOD TARGET" (the target

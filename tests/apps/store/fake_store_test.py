@@ -319,6 +319,12 @@ def modes(client):
                    content_type="application/xml", base=elsewhere)
     check("a key and signature sent there are noted", client.new_problems(before),
           ["a session key or signature sent to the host localhost"])
+    client.control("mode?mode=xml-type&count=0")
+    typed = [client.request(genres)[1] for _ in range(2)]
+    client.control("reset")
+    typed.append(client.request(genres)[1])
+    check("a mode of count 0 lasts until the reset", typed, ["application/xml", "application/xml",
+                                                              "text/xml; charset=utf-8"])
     check("an unknown mode is refused", client.control("mode?mode=sleepy"), 400)
     check("a mode on the command line", fake_store.parse_mode("stall:2:/genres"), ("stall", 2, "/genres"))
 
