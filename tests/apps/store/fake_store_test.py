@@ -375,6 +375,12 @@ def the_runtime(client, options):
     check("the probe's request lines, byte for byte", logged, expected)
     check("the fake found nothing wrong but the unknown key the probe sent", client.new_problems(before),
           ["unknown session key"])
+    untrusted = {k: v for k, v in os.environ.items() if k != "QUOREL_CA_BUNDLE"}
+    run = subprocess.run([sys.executable, RUN_APP_TEST, "--lib", options.lib, "--renderer", "null", options.probe,
+                          "untrusted=1", f"https={client.bases['https']}", f"api_key={C.API_KEY}"], env=untrusted,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
+    sys.stdout.write(run.stdout)
+    check("without the authority the runtime refuses the fake's HTTPS (the probe's check above)", run.returncode, 0)
     client.expected_log.extend(logged)
 
 
