@@ -8,13 +8,6 @@
 //                   warm-up); prints the median and the slowest beside the goal: the queue reaches the
 //                   engine within 1 s.
 // Both programs run with the same private XDG_RUNTIME_DIR, so they meet only each other.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +15,7 @@
 #include <vector>
 
 #include "bench_support.h"
-
-extern char** environ;
+#include "line_child.h"
 
 namespace {
 
@@ -34,61 +26,6 @@ constexpr double kGoalMs = 1000;
 constexpr int kHangMs = 60000;
 
 using Clock = std::chrono::steady_clock;
-
-// A running program whose standard output is read line by line.
-struct Child {
-    pid_t pid = -1;
-    int out = -1;
-    std::string pending;
-};
-
-bool start(Child& child, const std::vector<std::string>& argv) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    int failed = posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_ends[1]);
-    child.out = pipe_ends[0];
-    return failed == 0;
-}
-
-void stop(Child& child) {
-    if (child.pid > 0) {
-        kill(child.pid, SIGKILL);
-        waitpid(child.pid, nullptr, 0);
-    }
-    if (child.out >= 0) close(child.out);
-    child = Child{};
-}
-
-// Reads until a whole line equal to `line` arrives; false at the end of the output or after the
-// hang limit.
-bool wait_line(Child& child, const std::string& line) {
-    Clock::time_point give_up = Clock::now() + std::chrono::milliseconds(kHangMs);
-    for (;;) {
-        for (size_t end; (end = child.pending.find('\n')) != std::string::npos;) {
-            std::string got = child.pending.substr(0, end);
-            child.pending.erase(0, end + 1);
-            if (got == line) return true;
-        }
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count());
-        if (left <= 0) return false;
-        pollfd wait{child.out, POLLIN, 0};
-        if (poll(&wait, 1, left) <= 0) return false;
-        char chunk[65536];
-        ssize_t got = read(child.out, chunk, sizeof chunk);
-        if (got <= 0) return false;
-        child.pending.append(chunk, static_cast<size_t>(got));
-    }
-}
 
 // The sender's arguments: one packet per queue entry, as the user interface adds tracks.
 std::vector<std::string> sender_arguments(const std::string& program) {
@@ -103,23 +40,25 @@ std::vector<std::string> sender_arguments(const std::string& program) {
 // One run: milliseconds from the sender finding the receiver to the last packet received; < 0 on
 // failure, with what failed in `failure`.
 double run_once(const std::string& program, std::string* failure) {
-    Child receiver, sender;
+    bench::LineChild receiver, sender;
     double ms = -1;
-    if (!start(receiver, {program, "--renderer", "null", "--output", "stdout", "fps=20", "count", "id=10",
-                          "service=music_engine"}) ||
-        !wait_line(receiver, "USER\tregistered music_engine")) {
+    if (!bench::start_line_child(receiver, {program, "--renderer", "null", "--output", "stdout", "fps=20", "count",
+                                            "id=10", "service=music_engine"},
+                                 false, true) ||
+        !bench::wait_for_line(receiver, "USER\tregistered music_engine", true, kHangMs)) {
         *failure = "the receiver did not start";
-    } else if (!start(sender, sender_arguments(program)) || !wait_line(sender, "USER\tfound music_engine")) {
+    } else if (!bench::start_line_child(sender, sender_arguments(program), false, true) ||
+               !bench::wait_for_line(sender, "USER\tfound music_engine", true, kHangMs)) {
         *failure = "the sender did not find the receiver";
     } else {
         Clock::time_point begin = Clock::now();
-        if (wait_line(receiver, "USER\treceived " + std::to_string(kPackets)))
+        if (bench::wait_for_line(receiver, "USER\treceived " + std::to_string(kPackets), true, kHangMs))
             ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         else
             *failure = "the receiver did not get every packet";
     }
-    stop(sender);
-    stop(receiver);
+    bench::end_line_child(sender, false, kHangMs);
+    bench::end_line_child(receiver, false, kHangMs);
     return ms;
 }
 

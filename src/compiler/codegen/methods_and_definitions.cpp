@@ -14,6 +14,7 @@
 
 #include "compiler/codegen/codegen_support.h"
 #include "support/core/error_log.h"
+#include "support/core/event_kinds.h"
 #include "support/core/runtime_switches.h"
 
 namespace {
@@ -69,6 +70,7 @@ void Types::declare_method(TypeRecord* klass, AstNode method) {
     // one class share theirs on purpose: the method's body is the event's code.
     llvm::Function* existing = module()->getFunction(mangle_function_name(name, false, result, args));
     const bool defines_body = ast_type(method) == TOK_METHOD;
+    if (defines_body) report_repeated_definition(klass, name, result, args);
     bool clash = existing && defines_body && codegen_->method_bodies.count(existing) > 0;
     for (auto& [id, r] : records_)
         if (existing && r->kind == KIND_FUNCTION && r->function == existing && r->owner != klass) clash = true;
@@ -82,8 +84,36 @@ void Types::declare_method(TypeRecord* klass, AstNode method) {
         record->function = own;
         fn = make_value(record->id, own);
     }
-    if (defines_body) codegen_->method_bodies.insert(record->function);
+    if (defines_body) {
+        codegen_->method_bodies.insert(record->function);
+        codegen_->method_places[record->id] = {source_file_, source_line_};
+    }
     codegen_->method_values[method] = fn;
+}
+
+// Which of two such definitions a direct call reaches depends on where the call stands: almost
+// always one module's method taking the name another module already gave. Handlers of the
+// runtime's events at module level are the exception: each module may handle an event, and
+// delivery runs every handler in the order of definition. An override in a derived class has
+// another owner and is not compared.
+void Types::report_repeated_definition(TypeRecord* owner, const std::string& name, int32_t result,
+                                       const std::vector<int32_t>& args) {
+    if (!owner)
+        for (uint32_t kind = 0; kind < kEventKindCount; ++kind)
+            if (name == event_handler_name(kind)) return;
+    auto [first, last] = function_names_.equal_range(intern_name(name));
+    for (auto it = first; it != last; ++it) {
+        auto place = codegen_->method_places.find(it->second);
+        if (place == codegen_->method_places.end()) continue;
+        const TypeRecord* earlier = type_record(it->second);
+        if (!earlier || earlier->owner != owner || earlier->varargs || earlier->return_type != result ||
+            earlier->args != args)
+            continue;
+        std::string shown = owner ? owner->name + "." + name : name;
+        report_suspect("method '%s' already defined at %ls(%d).", shown.c_str(), place->second.file.c_str(),
+                       place->second.line);
+        return;
+    }
 }
 
 ValueRecord* Types::method_value(AstNode method) const {

@@ -57,6 +57,13 @@ public:
     // The functions a method definition (a body, not an event) was given: another definition of
     // the same name and signature gets a function of its own instead of this one.
     std::unordered_set<const llvm::Function*> method_bodies;
+    // Where each method definition was written (its file and line), by its function record's
+    // id: a second definition of one name and signature for the same owner is reported with both.
+    struct DefinitionPlace {
+        std::u16string file;
+        int32_t line = 0;
+    };
+    std::unordered_map<int32_t, DefinitionPlace> method_places;
 
     // ---- The body being generated ----
 

@@ -389,8 +389,8 @@ public:
     // One log line "%ls(%d) : %s" with the current source file and line.
     void report(int level, const char* format, ...);
     // A construct the compile survives but that is likely a mistake (a name not defined, an unknown
-    // type, an ambiguous call, an expression statement without effect): a warning, or under the
-    // strict switch an error, which fails the compile like any other.
+    // type, an ambiguous call, an expression statement without effect, a method defined twice): a
+    // warning, or under the strict switch an error, which fails the compile like any other.
     void report_suspect(const char* format, ...);
     void set_source_position(const std::u16string& file, int32_t line) { source_file_ = file; source_line_ = line; }
     // The types dump to standard error (text, or a graph with use-dot).
@@ -636,6 +636,10 @@ private:
     void add_array_members(TypeRecord* array);
     // report() and report_suspect() at a chosen level, the arguments taken from ap.
     void report_text(int level, const char* format, va_list ap);
+    // Reports a method definition that repeats an earlier one of the same owner (a class, or none
+    // at module level), name, result and parameter types, naming where the earlier one stands.
+    void report_repeated_definition(TypeRecord* owner, const std::string& name, int32_t result,
+                                    const std::vector<int32_t>& args);
 
     // Cached built-in records (the rest are found through the id map).
     TypeRecord *angle32_ = nullptr, *bool_ = nullptr, *color_ = nullptr, *cstr_ = nullptr, *int16_ = nullptr,

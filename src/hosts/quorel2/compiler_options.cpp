@@ -80,7 +80,7 @@ constexpr OptionHelp kRuntimeHelp[] = {
     {"fsaa", "draw with full-scene anti-aliasing"},
     {"debug-renderer", "check the renderer's calls"},
     {"show-std-lib", "print the built-in declarations and end"},
-    {"strict", "make names not defined, unknown types, ambiguous calls and statements without effect errors"},
+    {"strict", "make names not defined, unknown types, ambiguous calls, statements without effect and methods defined twice errors"},
 };
 
 std::string escaped_for_make(const std::string& path) {
