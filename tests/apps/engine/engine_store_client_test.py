@@ -19,6 +19,7 @@ import signal
 import sqlite3
 import sys
 import tempfile
+import time
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_HERE, "..", "peer"))
@@ -83,6 +84,16 @@ def music_rows(home, sql):
     return found
 
 
+def wait_for(probe):
+    """Asks the probe every 50 ms until it answers something (a hang ends the wait); its answer."""
+    deadline = time.monotonic() + peers.HANG
+    found = probe()
+    while not found and time.monotonic() < deadline:
+        time.sleep(0.05)
+        found = probe()
+    return found
+
+
 def start_pointed_at(home, engine_program, peer_program, store):
     """The engine's first start makes its settings file; then the engine starts again pointed at the
     fake. Returns the user interface, the engine and the packet count before the second start."""
@@ -132,6 +143,27 @@ def store_session_and_requests(home, engine_program, peer_program, store):
 
     got = ask(ui, start, P.store_request_payment_profile, "8")
     check("a signed request is answered with the user's credits", [p.get(P.packet_key_credits) for p in got], [USER.credits])
+
+    # A purchase: the quote, the receipt, the bought track downloaded, filed by its tags under the
+    # download folder and scanned into the library.
+    bought = C.TRACKS[0]
+    got = ask(ui, start, P.store_request_tracks_by_album, "13", album_id=bought.album_id)
+    check("an album's tracks are stored", sorted(music_rows(home, "SELECT [online_id] FROM [napster_track] WHERE [album_id] = '"
+                                                           + bought.album_id + "'")),
+          sorted((t,) for t in C.album(bought.album_id).track_ids))
+    got = ask(ui, start, P.store_request_verify_purchase, "11",
+              url=f"{store.http_base}{REST}/tracks/{bought.id}/purchase/verify")
+    check("the quote is answered", [p.get(P.packet_key_error) for p in got], [None])
+    purchase_url = music_rows(home, "SELECT [url] FROM [napster_purchase] ORDER BY [id] DESC LIMIT 1")[0][0]
+    got = ask(ui, start, P.store_request_do_purchase, "12", url=purchase_url)
+    check("the receipt is answered", [p.get(P.packet_key_error) for p in got], [None])
+    E.wait_for_packet(ui, {P.packet_key_engine: P.eng_napster, P.packet_key_file_download: P.file_download_track,
+                           P.packet_key_file_id: bought.id, P.packet_key_album_id: bought.album_id}, start)
+    download_folder = E.stored_setting(path, "napster_download_directory")
+    filed = wait_for(lambda: music_rows(home, "SELECT [folder], [filename] FROM [tracks] WHERE [folder] LIKE '"
+                                        + download_folder.replace("'", "''") + "/%'"))
+    check("the bought track is filed under the download folder and in the library",
+          [os.path.isfile(os.path.join(folder, name)) for folder, name in filed], [True])
 
     store.control("mode?mode=expire-session&count=1")
     seen = len(store.requests())
