@@ -176,6 +176,12 @@ def store_session_and_requests(home, engine_program, peer_program, store):
     check("the request is answered once, as stored", [p.get(P.packet_key_error) for p in replies_to(ui, "9", start)],
           [None])
 
+    store.control("mode?mode=malformed&count=1")
+    got = ask(ui, start, P.store_request_new_release_albums, "14")
+    check("a malformed reply is answered as failed", [p.get(P.packet_key_error) for p in got], [P.error_store_malformed_reply])
+    check("and leaves no result rows", music_rows(home, "SELECT * FROM [engine_request] WHERE [query_id] = '"
+                                                + P.store_request_new_release_albums + "'"), [])
+
     check("the fake found nothing wrong with any request", store.problems(), [])
     log = engine.all_lines()
     check("the engine logged at its most verbose level", any("[DATABASE_MANAGER]" in line for line in log), True)
