@@ -2,8 +2,6 @@
 """The engine's radio client against the fake radio directory, the stand-in peer acting as the user
 interface.
 
-    radio_directory_test.py --lib DIR ENGINE_PROGRAM PEER_PROGRAM
-
 The engine, pointed at the fake by the settings radio_base_url and radio_partner_id, is asked for
 genres, local stations, a location's and a genre's children and a location's stations: each request
 the directory sees equals its address byte for byte (the genre list fetched first, as the genre table
@@ -14,8 +12,14 @@ address names a playlist text plays, through the stream the playlist names, with
 sub-text as title and artist. A malformed reply and a stalled directory each end in the error under
 the request's id (the stall also with the time-out notice). In a HOME of its own, the engine started
 with play-track, source radio and a station's stream address plays it at once as the only queue
-entry, and keeps it playing.
+entry, and keeps it playing. In a third, a stand-in user interface around the real radio client
+(radio_peer) asks each request type from two screens in turn: each screen receives its named event
+with its records filled from the tables, the city list has its 47 cities, a failed request raises
+the error event on the screen that asked, and the waiting list is emptied once all are answered.
+
+    radio_directory_test.py --lib DIR --radio-peer RADIO_PEER ENGINE_PROGRAM PEER_PROGRAM
 """
+import argparse
 import os
 import re
 import sqlite3
@@ -240,13 +244,79 @@ def playing_a_station_from_the_command_line(home, engine_program, peer_program, 
     check("the engine ends on the shutdown text", engine.wait_end(), 0)
 
 
+def event(ui, screen, name):
+    """Waits for the screen's event; its record lines, without the "record " in front."""
+    ui.expect(f"^event {screen} {name}$")
+    records = []
+    while True:
+        line = ui.expect(r"^(record |end event$)")
+        if line == "end event":
+            return records
+        records.append(line[len("record "):])
+
+
+def radio_client_in_the_user_interface(home, engine_program, radio_peer_program, directory):
+    settings = write_settings(home, directory.base)
+    ui = home.start(radio_peer_program, "ui", [])
+    ui.expect("^registered music_gui$")
+    engine = Program([engine_program] + engine_test.RUNTIME_OPTIONS + ["no-gui"], "engine", home)
+    ui.expect(f"^eng {re.escape(P.eng_local_scan_done)}$")
+    ui.send("open")
+    check("the user interface opens the engine's database", ui.expect("^opened ").split(" ", 1)[1],
+          active_database(settings))
+
+    # Two screens ask in turn (a, then b); each answer reaches the screen that asked.
+    ui.send("genres")
+    check("genres: the top genres on the first screen", event(ui, "a", P.radio_event_genres),
+          ["genre|g-rock|Rock", 'genre|g-jazz|Jazz & "Blues"', "genre|g-world|Wörld"])
+    ui.send("genre_children=g-rock")
+    check("a genre's children: its sub-genres and stations on the second screen",
+          event(ui, "b", P.radio_event_genre_with_children),
+          ["genre|g-classic|Classic Rock",
+           f"station|s-local2|Local Two|Second local|{directory.base}/stream/s-local2.mp3|g-rock",
+           f"station|s-rock1|Rock <Loud> 101|Riffs|{directory.base}/stream/s-rock1.mp3|g-rock"])
+    ui.send("local")
+    check("local stations", event(ui, "a", P.radio_event_stations),
+          [f"station|s-local1|Café \"Jazz\" & Soul 'FM'|Smooth — Ünïcode|{directory.base}/tune/s-local1|g-jazz",
+           f"station|s-local2|Local Two|Second local|{directory.base}/stream/s-local2.mp3|g-rock"])
+    ui.send("location_children=r100780")
+    check("a location's children: its places and stations", event(ui, "b", P.radio_event_location_with_children),
+          ["location|r200001|Camden's Town",
+           f"station|s-london1|London Calling|News & talk|{directory.base}/stream/s-london1.mp3|g-world"])
+    ui.send("location=r100780")
+    check("a location's stations", event(ui, "a", P.radio_event_stations),
+          [f"station|s-london1|London Calling|News & talk|{directory.base}/stream/s-london1.mp3|g-world"])
+    ui.expect("^waiting 0$")
+    ui.send("cities")
+    check("the cities of the globe", event(ui, "b", P.radio_event_locations), ["cities|47"])
+
+    directory.set_mode("malformed")
+    ui.send("location_children=r100001")
+    check("a failed request raises the error on the screen that asked",
+          event(ui, "a", P.radio_event_error), [f"error|{P.error_radio_no_data}"])
+    check("and the waiting list is emptied again", ui.expect("^waiting "), "waiting 0")
+    directory.set_mode("normal")
+    ui.send("genres")
+    check("the next request after the failure is answered", event(ui, "b", P.radio_event_genres)[0], "genre|g-rock|Rock")
+
+    engine.process.terminate()
+    check("the engine ends with status 0 on SIGTERM", engine.wait_end(), 0)
+
+
 def main():
-    options = engine_test.engine_test_options()
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lib")
+    parser.add_argument("--radio-peer", required=True)
+    parser.add_argument("engine")
+    parser.add_argument("peer")
+    options = parser.parse_args()
     with tempfile.TemporaryDirectory() as folder:
-        for scenario in (directory_requests, playing_a_station_from_the_command_line):
+        for scenario, peer in ((directory_requests, options.peer),
+                               (playing_a_station_from_the_command_line, options.peer),
+                               (radio_client_in_the_user_interface, options.radio_peer)):
             directory = FakeDirectory(folder)
             try:
-                peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer, directory)
+                peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, peer, directory)
             finally:
                 directory.stop()
             if os.path.exists(directory.log):
