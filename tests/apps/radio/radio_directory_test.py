@@ -215,6 +215,7 @@ def directory_requests(home, engine_program, peer_program, directory):
     check("after the stall the next request is fetched and answered", wait_for_answer(ui, 8, start),
           P.eng(P.eng_radio, request_id="8"))
 
+    check("the partner id stays out of the engine's log", [line for line in engine.all_lines() if PARTNER in line], [])
     ui.send(f"text=music_engine:{P.engine_text_shutdown}")
     check("the engine ends on the shutdown text", engine.wait_end(), 0)
 
