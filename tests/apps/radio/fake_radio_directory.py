@@ -6,7 +6,8 @@ streams, every request line logged.
 
 It prints "port N" once it listens. Browse.ashx and Describe.ashx answer from the fixtures below as
 text/xml (the runtime keeps the body of a text reply only); an id it does not know gets an empty
-body. /tune/ID answers a playlist text naming the station's stream, /stream/ID.mp3 sends a tone made
+body. /tune/ID answers a playlist text naming the station's stream (for an id starting "s-file", the
+tone's local file instead), /stream/ID.mp3 sends a tone made
 by ffmpeg at start, over and over, until the client goes. The mode decides how the directory's
 replies go: "normal", "stall" (the reply never comes; the connection stays open) or "malformed"
 (half an OPML document); "/mode/NAME" switches it and is not logged. Every other request's line
@@ -32,6 +33,8 @@ STATIONS = {
     "s-london1": ("London Calling", "News & talk"),
     "s-rock1": ("Rock <Loud> 101", "Riffs"),
 }
+# A station whose playlist text names local files (its id starts so).
+LOCAL_FILE_STATION = "s-file"
 GENRES = (("g-rock", "Rock"), ("g-jazz", "Jazz & \"Blues\""), ("g-world", "Wörld"))
 
 
@@ -128,7 +131,11 @@ def main():
                     self.stream()
                 elif parts.path.startswith("/tune/"):
                     station = parts.path[len("/tune/"):]
-                    self.send_body(f"{fixtures.base}/stream/{station}.mp3\n", "text/plain")
+                    if station.startswith(LOCAL_FILE_STATION):
+                        # A list a remote directory must never be followed to: local files only.
+                        self.send_body(f"{fixtures.tone_file}\nfile://{fixtures.tone_file}\n", "text/plain")
+                    else:
+                        self.send_body(f"{fixtures.base}/stream/{station}.mp3\n", "text/plain")
                 elif parts.path in ("/Browse.ashx", "/Describe.ashx"):
                     if state["mode"] == "stall":
                         stop.wait()
@@ -158,6 +165,7 @@ def main():
         server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         server.daemon_threads = True
         fixtures = Fixtures(f"http://127.0.0.1:{server.server_address[1]}")
+        fixtures.tone_file = os.path.join(folder, "tone.mp3")
         print(f"port {server.server_address[1]}", flush=True)
         try:
             server.serve_forever()

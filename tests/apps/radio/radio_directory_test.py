@@ -244,6 +244,20 @@ def playing_a_station_from_the_command_line(home, engine_program, peer_program, 
     ui.send(f"text=music_engine:{P.engine_text_shutdown}")
     check("the engine ends on the shutdown text", engine.wait_end(), 0)
 
+    # A playlist text from the network is followed to http and https streams only: one naming local
+    # files plays nothing (a plain path is taken relative to the list's own address, on its host).
+    before = len(directory.requests())
+    engine = Program([engine_program] + engine_test.RUNTIME_OPTIONS
+                     + ["no-gui", "/play-track", "source=radio", "track_id=s-file", f"track_url={directory.base}/tune/s-file"],
+                     "engine with a local list", home)
+    ui.expect(f"^text {P.engine_text_online}$")
+    directory.wait_for_request(r"^GET /tune/s-file$", before)
+    engine.expect(re.escape(P.log_no_entry_playable))
+    check("a playlist text naming local files opens none of them",
+          [line for line in engine.all_lines() if "tone.mp3" in line and directory.base + "/" not in line], [])
+    ui.send(f"text=music_engine:{P.engine_text_shutdown}")
+    check("the engine ends on the shutdown text", engine.wait_end(), 0)
+
 
 def event(ui, screen, name):
     """Waits for the screen's event; its record lines, without the "record " in front."""
