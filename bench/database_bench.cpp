@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench_support.h"
 #include "objects/data/database_object.h"
 #include "support/core/gc_containers.h"
 #include "support/core/type_queries.h"
@@ -104,6 +105,31 @@ Figures through_natives(const std::string& file, long rows) {
 
 using Value = std::variant<std::monostate, int64_t, double, std::string>;
 
+using Rows = std::vector<std::vector<std::pair<std::string, Value>>>;
+
+// The rows of the query read the C API way, each column into a C++ row.
+Rows c_api_rows(sqlite3* db, const char* sql) {
+    Rows result;
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        std::vector<std::pair<std::string, Value>> row;
+        for (int c = 0; c < sqlite3_column_count(query); ++c) {
+            Value value;
+            switch (sqlite3_column_type(query, c)) {
+            case SQLITE_INTEGER: value = int64_t(sqlite3_column_int64(query, c)); break;
+            case SQLITE_FLOAT: value = sqlite3_column_double(query, c); break;
+            case SQLITE_TEXT: value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, c))); break;
+            default: break;
+            }
+            row.emplace_back(sqlite3_column_name(query, c), std::move(value));
+        }
+        result.push_back(std::move(row));
+    }
+    sqlite3_finalize(query);
+    return result;
+}
+
 Figures through_c_api(const std::string& file, long rows) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -126,27 +152,11 @@ Figures through_c_api(const std::string& file, long rows) {
     double insert_seconds = seconds_since(start);
 
     start = Clock::now();
-    std::vector<std::vector<std::pair<std::string, Value>>> result;
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT id, title, length, plays FROM tracks", -1, &query, nullptr);
-    while (sqlite3_step(query) == SQLITE_ROW) {
-        std::vector<std::pair<std::string, Value>> row;
-        for (int c = 0; c < sqlite3_column_count(query); ++c) {
-            Value value;
-            switch (sqlite3_column_type(query, c)) {
-            case SQLITE_INTEGER: value = int64_t(sqlite3_column_int64(query, c)); break;
-            case SQLITE_FLOAT: value = sqlite3_column_double(query, c); break;
-            case SQLITE_TEXT: value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, c))); break;
-            default: break;
-            }
-            row.emplace_back(sqlite3_column_name(query, c), std::move(value));
-        }
-        result.push_back(std::move(row));
-    }
-    sqlite3_finalize(query);
+    Rows result = c_api_rows(db, "SELECT id, title, length, plays FROM tracks");
     double select_seconds = seconds_since(start);
+    long selected = static_cast<long>(result.size());
     sqlite3_close(db);
-    return {insert_seconds, insert_seconds, select_seconds, static_cast<long>(result.size())};
+    return {insert_seconds, insert_seconds, select_seconds, selected};
 }
 
 // The album list the player's grid shows: every album with its artist, title, picture and year, by
@@ -154,7 +164,11 @@ Figures through_c_api(const std::string& file, long rows) {
 constexpr long kAlbums = 10000;
 constexpr double kAlbumListGoalMs = 10;
 
-double album_list_seconds(const std::string& file) {
+struct AlbumList {
+    double ours = -1, theirs = -1;  // seconds, medians of three
+};
+
+AlbumList album_list_seconds(const std::string& file) {
     database_sqlite db;
     C1__v__PZ15database_sqlite(&db);
     db.filename = string_from_std_string(file);
@@ -166,25 +180,29 @@ double album_list_seconds(const std::string& file) {
                 "', '/home/user/Music/Artist/Album " + std::to_string(i) + "/folder.jpg', " + std::to_string(1960 + i % 60) +
                 ", 0);";
     exec__v__PZ15database_sqlitePZ6string(&db, string_from_std_string(fill + "COMMIT;"));
-    string* query = string_from_utf8(
-            "SELECT [id], [album_id], [album_artist], [title], [album_art], [year] FROM [album] WHERE [delflag] = 0 "
-            "ORDER BY [title]");
-    std::vector<double> rounds;
+    const char* sql = "SELECT [id], [album_id], [album_artist], [title], [album_art], [year] FROM [album] WHERE [delflag] = 0 "
+                      "ORDER BY [title]";
+    string* query = string_from_utf8(sql);
+    std::vector<double> ours, theirs;
     for (int round = 0; round < 3; ++round) {
         auto start = Clock::now();
         MAP* albums = select__PA_PA_PZ3var__PZ15database_sqlitePZ6string(&db, query);
-        rounds.push_back(seconds_since(start));
-        if (length__i__PZ3map(albums) != kAlbums) rounds.back() = -1;
+        ours.push_back(seconds_since(start));
+        if (length__i__PZ3map(albums) != kAlbums) return {};
     }
     close__v__PZ15database_sqlite(&db);
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[0] < 0 ? -1 : rounds[1];
+    sqlite3* plain = nullptr;
+    sqlite3_open(file.c_str(), &plain);
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        Rows rows = c_api_rows(plain, sql);
+        theirs.push_back(seconds_since(start));
+        if (static_cast<long>(rows.size()) != kAlbums) return {};
+    }
+    sqlite3_close(plain);
+    return {bench::median(ours), bench::median(theirs)};
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void print_line(const char* what, long rows, double ours, double theirs, double goal) {
     printf("%-13s %10.0f rows/s (natives) %10.0f rows/s (sqlite3 C API)  natives take %5.2fx the time", what,
@@ -220,17 +238,18 @@ int main(int argc, char** argv) {
     unlink(natives_file.c_str());
     unlink(c_file.c_str());
     unlink(album_file.c_str());
-    double albums = album_list_seconds(album_file);
+    AlbumList albums = album_list_seconds(album_file);
     unlink(album_file.c_str());
     printf("%ld rows of 4 columns, medians of 3 rounds\n", rows);
-    print_line("insert text", rows, median(insert[0]), median(insert[1]), 0);
-    print_line("insert bound", rows, median(bound), median(insert[1]), 2);
-    print_line("select", rows, median(select[0]), median(select[1]), 2);
-    if (albums < 0) {
+    print_line("insert text", rows, bench::median(insert[0]), bench::median(insert[1]), 0);
+    print_line("insert bound", rows, bench::median(bound), bench::median(insert[1]), 2);
+    print_line("select", rows, bench::median(select[0]), bench::median(select[1]), 2);
+    if (albums.ours < 0) {
         printf("album list: the select did not give %ld albums\n", kAlbums);
         return 1;
     }
-    printf("album list of %ld albums by select: %.2f ms   goal under %.0f ms: %s\n", kAlbums, albums * 1000,
-           kAlbumListGoalMs, albums * 1000 < kAlbumListGoalMs ? "met" : "NOT met");
+    printf("album list of %ld albums: %.2f ms by select, %.2f ms by the sqlite3 C API (%.2fx)   goal under %.0f ms: %s\n",
+           kAlbums, albums.ours * 1000, albums.theirs * 1000, albums.ours / albums.theirs, kAlbumListGoalMs,
+           albums.ours * 1000 < kAlbumListGoalMs ? "met" : "NOT met");
     return 0;
 }
