@@ -1,5 +1,6 @@
 #include "support/core/gc.h"
 #include "support/core/gc_stress.h"
+#include "support/core/gc_headroom.h"
 
 #include <dlfcn.h>
 #include <gc/gc.h>
@@ -162,7 +163,10 @@ void gc_stress_point() {
 }
 
 void* gc_alloc(size_t size, const char*, int) {
-    gc_stress_point();
+    if (gc_stress_period() != 0)
+        gc_stress_point();
+    else
+        gc_headroom_apply();
     return GC_MALLOC(size);
 }
 void* gc_alloc_uncollectable(size_t size, const char*, int) { return GC_MALLOC_UNCOLLECTABLE(size); }
@@ -228,6 +232,7 @@ void gc_startup() {
     GC_allow_register_threads();
     GC_set_warn_proc(silent_warning);
     GC_set_oom_fn(out_of_memory);
+    gc_headroom_start();
     gc_set_stress_period(stress_period_from_environment());
 }
 

@@ -3,13 +3,14 @@
 
     engine_flood_test.py --lib DIR ENGINE_PROGRAM PEER_PROGRAM
 
-In a fake HOME one peer floods the engine with commands while another, the user interface, asks for
-a sync: every command of the flood is acknowledged and the engine answers afterwards (the sync's
-time and whether it overtook the flood are printed, never checked). In
-another a set-track-queue of 100,000 ids is cut down to what the engine queues, each cut told in
-one warning.
+In a fake HOME one peer floods the engine with commands while another asks for a sync: by the
+engine's log the sync arrives while the flood is still being worked off and is carried out at once,
+in its sender's turn; every command of the flood is acknowledged and the engine answers afterwards
+(the sync's time is printed, never checked). In another a set-track-queue of 100,000 ids is cut
+down to what the engine queues, each cut told in one warning.
 """
 import os
+import re
 import sys
 import time
 
@@ -25,10 +26,30 @@ from engine_test import (RUNTIME_OPTIONS, Program, engine_test_options, marked, 
 FLOOD = 5000
 
 
+def engine_order(lines):
+    """From the engine's own log, in its order: how many commands of the flood it had carried out when
+    the sync (mark 0) arrived, and when it carried the sync out."""
+    arrived = answered = None
+    handled = 0
+    sync_mark = re.compile(r"\bmark=0\b")
+    flood_command = re.compile(re.escape(P.log_incoming) + r".*\[mark\]=[1-9]")
+    for line in lines:
+        if P.log_engine_message in line and sync_mark.search(line):
+            arrived = handled
+        elif re.search(marked(0), line):
+            answered = handled
+            break
+        elif flood_command.search(line):
+            handled += 1
+    return arrived, answered
+
+
 def a_flood_of_commands(home, engine_program, peer_program):
-    """A peer floods the engine with set-volume commands (each stores a setting); a sync is sent once
-    the flood is out, and every command of the flood is acknowledged. The sync's round trip and
-    whether it overtook the flood are printed."""
+    """A peer floods the engine with set-volume commands (each stores a setting); a sync sent once the
+    flood is out by another peer arrives while the engine is still working the flood off, and is
+    carried out in the first round of turns after it came, at most one command of the flood before
+    it; every command of the flood is acknowledged. The engine's log tells the order: it writes a line
+    as each text arrives and another as it carries a command out. The sync's round trip is printed."""
     ui = home.start(peer_program, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
     ui.expect("^registered music_gui$")
     engine = Program([engine_program] + RUNTIME_OPTIONS + ["no-gui"], "engine", home)
@@ -41,35 +62,36 @@ def a_flood_of_commands(home, engine_program, peer_program):
     # interface after the acknowledgements the engine sent before it, in the engine's order.
     syncer = home.start(peer_program, "syncer", ["id=2", "wait=music_engine"])
     syncer.expect("^found music_engine$")
-    # The flood must still be queued in the engine when the sync goes out; an engine that worked off
-    # the whole flood while it was being sent is flooded again with four times as many commands.
-    flood = FLOOD
-    for _ in range(3):
-        line_start = len(ui.lines)
-        flooder.send(f"flood=music_engine:2:{flood}:{P.command(P.cmd_set_volume, volume='0.5')}")
-        flooder.expect("^flooded")
-        ahead = ui.lines[line_start:].count(f"{P.packet_key_requested_by}=3")
-        sent = time.monotonic()
-        send_packets(syncer, [P.command(P.cmd_sync)])
-        ui.expect(f"^{P.packet_key_engine}={P.eng_sync}$")
-        acknowledged = ui.lines[line_start:ui._seen].count(f"{P.packet_key_requested_by}=3")
-        # The time includes the stand-in's printing of every acknowledgement that came before the answer.
-        print(f"the sync sent after a flood of {flood} commands was answered after {time.monotonic() - sent:.3f} s, "
-              f"after {acknowledged} of the flood's acknowledgements ({ahead} of them before the sync was sent)")
-        before_answer = acknowledged
-        while acknowledged < flood:
-            ui.expect(f"^{P.packet_key_requested_by}=3$")
-            acknowledged += 1
-        queued = ahead < flood
-        if queued:
-            break
-        flood *= 4
-    # Whether the sync overtook the flood is printed, not checked: in some builds of the runtime the
-    # engine is seen answering it only after the whole flood, in others after a seventh of it, with the
-    # same programs; until that is understood it is measured by bench/engine_flood_bench.
-    print(f"the flood was {'still' if queued else 'no longer'} queued when the sync was sent; the sync was "
-          f"answered {'while the flood was worked off' if before_answer < acknowledged else 'after the flood'}")
-    check("every command of the flood is acknowledged", acknowledged, flood if queued else flood // 4)
+    engine_start = len(engine.all_lines())
+    ui_start = len(ui.lines)
+    # Each command of the flood carries its number as its mark ("#"), the sync the mark 0.
+    flooder.send(f"flood=music_engine:2:{FLOOD}:{P.command(P.cmd_set_volume, volume='0.5', own={'mark': '#'})}")
+    flooder.expect("^flooded")
+    sent = time.monotonic()
+    send_packets(syncer, [P.command(P.cmd_sync, own={"mark": "0"})])
+    ui.expect(f"^{P.packet_key_engine}={P.eng_sync}$")
+    acknowledged = ui.lines[ui_start:ui._seen].count(f"{P.packet_key_requested_by}=3")
+    # The time includes the stand-in's printing of every acknowledgement that came before the answer.
+    print(f"the sync sent after a flood of {FLOOD} commands was answered after {time.monotonic() - sent:.3f} s, "
+          f"after {acknowledged} of the flood's acknowledgements")
+    # How far the engine was is read from its own log, not from the acknowledgements the user
+    # interface's stand-in has printed: it prints them well after the engine sent them. The engine
+    # notes each text as it arrives and each command as it carries it out, in one thread's order.
+    engine.expect(marked(0))
+    arrived, answered = engine_order(engine.lines[engine_start:engine._seen])
+    print(f"the engine had carried out {arrived} of the flood's commands when the sync arrived, "
+          f"{answered} when it carried the sync out")
+    check("the flood is still being worked off when the sync arrives", arrived is not None and arrived < FLOOD, True)
+    check("the sync is carried out in the first round after it came, at most one command of the flood before it",
+          answered is not None and arrived is not None and answered - arrived <= 1, True)
+    check("the sync is answered while the flood is still being worked off", answered is not None and answered < FLOOD,
+          True)
+    check("the sync is answered after the acknowledgements of the commands carried out before it",
+          acknowledged, answered)
+    while acknowledged < FLOOD:
+        ui.expect(f"^{P.packet_key_requested_by}=3$")
+        acknowledged += 1
+    check("every command of the flood is acknowledged", acknowledged, FLOOD)
     ui.send(f"text=music_engine:{P.engine_text_query}")
     ui.expect(f"^text {P.engine_text_alive}$")
     check("the engine answers after the flood", engine.process.poll(), None)

@@ -207,7 +207,7 @@ def commands_and_shutdown(home, engine_program, peer_program):
         P.command(P.cmd_sync, own={"mark": "2"})])
     wait_for_packet(ui, P.eng(P.eng_sync), start)
     got = [p for p in packets_from(ui, "10", start)
-           if p.get(P.packet_key_engine) != P.eng_control_update
+           if p.get(P.packet_key_engine) not in (P.eng_control_update, P.eng_radio)
            and p.get(P.packet_key_acknowledge) != P.ack_changed_volume]
     check("the answers of the commands, in order", got, [
         P.ack(P.ack_changed_volume_state, state=P.volume_state_muted, stored="1"),
@@ -220,10 +220,15 @@ def commands_and_shutdown(home, engine_program, peer_program):
         P.ack(P.ack_hide_controls),
         P.eng(P.eng_local_scan_done, new_db="0"),
         P.eng(P.eng_napster, error=P.error_store_not_offered, request_id="7"),
-        P.eng(P.eng_radio, error=P.error_radio_no_data, request_id="8"),
         P.cmd(P.cmd_show_gui, win_mode="2"),
         P.eng(P.eng_sync, muted="0", volume="0.8", shuffle="1", repeat="1"),
     ])
+    # The radio directory is asked over the network, so its answer comes when the request ends: the
+    # default address names no real host, and the request ends in its error under its own id.
+    wait_for_packet(ui, {P.packet_key_engine: P.eng_radio, P.packet_key_request_id: "8"}, start)
+    check("a radio request to an unconfigured directory ends in its error",
+          [bool(p.get(P.packet_key_error)) for p in packets_from(ui, "10", start)
+           if p.get(P.packet_key_engine) == P.eng_radio and p.get(P.packet_key_request_id) == "8"], [True])
     engine.expect(marked(2))  # the engine's lines of the batch were all printed before it
     log = engine.all_lines()
     check("a malformed window mode refuses show-gui",
