@@ -1,8 +1,11 @@
-// Times rows inserted and selected through the database_sqlite natives (statement text run by exec,
-// rows returned by select as maps of variants) beside the same work done directly on the SQLite C API
-// the way a C++ program would (one prepared insert with bound values, a step loop reading each
-// column into a C++ row), on fresh database files in the same run. Prints rows per second for each
-// and the ratio.
+// Times rows inserted and selected through the database_sqlite natives beside the same work done
+// directly on the SQLite C API the way a C++ program would (one prepared insert with bound values, a
+// step loop reading each column into a C++ row), on fresh database files in the same run. The
+// natives insert twice: as one statement text of literal INSERTs run by exec, and as one exec per
+// row of the same INSERT with its values bound (what the scan does); rows come back from select as
+// maps of variants. Prints rows per second for each, the ratio and the goal (bound inserts and the
+// select within 2x the C API), and the time of a list of 10,000 albums by select beside its goal of
+// 10 ms. Each figure is the median of three rounds.
 //
 // Run by hand: database_bench [rows] (default 100000).
 #include <sqlite3.h>
@@ -12,12 +15,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "bench_support.h"
 #include "objects/data/database_object.h"
+#include "support/core/gc_containers.h"
+#include "support/core/type_queries.h"
 #include "support/values/map_support.h"
+#include "support/values/var_utils.h"
 
 namespace {
 
@@ -40,9 +48,38 @@ std::string insert_text(long rows) {
 
 struct Figures {
     double insert_seconds;
+    double bound_insert_seconds;  // the natives only: one exec with bound values per row
     double select_seconds;
     long selected;
 };
+
+const char* kBoundInsert = "INSERT INTO tracks(title, length, plays) VALUES(?, ?, ?)";
+
+// The values of row i as a script's var array, keyed from 0.
+MAP* row_values(long i) {
+    MAP* values = nullptr;
+    VAR* title_value = var_alloc(TYPE_STRING);
+    title_value->payload.str = string_from_std_string(title(i));
+    VAR* row[] = {title_value, to__PZ3var__d(180.5 + i % 100), to__PZ3var__x(int64_t(i) * 3000000)};
+    for (int32_t key = 0; key < 3; ++key) *static_cast<VAR**>(i32_ix_create__Pv__PPZ3mapii(&values, TYPE_VAR, key)) = row[key];
+    return values;
+}
+
+// Inserts the rows once more, one exec of the bound insert per row in one transaction; the value
+// arrays are made beforehand, as the script's own work.
+double bound_inserts(database_sqlite* db, long rows) {
+    GcVector<MAP*> values;
+    values.reserve(static_cast<size_t>(rows));
+    for (long i = 0; i < rows; ++i) values.push_back(row_values(i));
+    string* begin = string_from_utf8("BEGIN");
+    string* commit = string_from_utf8("COMMIT");
+    string* insert = string_from_utf8(kBoundInsert);
+    auto start = Clock::now();
+    exec__v__PZ15database_sqlitePZ6string(db, begin);
+    for (long i = 0; i < rows; ++i) exec__v__PZ15database_sqlitePZ6stringPA_PZ3var(db, insert, values[static_cast<size_t>(i)]);
+    exec__v__PZ15database_sqlitePZ6string(db, commit);
+    return seconds_since(start);
+}
 
 Figures through_natives(const std::string& file, long rows) {
     database_sqlite db;
@@ -60,11 +97,38 @@ Figures through_natives(const std::string& file, long rows) {
     MAP* result = select__PA_PA_PZ3var__PZ15database_sqlitePZ6string(&db, query);
     double select_seconds = seconds_since(start);
     long selected = length__i__PZ3map(result);
+    result = nullptr;
+    double bound_seconds = bound_inserts(&db, rows);
     close__v__PZ15database_sqlite(&db);
-    return {insert_seconds, select_seconds, selected};
+    return {insert_seconds, bound_seconds, select_seconds, selected};
 }
 
 using Value = std::variant<std::monostate, int64_t, double, std::string>;
+
+using Rows = std::vector<std::vector<std::pair<std::string, Value>>>;
+
+// The rows of the query read the C API way, each column into a C++ row.
+Rows c_api_rows(sqlite3* db, const char* sql) {
+    Rows result;
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        std::vector<std::pair<std::string, Value>> row;
+        for (int c = 0; c < sqlite3_column_count(query); ++c) {
+            Value value;
+            switch (sqlite3_column_type(query, c)) {
+            case SQLITE_INTEGER: value = int64_t(sqlite3_column_int64(query, c)); break;
+            case SQLITE_FLOAT: value = sqlite3_column_double(query, c); break;
+            case SQLITE_TEXT: value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, c))); break;
+            default: break;
+            }
+            row.emplace_back(sqlite3_column_name(query, c), std::move(value));
+        }
+        result.push_back(std::move(row));
+    }
+    sqlite3_finalize(query);
+    return result;
+}
 
 Figures through_c_api(const std::string& file, long rows) {
     sqlite3* db = nullptr;
@@ -88,32 +152,64 @@ Figures through_c_api(const std::string& file, long rows) {
     double insert_seconds = seconds_since(start);
 
     start = Clock::now();
-    std::vector<std::vector<std::pair<std::string, Value>>> result;
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT id, title, length, plays FROM tracks", -1, &query, nullptr);
-    while (sqlite3_step(query) == SQLITE_ROW) {
-        std::vector<std::pair<std::string, Value>> row;
-        for (int c = 0; c < sqlite3_column_count(query); ++c) {
-            Value value;
-            switch (sqlite3_column_type(query, c)) {
-            case SQLITE_INTEGER: value = int64_t(sqlite3_column_int64(query, c)); break;
-            case SQLITE_FLOAT: value = sqlite3_column_double(query, c); break;
-            case SQLITE_TEXT: value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, c))); break;
-            default: break;
-            }
-            row.emplace_back(sqlite3_column_name(query, c), std::move(value));
-        }
-        result.push_back(std::move(row));
-    }
-    sqlite3_finalize(query);
+    Rows result = c_api_rows(db, "SELECT id, title, length, plays FROM tracks");
     double select_seconds = seconds_since(start);
+    long selected = static_cast<long>(result.size());
     sqlite3_close(db);
-    return {insert_seconds, select_seconds, static_cast<long>(result.size())};
+    return {insert_seconds, insert_seconds, select_seconds, selected};
 }
 
-void print_line(const char* what, long rows, double ours, double theirs) {
-    printf("%-8s %12.0f rows/s (natives)  %12.0f rows/s (sqlite3 C API)  natives take %.2fx the time\n", what,
+// The album list the player's grid shows: every album with its artist, title, picture and year, by
+// title. Seconds for the select of `albums` rows, the median of three.
+constexpr long kAlbums = 10000;
+constexpr double kAlbumListGoalMs = 10;
+
+struct AlbumList {
+    double ours = -1, theirs = -1;  // seconds, medians of three
+};
+
+AlbumList album_list_seconds(const std::string& file) {
+    database_sqlite db;
+    C1__v__PZ15database_sqlite(&db);
+    db.filename = string_from_std_string(file);
+    std::string fill = "CREATE TABLE album(id INTEGER PRIMARY KEY, album_id REAL, album_artist TEXT, title TEXT, "
+                       "album_art TEXT, year INTEGER, delflag INTEGER);BEGIN;";
+    for (long i = 0; i < kAlbums; ++i)
+        fill += "INSERT INTO album(album_id, album_artist, title, album_art, year, delflag) VALUES(" +
+                std::to_string(1000000 + i) + ", 'Artist " + std::to_string(i % 700) + "', 'Album " + std::to_string(i) +
+                "', '/home/user/Music/Artist/Album " + std::to_string(i) + "/folder.jpg', " + std::to_string(1960 + i % 60) +
+                ", 0);";
+    exec__v__PZ15database_sqlitePZ6string(&db, string_from_std_string(fill + "COMMIT;"));
+    const char* sql = "SELECT [id], [album_id], [album_artist], [title], [album_art], [year] FROM [album] WHERE [delflag] = 0 "
+                      "ORDER BY [title]";
+    string* query = string_from_utf8(sql);
+    std::vector<double> ours, theirs;
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        MAP* albums = select__PA_PA_PZ3var__PZ15database_sqlitePZ6string(&db, query);
+        ours.push_back(seconds_since(start));
+        if (length__i__PZ3map(albums) != kAlbums) return {};
+    }
+    close__v__PZ15database_sqlite(&db);
+    sqlite3* plain = nullptr;
+    sqlite3_open(file.c_str(), &plain);
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        Rows rows = c_api_rows(plain, sql);
+        theirs.push_back(seconds_since(start));
+        if (static_cast<long>(rows.size()) != kAlbums) return {};
+    }
+    sqlite3_close(plain);
+    return {bench::median(ours), bench::median(theirs)};
+}
+
+
+void print_line(const char* what, long rows, double ours, double theirs, double goal) {
+    printf("%-13s %10.0f rows/s (natives) %10.0f rows/s (sqlite3 C API)  natives take %5.2fx the time", what,
            rows / ours, rows / theirs, ours / theirs);
+    if (goal > 0)
+        printf("   goal under %.0fx: %s", goal, ours / theirs < goal ? "met" : "NOT met");
+    printf("\n");
 }
 
 }  // namespace
@@ -122,19 +218,38 @@ int main(int argc, char** argv) {
     long rows = argc > 1 ? atol(argv[1]) : 100000;
     if (rows <= 0) rows = 100000;
     std::string folder = "/tmp/quorel_database_bench_" + std::to_string(getpid());
-    std::string natives_file = folder + "_natives.db", c_file = folder + "_c.db";
+    std::string natives_file = folder + "_natives.db", c_file = folder + "_c.db", album_file = folder + "_albums.db";
+    std::vector<double> insert[2], bound, select[2];
+    for (int round = 0; round < 3; ++round) {
+        unlink(natives_file.c_str());
+        unlink(c_file.c_str());
+        Figures ours = through_natives(natives_file, rows);
+        Figures theirs = through_c_api(c_file, rows);
+        if (ours.selected != rows || theirs.selected != rows) {
+            fprintf(stderr, "database_bench: selected %ld and %ld rows of %ld\n", ours.selected, theirs.selected, rows);
+            return 1;
+        }
+        insert[0].push_back(ours.insert_seconds);
+        insert[1].push_back(theirs.insert_seconds);
+        bound.push_back(ours.bound_insert_seconds);
+        select[0].push_back(ours.select_seconds);
+        select[1].push_back(theirs.select_seconds);
+    }
     unlink(natives_file.c_str());
     unlink(c_file.c_str());
-    Figures ours = through_natives(natives_file, rows);
-    Figures theirs = through_c_api(c_file, rows);
-    unlink(natives_file.c_str());
-    unlink(c_file.c_str());
-    if (ours.selected != rows || theirs.selected != rows) {
-        fprintf(stderr, "database_bench: selected %ld and %ld rows of %ld\n", ours.selected, theirs.selected, rows);
+    unlink(album_file.c_str());
+    AlbumList albums = album_list_seconds(album_file);
+    unlink(album_file.c_str());
+    printf("%ld rows of 4 columns, medians of 3 rounds\n", rows);
+    print_line("insert text", rows, bench::median(insert[0]), bench::median(insert[1]), 0);
+    print_line("insert bound", rows, bench::median(bound), bench::median(insert[1]), 2);
+    print_line("select", rows, bench::median(select[0]), bench::median(select[1]), 2);
+    if (albums.ours < 0) {
+        printf("album list: the select did not give %ld albums\n", kAlbums);
         return 1;
     }
-    printf("%ld rows of 4 columns\n", rows);
-    print_line("insert", rows, ours.insert_seconds, theirs.insert_seconds);
-    print_line("select", rows, ours.select_seconds, theirs.select_seconds);
+    printf("album list of %ld albums: %.2f ms by select, %.2f ms by the sqlite3 C API (%.2fx)   goal under %.0f ms: %s\n",
+           kAlbums, albums.ours * 1000, albums.theirs * 1000, albums.ours / albums.theirs, kAlbumListGoalMs,
+           albums.ours * 1000 < kAlbumListGoalMs ? "met" : "NOT met");
     return 0;
 }

@@ -1,18 +1,19 @@
-// A library scan of 10,000 tracks by the scanner program, and the rescan of the unchanged library;
-// run by hand after a build with -DQUOREL_BENCH=ON:
-//   library_scan_bench   writes a library of 10,000 short tagged tracks (tests/apps/fixtures/
-//                   make_library.py --count 10000: MP3 and M4A in artist/album folders, folder and
-//                   embedded covers) into the music folder of a fake HOME inside a temporary folder,
-//                   runs bin/orvellescanner there as the engine does (--renderer none, dir= the data
-//                   folder's cache, mdb=, cdb=) for a first scan into an empty database and then again
-//                   on the same database, and prints both times beside the goals: a first scan
-//                   within 60 s, a rescan of an unchanged library within 5 s. The scanner waits 5 s
-//                   after its scan for its messages to be delivered; that wait is taken off its time.
-//                   Peers measured in the same run on the same files: a plain walk of the folders
-//                   (listing and stat of every file: the least any rescan must do) and TagLib reading
-//                   every file's tags and length in one process (what a player built on TagLib does
-//                   for a first scan).
-// Each scan must exit with 0 and leave 10,000 track rows, else the row says what failed.
+// Library scans by the scanner program that must stay linear in the size of the library; run by hand
+// after a build with -DQUOREL_BENCH=ON:
+//   library_scan_bench [TRACKS...]   (default 10000 20000; 100000 on demand)
+// For each size it writes a library of short tagged tracks (tests/apps/fixtures/make_library.py:
+// MP3 and M4A in artist/album folders, folder and embedded covers) into the music folder of a fake
+// HOME inside a temporary folder, runs bin/orvellescanner there as the engine does (--renderer none,
+// dir= the data folder's cache, mdb=, cdb=) for a first scan into an empty database and then again
+// on the same database (the rescan of an unchanged library), and prints both times and the time per
+// track. The scanner waits 5 s after its scan for its messages to be delivered; that wait is taken off
+// its time. Peers measured in the same run on the same files: a plain walk of the folders (listing
+// and stat of every file: the least any rescan must do) and TagLib reading every file's tags and
+// length with an SQLite insert of each file's row (what a player built on those does for a first
+// scan). Every figure is the median of three rounds (a first scan starts each round from an empty
+// database). Goals: the first scan within 5x of the TagLib read and insert, the rescan within 10x of
+// the plain walk, and both linear: the time per track at the largest size within 1.5x of the smallest.
+// Each scan must exit with 0 and leave one track row per file, else the row says what failed.
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <taglib/fileref.h>
@@ -30,9 +31,10 @@
 
 namespace {
 
-constexpr int kTracks = 10000;
-constexpr double kScanGoalS = 60;
-constexpr double kRescanGoalS = 5;
+constexpr double kScanGoalRatio = 5;     // of the TagLib read and insert
+constexpr double kRescanGoalRatio = 10;  // of the plain walk
+constexpr double kLinearGoal = 1.5;      // time per track, largest size over smallest
+constexpr int kRounds = 3;
 constexpr double kLingerS = 5;  // the scanner's wait after its scan
 
 using Clock = std::chrono::steady_clock;
@@ -63,7 +65,7 @@ struct ScanRun {
     double cpu_seconds = 0;  // processor time of the whole run (the linger costs none)
 };
 
-ScanRun run_scanner(const std::string& cache) {
+ScanRun run_scanner(const std::string& cache, long tracks) {
     std::string program = std::string(QUOREL_BIN_DIR) + "/orvellescanner";
     bench::ChildRun child = bench::run_child(
         {program, "--renderer", "none", "dir=" + cache, "mdb=active.db", "cdb=library.db"});
@@ -75,8 +77,8 @@ ScanRun run_scanner(const std::string& cache) {
         run.failure = "could not start " + program;
     else if (!child.exited || child.exit_code != 0)
         run.failure = "exit status " + std::to_string(child.exit_code) + ": " + child.out.substr(0, 2000);
-    else if (rows != kTracks)
-        run.failure = std::to_string(rows) + " track rows, not " + std::to_string(kTracks);
+    else if (rows != tracks)
+        run.failure = std::to_string(rows) + " track rows, not " + std::to_string(tracks);
     else
         run.ok = true;
     return run;
@@ -94,18 +96,127 @@ std::vector<std::string> walk(const std::string& root) {
     return files;
 }
 
-void print_row(const char* label, const ScanRun& run, double goal) {
-    if (!run.ok) {
-        std::printf("  %-34s FAILED: %s\n", label, run.failure.c_str());
+// TagLib's read of every file's tags and length, with each file's row inserted by one prepared
+// statement in one transaction into a fresh database; the seconds, and the files read.
+double taglib_and_insert(const std::vector<std::string>& files, const std::string& database, size_t* read) {
+    unlink(database.c_str());
+    Clock::time_point start = Clock::now();
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE tracks(id INTEGER PRIMARY KEY, folder TEXT, filename TEXT, title TEXT, artist TEXT, "
+                     "album TEXT, year INTEGER, duration INTEGER); BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO tracks(folder, filename, title, artist, album, year, duration) VALUES(?,?,?,?,?,?,?)",
+                       -1, &insert, nullptr);
+    *read = 0;
+    for (const std::string& file : files) {
+        TagLib::FileRef ref(file.c_str(), true, TagLib::AudioProperties::Average);
+        if (ref.isNull() || !ref.tag() || ref.tag()->title().isEmpty() || !ref.audioProperties()) continue;
+        ++*read;
+        std::string folder = std::filesystem::path(file).parent_path().string();
+        std::string name = std::filesystem::path(file).filename().string();
+        std::string title = ref.tag()->title().to8Bit(true), artist = ref.tag()->artist().to8Bit(true),
+                    album = ref.tag()->album().to8Bit(true);
+        sqlite3_bind_text(insert, 1, folder.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, title.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, artist.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, album.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 6, static_cast<int>(ref.tag()->year()));
+        sqlite3_bind_int(insert, 7, ref.audioProperties()->lengthInMilliseconds());
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    double seconds = seconds_since(start);
+    unlink(database.c_str());
+    return seconds;
+}
+
+// The figures of one library size, each the median of the rounds.
+struct SizeFigures {
+    long tracks = 0;
+    bool ok = false;
+    std::string failure;
+    double first_s = 0, rescan_s = 0, walk_s = 0, taglib_s = 0;
+};
+
+void forget_database(const std::string& cache) {
+    for (const char* name : {"library.db", "active.db", "library.db-journal", "active.db-journal"})
+        unlink((cache + "/" + name).c_str());
+}
+
+SizeFigures measure_size(long tracks, const std::string& home, const std::string& cache) {
+    SizeFigures figures;
+    figures.tracks = tracks;
+    std::string music = home + "/Music";
+    bench::remove_folder(music);
+    forget_database(cache);
+    Clock::time_point made = Clock::now();
+    bench::ChildRun maker = bench::run_child({"python3", std::string(QUOREL_SOURCE_DIR) + "/tests/apps/fixtures/make_library.py",
+                                              music, "--count", std::to_string(tracks)});
+    if (!maker.exited || maker.exit_code != 0) {
+        figures.failure = "the library could not be made: " + maker.out + maker.err;
+        return figures;
+    }
+    std::printf("%ld tracks made in %.1f s\n", tracks, seconds_since(made));
+    std::vector<double> first, rescan, walked, tagged;
+    for (int round = 0; round < kRounds; ++round) {
+        forget_database(cache);
+        ScanRun scan = run_scanner(cache, tracks);
+        ScanRun again = scan.ok ? run_scanner(cache, tracks) : scan;
+        if (!scan.ok || !again.ok) {
+            figures.failure = scan.ok ? "rescan: " + again.failure : "first scan: " + scan.failure;
+            return figures;
+        }
+        first.push_back(scan.seconds);
+        rescan.push_back(again.seconds);
+        Clock::time_point start = Clock::now();
+        std::vector<std::string> files = walk(music);
+        walked.push_back(seconds_since(start));
+        size_t read = 0;
+        tagged.push_back(taglib_and_insert(files, home + "/peer.db", &read));
+        if (read != static_cast<size_t>(tracks)) {
+            figures.failure = "TagLib read " + std::to_string(read) + " of " + std::to_string(tracks) + " files";
+            return figures;
+        }
+    }
+    figures.first_s = bench::median(first);
+    figures.rescan_s = bench::median(rescan);
+    figures.walk_s = bench::median(walked);
+    figures.taglib_s = bench::median(tagged);
+    figures.ok = true;
+    return figures;
+}
+
+const char* verdict(bool met) { return met ? "met" : "NOT met"; }
+
+void print_size(const SizeFigures& f) {
+    if (!f.ok) {
+        std::printf("%7ld tracks: FAILED: %s\n", f.tracks, f.failure.substr(0, 2000).c_str());
         return;
     }
-    std::printf("  %-34s %8.2f s (%6.2f s processor)   goal %5.0f s: %s\n", label, run.seconds, run.cpu_seconds,
-                goal, run.seconds <= goal ? "within" : "NOT within");
+    double first_ratio = f.first_s / f.taglib_s, rescan_ratio = f.rescan_s / f.walk_s;
+    std::printf("%7ld tracks: first scan %7.2f s (%6.1f us a track), TagLib read and insert %6.2f s: %5.1fx, "
+                "goal %.0fx %s\n",
+                f.tracks, f.first_s, f.first_s / f.tracks * 1e6, f.taglib_s, first_ratio, kScanGoalRatio,
+                verdict(first_ratio <= kScanGoalRatio));
+    std::printf("%7s         rescan     %7.2f s (%6.1f us a track), plain walk with stat     %6.2f s: %5.1fx, "
+                "goal %.0fx %s\n",
+                "", f.rescan_s, f.rescan_s / f.tracks * 1e6, f.walk_s, rescan_ratio, kRescanGoalRatio,
+                verdict(rescan_ratio <= kRescanGoalRatio));
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (long tracks = std::atol(argv[i]); tracks > 0) sizes.push_back(tracks);
+    if (sizes.empty()) sizes = {10000, 20000};
     std::string folder = bench::make_work_folder("library_scan_bench");
     std::string home = folder + "/home";
     // The scanner of bin/ finds the assets beside itself.
@@ -114,49 +225,28 @@ int main() {
         bench::remove_folder(folder);
         return 1;
     }
-    std::string music = home + "/Music";
-    Clock::time_point made = Clock::now();
-    bench::ChildRun maker = bench::run_child({"python3", std::string(QUOREL_SOURCE_DIR) +
-                                                             "/tests/apps/fixtures/make_library.py",
-                                              music, "--count", std::to_string(kTracks)});
-    if (!maker.exited || maker.exit_code != 0) {
-        std::printf("the library could not be made: %s%s\n", maker.out.c_str(), maker.err.c_str());
-        chdir("/");
-        bench::remove_folder(folder);
-        return 1;
-    }
-    double made_s = seconds_since(made);
     std::string cache = std::string(getenv("XDG_DATA_HOME")) + "/Vosk/Orvelle/1_4_162_0/cache";
-
-    std::printf("library scan of %d short tagged tracks (MP3 and M4A, covers) by orvellescanner, made in %.1f s\n",
-                kTracks, made_s);
+    std::printf("library scans by orvellescanner (spawn to exit, less its 5 s wait after the scan) beside their peers, "
+                "medians of %d rounds\n",
+                kRounds);
     bench::print_machine_load();
-    ScanRun first = run_scanner(cache);
-    ScanRun rescan = run_scanner(cache);
-
-    Clock::time_point walked = Clock::now();
-    std::vector<std::string> files = walk(music);
-    double walk_s = seconds_since(walked);
-    Clock::time_point tagged = Clock::now();
-    size_t read = 0;
-    for (const std::string& file : files) {
-        TagLib::FileRef ref(file.c_str(), true, TagLib::AudioProperties::Average);
-        if (!ref.isNull() && ref.tag() && !ref.tag()->title().isEmpty() && ref.audioProperties()) ++read;
+    std::vector<SizeFigures> all;
+    for (long tracks : sizes) {
+        all.push_back(measure_size(tracks, home, cache));
+        print_size(all.back());
     }
-    double taglib_s = seconds_since(tagged);
-
-    std::printf("scanner (spawn to exit, less its 5 s wait after the scan):\n");
-    print_row("first scan into an empty database", first, kScanGoalS);
-    print_row("rescan of the unchanged library", rescan, kRescanGoalS);
-    std::printf("peers on the same files, in this process:\n");
-    std::printf("  %-34s %8.2f s   (%zu music files listed and stat'ed)\n", "plain walk of the folders", walk_s,
-                files.size());
-    std::printf("  %-34s %8.2f s   (%zu of %zu read with a title and a length)\n", "TagLib tags and length",
-                taglib_s, read, files.size());
-    if (first.ok && taglib_s > 0)
-        std::printf("  first scan / TagLib read: %.1f; rescan / plain walk: %.1f\n", first.seconds / taglib_s,
-                    rescan.ok && walk_s > 0 ? rescan.seconds / walk_s : 0.0);
+    bool ok = true;
+    for (const SizeFigures& f : all) ok = ok && f.ok;
+    if (ok && all.size() > 1) {
+        const SizeFigures &small = all.front(), &large = all.back();
+        double first_growth = (large.first_s / large.tracks) / (small.first_s / small.tracks);
+        double rescan_growth = (large.rescan_s / large.tracks) / (small.rescan_s / small.tracks);
+        std::printf("time per track at %ld over %ld tracks: first scan %.2fx, rescan %.2fx, goal %.1fx (linear): %s\n",
+                    large.tracks, small.tracks, first_growth, rescan_growth, kLinearGoal,
+                    verdict(first_growth <= kLinearGoal && rescan_growth <= kLinearGoal));
+    }
+    bench::print_machine_load();
     chdir("/");
     bench::remove_folder(folder);
-    return first.ok && rescan.ok ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objects/core/object_exports.h"
+#include "objects/data/sql_statement_cache.h"
 #include "objects/data/sql_statements.h"
 #include "objects/data/sql_trace.h"
 #include "objects/data/sql_values.h"
@@ -25,7 +26,33 @@ const std::string kTablesQuery =
         "SELECT name FROM sqlite_master WHERE type IN ('table','view') UNION ALL SELECT name FROM sqlite_temp_master "
         "WHERE type IN ('table','view') ORDER BY 1";
 
-sqlite3* connection_of(const database_sqlite* self) { return static_cast<sqlite3*>(self->connection); }
+// What the hidden connection member points to: the open connection and the statements it keeps
+// compiled. The statements go before the connection closes (SQLite keeps a connection with
+// statements open).
+struct OpenDatabase {
+    explicit OpenDatabase(sqlite3* connection) : db(connection) {}
+    ~OpenDatabase() {
+        statements.clear();
+        sqlite3_close(db);
+    }
+    OpenDatabase(const OpenDatabase&) = delete;
+    OpenDatabase& operator=(const OpenDatabase&) = delete;
+
+    sqlite3* db;
+    SqlStatementCache statements;
+};
+
+OpenDatabase* open_database_of(const database_sqlite* self) { return static_cast<OpenDatabase*>(self->connection); }
+
+sqlite3* connection_of(const database_sqlite* self) {
+    OpenDatabase* open = open_database_of(self);
+    return open ? open->db : nullptr;
+}
+
+SqlStatementCache* statements_of(const database_sqlite* self) {
+    OpenDatabase* open = open_database_of(self);
+    return open ? &open->statements : nullptr;
+}
 
 int64_t busy_budget_ms(const database_sqlite* self) { return int64_t(self->base.timeout) * 1000; }
 
@@ -56,7 +83,7 @@ int open_file(database_sqlite* self, std::string* message) {
     }
     int64_t ms = busy_budget_ms(self);
     sqlite3_busy_timeout(db, ms > INT_MAX ? INT_MAX : static_cast<int>(ms));
-    self->connection = db;
+    self->connection = new OpenDatabase(db);
     return SQLITE_OK;
 }
 
@@ -185,7 +212,7 @@ void open__v__PZ15database_sqlite(database_sqlite* self) {
 
 void close__v__PZ15database_sqlite(database_sqlite* self) {
     if (!self || !self->connection) return;
-    sqlite3_close(connection_of(self));
+    delete open_database_of(self);
     self->connection = nullptr;
 }
 
@@ -193,7 +220,7 @@ void exec__v__PZ15database_sqlitePZ6string(database_sqlite* self, const string* 
     sqlite3* db = open_connection(self);
     if (!db) return;
     SqlOutcome outcome;
-    run_sql_statements(db, traced(string_to_utf8(sql)), exec_rules(self), nullptr, &outcome);
+    run_sql_statements(db, traced(string_to_utf8(sql)), exec_rules(self), nullptr, &outcome, {}, statements_of(self));
     set_error(self, outcome);
 }
 
@@ -202,7 +229,8 @@ void exec__v__PZ15database_sqlitePZ6stringPA_PZ3var(database_sqlite* self, const
     if (!db) return;
     ValueBinder binder(values);
     SqlOutcome outcome;
-    bool ran = run_sql_statements(db, traced(string_to_utf8(sql)), exec_rules(self), nullptr, &outcome, std::ref(binder));
+    bool ran = run_sql_statements(db, traced(string_to_utf8(sql)), exec_rules(self), nullptr, &outcome, std::ref(binder),
+                                  statements_of(self));
     check_all_used(binder, ran, outcome);
     set_error(self, outcome);
 }
@@ -226,7 +254,7 @@ MAP* tables__PA_PZ6string__PZ15database_sqlite(database_sqlite* self) {
     bool ok = run_sql_statements(db, traced(kTablesQuery), query_rules(self), [&](sqlite3_stmt* statement) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         *static_cast<string**>(i32_ix_create__Pv__PPZ3mapii(&names, TYPE_STRING, count++)) = string_from_utf8(text);
-    }, &outcome);
+    }, &outcome, {}, statements_of(self));
     set_error(self, outcome);
     return ok ? names : nullptr;
 }
@@ -244,12 +272,13 @@ MAP* select_rows(database_sqlite* self, const string* sql, ValueBinder* binder) 
     SqlOutcome outcome;
     SqlBinder bind;
     if (binder) bind = std::ref(*binder);
+    // The rows are kept by the result: the heap grows for them rather than collecting on every block.
+    GcGrowthScope growth;
+    SqlColumnNames names;
     bool ok = run_sql_statements(db, traced(string_to_utf8(sql)), query_rules(self), [&](sqlite3_stmt* statement) {
-        // Each row is kept by the result: the heap grows for it rather than collecting on every block.
-        GcGrowthScope growth;
-        MAP* row = sql_row_map(statement);
+        MAP* row = sql_row_map(statement, names);
         *static_cast<MAP**>(i32_ix_create__Pv__PPZ3mapii(&rows, row_type, count++)) = row;
-    }, &outcome, bind);
+    }, &outcome, bind, statements_of(self));
     if (binder) {
         check_all_used(*binder, ok, outcome);
         ok = ok && outcome.code == SQLITE_OK;
@@ -259,3 +288,8 @@ MAP* select_rows(database_sqlite* self, const string* sql, ValueBinder* binder) 
 }
 
 }  // namespace
+
+size_t database_statements_kept(const database_sqlite* self) {
+    SqlStatementCache* statements = self ? statements_of(self) : nullptr;
+    return statements ? statements->size() : 0;
+}

@@ -8,6 +8,7 @@
 // select or tables call ended, so that a failed query never reads as an empty result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "support/core/object.h"
@@ -22,7 +23,9 @@ struct DATABASE {
 struct database_sqlite {
     DATABASE base;
     string* filename;
-    void* connection;  // the hidden member `SQLITE_DB`: the open sqlite3 connection, or null
+    // The hidden member `SQLITE_DB`: null, or the open connection with the statements it keeps
+    // compiled for texts run again (database_object.cpp), finalized by close.
+    void* connection;
     // How the last exec, select or tables call ended: 0 when it succeeded, otherwise SQLite's primary
     // result code (5 busy, 6 locked, 14 the file cannot be opened, 19 a constraint failed, 25 the
     // values do not match the placeholders, ...) with SQLite's message; error_locked is true when the
@@ -43,7 +46,7 @@ void C1__v__PZ15database_sqlite(database_sqlite* self);
 // Opens filename (a connection already open is closed first); nothing for a null or empty name.
 // A failure logs "unable to open '<file>': <reason>." and leaves the object closed.
 void open__v__PZ15database_sqlite(database_sqlite* self);
-// Closes the connection when open.
+// Closes the connection when open, finalizing the statements it kept.
 void close__v__PZ15database_sqlite(database_sqlite* self);
 // exec, select and tables each set the error members. A busy or locked database is waited for at
 // most timeout seconds per call (0: not at all), in SQLite's busy wait and the statement loop together.
@@ -66,3 +69,6 @@ void exec__v__PZ15database_sqlitePZ6stringPA_PZ3var(database_sqlite* self, const
 MAP* select__PA_PA_PZ3var__PZ15database_sqlitePZ6stringPA_PZ3var(database_sqlite* self, const string* sql,
                                                                  const MAP* values);
 }
+
+// The number of compiled statements the open connection keeps for texts run again (0 when closed).
+size_t database_statements_kept(const database_sqlite* self);

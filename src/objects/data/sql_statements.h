@@ -1,6 +1,7 @@
 // Running a text of SQL statements on an open SQLite connection, one statement after the other.
 //
-// Invariant: every statement compiled here is finalised before the run returns; a step result other
+// Invariant: every statement compiled here is finalised before the run returns or given to the
+// connection's statement cache; a step result other
 // than a row, done or busy ends the run as a failure (never steps on), and a busy database is waited
 // for until the run's budget is spent, never longer.
 #pragma once
@@ -11,6 +12,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class SqlStatementCache;
 
 // The messages and waiting of one kind of run.
 struct SqlRunRules {
@@ -37,7 +39,8 @@ using SqlBinder = std::function<bool(sqlite3_stmt* statement, SqlOutcome& outcom
 // the run; the statements before it stay done. While the run lasts the connection's busy handler is
 // the run's own (SQLite's waits count against the budget too); afterwards the connection's busy
 // time-out is the budget. True when every statement ran to its end; outcome (when given) says how the
-// run ended.
+// run ended. With a cache (the connection's), a text of one statement is compiled once: its statement
+// is taken from the cache and given back, reset, after the run; one gone stale is compiled anew.
 bool run_sql_statements(sqlite3* db, const std::string& sql, const SqlRunRules& rules,
                         const std::function<void(sqlite3_stmt*)>& on_row, SqlOutcome* outcome = nullptr,
-                        const SqlBinder& bind = {});
+                        const SqlBinder& bind = {}, SqlStatementCache* cache = nullptr);

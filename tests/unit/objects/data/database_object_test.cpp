@@ -17,6 +17,7 @@
 #include "helpers/log_capture.h"
 #include "helpers/temp_folder.h"
 #include "objects/data/database_object.h"
+#include "objects/data/sql_statement_cache.h"
 #include "objects/data/sql_statements.h"
 #include "support/core/runtime_switches.h"
 #include "support/core/text_codecs.h"
@@ -445,6 +446,80 @@ TEST_F(DatabaseObject, TheSqlTraceHidesQuotedValues) {
     EXPECT_TRUE(log.contains("INSERT INTO s VALUES('?', '?')"));
     EXPECT_FALSE(log.contains("secret-1234"));
     EXPECT_EQ(count("s"), 1);
+}
+
+// A text of one statement is compiled once and its statement kept by the connection: run again it
+// holds no lock between calls, keeps no value of the run before, and goes stale like any statement
+// (a dropped table fails as a fresh compile tells it, a table made anew is read with its columns).
+// Texts of several statements are compiled each run; close finalizes what the connection kept.
+TEST_F(DatabaseObject, AStatementRunAgainIsKeptCompiledAndBehavesAsIfCompiledAnew) {
+    exec("CREATE TABLE t(a, b)");
+    const std::string insert = "INSERT INTO t VALUES(?, ?)", query = "SELECT a, b FROM t WHERE a = ?";
+    for (int32_t i = 1; i <= 3; ++i) exec_with(insert, values_of({to__PZ3var__i(i), to__PZ3var__i(10 * i)}));
+    ASSERT_EQ(rows_of(select_with(query, values_of({to__PZ3var__i(2)}))).size(), 1u);
+    ASSERT_EQ(rows_of(select_with(query, values_of({to__PZ3var__i(3)}))).size(), 1u);
+    const size_t kept = database_statements_kept(&db);
+    EXPECT_GE(kept, 2u) << "the insert and the query";
+    exec_with(insert, values_of({to__PZ3var__i(4), to__PZ3var__i(40)}));
+    EXPECT_EQ(database_statements_kept(&db), kept) << "compiled once";
+
+    // Run without values, the insert binds NULL, not the values of the run before.
+    exec(insert);
+    EXPECT_EQ(count("t WHERE a IS NULL AND b IS NULL"), 1);
+
+    // Between calls no statement holds the file: another connection may take it whole at once.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("test.db").c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO t VALUES(9, 90); COMMIT", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(other);
+    // The table dropped by the other connection: the kept query fails as a compile of it does.
+    EXPECT_EQ(sqlite3_exec(other, "DROP TABLE t", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        EXPECT_EQ(select_with(query, values_of({to__PZ3var__i(9)})), nullptr);
+        EXPECT_EQ(db.error_code, SQLITE_ERROR);
+        EXPECT_TRUE(log.contains("unable to execute prepare: no such table: t")) << "told as a fresh compile tells it";
+    }
+    // Made anew with its columns in another order, the table is read by name.
+    EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE t(b, c, a); INSERT INTO t VALUES('bee', 'sea', 7)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    std::vector<Row> rows = rows_of(select_with(query, values_of({to__PZ3var__i(7)})));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(string_to_utf8(rows[0]["b"]->payload.str), "bee");
+    EXPECT_EQ(rows[0]["a"]->payload.i32, 7);
+    EXPECT_EQ(rows[0].count("c"), 0u) << "the columns the query names";
+
+    // Several statements in one text, and texts past the cache's length, are compiled at each run.
+    const size_t before = database_statements_kept(&db);
+    exec("INSERT INTO t VALUES(1, 2, 3); INSERT INTO t VALUES(4, 5, 6)");
+    exec("SELECT 1 /*" + std::string(SqlStatementCache::kLongestText, ' ') + "*/");
+    EXPECT_EQ(database_statements_kept(&db), before);
+    // Many texts: the cache keeps a bounded number, those used longest ago going first.
+    for (int i = 0; i < 200; ++i) exec("SELECT " + std::to_string(i));
+    EXPECT_LE(database_statements_kept(&db), 64u);
+    EXPECT_EQ(count("t"), 3);
+
+    close__v__PZ15database_sqlite(&db);
+    EXPECT_EQ(database_statements_kept(&db), 0u);
+    // A connection with statements still open would be refused its close: the file is free.
+    ASSERT_EQ(sqlite3_open(folder.file("test.db").c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+}
+
+// The column names of a select are made once per statement: each statement of a text, and each
+// query, still has its own.
+TEST_F(DatabaseObject, EachStatementOfASelectHasItsOwnColumnNames) {
+    exec("CREATE TABLE p(x, y); INSERT INTO p VALUES(1, 2), (3, 4); CREATE TABLE q(z); INSERT INTO q VALUES(5), (6)");
+    std::vector<Row> rows = rows_of(select("SELECT x, y FROM p ORDER BY x; SELECT z FROM q ORDER BY z; SELECT y AS x FROM p ORDER BY y"));
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1].size(), 2u);
+    EXPECT_EQ(rows[1]["y"]->payload.i32, 4);
+    EXPECT_EQ(rows[2].size(), 1u);
+    EXPECT_EQ(rows[3]["z"]->payload.i32, 6);
+    EXPECT_EQ(rows[5].size(), 1u);
+    EXPECT_EQ(rows[5]["x"]->payload.i32, 4);
 }
 
 }  // namespace
