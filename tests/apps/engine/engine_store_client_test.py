@@ -218,6 +218,14 @@ def store_session_and_requests(home, engine_program, peer_program, store):
         check(f"{request_type} is answered without an error", [p.get(P.packet_key_error) for p in got], [None])
         check(f"{request_type} stores rows in {table}", bool(music_rows(home, f"SELECT 1 FROM [{table}]")), True)
 
+    # A store album played: its first track streams from the store with the session key.
+    seen = len(store.requests())
+    E.send_packets(ui, [P.command(P.cmd_play_album, source=P.source_napster, album_id=bought.album_id)])
+    first_track = C.album(bought.album_id).track_ids[0]
+    stream = f"http GET {REST}/tracks/{first_track}?sessionKey={key}&mediaType=HTTP_STREAM_128_MP3"
+    check("a store album's first track is streamed from the store",
+          wait_for(lambda: [line for line in targets(store, seen) if line == stream]), [stream])
+
     # A stalled reply: the engine's own time-out ends it with the runtime's text, told to the
     # request that waited and as the store's time-out notice; the stall is then let go.
     store.control("mode?mode=stall&count=1")
