@@ -131,15 +131,35 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
                                 viewport.bottom / scale.y, viewport.top / scale.y, 0, 1000);
     const mat4 view = mat4_identity();
 
-    // One object of the walk; answers whether its children are to be visited.
-    auto step = [&](object* u) -> bool {
-        if (!is_visobj_2d(u->type)) return !is_visobj_3d(u->type);  // cameras draw 3D objects
+    // A pass meets few classes, most often the same one many times in a row: their kinds are asked
+    // of the registry once per run of one class.
+    struct Kinds {
+        int32_t type = 0;
+        bool known = false, visual_2d = false, visual_3d = false, native_window = false, camera = false;
+    };
+    Kinds last;
+    auto kinds_of = [&](int32_t type) -> const Kinds& {
+        if (last.known && last.type == type) return last;
+        last.type = type;
+        last.known = true;
+        last.visual_2d = is_visobj_2d(type);
+        last.visual_3d = !last.visual_2d && is_visobj_3d(type);
+        last.native_window = last.visual_2d && is_native_window(type);
+        last.camera = last.visual_2d && is_visobj_camera(type);
+        return last;
+    };
+
+    // One object of the walk (its tree node, null for an object outside the tree); answers whether
+    // its children are to be visited.
+    auto step = [&](object* u, Node* node) -> bool {
+        const Kinds kinds = kinds_of(u->type);
+        if (!kinds.visual_2d) return !kinds.visual_3d;  // cameras draw 3D objects
         visobj_2d& v = vis2d(u);
         const bool is_root = u == start && start_is_root;
         object* t = nullptr;
-        if (!is_root)
-            for (object* a = tree_parent(u); a && !t; a = tree_parent(a))
-                if (is_visobj_2d(a->type)) t = a;
+        if (!is_root && node)
+            for (Node* a = node->parent; a && a->obj && !t; a = a->parent)
+                if (kinds_of(a->obj->type).visual_2d) t = a->obj;
         if (t && (!vis(t).CALCULATED_VISIBILITY || vis(t).culled)) return false;
 
         object* clip = v.clip_object;
@@ -181,7 +201,7 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
             return false;
         }
 
-        if (is_native_window(u->type)) {
+        if (kinds.native_window) {
             if (GcVector<object*>* undrawn = g_undrawn_windows) {
                 native_windows.push_back(u);
                 undrawn->erase(std::remove(undrawn->begin(), undrawn->end(), u), undrawn->end());
@@ -190,12 +210,12 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
         }
         if (render)
             draw_components(renderer, u, v.base.projection_matrix, v.base.view_matrix, v.base.world_matrix);
-        if (is_visobj_camera(u->type)) render_camera_view(u, render);
+        if (kinds.camera) render_camera_view(u, render);
         return true;
     };
 
     auto walk = [&](auto& self, Node* node) -> void {
-        if (!step(node->obj)) return;
+        if (!step(node->obj, node)) return;
         for (Node* c = node->first_child; c; c = c->next)
             if (c->obj) self(self, c);
     };
@@ -205,7 +225,7 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
     } else if (Node* node = node_of(start)) {
         walk(walk, node);
     } else {
-        step(start);  // an object outside the tree (a clip shape) is drawn alone
+        step(start, nullptr);  // an object outside the tree (a clip shape) is drawn alone
     }
 
     if (!places_windows) return;
