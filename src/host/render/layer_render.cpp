@@ -58,8 +58,12 @@ void inherit_state(visobj& v, const visobj* parent) {
 // The object's draw step and its mesh components with the given matrices.
 void draw_components(Renderer* renderer, object* obj, const mat4& projection, const mat4& view, const mat4& world) {
     visobj& v = vis(obj);
-    // The effect's shader takes its programs and parameters before the object builds its geometry.
-    if (v.CALCULATED_EFFECT) effect_collect_parameters(v.CALCULATED_EFFECT, nullptr);
+    // The effect's shader takes its programs and parameters before the object builds its geometry;
+    // meshes the renderer gathered before are drawn first, without them.
+    if (v.CALCULATED_EFFECT) {
+        renderer->flush();
+        effect_collect_parameters(v.CALCULATED_EFFECT, nullptr);
+    }
     if (!v.RENDER_CALLBACK || v.RENDER_CALLBACK(obj) != 0) return;
     for (int32_t i = 0; i < v.mesh_component_count && v.mesh_components; ++i) {
         visobj_apply_material_to_component(&v, i);
@@ -122,6 +126,9 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
         undrawn_windows.swap(native_windows);
         g_undrawn_windows = &undrawn_windows;
     }
+
+    // Runs of small meshes may reach the device together while the pass runs (flushed at its end).
+    const bool was_gathering = render && renderer->set_gathering(true);
 
     const vec2 scale = display_scale();
     const ViewportRect viewport = renderer ? renderer->viewport : ViewportRect{0, 0, 0, 0};
@@ -228,6 +235,9 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
         step(start, nullptr);  // an object outside the tree (a clip shape) is drawn alone
     }
 
+    // What the renderer gathered of this pass is on the device when the pass returns (a nested
+    // pass leaves it to the pass it runs in).
+    if (render) renderer->set_gathering(was_gathering);
     if (!places_windows) return;
     g_undrawn_windows = nullptr;
     if (g_native_window_hooks.hide)
