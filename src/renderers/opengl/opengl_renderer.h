@@ -24,6 +24,8 @@ void colour_to_floats(uint32_t colour, float out[4]);
 class OpenGLTexture : public Texture {
 public:
     OpenGLTexture(uint32_t kind, uint32_t flags, int32_t width, int32_t height) : Texture(kind, flags, width, height) {}
+    // Meshes the active renderer gathered are drawn while the texture they may use is still whole.
+    ~OpenGLTexture() override;
 
     uint32_t texture_name = 0;
     uint32_t pixel_format = 0;

@@ -54,6 +54,10 @@ const char* frame_buffer_status_text(GLenum status) {
 
 }  // namespace
 
+OpenGLTexture::~OpenGLTexture() {
+    if (auto* renderer = dynamic_cast<OpenGLRenderer*>(active_renderer())) renderer->flush();
+}
+
 Texture* OpenGLRenderer::create_texture(uint32_t kind, uint32_t flags, int32_t width, int32_t height) {
     draw_batch();
     Formats formats;
