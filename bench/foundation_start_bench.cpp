@@ -6,8 +6,9 @@
 //                   HOME inside a temporary folder whose working folder links the generated language
 //                   and theme, and prints per program the median wall and processor time from spawn
 //                   to exit, the median peak resident memory and the program file's size. The
-//                   difference is what the foundation adds to every player program's start; the goal
-//                   it serves is the user interface's first frame within 1 s of start, engine start
+//                   difference is what the foundation adds to every player program's start (each run
+//                   a first start: the data folder goes before it, for both programs); the goal
+//                   it serves is the user interface's first frame within 300 ms of a warm start, engine start
 //                   included.
 // Every run must exit with 0 and print its line (the version line "USER\tOrvelle 1.4.162.0"), else
 // the row says what failed.
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kRuns = 15;
 constexpr int kWarmups = 2;
-constexpr double kGoalMs = 1000;
+constexpr double kGoalMs = 300;
 
 struct Row {
     std::string label;
@@ -55,7 +56,8 @@ int main() {
         bench::remove_folder(folder);
         return 1;
     }
-    if (!bench::enter_fake_home(folder + "/home", folder)) {
+    // The test runs only in a fake HOME whose path names the rig ("/app-test-"), as the rig makes it.
+    if (!bench::enter_fake_home(folder + "/app-test-home", folder)) {
         std::perror("fake HOME");
         bench::remove_folder(folder);
         return 1;
@@ -63,8 +65,12 @@ int main() {
 
     std::vector<Row*> rows = {&foundation, &bare};
     std::vector<bench::Command> commands;
+    // Every run starts as the first start of a new user: the data folder the test's start makes (and
+    // checks it made) goes before each run, for both rows alike. The shell becomes the program (exec).
     for (Row* row : rows)
-        commands.push_back({{row->program, "--renderer", "none", "--output", "stdout"}, row->expected_line});
+        commands.push_back({{"/bin/sh", "-c", "rm -rf \"$HOME/.local/share/Vosk\" && exec \"$0\" --renderer none --output stdout",
+                             row->program},
+                            row->expected_line});
     std::vector<bench::Measure> measures = bench::measure_in_turn(commands, kRuns, kWarmups);
 
     std::printf("start-up of a program of the foundation modules beside the bare runtime, median of %d runs after "

@@ -4,7 +4,10 @@
 // renderer. Beside each, what a program would otherwise write by hand for the same sprites: under
 // the null renderer the per-frame work of building the 1,000 moved quads into one vertex array; under
 // OpenGL that array drawn with plain vertex arrays and one texture (glDrawArrays). Both OpenGL runs
-// end each frame with glFinish and a buffer swap. Run by hand, optionally with a frame count.
+// end each frame with glFinish and a buffer swap. Prints the frames per second and milliseconds per
+// frame of both beside the goals: the runtime's passes over the 1,000 objects within 0.5 ms a frame
+// under the null renderer, and at least 0.8 times plain OpenGL's frame rate. Run by hand, optionally
+// with a frame count.
 #include <GL/glew.h>
 #include <unistd.h>
 
@@ -40,6 +43,8 @@ constexpr int kObjects = 1000;
 constexpr int kSide = 32;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+constexpr double kNullGoalMs = 0.5;
+constexpr double kGlGoalRatio = 0.8;
 
 struct BenchNullRenderer : NullRenderer {
     BenchNullRenderer() : NullRenderer(nullptr, kWidth, kHeight) {}
@@ -117,9 +122,11 @@ double fps_of(int frames, Clock::time_point start) {
     return seconds > 0 ? frames / seconds : 0;
 }
 
+double ms_per_frame(double fps) { return fps > 0 ? 1000.0 / fps : 0; }
+
 void print_pair(const char* title, double ours, const char* peer_name, double peer) {
-    std::printf("%-34s %9.1f fps   %-40s %9.1f fps   (runtime / peer %.2f)\n", title, ours, peer_name, peer,
-                peer > 0 ? ours / peer : 0.0);
+    std::printf("%-18s %9.1f fps %7.3f ms   %-28s %9.1f fps %7.3f ms   (runtime / peer %.2f)\n", title, ours,
+                ms_per_frame(ours), peer_name, peer, ms_per_frame(peer), peer > 0 ? ours / peer : 0.0);
 }
 
 // The runtime's frames per second with the renderer (the layer, its images and a texture manager
@@ -234,8 +241,10 @@ int main(int argc, char** argv) {
                 frames);
 
     BenchNullRenderer null_renderer;
-    print_pair("null renderer:", runtime_fps(&null_renderer, path, frames, false), "hand-built vertex array:",
-               peer_null_fps(frames));
+    const double null_fps = runtime_fps(&null_renderer, path, frames, false);
+    print_pair("null renderer:", null_fps, "hand-built vertex array:", peer_null_fps(frames));
+    std::printf("goal: the passes within %.1f ms a frame: %.3f ms, %s\n", kNullGoalMs, ms_per_frame(null_fps),
+                ms_per_frame(null_fps) <= kNullGoalMs ? "met" : "NOT met");
 
     std::string reason;
     std::unique_ptr<TestGlContext> context = TestGlContext::create(kWidth, kHeight, &reason);
@@ -250,7 +259,11 @@ int main(int argc, char** argv) {
                         reinterpret_cast<const char*>(glGetString(GL_VERSION)));
             const double ours = runtime_fps(renderer.get(), path, frames, true);
             renderer.reset();
-            print_pair("OpenGL renderer:", ours, "plain OpenGL vertex arrays:", peer_gl_fps(*context, picture, frames));
+            const double theirs = peer_gl_fps(*context, picture, frames);
+            print_pair("OpenGL renderer:", ours, "plain OpenGL vertex arrays:", theirs);
+            const double ratio = theirs > 0 ? ours / theirs : 0;
+            std::printf("goal: at least %.1f x plain OpenGL's frame rate: %.2f, %s\n", kGlGoalRatio, ratio,
+                        ratio >= kGlGoalRatio ? "met" : "NOT met");
         }
     }
     picture.release_pixels();

@@ -1,12 +1,14 @@
-// Times one frame of a changed text: 1,000 lines of markup in three styles laid out, aligned and
-// turned into its model of glyph quads (the text object's setter and draw step), under the null
-// renderer with glyphs packed into texture pages. Beside it, the work a program would otherwise do
-// by hand with FreeType: the same characters (markup removed) measured with FT_Load_Char, advances
-// cached per character, broken greedily at spaces and turned into a vertex array of quads. Prints
-// the median milliseconds per frame (and of the layout alone) beside the peer's, and the font
-// manager's glyph cache hits and misses over the timed frames (the layout remembers the glyphs it
-// found per style, so after the first frame it hardly asks the font manager). Run by hand,
-// optionally with a frame count.
+// Times one frame of a changed text: a page of 40 lines and a text of 1,000 lines of markup in three
+// styles laid out, aligned and turned into its model of glyph quads (the text object's setter and
+// draw step), under the null renderer with glyphs packed into texture pages. Beside it, the work a
+// program would otherwise do by hand with FreeType: the same characters (markup removed) measured
+// with FT_Load_Char, advances cached per character, broken greedily at spaces and turned into a
+// vertex array of quads. Then a frame of the page left unchanged: its draw step and the layer's draw
+// pass over it, and how many glyphs the layout looked up in those frames (none when the unchanged
+// text is not laid out again). Prints the median milliseconds per frame (and of the layout alone)
+// beside the peer's and the goals, and the font manager's glyph cache hits and misses over the timed
+// frames (the layout remembers the glyphs it found per style, so after the first frame it hardly
+// asks the font manager). Run by hand, optionally with a frame count.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -37,7 +39,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kSize = 14;
 constexpr float kWidth = 640;
-constexpr int kLines = 1000;
+constexpr int kPageLines = 40;
+constexpr int kLongLines = 1000;
+constexpr double kPageGoalMs = 1.0;
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -64,11 +68,11 @@ style* make_style(Layer* layer, const char* name, object* parent) {
     return s;
 }
 
-// 1,000 lines of words, some of them bold or coloured by tags.
-std::string markup_text() {
+// Lines of words, some of them bold or coloured by tags.
+std::string markup_text(int lines) {
     static const char* words[] = {"layout", "glyph", "cache", "text", "frame", "model", "quad", "line"};
     std::string text;
-    for (int line = 0; line < kLines; ++line) {
+    for (int line = 0; line < lines; ++line) {
         for (int w = 0; w < 8; ++w) {
             const char* word = words[(line + w * 3) % 8];
             if (w == 2) text += std::string("<b>") + word + "</b>";
@@ -148,6 +152,70 @@ double median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
+// The figures of one text size: our frame of a changed text (and its two parts) beside the peer.
+struct ChangedFigures {
+    double frame = 0, setter = 0, draw = 0, peer = 0;
+    size_t glyphs = 0, quads = 0, components = 0;
+    int32_t laid_out_lines = 0;
+};
+
+ChangedFigures changed_text(text_static_2d* text, PeerLayout& peer, int lines, int frames) {
+    const std::string markup = markup_text(lines);
+    string* texts[2] = {string_from_std_string(markup), string_from_std_string(markup + " ")};
+    // One frame of a changed text: the setter's layout and alignment, then the draw step's layout,
+    // alignment and model; both parts timed.
+    std::vector<double> ours, setter, draw;
+    auto frame = [&](int i) {
+        auto start = Clock::now();
+        text->text = texts[i % 2];
+        on_set_text__v__PZ14text_static_2d(text);
+        auto middle = Clock::now();
+        text_static_2d_draw_step(&text->base.base.base);
+        setter.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+        draw.push_back(ms_since(middle));
+        ours.push_back(ms_since(start));
+    };
+    frame(1);  // glyphs rendered and packed once
+    ours.clear();
+    setter.clear();
+    draw.clear();
+    for (int i = 0; i < frames; ++i) frame(i);
+
+    ChangedFigures figures;
+    figures.frame = median(ours);
+    figures.setter = median(setter);
+    figures.draw = median(draw);
+    figures.laid_out_lines = text->line_count;
+    figures.components = text->MODEL ? text->MODEL->component_count() : 0;
+    for (const TextLine& line : *text->LINES)
+        for (const TextSpan& span : line.spans) figures.glyphs += span.glyphs.size();
+
+    const std::string plain = without_tags(markup);
+    figures.quads = peer.run(plain);
+    std::vector<double> theirs;
+    for (int i = 0; i < frames; ++i) {
+        auto start = Clock::now();
+        figures.quads = peer.run(plain);
+        theirs.push_back(ms_since(start));
+    }
+    figures.peer = median(theirs);
+    return figures;
+}
+
+void print_changed(const char* title, int lines, const ChangedFigures& f, const double* goal_ms) {
+    std::printf("%s: %d lines, %d laid-out lines, %zu glyph records, %zu model components\n", title, lines,
+                f.laid_out_lines, f.glyphs, f.components);
+    std::printf("%-44s %8.3f ms/frame", "  whole frame of a changed text (ours)", f.frame);
+    if (goal_ms)
+        std::printf("   goal under %.1f ms: %s", *goal_ms, f.frame < *goal_ms ? "met" : "NOT met");
+    std::printf("\n");
+    std::printf("%-44s %8.3f ms\n", "    setter: layout + alignment", f.setter);
+    std::printf("%-44s %8.3f ms\n", "    draw step: model (+ layout when changed)", f.draw);
+    std::printf("%-44s %8.3f ms/frame  (%zu quads)\n", "  FreeType + greedy breaker (peer)", f.peer, f.quads);
+    std::printf("%-44s %8.2f\n", "  ratio whole frame / peer", f.frame / f.peer);
+    std::printf("%-44s %8.2f\n", "  ratio layout + alignment / peer", f.setter / f.peer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +225,7 @@ int main(int argc, char** argv) {
     PageRenderer renderer;
     TextureManager manager(&renderer);
     set_process_texture_manager(&manager);
+    set_active_renderer(&renderer);
     Layer* layer = new Layer;
     layer->resume();
     layer->register_builtins();
@@ -179,35 +248,6 @@ int main(int argc, char** argv) {
     coloured->CHANGED = STYLE_FONT_COLOR;
     text->style = base;
 
-    const std::string markup = markup_text();
-    string* texts[2] = {string_from_std_string(markup), string_from_std_string(markup + " ")};
-
-    // One frame of a changed text: the setter's layout and alignment, then the draw step's layout,
-    // alignment and model; both parts timed.
-    std::vector<double> ours, setter, draw;
-    auto frame = [&](int i) {
-        auto start = Clock::now();
-        text->text = texts[i % 2];
-        on_set_text__v__PZ14text_static_2d(text);
-        auto middle = Clock::now();
-        text_static_2d_draw_step(&text->base.base.base);
-        setter.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
-        draw.push_back(ms_since(middle));
-        ours.push_back(ms_since(start));
-    };
-    frame(1);  // glyphs rendered and packed once
-    ours.clear();
-    setter.clear();
-    draw.clear();
-    const GlyphCacheStats before = glyph_cache_stats();
-    const TextGlyphStats layout_before = text_glyph_stats();
-    for (int i = 0; i < frames; ++i) frame(i);
-    const GlyphCacheStats after = glyph_cache_stats();
-    const TextGlyphStats layout_after = text_glyph_stats();
-    size_t glyphs = 0;
-    for (const TextLine& line : *text->LINES)
-        for (const TextSpan& span : line.spans) glyphs += span.glyphs.size();
-
     FT_Library library = nullptr;
     PeerLayout peer;
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, QUOREL_BENCH_FONT, 0, &peer.face) != 0) {
@@ -215,30 +255,49 @@ int main(int argc, char** argv) {
         return 1;
     }
     FT_Set_Pixel_Sizes(peer.face, 0, static_cast<FT_UInt>(kSize));
-    const std::string plain = without_tags(markup);
-    size_t peer_quads = peer.run(plain);
-    std::vector<double> theirs;
+
+    const GlyphCacheStats before = glyph_cache_stats();
+    const TextGlyphStats layout_before = text_glyph_stats();
+    const ChangedFigures long_text = changed_text(text, peer, kLongLines, frames);
+    const GlyphCacheStats after = glyph_cache_stats();
+    const TextGlyphStats layout_after = text_glyph_stats();
+    const ChangedFigures page = changed_text(text, peer, kPageLines, frames);
+
+    // The page left as it is: the draw step alone, then the layer's whole draw pass over it (which
+    // also submits its quads to the renderer); the layout's glyph lookups over these frames tell
+    // whether it was laid out again.
+    std::vector<double> unchanged_step, unchanged_pass;
+    const TextGlyphStats unchanged_before = text_glyph_stats();
     for (int i = 0; i < frames; ++i) {
         auto start = Clock::now();
-        peer_quads = peer.run(plain);
-        theirs.push_back(ms_since(start));
+        text_static_2d_draw_step(&text->base.base.base);
+        unchanged_step.push_back(ms_since(start));
+        start = Clock::now();
+        renderer.begin_frame();
+        layer->draw_frame(nullptr, true, true);
+        renderer.end_frame();
+        unchanged_pass.push_back(ms_since(start));
     }
+    const TextGlyphStats unchanged_after = text_glyph_stats();
+
+    const double goal = kPageGoalMs;
+    print_changed("page", kPageLines, page, &goal);
+    print_changed("long text", kLongLines, long_text, nullptr);
+    const uint64_t unchanged_lookups = (unchanged_after.remembered - unchanged_before.remembered) +
+                                       (unchanged_after.asked - unchanged_before.asked);
+    std::printf("unchanged page over %d frames: draw step %.4f ms, whole draw pass %.4f ms, %llu glyph lookups "
+                "(goal: none, the text is not laid out again): %s\n",
+                frames, median(unchanged_step), median(unchanged_pass),
+                static_cast<unsigned long long>(unchanged_lookups), unchanged_lookups == 0 ? "met" : "NOT met");
 
     const double hits = static_cast<double>(after.hits - before.hits);
     const double misses = static_cast<double>(after.misses - before.misses);
-    std::printf("text: %d lines, %zu markup units, %d laid-out lines, %zu glyph records, %zu model components\n",
-                kLines, markup.size(), text->line_count, glyphs, text->MODEL ? text->MODEL->component_count() : 0);
-    std::printf("%-44s %8.3f ms/frame\n", "whole frame of a changed text (ours)", median(ours));
-    std::printf("%-44s %8.3f ms\n", "  setter: layout + alignment", median(setter));
-    std::printf("%-44s %8.3f ms\n", "  draw step: layout + alignment + model", median(draw));
-    std::printf("%-44s %8.3f ms/frame  (%zu quads)\n", "FreeType + greedy breaker (peer)", median(theirs), peer_quads);
-    std::printf("%-44s %8.2f\n", "ratio layout + alignment / peer", median(setter) / median(theirs));
     // A lookup is a hit when no glyph had to be rendered: remembered by the layout, or found in the
     // font manager's cache.
     const double remembered = static_cast<double>(layout_after.remembered - layout_before.remembered);
     const double lookups = remembered + hits + misses;
-    std::printf("glyph lookups over %d frames: %.0f remembered by the layout, %.0f font cache hits, %.0f rendered; "
-                "hit rate %.4f\n",
+    std::printf("glyph lookups of the long text over %d frames: %.0f remembered by the layout, %.0f font cache hits, "
+                "%.0f rendered; hit rate %.4f\n",
                 frames, remembered, hits, misses, lookups > 0 ? (remembered + hits) / lookups : 0.0);
 
     FT_Done_Face(peer.face);
@@ -246,6 +305,7 @@ int main(int argc, char** argv) {
     D1__v__PZ14text_static_2d(text);
     set_current_layer(nullptr);
     delete layer;
+    set_active_renderer(nullptr);
     set_process_texture_manager(nullptr);
     manager.drop_page_textures();
     return 0;

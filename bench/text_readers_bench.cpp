@@ -5,11 +5,15 @@
 // itself again with "--measure KIND FILE" for the runtime's reader, and python3 for Python's. Both read
 // the file into memory first, reset the peak resident size (/proc/self/clear_refs), then time the
 // reading alone and report the time and the growth of the peak resident size over the size before it.
+// Each figure is the median of three runs, ours and Python's taken in turn. Under each JSON row, the
+// floor: the same map built from its entries without reading ("--measure map FILE"), what the flat
+// map of collected UTF-16 paths costs whatever the reader does.
 //
 // Run by hand: text_readers_bench [scale] [folder]; scale (default 1) multiplies the sizes, the files
 // go to a fresh folder under /tmp (or the given folder) and are removed afterwards.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "support/core/gc_growth_scope.h"
+#include "support/core/text_codecs.h"
+#include "support/core/type_queries.h"
 #include "support/text/csv.h"
 #include "support/text/json.h"
+#include "support/text/json_flat_map.h"
 #include "support/values/map_support.h"
+#include "support/values/var_utils.h"
 
 namespace {
 
@@ -61,6 +70,43 @@ int measure(const std::string& kind, const std::string& path) {
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     long peak = status_kb("VmHWM") - before;
     printf("RESULT %.3f %ld %d\n", seconds, peak, length__i__PZ3map(result));
+    fflush(stdout);
+    return 0;
+}
+
+// The child for the floor of json(): reads the file with json(), keeps its entries' paths and values
+// outside the collected heap, then times building the same map again from them (a fresh key, variant
+// and tree node for each, as the reader makes them) without any reading, and prints the same line.
+int measure_map_floor(const std::string& path) {
+    string* text = string_from_std_string(read_file(path));
+    MAP* read = json__PA_PZ3var__PZ6string(text);
+    std::vector<std::pair<std::string, VAR>> entries;
+    if (read)
+        for (const auto& [key, slot] : *read->str_map)
+            entries.emplace_back(key ? string_to_utf8(key) : "", *reinterpret_cast<const VAR*>(slot));
+    read = nullptr;
+    reset_peak();
+    long before = status_kb("VmRSS");
+    auto start = Clock::now();
+    JsonFlatMap map;
+    {
+        GcGrowthScope growth;
+        for (const auto& [key, value] : entries) {
+            map.cut_path(0);
+            map.append_member(key.data(), key.size());
+            VAR* v = nullptr;
+            if (value.type == TYPE_STRING) {
+                v = to__PZ3var__PZ6string(value.payload.str);
+            } else {
+                v = var_alloc(value.type);
+                v->payload = value.payload;
+            }
+            map.store(v);
+        }
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    long peak = status_kb("VmHWM") - before;
+    printf("RESULT %.3f %ld %d\n", seconds, peak, length__i__PZ3map(map.result()));
     fflush(stdout);
     return 0;
 }
@@ -152,18 +198,50 @@ void write_rows(const std::string& path, long count) {
     std::ofstream(path, std::ios::binary) << out;
 }
 
+// Three runs of a command, taken in turn with the others by the caller: the median of each figure.
+Figures median_of(const std::vector<Figures>& runs) {
+    Figures f;
+    std::vector<double> seconds, peaks;
+    for (const Figures& r : runs) {
+        if (!r.ok) return r;
+        seconds.push_back(r.seconds);
+        peaks.push_back(static_cast<double>(r.peak_kb));
+        f.entries = r.entries;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::sort(peaks.begin(), peaks.end());
+    f.ok = !runs.empty();
+    if (f.ok) {
+        f.seconds = seconds[seconds.size() / 2];
+        f.peak_kb = static_cast<long>(peaks[peaks.size() / 2]);
+    }
+    return f;
+}
+
 void compare(const char* self, const std::string& folder, const std::string& kind, const std::string& name,
              const std::string& path) {
     long bytes = static_cast<long>(read_file(path).size());
-    Figures ours = run(std::string(self) + " --measure " + kind + " " + path + " 2>/dev/null");
     std::ofstream(folder + "/measure.py") << kPython;
-    Figures python = run("python3 " + folder + "/measure.py " + kind + " " + path + " 2>/dev/null");
+    std::vector<Figures> our_runs, python_runs, floor_runs;
+    for (int round = 0; round < 3; ++round) {
+        our_runs.push_back(run(std::string(self) + " --measure " + kind + " " + path + " 2>/dev/null"));
+        python_runs.push_back(run("python3 " + folder + "/measure.py " + kind + " " + path + " 2>/dev/null"));
+        if (kind == "json") floor_runs.push_back(run(std::string(self) + " --measure map " + path + " 2>/dev/null"));
+    }
+    Figures ours = median_of(our_runs);
+    Figures python = median_of(python_runs);
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     printf("%-26s %7.1f MB | %-5s %8.2f s %8.0f MB %9ld entries | python %7.2f s %7.0f MB | x%5.1f time x%5.1f memory\n",
            name.c_str(), static_cast<double>(bytes) / 1e6, kind.c_str(), ours.seconds,
            static_cast<double>(ours.peak_kb) / 1024.0, ours.entries, python.seconds,
            static_cast<double>(python.peak_kb) / 1024.0, ratio(ours.seconds, python.seconds),
            ratio(static_cast<double>(ours.peak_kb), static_cast<double>(python.peak_kb)));
+    if (kind == "json") {
+        Figures floor = median_of(floor_runs);
+        printf("  %-24s the same map built without reading: %.2f s %.0f MB (x%.1f time x%.1f memory of python)\n", "",
+               floor.seconds, static_cast<double>(floor.peak_kb) / 1024.0, ratio(floor.seconds, python.seconds),
+               ratio(static_cast<double>(floor.peak_kb), static_cast<double>(python.peak_kb)));
+    }
     if (!ours.ok) printf("  (the runtime's reader reported nothing)\n");
     if (!python.ok) printf("  (python3 reported nothing)\n");
     fflush(stdout);
@@ -172,6 +250,8 @@ void compare(const char* self, const std::string& folder, const std::string& kin
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && strcmp(argv[1], "--measure") == 0 && strcmp(argv[2], "map") == 0)
+        return measure_map_floor(argv[3]);
     if (argc == 4 && strcmp(argv[1], "--measure") == 0) return measure(argv[2], argv[3]);
     char self[4096] = {};
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
@@ -185,7 +265,10 @@ int main(int argc, char** argv) {
         if (!mkdtemp(pattern)) return 1;
         folder = pattern;
     }
-    printf("time: the reading alone; memory: growth of the peak resident size during it\n");
+    printf("time: the reading alone; memory: growth of the peak resident size during it; medians of 3 runs in "
+           "turn; goal: json() within 2x of python in both\n");
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3) printf("machine load averages: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     std::vector<std::string> files;
     for (long count : {500000L, 1000000L, 2000000L}) {
         long n = static_cast<long>(static_cast<double>(count) * scale);

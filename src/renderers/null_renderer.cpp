@@ -99,12 +99,19 @@ int32_t NullRenderer::end_frame() {
     return 0;
 }
 
-int32_t NullRenderer::set_clear_color(uint32_t color) { return cache(clear_color, color, dirty.clear_color); }
+template <typename T>
+int32_t NullRenderer::set_cached(T& cached, const T& value, bool& flag) {
+    before_state_change();
+    return cache(cached, value, flag);
+}
 
-int32_t NullRenderer::set_ambient_light(uint32_t color) { return cache(ambient_light, color, dirty.ambient_light); }
+int32_t NullRenderer::set_clear_color(uint32_t color) { return set_cached(clear_color, color, dirty.clear_color); }
+
+int32_t NullRenderer::set_ambient_light(uint32_t color) { return set_cached(ambient_light, color, dirty.ambient_light); }
 
 int32_t NullRenderer::set_fog(bool enabled, uint32_t color, bool linear, float start, float end, float density,
                               bool pixel_fog, bool range_fog) {
+    before_state_change();
     FogState value{enabled, color, linear, start, end, density, pixel_fog, range_fog};
     if (!same_fog(fog, value)) {
         fog = value;
@@ -113,11 +120,12 @@ int32_t NullRenderer::set_fog(bool enabled, uint32_t color, bool linear, float s
     return 0;
 }
 
-int32_t NullRenderer::set_tint(uint32_t color) { return cache(tint, color, dirty.tint); }
+int32_t NullRenderer::set_tint(uint32_t color) { return set_cached(tint, color, dirty.tint); }
 
-int32_t NullRenderer::set_blend_mode(int32_t mode) { return cache(blend_mode, mode, dirty.blend_mode); }
+int32_t NullRenderer::set_blend_mode(int32_t mode) { return set_cached(blend_mode, mode, dirty.blend_mode); }
 
 int32_t NullRenderer::set_viewport_rect(const ViewportRect& rect) {
+    before_state_change();
     if (viewport.left != rect.left || viewport.top != rect.top || viewport.right != rect.right ||
         viewport.bottom != rect.bottom) {
         viewport = rect;
@@ -126,15 +134,24 @@ int32_t NullRenderer::set_viewport_rect(const ViewportRect& rect) {
     return 0;
 }
 
-int32_t NullRenderer::set_view_matrix(const RenderMatrix& m) { return update_matrix(view, m, dirty.view); }
-int32_t NullRenderer::set_world_matrix(const RenderMatrix& m) { return update_matrix(world, m, dirty.world); }
+int32_t NullRenderer::set_view_matrix(const RenderMatrix& m) {
+    before_state_change();
+    return update_matrix(view, m, dirty.view);
+}
+
+int32_t NullRenderer::set_world_matrix(const RenderMatrix& m) {
+    before_state_change();
+    return update_matrix(world, m, dirty.world);
+}
+
 int32_t NullRenderer::set_projection_matrix(const RenderMatrix& m) {
+    before_state_change();
     return update_matrix(projection, m, dirty.projection);
 }
 
-int32_t NullRenderer::set_material(const material& m) {
-    material& c = material_cache;
-    MaterialDirty& d = dirty.material;
+// Takes the material into the cached one field by field (see set_material), raising the flags of
+// the fields that differ; true when any did.
+static bool update_material(material& c, const material& m, MaterialDirty& d) {
     bool changed = false;
     changed |= update(c.ambient, m.ambient, d.ambient);
     changed |= update(c.diffuse, m.diffuse, d.diffuse);
@@ -163,8 +180,22 @@ int32_t NullRenderer::set_material(const material& m) {
     changed |= update(c.additive_color, m.additive_color, d.additive_color);
     changed |= update(c.transparent_alpha_channel, m.transparent_alpha_channel, d.transparent_alpha_channel);
     if (changed) d.changed = true;
+    return changed;
+}
+
+bool same_material_state(const material& a, const material& b) {
+    material copy = a;
+    MaterialDirty flags{};
+    return !update_material(copy, b, flags);
+}
+
+int32_t NullRenderer::set_material(const material& m) {
+    before_state_change();
+    update_material(material_cache, m, dirty.material);
     return 0;
 }
+
+void NullRenderer::before_state_change() {}
 
 int32_t NullRenderer::draw_mesh_component(mesh_component&) { return 0; }
 int32_t NullRenderer::release_mesh_buffers(mesh_component&) { return 0; }
@@ -175,7 +206,10 @@ int32_t NullRenderer::apply_lights(const std::vector<LIGHT*>&) { return 0; }
 int32_t NullRenderer::clear_lights() { return 0; }
 int32_t NullRenderer::add_light(LIGHT*) { return 0; }
 int32_t NullRenderer::clear_depth() { return 0; }
-int32_t NullRenderer::reserved(uintptr_t) { return 0; }
+int32_t NullRenderer::reserved(uintptr_t) {
+    before_state_change();
+    return 0;
+}
 int32_t NullRenderer::set_render_target(Texture*) { return -1; }
 int32_t NullRenderer::read_texture(Texture*, int32_t, int32_t, int32_t, int32_t, void*) { return -1; }
 int32_t NullRenderer::max_texture_size() { return -1; }

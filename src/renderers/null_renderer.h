@@ -46,6 +46,10 @@ struct RenderDirtyFlags {
     bool blend_mode;
 };
 
+// True when a draw with material b after one with material a changes no state set_material
+// compares (texture layer 0's EXTENT, smoothing_group and defer_loading do not count).
+bool same_material_state(const material& a, const material& b);
+
 class NullRenderer : public Renderer {
 public:
     // primitive_count = 0; 0.
@@ -121,4 +125,13 @@ protected:
     // with a capital T when asked.
     void count_texture_created(const Texture& texture, int level, bool capital);
     void count_texture_dropped(const Texture& texture, int level, bool capital);
+    // Called first by every set operation (and reserved), whether or not the value differs: a
+    // device renderer that holds draws back puts them on the device before the state moves on.
+    // Empty here.
+    virtual void before_state_change();
+
+private:
+    // before_state_change, then the value cached (and its flag raised) when it differs; 0.
+    template <typename T>
+    int32_t set_cached(T& cached, const T& value, bool& flag);
 };

@@ -72,6 +72,7 @@ int32_t Renderer::draw_mesh(const RenderMatrix& projection, const RenderMatrix& 
 }
 
 void Renderer::flush() {}
+bool Renderer::set_gathering(bool) { return false; }
 int32_t Renderer::draw_mesh_component(mesh_component&) { return -1; }
 int32_t Renderer::release_mesh_buffers(mesh_component&) { return -1; }
 Texture* Renderer::create_texture(uint32_t, uint32_t, int32_t, int32_t) { return nullptr; }

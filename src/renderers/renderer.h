@@ -88,6 +88,11 @@ public:
                               uint32_t tint, int32_t blend_mode, mesh_component& component);
     // Empty; called before presenting and before a depth clear.
     virtual void flush();
+    // Whether draw_mesh may gather draws that are put on the device at the next flush (a device
+    // renderer then draws runs of small meshes as one); off, every draw is on the device when
+    // draw_mesh returns. Off at construction; the layer's passes turn it on while they run. Answers
+    // the previous setting. The base keeps nothing: false.
+    virtual bool set_gathering(bool on);
     virtual int32_t draw_mesh_component(mesh_component& component);
     virtual int32_t release_mesh_buffers(mesh_component& component);
     // A counted device texture with storage, or null (always null here).

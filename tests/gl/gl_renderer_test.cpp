@@ -84,6 +84,32 @@ TEST_F(GlRenderer, ClearsAndDrawsAQuadWhereTheProjectionPutsIt) {
     EXPECT_EQ(renderer->end_frame(), 0);
 }
 
+// While gathering, draws that differ only in their world wait and reach the device together, in
+// their order, when something else comes (here another tint) or the gathering ends.
+TEST_F(GlRenderer, GatheredDrawsReachTheDeviceInTheirOrder) {
+    mesh_component red = make_quad(0, 0, 16, 16, 0xFF0000FF);
+    mesh_component green = make_quad(0, 0, 16, 16, 0x00FF00FF);
+    mesh_component white = make_quad(0, 0, 16, 16, 0xFFFFFFFF);
+    ASSERT_EQ(renderer->begin_frame(), 0);
+    EXPECT_FALSE(renderer->set_gathering(true));
+    renderer->draw_mesh(projection, identity, mat4_translation(8, 8, 0), 0xFFFFFFFF, 1, red);
+    renderer->draw_mesh(projection, identity, mat4_translation(16, 16, 0), 0xFFFFFFFF, 1, green);
+    renderer->draw_mesh(projection, identity, mat4_translation(40, 40, 0), 0x00FF00FF, 1, white);
+    glFinish();
+    EXPECT_EQ(rgb_at(10, 10), 0xFF0000u) << "the run was drawn when the tint changed, each quad where its world puts it";
+    EXPECT_EQ(rgb_at(20, 20), 0x00FF00u) << "the later draw lies over the earlier one";
+    EXPECT_EQ(rgb_at(30, 30), 0x00FF00u);
+    EXPECT_EQ(rgb_at(44, 44), 0x0000FFu) << "the tinted quad still waits";
+    EXPECT_TRUE(renderer->set_gathering(false));
+    glFinish();
+    EXPECT_EQ(rgb_at(44, 44), 0x00FF00u) << "ending the gathering draws it";
+    EXPECT_EQ(renderer->primitive_count, 6);
+    renderer->draw_mesh(projection, identity, mat4_translation(40, 0, 0), 0xFFFFFFFF, 1, red);
+    glFinish();
+    EXPECT_EQ(rgb_at(44, 4), 0xFF0000u) << "without gathering a draw is on the device at once";
+    EXPECT_EQ(renderer->end_frame(), 0);
+}
+
 TEST_F(GlRenderer, TintAndBlendModesCombineWithTheFrame) {
     mesh_component white = make_quad(0, 0, 32, 64, 0xFFFFFFFF);
     mesh_component half_red = make_quad(32, 0, 64, 64, 0xFF000080);

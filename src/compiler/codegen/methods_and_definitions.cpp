@@ -9,7 +9,9 @@
 #include <llvm/IR/CFG.h>
 #include <llvm/IR/Instructions.h>
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 #include <unordered_set>
 
 #include "compiler/codegen/codegen_support.h"
@@ -379,7 +381,11 @@ void Types::run_function_passes(llvm::Function* function) {
     std::vector<llvm::Value*> deleted = codegen_->run_function_passes(function);
     if (deleted.empty()) return;
     std::unordered_set<llvm::Value*> gone(deleted.begin(), deleted.end());
+    // Every record is looked at (a parameter's or a copied one may hold a deleted value too), but only
+    // one within the deleted values' span of addresses is looked up.
+    auto [low, high] = std::minmax_element(deleted.begin(), deleted.end(), std::less<llvm::Value*>());
+    const std::less_equal<llvm::Value*> at_most;
     for (ValueRecord& v : value_store_)
-        if (v.value && gone.count(v.value)) v.value = nullptr;
+        if (v.value && at_most(*low, v.value) && at_most(v.value, *high) && gone.count(v.value)) v.value = nullptr;
     for (llvm::Value* value : deleted) values_.erase(value);
 }

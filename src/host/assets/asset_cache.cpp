@@ -155,7 +155,9 @@ bool AssetCacheBase::remove(const std::u16string& key) {
     std::u16string map_key = cache_key(key);
     WriteLockGuard hold(lock_, lock_timeout_ms_);
     if (!hold.held()) return false;
-    return entries_.erase(map_key) > 0;
+    if (entries_.erase(map_key) == 0) return false;
+    removals_.fetch_add(1, std::memory_order_release);
+    return true;
 }
 
 bool AssetCacheBase::remove_key_variants(const std::u16string& key) {
@@ -167,6 +169,7 @@ bool AssetCacheBase::remove_key_variants(const std::u16string& key) {
         if (key_stem(it->first) == stem) {
             it = entries_.erase(it);
             removed = true;
+            removals_.fetch_add(1, std::memory_order_release);
         } else {
             ++it;
         }
@@ -225,6 +228,7 @@ void AssetCacheBase::purge(int32_t max_age) {
         Entry& entry = *it->second;
         if (entry.use_count() == 0 && entry.evictable() && entry.age_.fetch_add(1) + 1 >= max_age) {
             it = entries_.erase(it);  // users still holding the entry keep it alive
+            removals_.fetch_add(1, std::memory_order_release);
         } else {
             ++it;
         }
@@ -236,6 +240,7 @@ void AssetCacheBase::clear() {
     WriteLockGuard hold(lock_, lock_timeout_ms_);
     if (!hold.held()) return;
     entries_.clear();
+    removals_.fetch_add(1, std::memory_order_release);
 }
 
 void AssetCacheBase::set_loader_delays(uint32_t delay_when_empty_ms, uint32_t delay_between_requests_ms) {

@@ -154,6 +154,9 @@ public:
 
     // Number of stored entries (0 when the lock wait runs out).
     size_t size();
+    // How many times entries have left the map (removed, purged or cleared). While it stays the
+    // same, an entry a lookup answered from the map is still the one stored under its key.
+    uint64_t removal_count() const { return removals_.load(std::memory_order_acquire); }
     // True while the loader thread has been started and not stopped.
     bool loader_started() const { return loader_started_.load(); }
     const AsyncLoadThread& loader() const { return loader_; }
@@ -183,6 +186,7 @@ private:
     void reset_stored_use_counts();
 
     std::map<std::u16string, EntryRef> entries_;
+    std::atomic<uint64_t> removals_{0};  // see removal_count; raised under the write lock
     AsyncLoadThread loader_;
     std::atomic<bool> loader_started_{false};
     ReaderWriterLock lock_;

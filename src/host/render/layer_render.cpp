@@ -58,8 +58,12 @@ void inherit_state(visobj& v, const visobj* parent) {
 // The object's draw step and its mesh components with the given matrices.
 void draw_components(Renderer* renderer, object* obj, const mat4& projection, const mat4& view, const mat4& world) {
     visobj& v = vis(obj);
-    // The effect's shader takes its programs and parameters before the object builds its geometry.
-    if (v.CALCULATED_EFFECT) effect_collect_parameters(v.CALCULATED_EFFECT, nullptr);
+    // The effect's shader takes its programs and parameters before the object builds its geometry;
+    // meshes the renderer gathered before are drawn first, without them.
+    if (v.CALCULATED_EFFECT) {
+        renderer->flush();
+        effect_collect_parameters(v.CALCULATED_EFFECT, nullptr);
+    }
     if (!v.RENDER_CALLBACK || v.RENDER_CALLBACK(obj) != 0) return;
     for (int32_t i = 0; i < v.mesh_component_count && v.mesh_components; ++i) {
         visobj_apply_material_to_component(&v, i);
@@ -123,6 +127,9 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
         g_undrawn_windows = &undrawn_windows;
     }
 
+    // Runs of small meshes may reach the device together while the pass runs (flushed at its end).
+    const bool was_gathering = render && renderer->set_gathering(true);
+
     const vec2 scale = display_scale();
     const ViewportRect viewport = renderer ? renderer->viewport : ViewportRect{0, 0, 0, 0};
     mat4 projection = mat4_identity();
@@ -131,15 +138,35 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
                                 viewport.bottom / scale.y, viewport.top / scale.y, 0, 1000);
     const mat4 view = mat4_identity();
 
-    // One object of the walk; answers whether its children are to be visited.
-    auto step = [&](object* u) -> bool {
-        if (!is_visobj_2d(u->type)) return !is_visobj_3d(u->type);  // cameras draw 3D objects
+    // A pass meets few classes, most often the same one many times in a row: their kinds are asked
+    // of the registry once per run of one class.
+    struct Kinds {
+        int32_t type = 0;
+        bool known = false, visual_2d = false, visual_3d = false, native_window = false, camera = false;
+    };
+    Kinds last;
+    auto kinds_of = [&](int32_t type) -> const Kinds& {
+        if (last.known && last.type == type) return last;
+        last.type = type;
+        last.known = true;
+        last.visual_2d = is_visobj_2d(type);
+        last.visual_3d = !last.visual_2d && is_visobj_3d(type);
+        last.native_window = last.visual_2d && is_native_window(type);
+        last.camera = last.visual_2d && is_visobj_camera(type);
+        return last;
+    };
+
+    // One object of the walk (its tree node, null for an object outside the tree); answers whether
+    // its children are to be visited.
+    auto step = [&](object* u, Node* node) -> bool {
+        const Kinds kinds = kinds_of(u->type);
+        if (!kinds.visual_2d) return !kinds.visual_3d;  // cameras draw 3D objects
         visobj_2d& v = vis2d(u);
         const bool is_root = u == start && start_is_root;
         object* t = nullptr;
-        if (!is_root)
-            for (object* a = tree_parent(u); a && !t; a = tree_parent(a))
-                if (is_visobj_2d(a->type)) t = a;
+        if (!is_root && node)
+            for (Node* a = node->parent; a && a->obj && !t; a = a->parent)
+                if (kinds_of(a->obj->type).visual_2d) t = a->obj;
         if (t && (!vis(t).CALCULATED_VISIBILITY || vis(t).culled)) return false;
 
         object* clip = v.clip_object;
@@ -181,7 +208,7 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
             return false;
         }
 
-        if (is_native_window(u->type)) {
+        if (kinds.native_window) {
             if (GcVector<object*>* undrawn = g_undrawn_windows) {
                 native_windows.push_back(u);
                 undrawn->erase(std::remove(undrawn->begin(), undrawn->end(), u), undrawn->end());
@@ -190,12 +217,12 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
         }
         if (render)
             draw_components(renderer, u, v.base.projection_matrix, v.base.view_matrix, v.base.world_matrix);
-        if (is_visobj_camera(u->type)) render_camera_view(u, render);
+        if (kinds.camera) render_camera_view(u, render);
         return true;
     };
 
     auto walk = [&](auto& self, Node* node) -> void {
-        if (!step(node->obj)) return;
+        if (!step(node->obj, node)) return;
         for (Node* c = node->first_child; c; c = c->next)
             if (c->obj) self(self, c);
     };
@@ -205,9 +232,12 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
     } else if (Node* node = node_of(start)) {
         walk(walk, node);
     } else {
-        step(start);  // an object outside the tree (a clip shape) is drawn alone
+        step(start, nullptr);  // an object outside the tree (a clip shape) is drawn alone
     }
 
+    // What the renderer gathered of this pass is on the device when the pass returns (a nested
+    // pass leaves it to the pass it runs in).
+    if (render) renderer->set_gathering(was_gathering);
     if (!places_windows) return;
     g_undrawn_windows = nullptr;
     if (g_native_window_hooks.hide)

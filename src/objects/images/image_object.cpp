@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "host/assets/asset_caches.h"
+#include "objects/images/image_cache_lookups.h"
 #include "objects/images/image_objects.h"
 #include "support/core/clock.h"
 #include "support/images/image_files.h"
@@ -37,6 +38,7 @@ void image_init(image* self) {
 void image_destroy(image* self) {
     image_hit_mask_free(self->hit_mask);
     self->hit_mask = nullptr;
+    image_forget_cache_entries(self);
     visobj_destroy(&self->base.base);
 }
 
@@ -93,8 +95,7 @@ bool image_follow_loading(image* self) {
 TextureRegion* image_texture_region(image* self, bool mipmaps) {
     AssetCaches* caches = process_asset_caches();
     if (!caches) return nullptr;
-    auto texture_entry = texture_cache_get(caches->texture_cache, string_to_wstring(self->filename),
-                                           self->max_width, self->max_height, mipmaps);
+    auto texture_entry = texture_cache_entry_of(self, caches->texture_cache, mipmaps);
     if (!texture_entry || !caches->texture_cache.load_now(texture_entry)) return nullptr;
     TextureRegion* region = texture_entry->region();
     if (!region || !region->page || region_prepare(region) != 0) return nullptr;
@@ -106,11 +107,10 @@ void set_image_clock_for_tests(uint32_t (*clock)()) { g_clock = clock; }
 uint32_t image_clock() { return g_clock ? g_clock() : milliseconds(); }
 
 std::shared_ptr<ImageCacheEntry> image_load_entry(image* self) {
-    std::u16string name = string_to_wstring(self->filename);
-    if (name.empty()) return nullptr;
+    if (!self->filename || self->filename->empty()) return nullptr;
     AssetCaches* caches = process_asset_caches();
     if (!caches) return nullptr;
-    auto entry = image_cache_get(caches->image_cache, name, self->max_width, self->max_height);
+    auto entry = image_cache_entry_of(self, caches->image_cache);
     if (!entry) return nullptr;
     if (self->async)
         caches->image_cache.request_load(entry);

@@ -82,6 +82,11 @@ ModelBuilder* text_build_model(text_static_2d* self) {
     SYSTEM* system = g_system_source ? g_system_source() : nullptr;
     if (system && system->show_bounding_rectangle) add_debug_rectangles(self, n, system->debug_color, builder);
 
+    // Four vertices a drawn glyph: the lists are made that large at once instead of regrowing.
+    size_t quads = 0;
+    for (size_t i = 0; i < n; ++i)
+        for (const TextSpan& span : (*self->LINES)[i].spans) quads += span.glyphs.size();
+    builder->reserve_group_vertices(4 * quads);
     builder->set_transparent_alpha_channel(true);
     builder->set_diffuse(0xFFFFFFFF);
     builder->set_smoothing_group(3);

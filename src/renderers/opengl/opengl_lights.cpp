@@ -99,6 +99,7 @@ void OpenGLRenderer::switch_light(uint32_t device_light, const LightState& light
 }
 
 int32_t OpenGLRenderer::add_light(LIGHT* light) {
+    draw_batch();
     LightState state;
     if (added_lights >= max_lights - 1 || !read_light(light, &state)) return -1;
     added_lights += 1;
@@ -113,6 +114,7 @@ int32_t OpenGLRenderer::add_light(LIGHT* light) {
 }
 
 int32_t OpenGLRenderer::clear_lights() {
+    draw_batch();
     if (context_ok_)
         for (int32_t i = 1; i <= added_lights; ++i) glDisable(GL_LIGHT0 + i);
     added_lights = 0;
@@ -120,6 +122,7 @@ int32_t OpenGLRenderer::clear_lights() {
 }
 
 int32_t OpenGLRenderer::apply_lights(const std::vector<LIGHT*>& lights) {
+    draw_batch();
     std::vector<LightState> next;
     next.reserve(lights.size());
     for (LIGHT* light : lights) {

@@ -164,6 +164,7 @@ void OpenGLRenderer::set_matrix_mode(uint32_t mode) {
 }
 
 int32_t OpenGLRenderer::begin_frame() {
+    draw_batch();
     if (!context_ok_) return -1;
     // Other parts of the program (hosted web pages) draw with OpenGL contexts of their own on this
     // thread between frames: the window's context is made current again for each frame.
@@ -194,6 +195,7 @@ int32_t OpenGLRenderer::begin_frame() {
 }
 
 int32_t OpenGLRenderer::end_frame() {
+    draw_batch();
     if (!context_ok_) return -1;
     flush();
     if (render_target) return 0;
@@ -212,6 +214,7 @@ int32_t OpenGLRenderer::render_refresh() {
 uint32_t OpenGLRenderer::to_device_color(uint32_t color) { return __builtin_bswap32(color); }
 
 int32_t OpenGLRenderer::clear_depth() {
+    draw_batch();
     flush();
     if (!context_ok_ || !depth_clear_pending) return 0;
     if (!depth_writes_on) glDepthMask(GL_TRUE);
@@ -226,6 +229,7 @@ bool OpenGLRenderer::supports_npot_textures() { return false; }
 int32_t OpenGLRenderer::max_texture_size() { return max_texture_size_; }
 
 int32_t OpenGLRenderer::set_color_mask(int32_t mask) {
+    draw_batch();
     if (mask == color_mask) return 0;
     color_mask = mask;
     if (context_ok_) glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
@@ -233,6 +237,7 @@ int32_t OpenGLRenderer::set_color_mask(int32_t mask) {
 }
 
 int32_t OpenGLRenderer::set_stencil_mode(int32_t mode) {
+    draw_batch();
     if (!context_ok_) return 0;
     switch (mode) {
     case 0:

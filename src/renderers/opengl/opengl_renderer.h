@@ -14,6 +14,7 @@
 #include <string>
 
 #include "renderers/gl_surface.h"
+#include "renderers/mesh_batch.h"
 #include "renderers/null_renderer.h"
 
 // The four channels of a 0xRRGGBBAA colour as device fractions (channel / 255).
@@ -23,6 +24,8 @@ void colour_to_floats(uint32_t colour, float out[4]);
 class OpenGLTexture : public Texture {
 public:
     OpenGLTexture(uint32_t kind, uint32_t flags, int32_t width, int32_t height) : Texture(kind, flags, width, height) {}
+    // Meshes the active renderer gathered are drawn while the texture they may use is still whole.
+    ~OpenGLTexture() override;
 
     uint32_t texture_name = 0;
     uint32_t pixel_format = 0;
@@ -48,6 +51,16 @@ public:
     int32_t end_frame() override;
     // Byte swap: the colour's bytes lie R, G, B, A in memory.
     uint32_t to_device_color(uint32_t color) override;
+    // While gathering, small unlit meshes in a row that share all state but their world are
+    // gathered (MeshBatch) and drawn as one when anything else happens: another draw, a state
+    // change, a texture or device operation, a flush or the end of gathering. Others are drawn at
+    // once.
+    int32_t draw_mesh(const RenderMatrix& projection, const RenderMatrix& view, const RenderMatrix& world,
+                      uint32_t tint, int32_t blend_mode, mesh_component& component) override;
+    // Draws the gathered meshes.
+    void flush() override;
+    // Turning it off draws the gathered meshes.
+    bool set_gathering(bool on) override;
     int32_t draw_mesh_component(mesh_component& component) override;
     // Deletes the buffer object held in the component's buffer cell and zeroes the cell; 0.
     int32_t release_mesh_buffers(mesh_component& component) override;
@@ -97,7 +110,13 @@ public:
     // As the cache's, and the effect's shader is unbound when it is the one in use.
     void forget_effect(const struct effect* gone) override;
 
+protected:
+    // Draws the gathered meshes before a set operation changes the state.
+    void before_state_change() override;
+
 private:
+    // Draws and empties the batch (nothing when empty or already drawing it).
+    void draw_batch();
     void select_unit(int unit);
     void bind_texture_on(int unit, uint32_t name);
     void set_matrix_mode(uint32_t mode);
@@ -142,4 +161,7 @@ private:
     bool texcoord_array_on_[4] = {false, false, false, false};
     uint32_t matrix_mode_ = 0;
     Shader* bound_shader_ = nullptr;  // the shader of the last applied effect, or null
+    MeshBatch batch_;
+    bool gathering_ = false;
+    bool drawing_batch_ = false;
 };

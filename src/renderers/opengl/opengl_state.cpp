@@ -277,6 +277,7 @@ void OpenGLRenderer::apply_effect_shader() {
 }
 
 void OpenGLRenderer::forget_effect(const struct effect* gone) {
+    draw_batch();
     NullRenderer::forget_effect(gone);
     if (gone && bound_shader_ && bound_shader_ == gone->SHADER) {
         if (context_ok_) bound_shader_->unbind();
@@ -367,6 +368,7 @@ void OpenGLRenderer::set_color_array(int32_t stride, const void* pointer) {
 }
 
 int32_t OpenGLRenderer::draw_mesh_component(mesh_component& component) {
+    draw_batch();
     if (!context_ok_ || component.vertex_count <= 0 || component.index_count <= 0 || !component.vertices) return 0;
     GLenum mode;
     int32_t primitives;
@@ -414,6 +416,7 @@ int32_t OpenGLRenderer::draw_mesh_component(mesh_component& component) {
 }
 
 int32_t OpenGLRenderer::release_mesh_buffers(mesh_component& component) {
+    draw_batch();
     auto* cell = static_cast<GLuint*>(component.VBO);
     if (context_ok_ && buffer_objects_ && cell && *cell) {
         glDeleteBuffersARB(1, cell);

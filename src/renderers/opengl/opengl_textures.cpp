@@ -54,7 +54,12 @@ const char* frame_buffer_status_text(GLenum status) {
 
 }  // namespace
 
+OpenGLTexture::~OpenGLTexture() {
+    if (auto* renderer = dynamic_cast<OpenGLRenderer*>(active_renderer())) renderer->flush();
+}
+
 Texture* OpenGLRenderer::create_texture(uint32_t kind, uint32_t flags, int32_t width, int32_t height) {
+    draw_batch();
     Formats formats;
     if (!context_ok_ || !formats_of(kind, &formats) || width <= 0 || height <= 0) return nullptr;
     auto* t = new OpenGLTexture(kind, flags, width, height);
@@ -79,6 +84,7 @@ void OpenGLRenderer::restore_unit0_binding(uint32_t used_name) {
 }
 
 int32_t OpenGLRenderer::realize_texture(Texture* texture) {
+    draw_batch();
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     Formats formats;
     if (!context_ok_ || !t || !formats_of(t->kind, &formats)) return -1;
@@ -101,6 +107,7 @@ int32_t OpenGLRenderer::realize_texture(Texture* texture) {
 }
 
 int32_t OpenGLRenderer::release_texture(Texture* texture) {
+    draw_batch();
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     if (!context_ok_ || !t) return -1;
     for (int64_t& bound : bound_texture_)
@@ -121,6 +128,7 @@ int32_t OpenGLRenderer::release_texture(Texture* texture) {
 
 int32_t OpenGLRenderer::update_texture(Texture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
                                        const void* pixels) {
+    draw_batch();
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     if (!context_ok_ || !t || !pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > t->width ||
         y + height > t->height)
@@ -138,6 +146,7 @@ int32_t OpenGLRenderer::update_texture(Texture* texture, int32_t x, int32_t y, i
 }
 
 int32_t OpenGLRenderer::read_texture(Texture* texture, int32_t, int32_t, int32_t, int32_t, void* destination) {
+    draw_batch();
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     if (!context_ok_ || !t || !destination) return -1;
     int unit = active_unit_ < 0 ? 0 : active_unit_;
@@ -192,6 +201,7 @@ void OpenGLRenderer::attach_frame_buffer(OpenGLTexture& t) {
 }
 
 int32_t OpenGLRenderer::set_render_target(Texture* texture) {
+    draw_batch();
     if (!context_ok_) return -1;
     color_mask = 0xF;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -203,6 +203,14 @@ mat4 mat4_look_at(const vec3& eye, const vec3& target, const vec3& up) {
 
 mat4 visual_local_matrix_2d(const vec2& origin, const vec2& scale, const vec2& skew, float angle_degrees,
                             const vec2& position) {
+    // Most objects are only placed: their transform is the move alone, which the chain below also
+    // answers after testing each of its identity factors element by element. The same elements
+    // come out (a zero position keeps the chain's move by -origin, whose zeros may be negative).
+    if (origin.x == 0 && origin.y == 0 && scale.x == 1 && scale.y == 1 && skew.x == 0 && skew.y == 0 &&
+        angle_degrees == 0) {
+        if (position.x == 0 && position.y == 0) return mat4_translation(-origin.x, -origin.y, 0);
+        return mat4_translation(position.x, position.y, 0);
+    }
     mat4 k = mat4_scaling(scale.x, scale.y, 1);
     k.m[1] = skew.y;
     k.m[4] = skew.x;

@@ -1,6 +1,7 @@
 // The immediate-mode model builder: groups, index emission per primitive kind, material state.
 #include "support/models/model_builder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -59,6 +60,10 @@ void ModelBuilder::find_or_create_group() {
         }
     }
     auto group = std::make_unique<Group>();
+    if (group_reserve_ > 0) {
+        group->vertices.reserve(group_reserve_);
+        group->indices.reserve(group_reserve_ + group_reserve_ / 2);
+    }
     group->primitive_class = wanted;
     material_copy(&group->look, &material_);
     current_ = group.get();
@@ -129,6 +134,10 @@ void ModelBuilder::add_vertex_xyz(vec3 position) { add_vertex(position, vec2{0, 
 void ModelBuilder::add_vertex_xy_uv(vec2 position, vec2 uv) { add_vertex(vec3{position.x, position.y, 0}, uv); }
 
 void ModelBuilder::add_vertex_xy(vec2 position) { add_vertex(vec3{position.x, position.y, 0}, vec2{0, 0}); }
+
+void ModelBuilder::reserve_group_vertices(size_t vertices) {
+    group_reserve_ = std::min(vertices, static_cast<size_t>(kGroupVertexLimit));
+}
 
 void ModelBuilder::set_normal(vec3 normal) { template_.normal = normal; }
 

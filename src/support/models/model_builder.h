@@ -79,6 +79,11 @@ public:
     // The smoothing group plus one, marking the material changed.
     void next_smoothing_group();
 
+    // Groups made from now on reserve room for this many vertices (up to a group's limit) and half
+    // as many indices again: a caller that knows the size of what it builds spares the lists'
+    // regrowth.
+    void reserve_group_vertices(size_t vertices);
+
     // Makes one mesh component per group, in group order, on the builder's own model part, each with
     // a copy of its group's material; the groups' lists are emptied.
     void apply_group_materials();
@@ -124,4 +129,5 @@ private:
     std::vector<std::unique_ptr<Group>> groups_;
     std::vector<uint16_t> pending_;
     int32_t snap_mode_ = 0;
+    size_t group_reserve_ = 0;
 };

@@ -2,36 +2,25 @@
 
 #include <json/json.h>
 
-#include <climits>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "support/core/error_log.h"
 #include "support/core/gc_growth_scope.h"
-#include "support/core/text_codecs.h"
 #include "support/core/type_queries.h"
-#include "support/values/var_utils.h"
+#include "support/text/json_direct_reader.h"
+#include "support/text/json_flat_map.h"
 
 namespace {
-
-// A variant for an integer, of the narrowest of int32, uint32, int64 that holds it.
-VAR* integer_variant(int64_t value) {
-    if (value >= INT32_MIN && value <= INT32_MAX) return to__PZ3var__i(static_cast<int32_t>(value));
-    if (value >= 0 && value <= UINT32_MAX) return to__PZ3var__j(static_cast<uint32_t>(value));
-    return to__PZ3var__x(value);
-}
 
 // The variant of a scalar value; null for arrays and objects. Reads only through the accessor that
 // matches the value's own type, so no conversion can throw.
 VAR* scalar_variant(const Json::Value& value) {
     switch (value.type()) {
         case Json::nullValue: return to__PZ3var__PZ6string(nullptr);
-        case Json::intValue: return integer_variant(value.asLargestInt());
-        case Json::uintValue: {
-            uint64_t u = value.asLargestUInt();
-            return u <= UINT32_MAX ? to__PZ3var__j(static_cast<uint32_t>(u)) : to__PZ3var__y(u);
-        }
+        case Json::intValue: return json_integer_variant(value.asLargestInt());
+        case Json::uintValue: return json_unsigned_variant(value.asLargestUInt());
         case Json::realValue: return to__PZ3var__d(value.asDouble());
         case Json::booleanValue: return to__PZ3var__b(value.asBool());
         case Json::stringValue: {
@@ -39,9 +28,7 @@ VAR* scalar_variant(const Json::Value& value) {
             const char* end = nullptr;
             value.getString(&begin, &end);
             string* s = begin ? string_from_std_string(std::string(begin, end)) : nullptr;
-            VAR* v = to__PZ3var__PZ6string(s);
-            string_release(s);
-            return v;
+            return var_holding__PZ3var__iPv(TYPE_STRING, s);
         }
         default: return nullptr;
     }
@@ -128,68 +115,38 @@ bool lexically_valid(const std::string& text, std::string* error) {
     return true;
 }
 
-// Flattens a parsed document into one map, keeping one path buffer for the whole walk. Every key and
-// variant is a fresh block that the result keeps, so the heap grows for them rather than collecting
-// on every block, each collection marking the growing result again.
+// Flattens a parsed document into one map (inside the caller's growth scope).
 class Flattener {
 public:
     MAP* run(const Json::Value& root) {
-        GcGrowthScope growth;
         walk(root);
-        return result_;
+        return map_.result();
     }
 
 private:
     // Depth is bounded by the reader's nesting limit.
     void walk(const Json::Value& value) {
-        size_t length = path_.size();
+        size_t length = map_.path_length();
         if (value.isArray()) {
             for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
-                path_ += u'[';
-                append_decimal(i);
-                path_ += u']';
+                map_.append_index(i);
                 walk(value[i]);
-                path_.resize(length);
+                map_.cut_path(length);
             }
         } else if (value.isObject()) {
             for (auto it = value.begin(); it != value.end(); ++it) {
-                if (length) path_ += u'.';
                 const char* end = nullptr;
                 const char* name = it.memberName(&end);
-                path_ += utf8_string_to_wide(std::string(name, end));
+                map_.append_member(name, static_cast<size_t>(end - name));
                 walk(*it);
-                path_.resize(length);
+                map_.cut_path(length);
             }
         } else {
-            store(scalar_variant(value));
+            map_.store(scalar_variant(value));
         }
     }
 
-    void append_decimal(Json::ArrayIndex i) {
-        char16_t digits[16];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char16_t>(u'0' + i % 10);
-            i /= 10;
-        } while (i);
-        while (count) path_ += digits[--count];
-    }
-
-    // The variant under the current path, as a creating access by string key stores it (the map
-    // owns the key; null for the empty path); a repeated path: the later value wins.
-    void store(VAR* v) {
-        MAP* m = map_ensure(&result_, TYPE_VAR);
-        string* key = string_from_wstring(path_);
-        auto [entry, added] = m->str_map->try_emplace(key, 0);
-        if (!added) {
-            string_release(key);
-            var_release(reinterpret_cast<VAR*>(entry->second));
-        }
-        entry->second = reinterpret_cast<intptr_t>(v);
-    }
-
-    std::u16string path_;
-    MAP* result_ = nullptr;
+    JsonFlatMap map_;
 };
 
 MAP* refuse(const std::string& errors) {
@@ -199,17 +156,13 @@ MAP* refuse(const std::string& errors) {
 
 }  // namespace
 
-extern "C" {
-
-MAP* json__PA_PZ3var__PZ6string(const string* text) {
-    // An empty text is no JSON document either.
-    if (string_is_empty(text)) return refuse("* Line 1, Column 1\n  Syntax error: value, object or array expected.\n");
-    std::string utf8 = string_to_utf8(text);
+MAP* json_read_parsed(const std::string& utf8) {
     try {
         Json::Value root;
         std::string errors;
         if (!strict_reader()->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors)) return refuse(errors);
         if (!lexically_valid(utf8, &errors)) return refuse(errors);
+        GcGrowthScope growth;
         return Flattener().run(root);
     } catch (const std::exception& e) {
         // The parser throws when nesting exceeds its limit.
@@ -217,6 +170,21 @@ MAP* json__PA_PZ3var__PZ6string(const string* text) {
     } catch (...) {
         return nullptr;
     }
+}
+
+extern "C" {
+
+MAP* json__PA_PZ3var__PZ6string(const string* text) {
+    // An empty text is no JSON document either.
+    if (string_is_empty(text)) return refuse("* Line 1, Column 1\n  Syntax error: value, object or array expected.\n");
+    std::string utf8 = string_to_utf8(text);
+    MAP* read = nullptr;
+    {
+        // Every key and variant of the result is a fresh block that the result keeps.
+        GcGrowthScope growth;
+        if (json_read_direct(utf8, &read)) return read;
+    }
+    return json_read_parsed(utf8);
 }
 
 }  // extern "C"

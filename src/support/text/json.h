@@ -8,7 +8,14 @@
 // "1.", ".5"), raw control characters in strings and nesting deeper than 1000 are refused.
 #pragma once
 
+#include <string>
+
 #include "support/values/map_support.h"
+
+// The full reader on UTF-8 text: parsed whole (a tree of the document), checked, then flattened; the
+// native reads plain documents without the tree (json_direct_reader.h) and this one the rest, with the
+// warning for a text that is not JSON.
+MAP* json_read_parsed(const std::string& utf8);
 
 extern "C" {
 // (JSON text) -> map (element type var) from each scalar's path to a new variant: null as the empty

@@ -9,7 +9,9 @@ over HTTPS; requests go out with the session key, byte for byte as the fake expe
 land in the store tables and their replies reach the user interface; the same request again is
 answered from the cache without a request; a sign-in with remember keeps the user (password
 scrambled) and signs the next signed request, which the fake checks; a request whose session expired
-is sent again after a new session, with one reply; a refused anonymous session refuses the region;
+is sent again after a new session, with one reply; each catalogue, search, artist and automix request
+goes out as its address and stores its rows; a malformed reply is answered as failed and a stalled one
+with the time-out text; a refused anonymous session refuses the region;
 the fake found nothing wrong with any request; and the engine's log, at its most verbose level,
 holds none of the texts the fake notes as secrets.
 """
@@ -181,6 +183,57 @@ def store_session_and_requests(home, engine_program, peer_program, store):
     check("a malformed reply is answered as failed", [p.get(P.packet_key_error) for p in got], [P.error_store_malformed_reply])
     check("and leaves no result rows", music_rows(home, "SELECT * FROM [engine_request] WHERE [query_id] = '"
                                                 + P.store_request_new_release_albums + "'"), [])
+
+    # Each catalogue, search, artist and automix request: its address byte for byte, its reply
+    # without an error, and rows of the records it names in their table.
+    key = store.sessions()[-1][0]
+    artist = C.ARTISTS[1]
+    album = C.ALBUMS[0]
+    term = "ærø m"
+    for n, (request_type, keys, target, table) in enumerate((
+            (P.store_request_top_albums, {"result_count": "3"}, f"/albums?maxResults=3&sessionKey={key}", "napster_album"),
+            (P.store_request_top_artists, {"result_count": "3"}, f"/artists?maxResults=3&sessionKey={key}", "napster_artist"),
+            (P.store_request_top_songs, {"result_count": "4"}, f"/tracks?maxResults=4&sessionKey={key}", "napster_track"),
+            (P.store_request_new_release_albums, {}, f"/albums/newreleases?sessionKey={key}", "napster_album"),
+            (P.store_request_albums_by_artist, {"artist_id": artist.id},
+             f"/albums/artist/{artist.id}?maxResults=50&sessionKey={key}", "napster_album"),
+            (P.store_request_genre_top_albums, {"genre_id": album.genre_id},
+             f"/albums/genre/{album.genre_id}?maxResults=50&sessionKey={key}", "napster_album"),
+            (P.store_request_artist_details, {"artist_id": artist.id}, f"/artists/{artist.id}?sessionKey={key}",
+             "napster_artist"),
+            (P.store_request_artist_bio, {"artist_id": artist.id}, f"/artists/{artist.id}/bio?sessionKey={key}",
+             "napster_artist"),
+            (P.store_request_search_track, {"search_term": term},
+             f"/search/tracks?maxResults=50&sessionKey={key}&searchTerm={percent_encoded(term)}", "napster_track"),
+            (P.store_request_search_album, {"search_term": term},
+             f"/search/albums?maxResults=50&sessionKey={key}&searchTerm={percent_encoded(term)}", "napster_album"),
+            (P.store_request_search_artist, {"search_term": term},
+             f"/search/artists?maxResults=50&sessionKey={key}&searchTerm={percent_encoded(term)}", "napster_artist"),
+            (P.store_request_automix, {"mix_type": "artist", "id_string": artist.id},
+             f"/automix/artist/{artist.id}?maxResults=20&sessionKey={key}", "napster_track"))):
+        seen = len(store.requests())
+        got = ask(ui, start, request_type, str(30 + n), **keys)
+        check(f"{request_type} goes out as its address", [line for line in targets(store, seen) if REST in line][:1],
+              [f"http GET {REST}{target}"])
+        check(f"{request_type} is answered without an error", [p.get(P.packet_key_error) for p in got], [None])
+        check(f"{request_type} stores rows in {table}", bool(music_rows(home, f"SELECT 1 FROM [{table}]")), True)
+
+    # A store album played: its first track streams from the store with the session key.
+    seen = len(store.requests())
+    E.send_packets(ui, [P.command(P.cmd_play_album, source=P.source_napster, album_id=bought.album_id)])
+    first_track = C.album(bought.album_id).track_ids[0]
+    stream = f"http GET {REST}/tracks/{first_track}?sessionKey={key}&mediaType=HTTP_STREAM_128_MP3"
+    check("a store album's first track is streamed from the store",
+          wait_for(lambda: [line for line in targets(store, seen) if line == stream]), [stream])
+
+    # A stalled reply: the engine's own time-out ends it with the runtime's text, told to the
+    # request that waited and as the store's time-out notice; the stall is then let go.
+    store.control("mode?mode=stall&count=1")
+    got = ask(ui, start, P.store_request_top_artists, "15", result_count="1")
+    check("a stalled reply ends in the time-out text", [p.get(P.packet_key_error) for p in got], [P.http_timeout_error_text])
+    check("and the time-out is told", any(p.get(P.packet_key_msg) == P.store_msg_http_timeout
+                                          for p in E.packets_from(ui, "10", start)), True)
+    store.control("release")
 
     check("the fake found nothing wrong with any request", store.problems(), [])
     log = engine.all_lines()

@@ -207,7 +207,7 @@ def directory_requests(home, engine_program, peer_program, directory):
     check("a stalled directory: the time-out under the request's id",
           (answer.get(P.packet_key_request_id), bool(answer.get(P.packet_key_error))), ("7", True))
     check("a stalled directory: the time-out notice as well",
-          any(p.get(P.packet_key_engine) == P.eng_napster and p.get(P.radio_timeout_notice_key) == P.radio_timeout_notice
+          any(p.get(P.packet_key_engine) == P.eng_napster and p.get(P.packet_key_msg) == P.store_msg_http_timeout
               for p in packets_from(ui, "10", start)), True)
     directory.set_mode("normal")
     start = len(ui.packets())

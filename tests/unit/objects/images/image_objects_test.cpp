@@ -280,6 +280,55 @@ TEST_F(ImageObjects, DrawingUsesTheTextureCacheRegion) {
     EXPECT_EQ(picture->base.base.mesh_components[0], first) << "the component is reused";
 }
 
+// A frame shows what the caches answer for the object's name and limits now: after the name was
+// rewritten in place, a limit changed, or the entry left a cache, never the entry of an earlier frame;
+// and an entry drawn every frame is kept fresh in its cache as a lookup keeps it.
+TEST_F(ImageObjects, EachFrameShowsTheCachesEntryForTheNameAndLimitsOfNow) {
+    AssetCaches* caches = process_asset_caches();
+    image* picture = make_image();
+    const std::string wide = grey_png("wide.png", 16, 8), square = grey_png("square.png", 4, 4);
+    assign(picture, wide);
+    auto drawn_texture = [&]() -> Texture* {
+        EXPECT_EQ(_image_2d_render_callback(&picture->base.base.base), 0);
+        return picture->base.base.mesh_components[0]->material.texture0.TEXTURE;
+    };
+    auto texture_entry = [&](const std::string& file, int32_t max_width) {
+        return texture_cache_get(caches->texture_cache, utf8_string_to_wide(file), max_width, 0, true);
+    };
+    ASSERT_TRUE(drawn_texture());
+    auto first = texture_entry(wide, 0);
+    ASSERT_TRUE(first && first->region());
+
+    for (int frame = 0; frame < 4; ++frame) {
+        caches->texture_cache.purge(2);
+        caches->image_cache.purge(2);
+        drawn_texture();
+    }
+    EXPECT_EQ(texture_entry(wide, 0), first) << "drawn every frame, the entry never aged out";
+
+    *picture->filename = string(utf8_string_to_wide(square).c_str());  // rewritten without the setter
+    drawn_texture();
+    EXPECT_EQ(picture->base.native.x, 4.0f) << "the frame follows the name's new text";
+    EXPECT_TRUE(texture_entry(square, 0)->region());
+
+    picture->max_width = 2;
+    drawn_texture();
+    EXPECT_EQ(picture->base.native.x, 2.0f) << "the frame follows the new limit";
+    auto limited = texture_entry(square, 2);
+    ASSERT_TRUE(limited->region());
+
+    // The removed entry lives on while held here; the frame still asks the cache again.
+    ASSERT_TRUE(caches->texture_cache.remove(utf8_string_to_wide(square)));
+    drawn_texture();
+    auto again = texture_entry(square, 2);
+    ASSERT_TRUE(again && again->region()) << "the draw stored a new entry";
+    EXPECT_NE(again, limited);
+    const texture& drawn = picture->base.base.mesh_components[0]->material.texture0;
+    EXPECT_EQ(drawn.EXTENT.x, again->region()->uv[0]);
+    EXPECT_EQ(drawn.EXTENT.y, again->region()->uv[1]);
+    EXPECT_TRUE(drawn.EXTENT.x != limited->region()->uv[0] || drawn.EXTENT.y != limited->region()->uv[1]);
+}
+
 TEST_F(ImageObjects, DeferredLoadingWaitsForTheFirstDraw) {
     image* picture = make_image();
     picture->defer_loading = true;

@@ -1,0 +1,35 @@
+// The OpenGL renderer's gathering of small meshes: a grid of covers costs one draw call per run of
+// covers on one texture page instead of one per cover.
+#include "renderers/opengl/opengl_renderer.h"
+#include "support/geometry/visual_matrix.h"
+
+int32_t OpenGLRenderer::draw_mesh(const RenderMatrix& projection, const RenderMatrix& view, const RenderMatrix& world,
+                                  uint32_t tint, int32_t blend_mode, mesh_component& component) {
+    if (!context_ok_ || !gathering_ || !MeshBatch::accepts(component)) {
+        draw_batch();
+        return NullRenderer::draw_mesh(projection, view, world, tint, blend_mode, component);
+    }
+    if (!batch_.matches(projection, view, tint, blend_mode, component)) draw_batch();
+    batch_.add(projection, view, world, tint, blend_mode, component);
+    return 0;
+}
+
+void OpenGLRenderer::draw_batch() {
+    if (batch_.empty() || drawing_batch_) return;
+    drawing_batch_ = true;
+    NullRenderer::draw_mesh(batch_.projection(), batch_.view(), mat4_identity(), batch_.tint(), batch_.blend_mode(),
+                            batch_.combined());
+    batch_.clear();
+    drawing_batch_ = false;
+}
+
+void OpenGLRenderer::flush() { draw_batch(); }
+
+bool OpenGLRenderer::set_gathering(bool on) {
+    const bool was = gathering_;
+    gathering_ = on;
+    if (!on) draw_batch();
+    return was;
+}
+
+void OpenGLRenderer::before_state_change() { draw_batch(); }
