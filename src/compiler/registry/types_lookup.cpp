@@ -20,6 +20,8 @@ bool is_integer_type_id(int32_t id) {
 
 TypeRecord* Types::type_record(int32_t id) const {
     if (id == TYPE_NONE || id == TYPE_LABEL || id == TYPE_UNKNOWN) return nullptr;
+    if (id >= 0 && static_cast<size_t>(id) < records_by_id_.size()) return records_by_id_[static_cast<size_t>(id)];
+    if (id >= 0 && id < kIndexedIds) return nullptr;
     auto it = records_.find(id);
     return it == records_.end() ? nullptr : it->second.get();
 }
