@@ -9,8 +9,10 @@
 //   2. In this process, with the collector's start and end of every stop of the world recorded:
 //      the player's heap (100,000 objects with a text each held, as a library's rows are) through
 //      600 frames that each make and drop 2,000 objects and texts and run the finalisers, as the
-//      frame loop does: the longest stop beside the goal of 20 ms; then the same 1,000,000
-//      instances as above made inside one method (the number of stops, their total and the longest).
+//      frame loop does: the longest collection (which the program waits for whole) beside the
+//      goal of 20 ms; then the same 1,000,000 instances as above made inside one method. Printed
+//      for each: the collections, their total and the longest, and the same of the stops of the
+//      world within them.
 //      The player's heap comes first, so that it meets a heap of its own size.
 #include <gc/gc.h>
 #include <cstdio>
@@ -116,31 +118,42 @@ const char kPlayerHeap[] =
 
 double now() { return bench::monotonic_seconds(); }
 
-// The stops of the world the collector reports, from the stop's start to the world's restart.
-struct Stops {
+// Spans the collector reports: its stops of the world (from the stop's start to the world's
+// restart) and its collections (start to end, which includes the sweep and the finalisation a
+// stopped world leaves for later; the thread that allocated waits for all of it).
+struct Spans {
     double started = 0;
     int count = 0;
     double total = 0;
     double longest = 0;
+    void begin() { started = now(); }
+    void end() {
+        if (started <= 0) return;
+        double span = now() - started;
+        started = 0;
+        ++count;
+        total += span;
+        if (span > longest) longest = span;
+    }
+};
+struct Stops {
+    Spans stops, collections;
     void reset() { *this = Stops{}; }
 };
 Stops g_stops;
 
 void GC_CALLBACK on_collection_event(GC_EventType event) {
-    if (event == GC_EVENT_PRE_STOP_WORLD) {
-        g_stops.started = now();
-    } else if (event == GC_EVENT_POST_START_WORLD && g_stops.started > 0) {
-        double stop = now() - g_stops.started;
-        g_stops.started = 0;
-        ++g_stops.count;
-        g_stops.total += stop;
-        if (stop > g_stops.longest) g_stops.longest = stop;
-    }
+    if (event == GC_EVENT_PRE_STOP_WORLD) g_stops.stops.begin();
+    else if (event == GC_EVENT_POST_START_WORLD) g_stops.stops.end();
+    else if (event == GC_EVENT_START) g_stops.collections.begin();
+    else if (event == GC_EVENT_END) g_stops.collections.end();
 }
 
 void print_stops(const char* what, double seconds) {
-    std::printf("  %-44s %6.2f s, %4d stops of the world, %7.1f ms stopped, longest %6.1f ms\n", what, seconds,
-                g_stops.count, g_stops.total * 1e3, g_stops.longest * 1e3);
+    std::printf("  %-46s %6.2f s: %4d collections, %7.1f ms in all, longest %6.1f ms; world stopped %7.1f ms, "
+                "longest %6.1f ms\n",
+                what, seconds, g_stops.collections.count, g_stops.collections.total * 1e3,
+                g_stops.collections.longest * 1e3, g_stops.stops.total * 1e3, g_stops.stops.longest * 1e3);
 }
 
 bool run_method(Layer& layer, const char* method, int32_t count) {
@@ -170,8 +183,9 @@ bool measure_stops() {
                 gc_run_finalizers();
             }
             print_stops("600 frames of 2,000 objects over 100,000 held", now() - start);
-            std::printf("  longest stop with the player's heap %.1f ms; goal under %.0f ms: %s\n", g_stops.longest * 1e3,
-                        kGoalPauseMs, g_stops.longest * 1e3 < kGoalPauseMs ? "met" : "NOT met");
+            double longest_ms = g_stops.collections.longest * 1e3;
+            std::printf("  longest collection with the player's heap %.1f ms; goal under %.0f ms: %s\n", longest_ms,
+                        kGoalPauseMs, longest_ms < kGoalPauseMs ? "met" : "NOT met");
         }
         set_current_layer(nullptr);
         forget_loaded_script(layer);
@@ -205,7 +219,13 @@ bool measure_stops() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // With --incremental the collector marks in steps between allocations (the mode the runtime
+    // does not use), to show what that would do to the stops.
+    if (argc > 1 && std::string(argv[1]) == "--incremental") {
+        GC_enable_incremental();
+        std::printf("the collector's incremental mode is on in this process\n");
+    }
     bench::print_machine_load();
     std::string folder = bench::make_work_folder("objects_bench");
     for (auto [name, text] : {std::pair{"objects.u", kOurs}, std::pair{"objects.lua", kLua},
