@@ -219,13 +219,7 @@ bool measure_stops() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // With --incremental the collector marks in steps between allocations (the mode the runtime
-    // does not use), to show what that would do to the stops.
-    if (argc > 1 && std::string(argv[1]) == "--incremental") {
-        GC_enable_incremental();
-        std::printf("the collector's incremental mode is on in this process\n");
-    }
+int main() {
     bench::print_machine_load();
     std::string folder = bench::make_work_folder("objects_bench");
     for (auto [name, text] : {std::pair{"objects.u", kOurs}, std::pair{"objects.lua", kLua},
