@@ -160,8 +160,14 @@ bool convert(const Types& t, const CallValue& c, int32_t param, Slot& slot, Call
     case TYPE_REAL32: case TYPE_ANGLE32: if (!number) return false; slot.f32 = static_cast<float>(as_real); return true;
     case TYPE_REAL64: if (!number) return false; slot.f64 = as_real; return true;
     case TYPE_STRING:
-        // Text becomes a new runtime string, as a script string argument would be; so does a C
-        // text given by address: the handler must never take the characters for a string object.
+        // A value that came from a string variant passes that string itself, borrowed for the call
+        // as a direct call lends its argument: a raise with a text copies nothing.
+        if (c.variant && c.variant->type == TYPE_STRING && c.variant->payload.str) {
+            slot.ptr = c.variant->payload.str;
+            return true;
+        }
+        // Other text becomes a new runtime string, as a script string argument would be; so does a
+        // C text given by address: the handler must never take the characters for a string object.
         if (c.kind == CallValue::TEXT) { slot.ptr = string_from_utf8(c.text); return true; }
         if (c.kind == CallValue::ADDRESS && c.type == TYPE_CSTR && c.address) {
             slot.ptr = string_from_utf8(static_cast<const char*>(c.address));

@@ -650,6 +650,11 @@ private:
                *vec4_ = nullptr, *vertex_ = nullptr, *void_pointer_ = nullptr, *void_ = nullptr;
 
     std::map<int32_t, std::unique_ptr<TypeRecord>> records_;  // owns the records, in id order
+    // The records of ids from 0 up, indexed by id: every type test of compiled code and of run-time
+    // calls asks by id, often several times a call, and a tree lookup over thousands of records
+    // cost more than the rest of a raise. Ids outside it are found in records_.
+    std::vector<TypeRecord*> records_by_id_;
+    static constexpr int32_t kIndexedIds = 1 << 20;
     int32_t counter_ = 1;
     uint64_t serial_ = 0;
     uint64_t generation_ = 0;

@@ -45,6 +45,7 @@ Types::~Types() {
     // Values and records refer to LLVM objects: drop them before the module and the context.
     values_.clear();
     value_store_.clear();
+    records_by_id_.clear();
     records_.clear();
     codegen_->llvm.builder.reset();
     codegen_->llvm.module.reset();
@@ -61,6 +62,11 @@ TypeRecord* Types::add_record(std::unique_ptr<TypeRecord> record, bool fixed_id)
     TypeRecord* raw = record.get();
     assert(records_.find(raw->id) == records_.end() && "a type id is given once");
     records_[raw->id] = std::move(record);
+    if (raw->id >= 0 && raw->id < kIndexedIds) {
+        auto at = static_cast<size_t>(raw->id);
+        if (at >= records_by_id_.size()) records_by_id_.resize(at + 1, nullptr);
+        records_by_id_[at] = raw;
+    }
     return raw;
 }
 

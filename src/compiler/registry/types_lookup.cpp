@@ -7,7 +7,17 @@
 #include "compiler/registry/types.h"
 #include "support/core/symbol_names.h"
 
-int32_t intern_name(const std::string& name) { return symbol_id(name.c_str()); }
+int32_t intern_name(const std::string& name) {
+    // Run-time calls by name (raise, events) intern the same name call after call: the last one of
+    // each thread is answered without the symbol table's lock. An id never changes once given.
+    thread_local std::string last_name;
+    thread_local int32_t last_id = 0;
+    if (last_id != 0 && name == last_name) return last_id;
+    int32_t id = symbol_id(name.c_str());
+    last_name = name;
+    last_id = id;
+    return id;
+}
 
 bool is_unsigned_type_id(int32_t id) {
     return id == TYPE_UINT8 || id == TYPE_UINT16 || id == TYPE_UINT32 || id == TYPE_UINT64 || id == TYPE_BOOL;
@@ -20,6 +30,8 @@ bool is_integer_type_id(int32_t id) {
 
 TypeRecord* Types::type_record(int32_t id) const {
     if (id == TYPE_NONE || id == TYPE_LABEL || id == TYPE_UNKNOWN) return nullptr;
+    if (id >= 0 && static_cast<size_t>(id) < records_by_id_.size()) return records_by_id_[static_cast<size_t>(id)];
+    if (id >= 0 && id < kIndexedIds) return nullptr;
     auto it = records_.find(id);
     return it == records_.end() ? nullptr : it->second.get();
 }

@@ -26,9 +26,7 @@ std::string class_name_of(const Types& registry, const object* obj) {
 }  // namespace
 
 Layer::Node* Layer::node_of(const object* obj) const {
-    if (!obj) return nullptr;
-    auto it = tree_nodes_.find(const_cast<object*>(obj));
-    return it == tree_nodes_.end() ? nullptr : it->second;
+    return tree_nodes_.find(obj);
 }
 
 Layer::Node* Layer::new_node(object* obj) {
@@ -91,7 +89,7 @@ void Layer::tree_add(object* parent, object* child) {
         }
         unlink(old);
     }
-    tree_nodes_[child] = node;
+    tree_nodes_.put(node);
 }
 
 void Layer::forget_subtree(Node* node) {

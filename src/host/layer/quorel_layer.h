@@ -26,6 +26,7 @@
 #include <string>
 
 #include "compiler/registry/types.h"
+#include "host/layer/node_table.h"
 #include "platform/ipc/ipc.h"
 #include "support/core/frame_clock.h"
 #include "support/core/gc.h"
@@ -133,7 +134,7 @@ public:
     // child -> parent edges when the use-dot option is on.
     void print_scene_tree(std::ostream& out);
     // Whether the object has a node in this layer's tree.
-    bool in_tree(const object* obj) const { return tree_nodes_.count(const_cast<object*>(obj)) != 0; }
+    bool in_tree(const object* obj) const { return tree_nodes_.find(obj) != nullptr; }
 
     // ---- Timing and events ----
 
@@ -398,7 +399,7 @@ private:
     Node root_{};
     Node* begin_ = nullptr;
     Node* end_ = nullptr;
-    GcMap<object*, Node*> tree_nodes_;
+    NodeTable<Node> tree_nodes_;
 
     TweenList tweens_;
     GcVector<TIMER*> timers_;

@@ -116,6 +116,7 @@ extern "C" {
 
 VAR* raise__PZ3var__PKcPZ3varz(int32_t count, const char* name, ...) {
     std::vector<const VAR*> values;
+    values.reserve(count > 1 ? static_cast<size_t>(count - 1) : 0);
     va_list list;
     va_start(list, name);
     for (int32_t i = 1; i < count; ++i) values.push_back(va_arg(list, const VAR*));
@@ -129,8 +130,14 @@ VAR* raise__PZ3var__PKcPZ3varz(int32_t count, const char* name, ...) {
         registry = types_of(target->payload.obj->LAYER);
     if (!registry || !name) return nullptr;
 
+    // Room for a text of every string argument, made before the first, so that none moves; no
+    // room is made when no string goes along.
     std::vector<std::string> texts;
-    texts.reserve(values.size());
+    for (const VAR* v : values)
+        if (v && v->type == TYPE_STRING) {
+            texts.reserve(values.size());
+            break;
+        }
     std::vector<CallValue> args;
     args.reserve(values.size());
     for (const VAR* v : values) args.push_back(argument_value(*registry, v, texts));

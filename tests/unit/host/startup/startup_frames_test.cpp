@@ -383,7 +383,7 @@ TEST_F(JittedStart, RendererNoneLoadsRunsAndDeliversOnLoadOnce) {
     EXPECT_EQ(g_loaded, u"game.u");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"load_script", "on_init", "main", "load"}));
     ASSERT_EQ(layers()->snapshot().size(), 1u);
-    EXPECT_TRUE(g_answer_timer->base.LAYER->paused()) << "without frames the layer is never resumed";
+    EXPECT_TRUE(layers()->snapshot()[0]->paused()) << "without frames the layer is never resumed";
 
     set_script_runner({fake_load, nullptr, fake_main});
     EXPECT_EQ(script_runner(), nullptr) << "an incomplete runner removes the runner";

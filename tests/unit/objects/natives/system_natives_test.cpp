@@ -1,5 +1,6 @@
 // The system natives: output lines, the registry natives over the store, clipboard and message box
 // without a display, the profiler, the scratch buffer and raise.
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,8 +212,10 @@ TEST(SystemNatives, ScratchBufferGrowsToLargerRequestsKeepingItsBytes) {
 int32_t g_poked_value = 0;
 std::string g_poked_text;
 object* g_poked_self = nullptr;
+const string* g_poked_string = nullptr;
 extern "C" void raise_test_poke(object* self, int32_t value, const string* text) {
     g_poked_self = self;
+    g_poked_string = text;
     g_poked_value = value;
     g_poked_text = string_to_utf8(text);
 }
@@ -271,6 +274,24 @@ TEST_F(SystemNativesRaise, RaisingWithValuesThatAllDifferLeavesMemoryFlat) {
     EXPECT_EQ(g_poked_value, 2 * kRaises - 1);
     EXPECT_EQ(g_poked_text, "text " + std::to_string(2 * kRaises - 1));
     EXPECT_LT(grown, 5 * 1024) << "resident memory grew by " << grown << " KiB over " << kRaises << " raises";
+    for (VAR* v : {who, number, text}) var_release(v);
+}
+
+TEST_F(SystemNativesRaise, AStringReachesItsHandlerAsTheVariantsOwnAndARaiseAllocatesNothingCollected) {
+    VAR* who = var_alloc(klass->id);
+    who->payload.obj = &target;
+    VAR* number = var_alloc(TYPE_INT32);
+    VAR* text = var_alloc(TYPE_STRING);
+    text->payload.str = s("a text longer than a string holds without a buffer of its own");
+    raise__PZ3var__PKcPZ3varz(4, "poke", who, number, text);  // the handler is looked up once
+    EXPECT_EQ(g_poked_string, text->payload.str) << "the handler borrows the string, as from a direct call";
+    size_t before = GC_get_total_bytes();
+    for (int32_t i = 0; i < 1000; ++i) {
+        number->payload.i32 = i;
+        raise__PZ3var__PKcPZ3varz(4, "poke", who, number, text);
+    }
+    EXPECT_EQ(GC_get_total_bytes() - before, 0u) << "bytes the collector handed out over 1,000 raises";
+    EXPECT_EQ(g_poked_value, 999);
     for (VAR* v : {who, number, text}) var_release(v);
 }
 
