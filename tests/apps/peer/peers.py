@@ -39,6 +39,18 @@ def check(name, got, expected):
         print(f"FAIL {name}: got {shown_got}, expected {shown_expected}")
 
 
+def screen_event(ui, screen, name):
+    """Waits for a stand-in user interface's line "event SCREEN NAME"; the record lines it printed
+    after it up to "end event", without the "record " in front."""
+    ui.expect(f"^event {screen} {name}$")
+    records = []
+    while True:
+        line = ui.expect(r"^(record |end event$)")
+        if line == "end event":
+            return records
+        records.append(line[len("record "):])
+
+
 def run_scenario(home, scenario, *args):
     """Runs scenario(home, *args); a wait that failed counts as one failed check, named after the
     scenario. The home is closed afterwards."""

@@ -33,7 +33,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "peer"))
 sys.path.insert(0, os.path.join(HERE, "..", "engine"))
 import peers  # noqa: E402
 import protocol as P  # noqa: E402
-from peers import check  # noqa: E402
+from peers import check, screen_event  # noqa: E402
 import engine_test  # noqa: E402
 from engine_test import Program, packets_from, wait_for_packet  # noqa: E402
 
@@ -259,17 +259,6 @@ def playing_a_station_from_the_command_line(home, engine_program, peer_program, 
     check("the engine ends on the shutdown text", engine.wait_end(), 0)
 
 
-def event(ui, screen, name):
-    """Waits for the screen's event; its record lines, without the "record " in front."""
-    ui.expect(f"^event {screen} {name}$")
-    records = []
-    while True:
-        line = ui.expect(r"^(record |end event$)")
-        if line == "end event":
-            return records
-        records.append(line[len("record "):])
-
-
 def radio_client_in_the_user_interface(home, engine_program, radio_peer_program, directory):
     settings = write_settings(home, directory.base)
     ui = home.start(radio_peer_program, "ui", [])
@@ -282,37 +271,37 @@ def radio_client_in_the_user_interface(home, engine_program, radio_peer_program,
 
     # Two screens ask in turn (a, then b); each answer reaches the screen that asked.
     ui.send("genres")
-    check("genres: the top genres on the first screen", event(ui, "a", P.radio_event_genres),
+    check("genres: the top genres on the first screen", screen_event(ui, "a", P.radio_event_genres),
           ["genre|g-rock|Rock", 'genre|g-jazz|Jazz & "Blues"', "genre|g-world|Wörld"])
     ui.send("genre_children=g-rock")
     check("a genre's children: its sub-genres and stations on the second screen",
-          event(ui, "b", P.radio_event_genre_with_children),
+          screen_event(ui, "b", P.radio_event_genre_with_children),
           ["genre|g-classic|Classic Rock",
            f"station|s-local2|Local Two|Second local|{directory.base}/stream/s-local2.mp3|g-rock",
            f"station|s-rock1|Rock <Loud> 101|Riffs|{directory.base}/stream/s-rock1.mp3|g-rock"])
     ui.send("local")
-    check("local stations", event(ui, "a", P.radio_event_stations),
+    check("local stations", screen_event(ui, "a", P.radio_event_stations),
           [f"station|s-local1|Café \"Jazz\" & Soul 'FM'|Smooth — Ünïcode|{directory.base}/tune/s-local1|g-jazz",
            f"station|s-local2|Local Two|Second local|{directory.base}/stream/s-local2.mp3|g-rock"])
     ui.send("location_children=r100780")
-    check("a location's children: its places and stations", event(ui, "b", P.radio_event_location_with_children),
+    check("a location's children: its places and stations", screen_event(ui, "b", P.radio_event_location_with_children),
           ["location|r200001|Camden's Town",
            f"station|s-london1|London Calling|News & talk|{directory.base}/stream/s-london1.mp3|g-world"])
     ui.send("location=r100780")
-    check("a location's stations", event(ui, "a", P.radio_event_stations),
+    check("a location's stations", screen_event(ui, "a", P.radio_event_stations),
           [f"station|s-london1|London Calling|News & talk|{directory.base}/stream/s-london1.mp3|g-world"])
     ui.expect("^waiting 0$")
     ui.send("cities")
-    check("the cities of the globe", event(ui, "b", P.radio_event_locations), ["cities|47"])
+    check("the cities of the globe", screen_event(ui, "b", P.radio_event_locations), ["cities|47"])
 
     directory.set_mode("malformed")
     ui.send("location_children=r100001")
     check("a failed request raises the error on the screen that asked",
-          event(ui, "a", P.radio_event_error), [f"error|{P.error_radio_no_data}"])
+          screen_event(ui, "a", P.radio_event_error), [f"error|{P.error_radio_no_data}"])
     check("and the waiting list is emptied again", ui.expect("^waiting "), "waiting 0")
     directory.set_mode("normal")
     ui.send("genres")
-    check("the next request after the failure is answered", event(ui, "b", P.radio_event_genres)[0], "genre|g-rock|Rock")
+    check("the next request after the failure is answered", screen_event(ui, "b", P.radio_event_genres)[0], "genre|g-rock|Rock")
 
     engine.process.terminate()
     check("the engine ends with status 0 on SIGTERM", engine.wait_end(), 0)

@@ -28,20 +28,9 @@ import protocol as P  # noqa: E402
 import radio_directory_test as R  # noqa: E402
 import store_catalogue as C  # noqa: E402
 import store_settings  # noqa: E402
-from peers import check  # noqa: E402
+from peers import check, screen_event  # noqa: E402
 
 USER = C.USERS[0]
-
-
-def event(ui, screen, name):
-    """Waits for the screen's event; its record lines, without the "record " in front."""
-    ui.expect(f"^event {screen} {name}$")
-    records = []
-    while True:
-        line = ui.expect(r"^(record |end event$)")
-        if line == "end event":
-            return records
-        records.append(line[len("record "):])
 
 
 def doubled(text):
@@ -61,38 +50,38 @@ def store_requests_through_the_connector(home, engine_program, store_peer_progra
     ui.expect("^opened ")
 
     ui.send("genres")
-    check("genres by name on the first screen", event(ui, "a", P.store_event_genres),
+    check("genres by name on the first screen", screen_event(ui, "a", P.store_event_genres),
           [f"genre|{g.id}|{g.name}" for g in sorted(C.GENRES, key=lambda g: g.name.encode("utf-8"))])
     album = C.ALBUMS[0]
     artist = C.artist(album.artist_id)
     ui.send("album=" + album.id)
-    check("an album with its tracks in their order on the second screen", event(ui, "b", P.store_event_album_tracks),
+    check("an album with its tracks in their order on the second screen", screen_event(ui, "b", P.store_event_album_tracks),
           [f"album|{album.id}|{album.name}|{artist.name}"]
           + [f"track|{t}|{doubled(C.track(t).name)}|{artist.name}|{album.name}" for t in album.track_ids])
     ui.send("artist=" + artist.id)
-    check("an artist with the artists related to it", event(ui, "a", P.store_event_artist_details),
+    check("an artist with the artists related to it", screen_event(ui, "a", P.store_event_artist_details),
           [f"artist|{artist.id}|{artist.name}"] + sorted(f"artist|{r}|{C.artist(r).name}" for r in artist.related))
     ui.send("bio=" + artist.id)
-    check("an artist's biography", event(ui, "b", P.store_event_bio), [f"bio|{artist.id}|{artist.bio}"])
+    check("an artist's biography", screen_event(ui, "b", P.store_event_bio), [f"bio|{artist.id}|{artist.bio}"])
     ui.send("search_artist=Neil")
-    check("an artist search", event(ui, "a", P.store_event_search_artist), [f"artist|{artist.id}|{artist.name}"])
+    check("an artist search", screen_event(ui, "a", P.store_event_search_artist), [f"artist|{artist.id}|{artist.name}"])
 
     ui.send(f"sign_in={USER.username}|{USER.password}")
-    check("a sign-in with the password sent scrambled is accepted", event(ui, "b", P.store_event_login_session),
+    check("a sign-in with the password sent scrambled is accepted", screen_event(ui, "b", P.store_event_login_session),
           [f"session|{USER.username}|1"])
     ui.send("profile")
-    check("the signed-in user's credits", event(ui, "a", P.store_event_payment_profile), [f"credits|{USER.credits}"])
+    check("the signed-in user's credits", screen_event(ui, "a", P.store_event_payment_profile), [f"credits|{USER.credits}"])
     check("every request answered: none waits", ui.expect("^waiting "), "waiting 0")
 
     store.control("mode?mode=malformed&count=1")
     ui.send("new_releases")
-    failed = event(ui, "b", P.store_event_error)
+    failed = screen_event(ui, "b", P.store_event_error)
     check("a malformed reply raises the error with the request's id on the screen that asked", failed,
           [f"error|7|{P.error_store_malformed_reply}"])
     check("and the request stops waiting", ui.expect("^waiting "), "waiting 0")
     ui.send("new_releases")
     check("the next request after the failure is answered",
-          sorted(event(ui, "a", P.store_event_new_release_albums)),
+          sorted(screen_event(ui, "a", P.store_event_new_release_albums)),
           sorted(f"album|{a.id}|{a.name}|{C.artist(a.artist_id).name}" for a in C.ALBUMS if a.new_release))
 
     check("the fake found nothing wrong with any request", store.problems(), [])
