@@ -7,7 +7,8 @@ connector (store_peer) beside the real engine, the engine pointed at the fake st
 Two screens ask in turn: each receives its request's named event with its records filled from the
 store tables as the catalogue holds them (genres by name, an album with its tracks in their order,
 an artist with the artists related to it, a biography, searches, a sign-in whose scrambled password
-the fake store accepts, the credits of the signed-in user); a malformed reply ends in the error event
+the fake store accepts, the credits and subscription of the signed-in user, the top, genre, artist and
+automix lists, a quote and its purchase); a malformed reply and a stalled one end in the error event
 with the request's id on the screen that asked; the waiting list is empty once every request is
 answered; and the engine's log holds no password.
 """
@@ -83,6 +84,43 @@ def store_requests_through_the_connector(home, engine_program, store_peer_progra
     check("the next request after the failure is answered",
           sorted(screen_event(ui, "a", P.store_event_new_release_albums)),
           sorted(f"album|{a.id}|{a.name}|{C.artist(a.artist_id).name}" for a in C.ALBUMS if a.new_release))
+
+    ui.send("account")
+    check("the signed-in user's subscription", screen_event(ui, "b", P.store_event_account_type),
+          [f"account|{USER.subscription_type}|{USER.expiration_date}"])
+
+    # The other lists, by the ids of their records.
+    genre = album.genre_id
+    for command, screen, event, expected in (
+            ("top_songs", "a", P.store_event_top_songs, [t.id for t in C.TRACKS[:5]]),
+            ("top_albums", "b", P.store_event_top_albums, [a.id for a in C.ALBUMS[:5]]),
+            ("top_artists", "a", P.store_event_top_artists, [a.id for a in C.ARTISTS[:5]]),
+            ("genre_albums=" + genre, "b", P.store_event_genre_top_albums, [a.id for a in C.ALBUMS if a.genre_id == genre]),
+            ("artist_albums=" + artist.id, "a", P.store_event_albums_by_artist,
+             [a.id for a in C.ALBUMS if a.artist_id == artist.id]),
+            ("automix=artist|" + artist.id, "b", P.store_event_automix, [t.id for t in C.TRACKS if t.artist_id == artist.id]),
+            ("search_track=Ærø", "a", P.store_event_search_track, [t.id for t in C.TRACKS if "ærø" in t.name.casefold()]),
+            ("search_album=Guests", "b", P.store_event_search_album, ["Alb.2003"])):
+        ui.send(command)
+        check(f"{command} raises {event} with its records", sorted(r.split("|")[1] for r in screen_event(ui, screen, event)),
+              sorted(expected))
+
+    # A purchase through the connector: the quote names the track, and buying it raises the purchase.
+    bought = C.TRACKS[3]
+    ui.send(f"verify={store.http_base}/rest/1.1/tracks/{bought.id}/purchase/verify")
+    check("a quote names the track to buy", [r.split("|")[1] for r in screen_event(ui, "a", P.store_event_verify_purchase)],
+          [bought.name])
+    ui.send("purchase")
+    check("buying it raises the purchase", screen_event(ui, "b", P.store_event_purchase), [])
+
+    # A stalled reply: the engine's time-out reaches the screen that asked as its error.
+    store.control("mode?mode=stall&count=1")
+    ui.send("genre_albums=" + C.ALBUMS[1].genre_id)
+    stalled = screen_event(ui, "a", P.store_event_error)
+    check("a stalled reply raises the error with the time-out text", [r.split("|", 2)[2] for r in stalled],
+          [P.http_timeout_error_text])
+    check("and that request stops waiting", ui.expect("^waiting "), "waiting 0")
+    store.control("release")
 
     check("the fake found nothing wrong with any request", store.problems(), [])
     log = engine.all_lines() + ui.lines
