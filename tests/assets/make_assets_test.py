@@ -6,7 +6,7 @@
 Runs the generator on small manifests in a temporary folder: the language file holds key=value lines
 with line breaks as "<br>"; every theme.csv line has six fields and the file ends with a line break;
 pictures are 32-bit TGA files, the lq ones at half the hq size; a name dropped from the manifest is
-removed on the next run; a text holding "=" or "//" and a picture leaving the theme folder are refused.
+removed on the next run; the parts under manifest.d/ are joined and a name given twice is refused; a text holding "=" or "//" and a picture leaving the theme folder are refused.
 Prints "N passed, N failed".
 """
 import os
@@ -85,6 +85,19 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         done = run(generator, folder, '[theme]\nname = "black"\n[[theme.pictures]]\nname = "../../x"\ndrawing = "toggle"\n')
         check("refused: picture outside the theme", (done.returncode, os.path.exists(os.path.join(folder, "x.tga"))), (1, False))
+    # Parts under manifest.d/ join the main file; a name given twice anywhere is refused.
+    part = '[language.texts]\nbye = "Bye"\n[[theme.styles]]\nname = "big"\nsize = 30\n'
+    for name, extra, expected in (("part joined", part, 0), ("refused: text named twice", '[language.texts]\nhello = "x"\n', 1),
+                                  ("refused: style named twice", '[[theme.styles]]\nname = "small"\nsize = 3\n', 1)):
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, "manifest.d"))
+            with open(os.path.join(folder, "manifest.d", "area.toml"), "w", encoding="utf-8") as f:
+                f.write(extra)
+            done = run(generator, folder, GOOD)
+            check(name, done.returncode, expected)
+            if expected == 0:
+                check("part's text and style written", ("bye=Bye" in read(folder, "language/english.lang"),
+                                                       "big,30," in read(folder, "theme/black/theme.csv")), (True, True))
     print(f"{results.count(True)} passed, {results.count(False)} failed")
     return 0 if all(results) else 1
 

@@ -3,7 +3,8 @@
 
     make_assets.py MANIFEST OUTPUT_FOLDER STAMP
 
-From the one manifest (assets/manifest.toml) it writes, below OUTPUT_FOLDER (the build's bin/):
+From the manifest (assets/manifest.toml, joined with every assets/manifest.d/*.toml beside it, in
+name order, so that each area of the program keeps its names in a file of its own) it writes, below OUTPUT_FOLDER (the build's bin/):
 language/<file>.lang (key=value lines), theme/<name>/theme.csv and, for each quality folder,
 theme/<name>/<quality>/theme.csv and the theme's pictures as TGA files. STAMP lists the files
 written; files of an earlier run that the manifest no longer names are removed, and nothing else
@@ -16,13 +17,48 @@ import tomllib
 
 sys.dont_write_bytecode = True  # the build writes nothing into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pictures import DRAWINGS  # noqa: E402
+from pictures import all_drawings  # noqa: E402
+
+DRAWINGS = all_drawings()
 
 ALIGNS = {"left": "left", "centre": "centre", "center": "centre", "right": "right"}
 
 
 class ManifestError(Exception):
     pass
+
+
+def load_manifest(path):
+    """The main manifest joined with the parts in manifest.d/ beside it.
+
+    Texts, styles and pictures of the parts are added after the main file's; a key, style or
+    picture named twice anywhere is an error, so that one area cannot silently change another's.
+    """
+    with open(path, "rb") as f:
+        manifest = tomllib.load(f)
+    folder = os.path.join(os.path.dirname(os.path.abspath(path)), "manifest.d")
+    parts = sorted(n for n in os.listdir(folder) if n.endswith(".toml")) if os.path.isdir(folder) else []
+    texts = manifest.setdefault("language", {}).setdefault("texts", {})
+    theme = manifest.setdefault("theme", {})
+    styles = theme.setdefault("styles", [])
+    pictures = theme.setdefault("pictures", [])
+    for name in parts:
+        with open(os.path.join(folder, name), "rb") as f:
+            part = tomllib.load(f)
+        for key, value in part.get("language", {}).get("texts", {}).items():
+            if key in texts:
+                raise ManifestError(f'manifest.d/{name}: text "{key}" is named twice')
+            texts[key] = value
+        styles.extend(part.get("theme", {}).get("styles", []))
+        pictures.extend(part.get("theme", {}).get("pictures", []))
+    for kind, entries in (("style", styles), ("picture", pictures)):
+        seen = set()
+        for entry in entries:
+            entry_name = str(entry.get("name", "")).strip("/")
+            if entry_name in seen:
+                raise ManifestError(f'{kind} "{entry_name}" is named twice')
+            seen.add(entry_name)
+    return manifest
 
 
 def language_text(texts):
@@ -107,9 +143,8 @@ def main(argv):
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     manifest_path, output, stamp = argv[1:]
-    with open(manifest_path, "rb") as f:
-        manifest = tomllib.load(f)
     try:
+        manifest = load_manifest(manifest_path)
         files = planned_files(manifest)
     except ManifestError as e:
         print(f"{manifest_path}: {e}", file=sys.stderr)

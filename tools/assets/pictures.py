@@ -1,6 +1,8 @@
 """The theme's pictures, each drawn from shapes by a function of its own.
 
-A manifest entry names its drawing; DRAWINGS maps those names to the functions here. Every drawing
+A manifest entry names its drawing; DRAWINGS maps those names to the functions here, and each
+module pictures_*.py beside this one adds the drawings of one area of the program in a DRAWINGS of
+its own (all_drawings joins them). Every drawing
 takes the picture's size in pixels and returns a drawing.Picture; sizes differ between the quality
 folders, the shapes do not.
 """
@@ -61,3 +63,19 @@ DRAWINGS = {
     "no_artist": no_artist,
     "toggle": toggle,
 }
+
+
+def all_drawings():
+    """DRAWINGS of this module and of every pictures_*.py beside it; a name drawn twice is an error."""
+    import importlib
+    import os
+    joined = dict(DRAWINGS)
+    folder = os.path.dirname(os.path.abspath(__file__))
+    for file_name in sorted(os.listdir(folder)):
+        if file_name.startswith("pictures_") and file_name.endswith(".py"):
+            module = importlib.import_module(file_name[:-3])
+            for name, drawing in module.DRAWINGS.items():
+                if name in joined:
+                    raise ValueError(f"{file_name}: drawing \"{name}\" is defined twice")
+                joined[name] = drawing
+    return joined
