@@ -1,7 +1,8 @@
 """The rig's own test: a click lands at the window point the rig names (right under the window
 manager's decoration), reaches the program as the toolkit's touch of the mouse and lets go of it
-again; a key arrives by its code; the window's text is drawn with a real font; and the screenshots
-before and after match their references."""
+again; a key arrives by its code; the window's text is drawn with a real font; the program runs on
+the test clock; and the screenshots before and after match their references."""
+import os
 import re
 
 import ui_session
@@ -11,7 +12,9 @@ w = ui_session.words("rig_demo_words.u")
 
 def main(s):
     s.start()
-    s.wait_line(re.escape(w.demo_drawn))
+    drawn = s.wait_line(re.escape(w.demo_drawn) + r" at uptime (\d+)")
+    # The test runs on the fixed-step clock its registration sets: two frames, two steps.
+    s.check("the program's clock is the test clock", drawn.group(1), str(2 * int(os.environ["QUOREL_FIXED_STEP"])))
     x, y, width, height = s.window_geometry()
     s.check("the window's drawn area", (width, height), (320, 240))
     s.screenshot("start")
