@@ -132,8 +132,10 @@ class Session:
         while True:
             found = subprocess.run(["xdotool", "search", "--onlyvisible"] + query, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, text=True).stdout.split()
-            if found:
-                return found[-1]
+            # A program may show more than its window (a message box): its largest is its window.
+            shown = [(w * h, window) for window in found for _, _, w, h in [self.geometry_of(window)] if w]
+            if shown:
+                return max(shown)[1]
             if self.program.ended():
                 raise Failure(f"the program exited with status {self.program.process.returncode} "
                               "before showing a window")
@@ -197,11 +199,18 @@ class Session:
         """(x, y, width, height) of the window's drawn area on the screen."""
         if not self.window:
             raise Failure("the program shows no window")
-        info = subprocess.run(["xwininfo", "-id", self.window], stdout=subprocess.PIPE,
+        geometry = self.geometry_of(self.window)
+        if not geometry[2]:
+            raise Failure(f"the window {self.window} is gone")
+        return geometry
+
+    def geometry_of(self, window):
+        """(x, y, width, height) of an X window, or zeros when there is none of that id."""
+        info = subprocess.run(["xwininfo", "-id", str(window)], stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True).stdout
         fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M))
         if len(fields) != 4:
-            raise Failure(f"the window {self.window} is gone")
+            return (0, 0, 0, 0)
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
 
@@ -252,8 +261,11 @@ class Session:
     # --- screenshots --------------------------------------------------------------------------
 
     def grab(self):
+        """The window's drawn area as far as it is on the screen (a full-screen window may stand
+        out of it)."""
         x, y, w, h = self.window_geometry()
-        return ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=self.display).convert("RGB")
+        screen = ImageGrab.grab(xdisplay=self.display)
+        return screen.crop((max(x, 0), max(y, 0), min(x + w, screen.width), min(y + h, screen.height))).convert("RGB")
 
     def screenshot(self, name):
         """Saves the window's drawn area as NAME.png in the results, once it has stopped changing
