@@ -21,13 +21,23 @@ def printed_until(s, pattern):
             if "focus screen: " in line]
 
 
+def press(s, key, code):
+    """Presses and lets go a key; the lines printed up to the last listener's key-up."""
+    s.key(key)
+    return printed_until(s, re.escape(w.focus_event + " G key_up %d" % code))
+
+
+def glows(lines):
+    return [line for line in lines if line.startswith(w.focus_glow_on) or line.startswith(w.focus_glow_off)]
+
+
 def events(lines):
     return [line[len(w.focus_event) + 1:] for line in lines if line.startswith(w.focus_event)]
 
 
 def last_glow(lines):
-    glows = [line for line in lines if line.startswith(w.focus_glow_on) or line.startswith(w.focus_glow_off)]
-    return glows[-1] if glows else None
+    shown = glows(lines)
+    return shown[-1] if shown else None
 
 
 def main(s):
@@ -36,19 +46,17 @@ def main(s):
     x, y, width, height = s.window_geometry()
     s.check("the screen's drawn area", (width, height), (480, 300))
 
-    s.key("Right")
-    lines = printed_until(s, re.escape(w.focus_event + " G key_up 275"))
+    lines = press(s, "Right", 275)
     s.check("Right: the controller's report first, each event on the list before g_event_listener",
             events(lines), ["L remote_used 275", "G remote_used 275", "L key_down 275", "G key_down 275",
                             "L key_up 275", "G key_up 275"])
     s.check("Right: the glow leaves tile 1 for tile 2",
-            [line for line in lines if "glow" in line],
+            glows(lines),
             [w.focus_glow_off + " 1", w.focus_glow_on + " 2", w.focus_glow_on + " 2"])
     s.screenshot("glow_on_tile_2")
     s.match("glow_on_tile_2")
 
-    s.key("Down")
-    lines = printed_until(s, re.escape(w.focus_event + " G key_up 274"))
+    lines = press(s, "Down", 274)
     s.check("Down: the glow crosses to the tile below", last_glow(lines), w.focus_glow_on + " 5")
 
     s.click(*TILE_3)
@@ -63,16 +71,14 @@ def main(s):
     s.screenshot("no_glow_after_click")
     s.match("no_glow_after_click")
 
-    s.key("Down")
-    lines = printed_until(s, re.escape(w.focus_event + " G key_up 274"))
+    lines = press(s, "Down", 274)
     s.check("the next key moves on from the clicked tile and shows the glow",
-            [line for line in lines if "glow" in line],
+            glows(lines),
             [w.focus_glow_off + " 3", w.focus_glow_on + " 6", w.focus_glow_on + " 6"])
     s.screenshot("glow_on_tile_6")
     s.match("glow_on_tile_6")
 
-    s.key("F12")
-    lines = printed_until(s, re.escape(w.focus_event + " G key_up 293"))
+    lines = press(s, "F12", 293)
     s.check("F12: fast forward on the list, then next on g_event_listener and the list",
             events(lines), ["L remote_fast_forward", "L key_down 293", "G remote_next", "L remote_next",
                             "G key_down 293", "L key_up 293", "G key_up 293"])
