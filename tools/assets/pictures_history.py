@@ -1,7 +1,7 @@
 """The tooltip's pictures: the panel behind its texts."""
 from drawing import Picture, rounded_rect
 
-PANEL = (28, 28, 32, 255)
+PANEL = (48, 48, 56, 255)
 RIM = (96, 96, 106, 255)
 
 
