@@ -1,5 +1,5 @@
 """The tooltip in a real window: hovering a target shows its tooltip a second later, 20 pixels below
-the pointer; leaving the target hides it; near the window's bottom right corner the panel stays 5
+the pointer; leaving the target hides it, and so does a click on the target; near the window's bottom right corner the panel stays 5
 pixels inside the right edge and sits above the pointer; the screenshots match their references."""
 import re
 
@@ -26,6 +26,17 @@ def main(s):
     s.move(250, 160)
     s.wait_line(re.escape(w.tooltip_screen_left) + " 31")
     s.wait_line(re.escape(w.tooltip_screen_hidden))
+
+    s.move(60, 50)
+    s.wait_line(re.escape(w.tooltip_screen_entered) + " 31")
+    s.wait_line(SHOWN)
+    s.click(60, 50)
+    after_click = s.wait_line("(" + re.escape(w.tooltip_screen_hidden) + "|" + re.escape(w.tooltip_screen_left) + ")")
+    s.check("the click hides it while the pointer stays on the target", after_click.group(1), w.tooltip_screen_hidden)
+    s.screenshot("clicked")
+    s.match("clicked")
+    s.move(250, 160)
+    s.wait_line(re.escape(w.tooltip_screen_left) + " 31")
 
     s.move(430, 290)
     s.wait_line(re.escape(w.tooltip_screen_entered) + " 32")
