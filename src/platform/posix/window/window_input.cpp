@@ -7,6 +7,7 @@
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
 #include "objects/system/system_display.h"
+#include "objects/system/system_object.h"
 #include "objects/system/window_object.h"
 #include "platform/window/touch_manager.h"
 #include "platform/window/window_broadcasts.h"
@@ -49,6 +50,10 @@ void WindowManager::take_point(float x, float y) {
 void WindowManager::pointer_moved(float x, float y, PointerSource source) {
     if (is_synthesised_mouse(source)) return;
     take_point(x, y);
+    // Scripts read the pointer from SYSTEM between events (a tooltip placed when its timer fires):
+    // every move over the window leaves its point there, in the units the events carry.
+    if (SYSTEM* system = program_system())
+        system->cursor_position = {static_cast<float>(pointer_x), static_cast<float>(pointer_y)};
     const int32_t flags = static_cast<int32_t>(pointer_flags & kPointerFlagsMask);
     if (!pointer_inside) {
         broadcast_enter(EV_MOUSE_ENTER, pointer_x, pointer_y, flags);

@@ -9,6 +9,7 @@
 #include "helpers/layer_fixture.h"
 #include "host/startup/quorel_context.h"
 #include "objects/visual/visual_objects.h"
+#include "objects/system/system_object.h"
 #include "objects/system/window_object.h"
 #include "platform/window/window_broadcasts.h"
 #include "platform/window/window_manager.h"
@@ -202,6 +203,39 @@ TEST_F(WindowInput, PointerPositionsAreDividedByTheWindowScaleAndTruncated) {
     ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[0].ints, (std::vector<int32_t>{50, 10, 1}));
     EXPECT_EQ(g_calls[1].ints, (std::vector<int32_t>{101, -21, 1})) << "a zero scale divides by 1";
+}
+
+TEST_F(WindowInput, EveryMoveLeavesTheScaledPointOnTheSystemObjectAndPressesDoNot) {
+    WINDOW w;
+    C1__v__PZ6WINDOW(&w);
+    w.scale = {2, 4};
+    QuorelContext::instance()->window = &w.base;
+    object* saved_system = QuorelContext::instance()->system;
+    alignas(16) unsigned char storage[sizeof(SYSTEM)] = {};
+    auto* system = reinterpret_cast<SYSTEM*>(storage);
+    system->base.type = TYPE_SYSTEM;
+    QuorelContext::instance()->system = &system->base;
+    const struct {
+        const char* what;
+        float x, y;  // window pixels
+        bool press;
+        float cursor_x, cursor_y;
+    } cases[] = {
+        {"a first move", 101.9f, 43, false, 50, 10},
+        {"a later move", 11, 9, false, 5, 2},
+        {"a press elsewhere keeps the last move's point", 300, 300, true, 5, 2},
+    };
+    for (const auto& c : cases) {
+        if (c.press) window.button_pressed(kFlagLeftButton, c.x, c.y, false, PointerSource::MOUSE);
+        else window.pointer_moved(c.x, c.y, PointerSource::MOUSE);
+        EXPECT_EQ(system->cursor_position.x, c.cursor_x) << c.what;
+        EXPECT_EQ(system->cursor_position.y, c.cursor_y) << c.what;
+    }
+    window.ignore_touch_generated = true;
+    window.pointer_moved(80, 80, PointerSource::TOUCH);
+    EXPECT_EQ(system->cursor_position.x, 5) << "a dropped synthesised move leaves the point";
+    deliver();
+    QuorelContext::instance()->system = saved_system;
 }
 
 // A renderer that only keeps its state, over a drawable of 10 × 10 pixels.
