@@ -9,8 +9,8 @@ FIELD = (24, 24, 28, 255)
 FIELD_DISABLED = (34, 34, 38, 255)
 EDGE = (84, 84, 94, 255)
 EDGE_DISABLED = (56, 56, 62, 255)
-BAR = (30, 30, 34, 255)
-BAR_TOP = (52, 52, 58, 255)
+BAR = (40, 40, 46, 255)
+BAR_TOP = (64, 64, 72, 255)
 
 
 def box_frame(size, edge, fill, glow=None):
