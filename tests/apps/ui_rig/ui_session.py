@@ -48,6 +48,7 @@ DEFAULT_FRACTION = 0.001                 # share of pixels that may differ beyon
 SETTLE_INTERVAL = 0.04                   # s between the grabs of a screenshot that waits for a still frame
 SETTLE_LIMIT = 3.0                       # s a screenshot waits for the window to stop changing
 WINDOW_TIMEOUT = 30.0                    # s the program has to show its window
+XDOTOOL_TIMEOUT = 30.0                   # s one xdotool command may take (--sync waits for the X server)
 PR_SET_PDEATHSIG = 1
 
 
@@ -220,10 +221,14 @@ class Session:
         return str(left + x), str(top + y)
 
     def xdotool(self, *words):
-        run = subprocess.run(["xdotool"] + [str(w) for w in words], stdout=subprocess.PIPE,
-                             stderr=subprocess.STDOUT, text=True)
+        command = ["xdotool"] + [str(w) for w in words]
+        try:
+            run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                 timeout=XDOTOOL_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(command)}: no answer within {XDOTOOL_TIMEOUT:g} s") from None
         if run.returncode != 0:
-            raise Failure(f"xdotool {' '.join(str(w) for w in words)}: {run.stdout.strip()}")
+            raise Failure(f"{' '.join(command)}: {run.stdout.strip()}")
 
     def move(self, x, y):
         self.xdotool("mousemove", "--sync", *self.at(x, y))
@@ -238,15 +243,19 @@ class Session:
         self.xdotool("mousemove", "--sync", *self.at(x, y), "mouseup", button)
 
     def drag(self, x0, y0, x1, y1, steps=10, button=1):
-        """Presses at (x0, y0), moves in `steps` even steps to (x1, y1) and lets go there."""
-        words = ["mousemove", "--sync", *self.at(x0, y0), "mousedown", button]
+        """Presses at (x0, y0), moves in `steps` even steps to (x1, y1) and lets go there. The points
+        are taken from where the window was at the press, so a drag that moves the window (by its
+        title bar) still ends where it was aimed."""
+        left, top, _, _ = self.window_geometry()
+        words = ["mousemove", "--sync", left + x0, top + y0, "mousedown", button]
         for step in range(1, steps + 1):
-            words += ["mousemove", "--sync", *self.at(x0 + (x1 - x0) * step // steps,
-                                                      y0 + (y1 - y0) * step // steps)]
+            words += ["mousemove", "--sync", left + x0 + (x1 - x0) * step // steps,
+                      top + y0 + (y1 - y0) * step // steps]
         self.xdotool(*words, "mouseup", button)
 
     def wheel(self, x, y, clicks):
-        """Turns the wheel over (x, y): positive clicks up (away from the user), negative down."""
+        """Turns the wheel over (x, y): positive clicks up (away from the user), negative down. The
+        program's on_mouse_wheel gets -120 a notch up and 120 a notch down."""
         if clicks:
             self.xdotool("mousemove", "--sync", *self.at(x, y), "click", "--repeat", abs(clicks),
                          "--delay", 20, 4 if clicks > 0 else 5)
