@@ -12,9 +12,10 @@ w = ui_session.words("text_screen_words.u")
 
 def main(s):
     s.start()
-    drawn = s.wait_line(re.escape(w.text_screen_drawn) + r", toolbar (.*)")
+    loaded = s.wait_line(re.escape(w.text_screen_loaded) + r", toolbar (.*)")
     s.check("the toolbar: 100, 124 and 84 wide at 10, 120 and 254, its picture's height",
-            drawn.group(1), "10+100 120+124 254+84 bar 328x48")
+            loaded.group(1), "10+100 120+124 254+84 bar 328x48")
+    s.wait_drawn(w.text_screen_loaded_state)
     s.screenshot("empty")
     s.match("empty")
 
@@ -31,7 +32,7 @@ def main(s):
             "".join(c for c in w.text_screen_clipboard if not c.isdigit())[:5])
     s.key("Return")
     s.wait_line(re.escape(w.text_screen_entered) + r" letters: ")
-    s.wait_line(re.escape(w.text_screen_settled))
+    s.wait_drawn(w.text_screen_filled)
     s.screenshot("filled")
     s.match("filled")
     s.stop()
