@@ -5,7 +5,7 @@
 
 Runs the generator on small manifests in a temporary folder: the language file holds key=value lines
 with line breaks as "<br>"; every theme.csv line has six fields and the file ends with a line break;
-pictures are 32-bit TGA files, the lq ones at half the hq size; a name dropped from the manifest is
+pictures are 32-bit TGA files, the lq ones at half the hq size, a narrow one as wide as it says; a name dropped from the manifest is
 removed on the next run; the parts under manifest.d/ are joined and a name given twice is refused; a text holding "=" or "//" and a picture leaving the theme folder are refused.
 Prints "N passed, N failed".
 """
@@ -76,6 +76,13 @@ def main():
         check("hq picture: 32-bit true colour 32x32", struct.unpack("<2xB9xHHB", hq[:17]), (2, 32, 32, 32))
         check("lq picture: half the size", struct.unpack("<12xHH", lq[:16]), (16, 16))
         check("picture size in bytes", len(hq), 18 + 32 * 32 * 4)
+        # A picture may be narrower than it is high: the width is given beside the size.
+        narrow = GOOD + '[[theme.pictures]]\nname = "bar/divider"\ndrawing = "toolbar_divider"\nsize = 40\nwidth = 6\n'
+        check("narrow picture runs", run(generator, folder, narrow).returncode, 0)
+        check("narrow picture: hq 6x40, lq 3x20",
+              (struct.unpack("<12xHH", read(folder, "theme/black/hq/bar/divider.tga", "rb")[:16]),
+               struct.unpack("<12xHH", read(folder, "theme/black/lq/bar/divider.tga", "rb")[:16]),
+               len(read(folder, "theme/black/hq/bar/divider.tga", "rb"))), ((6, 40), (3, 20), 18 + 6 * 40 * 4))
         run(generator, folder, GOOD.replace('[[theme.pictures]]\nname = "elements/blank"\ndrawing = "album_blank"\nsize = 32\n', ""))
         check("dropped picture removed", os.path.exists(os.path.join(folder, "bin/theme/black/hq/elements/blank.tga")), False)
     for name, bad in (("text with =", 'a = "x=y"'), ("text with //", 'a = "http://x"')):

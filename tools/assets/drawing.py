@@ -81,22 +81,24 @@ def polygon(points):
 
 
 class Picture:
-    """A square RGBA picture of size × size pixels, painted shape over shape."""
+    """An RGBA picture of size × size pixels, or width × size when a width is given, painted shape
+    over shape. Picture units follow the height: x runs from 0 to width / size."""
 
-    def __init__(self, size, background=(0, 0, 0, 0)):
+    def __init__(self, size, background=(0, 0, 0, 0), width=None):
         self.size = size
-        self.pixels = [list(background) for _ in range(size * size)]
+        self.width = size if width is None else width
+        self.pixels = [list(background) for _ in range(self.width * size)]
 
     def fill(self, shape, colour):
         """Paints the shape in an RGBA colour (0-255 each) over what is there."""
         dist, (bx0, by0, bx1, by1) = shape
-        n = self.size
-        x_from, x_to = max(0, int(bx0 * n) - 2), min(n, int(bx1 * n) + 3)
+        n, w = self.size, self.width
+        x_from, x_to = max(0, int(bx0 * n) - 2), min(w, int(bx1 * n) + 3)
         y_from, y_to = max(0, int(by0 * n) - 2), min(n, int(by1 * n) + 3)
         r, g, b, a = colour
         for py in range(y_from, y_to):
             y = (py + 0.5) / n
-            row = py * n
+            row = py * w
             for px in range(x_from, x_to):
                 cover = _clamp(0.5 - dist((px + 0.5) / n, y) * n)
                 if cover <= 0.0:
@@ -115,11 +117,11 @@ class Picture:
 
     def tga_bytes(self):
         """The picture as an uncompressed 32-bit TGA file (BGRA, bottom row first)."""
-        n = self.size
-        header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, n, n, 32, 8)
+        n, w = self.size, self.width
+        header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, w, n, 32, 8)
         body = bytearray()
         for py in range(n - 1, -1, -1):
-            for px in range(n):
-                r, g, b, a = (int(round(_clamp(v, 0.0, 255.0))) for v in self.pixels[py * n + px])
+            for px in range(w):
+                r, g, b, a = (int(round(_clamp(v, 0.0, 255.0))) for v in self.pixels[py * w + px])
                 body += bytes((b, g, r, a))
         return header + bytes(body)

@@ -116,11 +116,17 @@ def planned_files(manifest):
             if ".." in name.split("/"):
                 raise ManifestError(f'picture "{name}": the name must stay below the theme folder')
             size = int(picture.get("size", 64))
+            # A width differing from the height (size) is given on its own; the drawing then takes it.
+            width = picture.get("width")
             # The low quality folder holds the same pictures at half the size.
             for quality in qualities or [""]:
                 side = max(1, size // 2) if quality == "lq" else size
                 where = f"{folder}/{quality}/{name}.tga" if quality else f"{folder}/{name}.tga"
-                files.append((where, drawing(side).tga_bytes()))
+                if width is None:
+                    files.append((where, drawing(side).tga_bytes()))
+                else:
+                    across = max(1, int(width) // 2) if quality == "lq" else int(width)
+                    files.append((where, drawing(side, across).tga_bytes()))
     return files
 
 

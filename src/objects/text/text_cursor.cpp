@@ -244,6 +244,9 @@ std::u16string text_escape_plain(const std::u16string& plain, bool multiline) {
     for (char16_t c : plain) {
         if (c == u'<' || c == u'>' || c == u'\\') markup += u'\\';
         if (c == u'\n' && !multiline) continue;
+        // What typing refuses is not pasted either: control characters (tabs, carriage returns,
+        // the delete character and the C1 controls); a newline only as the text's line break.
+        if (c != u'\n' && (c < 0x20 || (c >= 0x7F && c < 0xA0))) continue;
         markup += c;
     }
     return markup;

@@ -53,5 +53,6 @@ void text_edit_remove_at_cursor(text_editable_2d* self, int32_t count);
 // The selected markup (empty without a selection or with an offset outside the text).
 std::u16string text_edit_selected_markup(const text_editable_2d* self);
 
-// Plain text as markup: "<", ">" and "\" escaped with "\"; newlines dropped unless multiline.
+// Plain text as markup: "<", ">" and "\" escaped with "\"; newlines dropped unless multiline, other
+// control characters always (typing refuses them too).
 std::u16string text_escape_plain(const std::u16string& plain, bool multiline);

@@ -275,6 +275,10 @@ TEST_F(TextEditing, FocusHandlersLogTheirNameAndMarkTheObjectDirty) {
 TEST_F(TextEditing, EscapingPlainText) {
     EXPECT_EQ(text_escape_plain(u"a<b>c\\d&e\nf", true), u"a\\<b\\>c\\\\d&e\nf");
     EXPECT_EQ(text_escape_plain(u"a\nb\n", false), u"ab");
+    // Control characters, which typing refuses, are left out in both kinds of text.
+    EXPECT_EQ(text_escape_plain(u"a\tb\rc\x7f" u"d\x85" u"e\x01", true), u"abcde");
+    EXPECT_EQ(text_escape_plain(u"a\tb\r\nc", false), u"abc");
+    EXPECT_EQ(text_escape_plain(u"\u00e9\U0001F600", false), u"\u00e9\U0001F600") << "beyond ASCII stays";
 }
 
 }  // namespace
