@@ -132,11 +132,12 @@ def dot_ring(size, frame, frames, dots, head, tail, dim):
     turn = frame / frames
     for d in range(dots):
         angle = 2 * math.pi * d / dots - math.pi / 2
-        x, y = 0.5 + 0.36 * math.cos(angle), 0.5 + 0.36 * math.sin(angle)
+        # The ring keeps well inside its square, so text set close below the spinner stays clear.
+        x, y = 0.5 + 0.25 * math.cos(angle), 0.5 + 0.25 * math.sin(angle)
         behind = (turn * dots - d) % dots
         fade = max(0.0, 1.0 - behind / tail)
         colour = tuple(int(dim[i] + (head[i] - dim[i]) * fade) for i in range(4))
-        p.fill(circle(x, y, 0.055 + 0.03 * fade), colour)
+        p.fill(circle(x, y, 0.04 + 0.022 * fade), colour)
     return p
 
 
