@@ -31,6 +31,18 @@ void collect_definitions(AstNode node, std::vector<AstNode>& out) {
     for (int i = 0; i < ast_child_count(node); ++i) collect_definitions(ast_child(node, i), out);
 }
 
+// The instances made by statements of the program's top level: definitions and methods are not
+// entered, so an instance of a class body or a local one of a method is left out.
+void collect_top_level_instances(AstNode node, std::vector<AstNode>& out) {
+    for (int i = 0; i < ast_child_count(node); ++i) {
+        AstNode c = ast_child(node, i);
+        int type = ast_type(c);
+        if (type == TOK_INSTANCE && c->u != nullptr) out.push_back(c);
+        if (type == TOK_INSTANCE || type == TOK_DEFINE || type == TOK_METHOD) continue;
+        collect_top_level_instances(c, out);
+    }
+}
+
 bool derives_from(const TypeRecord* klass, const TypeRecord* ancestor) {
     for (; klass; klass = klass->base)
         if (klass == ancestor) return true;
@@ -42,6 +54,9 @@ bool derives_from(const TypeRecord* klass, const TypeRecord* ancestor) {
 void Types::resolve_later_classes(AstNode tree) {
     std::vector<AstNode> definitions;
     collect_definitions(tree, definitions);
+    std::vector<AstNode> instances;
+    collect_top_level_instances(tree, instances);
+    for (AstNode node : instances) top_level_instances_[lower_case(ast_text(ast_child(node, 1)))] = declared_class(node);
 
     // The stand-ins: classes of instances whose class was not declared yet. A stand-in carries the
     // instance's body (its members and methods), so it never means the class its name names: a
@@ -90,4 +105,19 @@ void Types::resolve_later_classes(AstNode tree) {
         for (TypeRecord* target : targets) needed = needed || derives_from(target, klass);
         if (needed) declare_class_native(klass, nullptr, "C1", TYPE_VOID, {pointer_type_of_record(klass), 0});
     }
+}
+
+ValueRecord* Types::early_instance_variable(const std::string& name) {
+    auto known = early_instance_variables_.find(name);
+    if (known != early_instance_variables_.end()) return known->second;
+    auto instance = top_level_instances_.find(name);
+    if (instance == top_level_instances_.end()) return nullptr;
+    int32_t reference = pointer_type_of_record(instance->second);
+    auto* g = new llvm::GlobalVariable(*codegen_->llvm.module, codegen_->llvm.ptr, false, llvm::GlobalValue::ExternalLinkage,
+                                       llvm::ConstantPointerNull::get(codegen_->llvm.ptr), name);
+    ValueRecord* typed = make_value(pointer_type_of(reference), g);
+    // The instance's own declaration finds this placeholder by name and takes its variable over.
+    define_predefined_symbol(name, make_value(TYPE_UNKNOWN, g));
+    early_instance_variables_[name] = typed;
+    return typed;
 }

@@ -353,6 +353,10 @@ ValueRecord* Types::compile_name(AstNode node, ValueRecord* context, bool want_a
     ValueRecord* v = lookup_name(name);
     // A nested method sees the names of the body around it, but not that body's locals.
     if (v && is_foreign_local(*this, v->value)) v = nullptr;
+    // A top-level instance that is made further down is its module variable, not its class (whose
+    // methods would otherwise be called on the method's own object).
+    if (!v || v->type == TYPE_UNKNOWN)
+        if (ValueRecord* early = codegen_->constant_mode ? nullptr : early_instance_variable(name)) v = early;
     if (!v) {
         if (codegen_->constant_mode) return const_from_integer(0);
         int32_t klass = type_id_by_name(name);

@@ -581,6 +581,10 @@ public:
     // class their base name means once the whole program is declared, and declares the
     // constructors those classes will call. Runs before the classes are laid out.
     void resolve_later_classes(AstNode tree);
+    // The module variable of the program's top-level instance of that name when a method compiled
+    // before the instance names it (a module included before the main module makes the instance):
+    // declared here, early, and taken over by the instance when it is made. Null for any other name.
+    ValueRecord* early_instance_variable(const std::string& name);
     void compile_property(AstNode node);
     void compile_constant_statement(AstNode node);
 
@@ -672,6 +676,10 @@ private:
     int32_t first_own_id_ = -1;
     SymbolTable defined_symbols_;
     SymbolTable predefined_symbols_;
+    // The instances the program's top level makes (not those of a class body or a method), by name,
+    // and the module variables declared for them before they were made.
+    std::unordered_map<std::string, TypeRecord*> top_level_instances_;
+    std::unordered_map<std::string, ValueRecord*> early_instance_variables_;
     std::vector<SymbolTable> scopes_;
     std::unordered_map<int32_t, ValueRecord*> string_constants_;  // interned text -> cstr value
     std::u16string source_file_;
