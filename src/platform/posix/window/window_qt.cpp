@@ -533,8 +533,8 @@ int32_t WindowManager::release_mouse() {
 }
 
 bool WindowManager::start_frame_drag(int32_t x, int32_t y) {
-    if (!native_ || type != WINDOW_OWN_FRAME) return false;
-    const FrameHit hit = frame_hit_test(bands, client_width, client_height, x, y);
+    if (!native_) return false;
+    const FrameHit hit = frame_drag_part(x, y);
     if (hit == FRAME_CLIENT) return false;
     if (hit == FRAME_CAPTION) return native_->window.startSystemMove();
     return native_->window.startSystemResize(edges_of(hit));
