@@ -177,17 +177,17 @@ DRAWINGS = {
     "frame_window": flat(WINDOW_BG),
     "frame_title_shine": title_shine,
     "frame_title_shine_bottom": title_shine_bottom,
-    "dialog_background": dialog_background,
-    "dialog_tab_strip": tab_strip,
-    "dialog_rule_line": rule_line,
-    "ribbon": ribbon,
+    "tabbed_dialog_background": dialog_background,
+    "tabbed_dialog_tab_strip": tab_strip,
+    "tabbed_dialog_rule": rule_line,
+    "ribbon_band": ribbon,
 }
 for _name, _glyph in (("minimize", glyph_minimize), ("maximize", glyph_maximize), ("restore", glyph_restore),
                       ("close", glyph_close)):
     for _state in ("normal", "disabled", "down", "hover"):
         DRAWINGS[f"frame_{_name}_{_state}"] = window_button(_glyph, _state)
 for _state in ("default", "down", "glow", "remote_glow"):
-    DRAWINGS[f"dialog_button_{_state}"] = dialog_button(_state)
-    DRAWINGS[f"dialog_close_{_state}"] = close_button(_state)
+    DRAWINGS[f"tabbed_dialog_button_{_state}"] = dialog_button(_state)
+    DRAWINGS[f"tabbed_dialog_close_{_state}"] = close_button(_state)
 for _state in ("default", "ticked", "down", "glow"):
     DRAWINGS[f"check_box_{_state}"] = check_box(_state)

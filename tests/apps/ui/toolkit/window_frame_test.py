@@ -1,7 +1,8 @@
-"""The window frame under a window manager: F11 makes the window cover the screen, one pixel taller
-(a normal window the frame calls full screen), and F11 again puts it back; the window moved by its
-title bar and resized by its corner is stored at quit and opens there at the next start; and the
-frame's first look matches its reference."""
+"""The window frame under a window manager: a first start opens maximised as a new settings file
+says; F11 makes the window cover the screen, one pixel taller (a normal window the frame calls full
+screen), and F11 again maximises it again; the restore button gives it its windowed place, whose
+look matches its reference; the window resized by its corner and moved by its title bar is stored
+at quit and opens there at the next start."""
 import re
 import time
 
@@ -36,40 +37,51 @@ def changed_geometry(s, before, timeout=10):
 
 
 def main(s):
+    # A first start finds the rows a new settings file is made with: maximised, the default size.
     s.start()
-    s.check("a first start finds nothing stored", s.wait_line(re.escape(w.frame_stored) + "(.*)").group(1),
-            " window_x= window_y= window_width= window_height= window_display= window_state=")
+    s.check("a first start finds the new settings file's rows",
+            s.wait_line(re.escape(w.frame_stored) + "(.*)").group(1),
+            " window_x= window_y=0 window_width=1024 window_height=650 window_display= window_state=2")
     s.wait_line(re.escape(w.frame_drawn))
-    windowed = s.window_geometry()
-    s.check("a first start opens at the work area's corner with the default size", windowed, (0, 0, 800, 600))
-    s.screenshot("windowed")
-    s.match("windowed")
+    screen = (0, 0) + SCREEN
+    s.check("the stored maximised state maximises the window", settled_geometry(s, screen), screen)
 
     s.key("F11")
     s.wait_line(re.escape(w.frame_entered_fullscreen))
-    s.check("F11: the window covers the screen, one pixel taller",
-            settled_geometry(s, (0, 0, SCREEN[0], SCREEN[1] + 1)), (0, 0, SCREEN[0], SCREEN[1] + 1))
+    cover = (0, 0, SCREEN[0], SCREEN[1] + 1)
+    s.check("F11 from maximised: the window covers the screen, one pixel taller", settled_geometry(s, cover), cover)
     s.key("F11")
     s.wait_line(re.escape(w.frame_left_fullscreen))
-    s.check("F11 again: back at its windowed place", settled_geometry(s, windowed), windowed)
+    s.check("F11 again: maximised again", settled_geometry(s, screen), screen)
 
-    # The title bar is the caption: dragging it moves the window (the desktop's move).
+    # The restore button (left of the close button, 10 from the right edge) gives the window its
+    # windowed place: the stored one.
+    s.click(SCREEN[0] - 10 - 43 - 10 - 43 + 21, 15)
+    windowed = (0, 0, 1024, 650)
+    s.check("the restore button puts the window at its windowed place", settled_geometry(s, windowed), windowed)
+    s.screenshot("windowed")
+    s.match("windowed")
+
+    # The bottom-right corner is a resize band, the title bar the caption. The desktop takes over
+    # the pointer once the press has reached it, so the first step of a drag may be its own: a drag
+    # changes the window by at most its length, and by more than nothing.
+    s.drag(1021, 647, 821, 497, steps=10)
+    resized = changed_geometry(s, windowed)
+    s.check("dragging the corner makes the window smaller, its corner where it stays",
+            (resized[:2], 824 <= resized[2] < 1024, 500 <= resized[3] < 650), ((0, 0), True, True))
     s.drag(300, 20, 400, 120, steps=10)
-    moved = changed_geometry(s, windowed)
-    s.check("dragging the title bar moves the window by the drag", moved, (100, 100, 800, 600))
-    # The bottom-right corner is a resize band.
-    s.drag(798, 598, 738, 558, steps=10)
-    resized = changed_geometry(s, moved)
-    s.check("dragging the corner resizes the window", resized, (100, 100, 740, 560))
+    moved = changed_geometry(s, resized)
+    s.check("dragging the title bar moves the window right and down, its size kept",
+            (0 < moved[0] <= 100, 0 < moved[1] <= 100, moved[2:]), (True, True, resized[2:]))
     s.stop()
 
     s.start()
-    s.check("the quit stored the window's place and size on its display",
+    s.check("the quit stored the window's place and size on its display, windowed",
             s.wait_line(re.escape(w.frame_stored) + "(.*)").group(1),
-            " window_x=100 window_y=100 window_width=740 window_height=560 window_display=%s window_state=0"
-            % FIRST_DISPLAY)
+            " window_x=%d window_y=%d window_width=%d window_height=%d window_display=%s window_state=0"
+            % (moved + (FIRST_DISPLAY,)))
     s.wait_line(re.escape(w.frame_drawn))
-    s.check("the next start opens the window where it was", settled_geometry(s, resized), resized)
+    s.check("the next start opens the window where it was", settled_geometry(s, moved), moved)
     s.stop()
 
 
