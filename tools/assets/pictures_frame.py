@@ -102,7 +102,6 @@ def tab_strip(size):
     """The band behind the tabs."""
     p = Picture(size)
     p.fill(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.08), STRIP_BG)
-    p.fill(rounded_rect(0.02, 0.9, 0.98, 1.0, 0.0), (58, 58, 66, 255))
     return p
 
 
