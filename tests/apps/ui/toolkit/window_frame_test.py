@@ -73,6 +73,11 @@ def main(s):
     moved = changed_geometry(s, resized)
     s.check("dragging the title bar moves the window right and down, its size kept",
             (0 < moved[0] <= 100, 0 < moved[1] <= 100, moved[2:]), (True, True, resized[2:]))
+    # Dragged far smaller than it may be, the window stops at the frame's smallest size.
+    s.drag(moved[2] - 3, moved[3] - 3, 150, 100, steps=10)
+    smallest = changed_geometry(s, moved)
+    s.check("the window is no smaller than 300 x 200", (smallest[:2], smallest[2:]), (moved[:2], (300, 200)))
+    moved = smallest
     s.stop()
 
     s.start()
