@@ -36,6 +36,18 @@ def changed_geometry(s, before, timeout=10):
     return last
 
 
+def frame_drag(s, x0, y0, x1, y1, steps=10):
+    """A drag by the frame: the press first, and the moves only once the program has had it (and
+    asked the desktop to take over the pointer), so that the desktop sees the whole drag."""
+    # The points on the screen are taken before the window moves under them.
+    left, top, _, _ = s.window_geometry()
+    s.press(x0, y0)
+    s.wait_line(re.escape(w.frame_pressed))
+    for step in range(1, steps + 1):
+        s.xdotool("mousemove", "--sync", left + x0 + (x1 - x0) * step // steps, top + y0 + (y1 - y0) * step // steps)
+    s.xdotool("mouseup", 1)
+
+
 def main(s):
     # A first start finds the rows a new settings file is made with: maximised, the default size.
     s.start()
@@ -57,24 +69,21 @@ def main(s):
     # The restore button (left of the close button, 10 from the right edge) gives the window its
     # windowed place: the stored one.
     s.click(SCREEN[0] - 10 - 43 - 10 - 43 + 21, 15)
+    s.wait_line(re.escape(w.frame_pressed))
     windowed = (0, 0, 1024, 650)
     s.check("the restore button puts the window at its windowed place", settled_geometry(s, windowed), windowed)
     s.screenshot("windowed")
     s.match("windowed")
 
-    # The bottom-right corner is a resize band, the title bar the caption. The desktop takes over
-    # the pointer once the press has reached it, so the first step of a drag may be its own: a drag
-    # changes the window by at most its length, and by more than nothing.
-    s.drag(1021, 647, 821, 497, steps=10)
+    # The bottom-right corner is a resize band, the title bar the caption.
+    frame_drag(s, 1021, 647, 821, 497)
     resized = changed_geometry(s, windowed)
-    s.check("dragging the corner makes the window smaller, its corner where it stays",
-            (resized[:2], 824 <= resized[2] < 1024, 500 <= resized[3] < 650), ((0, 0), True, True))
-    s.drag(300, 20, 400, 120, steps=10)
+    s.check("dragging the corner resizes the window by the drag", resized, (0, 0, 824, 500))
+    frame_drag(s, 300, 20, 400, 120)
     moved = changed_geometry(s, resized)
-    s.check("dragging the title bar moves the window right and down, its size kept",
-            (0 < moved[0] <= 100, 0 < moved[1] <= 100, moved[2:]), (True, True, resized[2:]))
+    s.check("dragging the title bar moves the window by the drag", moved, (100, 100, 824, 500))
     # Dragged far smaller than it may be, the window stops at the frame's smallest size.
-    s.drag(moved[2] - 3, moved[3] - 3, 150, 100, steps=10)
+    frame_drag(s, moved[2] - 3, moved[3] - 3, 150, 100)
     smallest = changed_geometry(s, moved)
     s.check("the window is no smaller than 300 x 200", (smallest[:2], smallest[2:]), (moved[:2], (300, 200)))
     moved = smallest
