@@ -24,6 +24,7 @@
 #include "objects/system/window_object.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_manager.h"
+#include "platform/posix/x11/x11_manager.h"
 #include "renderers/opengl/opengl_renderer.h"
 #include "support/core/layers.h"
 #include "helpers/script_strings.h"
@@ -428,6 +429,28 @@ TEST_F(MainWindow, MaximizeAndRestoreComeBackAsStateAndEvents) {
         return count("restore") > 0;
     }));
     EXPECT_EQ(window->state, STATE_NORMAL);
+}
+
+TEST_F(MainWindow, WithoutAWindowManagerTheRuntimeMaximizesTheWindowOverTheScreenAndRestoresItsPlace) {
+    if (x11_window_manager_running()) GTEST_SKIP() << "a window manager runs: ctest's main_window_unmanaged runs this";
+    add_global("on_maximize", reinterpret_cast<void*>(&mw_maximize), {});
+    add_global("on_restore", reinterpret_cast<void*>(&mw_restore), {});
+    maximize__v__PZ6WINDOW(window);
+    ASSERT_TRUE(process_events_until([] {
+        layers()->snapshot().front()->dispatch_events();
+        return count("maximize") > 0 && g_window->size.x == 1024 && g_window->size.y == 768;
+    })) << "the window covers the screen's available area (1024 x 768 without a manager): " << g_window->size.x
+        << " x " << g_window->size.y;
+    EXPECT_EQ(window->position.x, 0);
+    EXPECT_EQ(window->position.y, 0);
+
+    restore__v__PZ6WINDOW(window);
+    ASSERT_TRUE(process_events_until([] {
+        layers()->snapshot().front()->dispatch_events();
+        return count("restore") > 0 && g_window->size.x == 128 && g_window->size.y == 96;
+    })) << "the restore gives the window back its size: " << g_window->size.x << " x " << g_window->size.y;
+    EXPECT_EQ(window->position.x, 40);
+    EXPECT_EQ(window->position.y, 40);
 }
 
 }  // namespace

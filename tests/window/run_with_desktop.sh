@@ -5,11 +5,12 @@
 # server is a broken set-up that would let every window test pass by skipping, so the test fails.
 # QUOREL_TEST_SCREENS gives the server's screens (Xvfb's -screen options) when one 1024x768 screen
 # is not what the test needs; QUOREL_TEST_OPENBOX_CONFIG an openbox configuration file (for example
-# margins, which leave a work area smaller than the screen).
+# margins, which leave a work area smaller than the screen); QUOREL_TEST_NO_WINDOW_MANAGER=1 runs the
+# binary on the bare server, without a window manager.
 if [ "$1" = "--inside" ]; then
     shift
     wm_pid=""
-    if command -v openbox >/dev/null 2>&1; then
+    if [ "${QUOREL_TEST_NO_WINDOW_MANAGER:-}" != "1" ] && command -v openbox >/dev/null 2>&1; then
         openbox ${QUOREL_TEST_OPENBOX_CONFIG:+--config-file "$QUOREL_TEST_OPENBOX_CONFIG"} >/dev/null 2>&1 &
         wm_pid=$!
         sleep 1

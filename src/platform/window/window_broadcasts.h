@@ -28,6 +28,9 @@ void broadcast_system(EventKind kind, const std::string& text = std::string());
 void broadcast_resize(int32_t width, int32_t height);
 // The window moved: WINDOW.position follows, then on_move.
 void broadcast_move(int32_t x, int32_t y);
+// Whether a press at the point (toolkit units) goes to an object: a layer that runs has, under the
+// point, an object whose class handles a mouse or touch down.
+bool press_has_target(int32_t x, int32_t y);
 
 // on_key_down, on_key_down_sink, on_key_press or on_key_up with the key and the flags.
 void broadcast_key(EventKind kind, int32_t key, int32_t flags);

@@ -117,8 +117,12 @@ public:
     int32_t capture_mouse();
     int32_t release_mouse();
     // The own frame: a left press at the client point starts a system move or resize when the point
-    // lies in the caption or a band. True when one was started.
+    // lies in the caption or a band and no object takes the press there (a button drawn in the
+    // caption is pressed, not dragged). True when one was started.
     bool start_frame_drag(int32_t x, int32_t y);
+    // What start_frame_drag decides, without native window: the part of the frame the press at the
+    // client point (window pixels) starts to drag, or FRAME_CLIENT when it drags nothing.
+    FrameHit frame_drag_part(int32_t x, int32_t y) const;
     // Starts (again) the 400 ms timer whose end is a dwell of the resting pointer.
     void restart_hover_timer();
     void stop_hover_timer();

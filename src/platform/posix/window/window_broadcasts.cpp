@@ -132,6 +132,16 @@ void broadcast_move(int32_t x, int32_t y) {
     broadcast_system(EV_MOVE);
 }
 
+bool press_has_target(int32_t x, int32_t y) {
+    bool taken = false;
+    for_running_layers([&](Layer* layer) {
+        if (taken) return;
+        GcVector<object*> hits = layer->hit(static_cast<float>(x), static_cast<float>(y));
+        taken = top_handler(layer, EV_MOUSE_DOWN, hits) || top_handler(layer, EV_TOUCH_DOWN, hits);
+    });
+    return taken;
+}
+
 void broadcast_key(EventKind kind, int32_t key, int32_t flags) {
     for_running_layers([&](Layer* layer) {
         switch (kind) {

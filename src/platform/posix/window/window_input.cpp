@@ -84,6 +84,14 @@ void WindowManager::button_released(uint32_t button, PointerSource source) {
     broadcast_routed_mouse(EV_MOUSE_UP, pointer_x, pointer_y, static_cast<int32_t>(pointer_flags & kPointerFlagsMask));
 }
 
+FrameHit WindowManager::frame_drag_part(int32_t x, int32_t y) const {
+    if (type != WINDOW_OWN_FRAME) return FRAME_CLIENT;
+    const FrameHit hit = frame_hit_test(bands, client_width, client_height, x, y);
+    // The press's position in toolkit units is the pointer's, taken when the press arrived.
+    if (hit == FRAME_CLIENT || press_has_target(pointer_x, pointer_y)) return FRAME_CLIENT;
+    return hit;
+}
+
 void WindowManager::wheel(int32_t vertical, int32_t horizontal, PointerSource source) {
     if (is_synthesised_mouse(source)) return;
     const int32_t flags = static_cast<int32_t>(pointer_flags & kPointerFlagsMask);

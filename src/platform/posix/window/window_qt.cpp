@@ -25,6 +25,7 @@
 
 #include "support/core/event_kinds.h"
 #include "objects/system/window_object.h"
+#include "platform/posix/x11/x11_manager.h"
 #include "platform/posix/webview/web_view_qt.h"
 #include "platform/window/touch_manager.h"
 #include "platform/window/window_keys.h"
@@ -282,6 +283,10 @@ struct WindowManager::Native : public GlSurface {
     std::vector<std::string> volumes;
     Qt::CursorShape cursor_shape = Qt::ArrowCursor;
     bool cursor_hidden = false;
+    // Without a window manager the runtime maximises the window itself: the geometry it had before,
+    // given back at the restore.
+    bool maximized_by_runtime = false;
+    QRect normal_geometry;
 };
 
 WindowManager::WindowManager(int32_t type_) : type(type_) {}
@@ -455,11 +460,27 @@ FrameExtents WindowManager::frame_extents() const {
     return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
+namespace {
+
+// Whether a window manager looks after the windows of the X display: one that follows the desktop's
+// conventions keeps its check window on the root (_NET_SUPPORTING_WM_CHECK). Off X11 the platform
+// always places its windows itself.
+bool desktop_manages_windows() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    return x11_window_manager_running();
+}
+
+}  // namespace
+
 void WindowManager::restore_window() {
     if (!native_) return;
     const Qt::WindowStates states = native_->window.windowStates();
     if (!(states & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) return;
     native_->window.showNormal();
+    if (native_->maximized_by_runtime) {
+        native_->maximized_by_runtime = false;
+        native_->window.setGeometry(native_->normal_geometry);
+    }
 }
 
 void WindowManager::set_focus(bool take) {
@@ -485,7 +506,14 @@ void WindowManager::show_minimized() {
 }
 
 void WindowManager::show_maximized() {
-    if (native_) native_->window.showMaximized();
+    if (!native_) return;
+    const bool by_runtime = !desktop_manages_windows();
+    if (by_runtime && !native_->maximized_by_runtime) native_->normal_geometry = native_->window.geometry();
+    // The state changes (and is reported) either way; without a manager nobody else resizes it.
+    native_->window.showMaximized();
+    if (!by_runtime) return;
+    native_->maximized_by_runtime = true;
+    if (QScreen* screen = native_->window.screen()) native_->window.setGeometry(screen->availableGeometry());
 }
 
 void WindowManager::hide() {
@@ -533,8 +561,8 @@ int32_t WindowManager::release_mouse() {
 }
 
 bool WindowManager::start_frame_drag(int32_t x, int32_t y) {
-    if (!native_ || type != WINDOW_OWN_FRAME) return false;
-    const FrameHit hit = frame_hit_test(bands, client_width, client_height, x, y);
+    if (!native_) return false;
+    const FrameHit hit = frame_drag_part(x, y);
     if (hit == FRAME_CLIENT) return false;
     if (hit == FRAME_CAPTION) return native_->window.startSystemMove();
     return native_->window.startSystemResize(edges_of(hit));

@@ -43,6 +43,9 @@ extern "C" void in_global_none() { g_calls.push_back({"global", {}}); }
 extern "C" void in_method3(object* self, int32_t x, int32_t y, int32_t flags) {
     g_calls.push_back({"method " + name_of(self), {x, y, flags}});
 }
+extern "C" void in_touch_method(object* self, int32_t x, int32_t y, int32_t, int32_t, int32_t) {
+    g_calls.push_back({"touch " + name_of(self), {x, y}});
+}
 extern "C" void in_method_none(object* self) { g_calls.push_back({"leave " + name_of(self), {}}); }
 extern "C" void in_enter(object* self, int32_t, int32_t, int32_t) { g_calls.push_back({"enter " + name_of(self), {}}); }
 
@@ -315,3 +318,45 @@ TEST_F(WindowInput, NewAndVanishedVolumesAreMountedAndUnmountedInEveryLayer) {
 }
 
 }  // namespace
+
+TEST_F(WindowInput, APressOnAnObjectInTheCaptionIsTheObjectsAndElsewhereDragsTheFrame) {
+    WindowManager own{WINDOW_OWN_FRAME};
+    own.client_width = 800;
+    own.client_height = 600;
+    own.bands.caption_min_y = 0;
+    own.bands.caption_max_y = 41;
+    own.bands.bottom_min_y = 0;
+    own.bands.bottom_max_y = 4;
+    TypeRecord* button = visual_class("button");
+    add_method(button, "on_mouse_down", reinterpret_cast<void*>(&in_method3), {TYPE_INT32, TYPE_INT32, TYPE_INT32});
+    TypeRecord* touchable = visual_class("touchable");
+    add_method(touchable, "on_touch_down", reinterpret_cast<void*>(&in_touch_method),
+               {TYPE_INT32, TYPE_INT32, TYPE_INT32, TYPE_INT32, TYPE_INT32});
+    TypeRecord* decoration = visual_class("decoration");
+    make_2d(decoration, "title_picture", 0, 0, 800, 41);
+    make_2d(button, "close", 747, 0, 43, 31);
+    make_2d(touchable, "grip", 600, 0, 43, 31);
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        FrameHit part;
+    };
+    const Case cases[] = {
+            {"the caption over a decoration drags the window", 300, 10, FRAME_CAPTION},
+            {"a button in the caption takes its press", 760, 10, FRAME_CLIENT},
+            {"an object taking touches in the caption takes the press", 610, 10, FRAME_CLIENT},
+            {"the caption beside the button still drags", 740, 10, FRAME_CAPTION},
+            {"the bottom band resizes", 300, 598, FRAME_BOTTOM},
+            {"the client area drags nothing", 300, 300, FRAME_CLIENT},
+    };
+    for (const Case& c : cases) {
+        own.button_pressed(kFlagLeftButton, static_cast<float>(c.x), static_cast<float>(c.y), false, PointerSource::MOUSE);
+        own.button_released(kFlagLeftButton, PointerSource::MOUSE);
+        EXPECT_EQ(own.frame_drag_part(c.x, c.y), c.part) << c.name;
+    }
+    WindowManager regular{WINDOW_REGULAR};
+    regular.bands = own.bands;
+    regular.client_width = 800;
+    regular.client_height = 600;
+    EXPECT_EQ(regular.frame_drag_part(300, 10), FRAME_CLIENT) << "a window with the system's frame drags nothing itself";
+}
