@@ -117,7 +117,9 @@ TEST(CsvReader, DroppedResultsAreReclaimedBetweenReads) {
         peak = std::max(peak, private_bytes__x__v() / mib - start);
     }
     string_release(text);
-    EXPECT_LT(peak, 150) << "MB of growth";
+    // The collector sizes its heap by what the process held before (other cases of the same shard),
+    // so the growth is a few hundred MB at most; keeping the results would take about 2 GB.
+    EXPECT_LT(peak, 400) << "MB of growth";
 }
 
 TEST(JsonReader, FlattensTheExampleObject) {
