@@ -1,0 +1,40 @@
+"""The rig's own test: a click lands at the window point the rig names (right under the window
+manager's decoration), reaches the program as the toolkit's touch of the mouse and lets go of it
+again; a key arrives by its code; the window's text is drawn with a real font; the program runs on
+the test clock; and the screenshots before and after match their references."""
+import os
+import re
+
+import ui_session
+
+w = ui_session.words("rig_demo_words.u")
+
+
+def main(s):
+    s.start()
+    drawn = s.wait_line(re.escape(w.demo_drawn) + r" at uptime (\d+)")
+    # The test runs on the fixed-step clock its registration sets: two frames, two steps.
+    s.check("the program's clock is the test clock", drawn.group(1), str(2 * int(os.environ["QUOREL_FIXED_STEP"])))
+    x, y, width, height = s.window_geometry()
+    s.check("the window's drawn area", (width, height), (320, 240))
+    s.screenshot("start")
+    s.match("start")
+
+    s.click(75, 90)
+    down = s.wait_line(re.escape(w.demo_touch_down) + r" id (-?\d+) at (\d+),(\d+)")
+    s.check("the press is the mouse's touch at the window point", down.group(1, 2, 3), ("-1", "75", "90"))
+    s.wait_line(re.escape(w.demo_left_box_pressed))
+    up = s.wait_line(re.escape(w.demo_touch_up) + r" id (-?\d+) at (\d+),(\d+), slots free (\d+)")
+    s.check("the release lets the touch go where it was pressed", up.group(1, 2, 3, 4), ("-1", "75", "90", "1"))
+
+    s.key("b")
+    s.check("the key b arrives with its code", s.wait_line(re.escape(w.demo_key_down) + r" (\d+)").group(1), "98")
+    s.screenshot("after_input")
+    s.match("after_input")
+
+    s.check("every font family the text asks for is installed",
+            [line for line in s.program.lines if "unable to load font" in line], [])
+    s.stop()
+
+
+ui_session.run(main)
