@@ -1,6 +1,6 @@
 """The rig's own test: a click lands at the window point the rig names (right under the window
 manager's decoration), reaches the program as the toolkit's touch of the mouse and lets go of it
-again; a key arrives by its code; the window's text is drawn with a real font; the program runs on
+again; a key arrives by its code, and so do a drag, the wheel and typed characters; the window's text is drawn with a real font; the program runs on
 the test clock; and the screenshots before and after match their references."""
 import os
 import re
@@ -31,6 +31,19 @@ def main(s):
     s.check("the key b arrives with its code", s.wait_line(re.escape(w.demo_key_down) + r" (\d+)").group(1), "98")
     s.screenshot("after_input")
     s.match("after_input")
+
+    # Past the screenshots: a drag, the wheel and typed characters reach the program too.
+    s.drag(220, 60, 280, 120, steps=6)
+    moves = s.wait_line(re.escape(w.demo_touch_moves) + r" (\d+) to (\d+),(\d+)")
+    s.check("a drag moves the mouse's touch to where it ends", (int(moves.group(1)) > 0, moves.group(2, 3)),
+            (True, ("280", "120")))
+    s.wheel(100, 100, -2)
+    turns = [s.wait_line(re.escape(w.demo_wheel) + r" (-?\d+) at (\d+),(\d+)") for _ in range(2)]
+    # The runtime counts a notch towards the user (down) as a positive delta, a notch away as negative.
+    s.check("two turns of the wheel down, over the window point",
+            [t.group(1, 2, 3) for t in turns], [("120", "100", "100")] * 2)
+    s.type("Az1")
+    s.check("typed characters arrive in order", s.wait_line(re.escape(w.demo_typed) + r" .*Az1$") is not None, True)
 
     s.check("every font family the text asks for is installed",
             [line for line in s.program.lines if "unable to load font" in line], [])

@@ -48,6 +48,7 @@ DEFAULT_FRACTION = 0.001                 # share of pixels that may differ beyon
 SETTLE_INTERVAL = 0.04                   # s between the grabs of a screenshot that waits for a still frame
 SETTLE_LIMIT = 3.0                       # s a screenshot waits for the window to stop changing
 WINDOW_TIMEOUT = 30.0                    # s the program has to show its window
+XDOTOOL_TIMEOUT = 30.0                   # s one xdotool command may take (--sync waits for the X server)
 PR_SET_PDEATHSIG = 1
 
 
@@ -132,8 +133,10 @@ class Session:
         while True:
             found = subprocess.run(["xdotool", "search", "--onlyvisible"] + query, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, text=True).stdout.split()
-            if found:
-                return found[-1]
+            # A program may show more than its window (a message box): its largest is its window.
+            shown = [(w * h, window) for window in found for _, _, w, h in [self.geometry_of(window)] if w]
+            if shown:
+                return max(shown)[1]
             if self.program.ended():
                 raise Failure(f"the program exited with status {self.program.process.returncode} "
                               "before showing a window")
@@ -197,11 +200,18 @@ class Session:
         """(x, y, width, height) of the window's drawn area on the screen."""
         if not self.window:
             raise Failure("the program shows no window")
-        info = subprocess.run(["xwininfo", "-id", self.window], stdout=subprocess.PIPE,
+        geometry = self.geometry_of(self.window)
+        if not geometry[2]:
+            raise Failure(f"the window {self.window} is gone")
+        return geometry
+
+    def geometry_of(self, window):
+        """(x, y, width, height) of an X window, or zeros when there is none of that id."""
+        info = subprocess.run(["xwininfo", "-id", str(window)], stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True).stdout
         fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info, re.M))
         if len(fields) != 4:
-            raise Failure(f"the window {self.window} is gone")
+            return (0, 0, 0, 0)
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
 
@@ -211,10 +221,14 @@ class Session:
         return str(left + x), str(top + y)
 
     def xdotool(self, *words):
-        run = subprocess.run(["xdotool"] + [str(w) for w in words], stdout=subprocess.PIPE,
-                             stderr=subprocess.STDOUT, text=True)
+        command = ["xdotool"] + [str(w) for w in words]
+        try:
+            run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                 timeout=XDOTOOL_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(command)}: no answer within {XDOTOOL_TIMEOUT:g} s") from None
         if run.returncode != 0:
-            raise Failure(f"xdotool {' '.join(str(w) for w in words)}: {run.stdout.strip()}")
+            raise Failure(f"{' '.join(command)}: {run.stdout.strip()}")
 
     def move(self, x, y):
         self.xdotool("mousemove", "--sync", *self.at(x, y))
@@ -229,15 +243,19 @@ class Session:
         self.xdotool("mousemove", "--sync", *self.at(x, y), "mouseup", button)
 
     def drag(self, x0, y0, x1, y1, steps=10, button=1):
-        """Presses at (x0, y0), moves in `steps` even steps to (x1, y1) and lets go there."""
-        words = ["mousemove", "--sync", *self.at(x0, y0), "mousedown", button]
+        """Presses at (x0, y0), moves in `steps` even steps to (x1, y1) and lets go there. The points
+        are taken from where the window was at the press, so a drag that moves the window (by its
+        title bar) still ends where it was aimed."""
+        left, top, _, _ = self.window_geometry()
+        words = ["mousemove", "--sync", left + x0, top + y0, "mousedown", button]
         for step in range(1, steps + 1):
-            words += ["mousemove", "--sync", *self.at(x0 + (x1 - x0) * step // steps,
-                                                      y0 + (y1 - y0) * step // steps)]
+            words += ["mousemove", "--sync", left + x0 + (x1 - x0) * step // steps,
+                      top + y0 + (y1 - y0) * step // steps]
         self.xdotool(*words, "mouseup", button)
 
     def wheel(self, x, y, clicks):
-        """Turns the wheel over (x, y): positive clicks up (away from the user), negative down."""
+        """Turns the wheel over (x, y): positive clicks up (away from the user), negative down. The
+        program's on_mouse_wheel gets -120 a notch up and 120 a notch down."""
         if clicks:
             self.xdotool("mousemove", "--sync", *self.at(x, y), "click", "--repeat", abs(clicks),
                          "--delay", 20, 4 if clicks > 0 else 5)
@@ -252,8 +270,11 @@ class Session:
     # --- screenshots --------------------------------------------------------------------------
 
     def grab(self):
+        """The window's drawn area as far as it is on the screen (a full-screen window may stand
+        out of it)."""
         x, y, w, h = self.window_geometry()
-        return ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=self.display).convert("RGB")
+        screen = ImageGrab.grab(xdisplay=self.display)
+        return screen.crop((max(x, 0), max(y, 0), min(x + w, screen.width), min(y + h, screen.height))).convert("RGB")
 
     def screenshot(self, name):
         """Saves the window's drawn area as NAME.png in the results, once it has stopped changing
