@@ -12,9 +12,11 @@ w = ui_session.words("rig_demo_words.u")
 
 def main(s):
     s.start()
-    drawn = s.wait_line(re.escape(w.demo_drawn) + r" at uptime (\d+)")
-    # The test runs on the fixed-step clock its registration sets: two frames, two steps.
-    s.check("the program's clock is the test clock", drawn.group(1), str(2 * int(os.environ["QUOREL_FIXED_STEP"])))
+    s.wait_drawn()
+    # The test runs on the fixed-step clock its registration sets: two frames, two steps. (The line
+    # comes after the drawn one: the rig's handler of the frame is defined first.)
+    clock = s.wait_line(re.escape(w.demo_clock) + r" (\d+)")
+    s.check("the program's clock is the test clock", clock.group(1), str(2 * int(os.environ["QUOREL_FIXED_STEP"])))
     x, y, width, height = s.window_geometry()
     s.check("the window's drawn area", (width, height), (320, 240))
     s.screenshot("start")
@@ -23,12 +25,13 @@ def main(s):
     s.click(75, 90)
     down = s.wait_line(re.escape(w.demo_touch_down) + r" id (-?\d+) at (\d+),(\d+)")
     s.check("the press is the mouse's touch at the window point", down.group(1, 2, 3), ("-1", "75", "90"))
-    s.wait_line(re.escape(w.demo_left_box_pressed))
     up = s.wait_line(re.escape(w.demo_touch_up) + r" id (-?\d+) at (\d+),(\d+), slots free (\d+)")
     s.check("the release lets the touch go where it was pressed", up.group(1, 2, 3, 4), ("-1", "75", "90", "1"))
+    s.wait_drawn(w.demo_left_box_pressed)
 
     s.key("b")
     s.check("the key b arrives with its code", s.wait_line(re.escape(w.demo_key_down) + r" (\d+)").group(1), "98")
+    s.wait_drawn(w.demo_key_pressed)
     s.screenshot("after_input")
     s.match("after_input")
 

@@ -30,8 +30,7 @@ import ui_session  # noqa: E402
 DEMO_REFERENCE = os.path.join(HERE, "references", "rig_demo_test", "start.png")
 HEADER = """import os, re, sys, time
 import ui_session
-w = ui_session.words(os.path.join(%r, "rig_demo_words.u"))
-""" % HERE
+"""
 
 results = []
 
@@ -91,7 +90,7 @@ class Rig:
 HANG = """
 def main(s):
     s.start()
-    s.wait_line(re.escape(w.demo_drawn))
+    s.wait_drawn()
     runner = os.getppid()
     with open("/proc/%d/task/%d/children" % (runner, runner)) as f:
         started = f.read().split()
@@ -125,7 +124,7 @@ def mismatch_case(rig):
     driver = rig.driver("mismatch", """
 def main(s):
     s.start()
-    s.wait_line(re.escape(w.demo_drawn))
+    s.wait_drawn()
     s.screenshot("start")
     s.match("start")
     s.stop()
@@ -171,7 +170,7 @@ def early_exit_case(rig):
     driver = rig.driver("early_exit", """
 def main(s):
     s.start()
-    s.wait_line(re.escape(w.demo_drawn))
+    s.wait_drawn()
     s.program.process.kill()
     started = time.monotonic()
     try:

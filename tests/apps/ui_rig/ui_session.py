@@ -8,14 +8,20 @@ A driver (tests/apps/**/NAME_test.py, run by tools/run_ui_test on an X server of
 
     def main(s):
         s.start()                                  # PROGRAM --renderer opengl --touch none --output stdout
-        s.wait_line(r"drawn")                      # a line the program prints once it has drawn
+        s.wait_drawn()                             # its first frames are on the window
         s.click(40, 30)                            # window coordinates: the top-left of the drawn area
         s.check("the press lands", s.wait_line(r"down at (\\d+),(\\d+)").group(1, 2), ("40", "30"))
+        s.wait_drawn("pressed")                    # the program called tell_when_drawn("pressed")
         s.screenshot("pressed")
         s.match("pressed")
         s.stop()                                   # closes the window as the user does, waits for exit
 
     ui_session.run(main)                           # prints "N passed, N failed"; exits 1 on a failure
+
+The program says when a state of its screen is on the window: it includes "ui_rig/ui_drawn.u" and
+calls tell_when_drawn(STATE) after changing its scene; the line it then prints two frames later is
+what s.wait_drawn(STATE) waits for, so a screenshot never catches a frame from before the change.
+Waits read the program's lines in order: each wait starts after the line the last one matched.
 
 References: a screenshot NAME of the driver DIR/NAME_test.py is compared with
 DIR/references/NAME_test/NAME.png, committed beside the driver. They are written only when
@@ -43,6 +49,9 @@ from PIL import Image, ImageChops, ImageGrab
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
 from protocol import read_constants  # noqa: E402
 
+# The line a screen program prints once a state of it is drawn (ui_drawn.u beside this file).
+DRAWN = types.SimpleNamespace(**read_constants([os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                             "ui_drawn.u")]))
 DEFAULT_TOLERANCE = 24                   # channel difference a pixel may have and still match
 DEFAULT_FRACTION = 0.001                 # share of pixels that may differ beyond it
 SETTLE_INTERVAL = 0.04                   # s between the grabs of a screenshot that waits for a still frame
@@ -165,6 +174,11 @@ class Session:
                 if left <= 0:
                     raise Failure(f"no line matching {pattern!r} within {timeout:g} s")
                 program.changed.wait(left)
+
+    def wait_drawn(self, state="start", timeout=30):
+        """Waits until the program (including ui_rig/ui_drawn.u) tells that the state it asked for
+        with tell_when_drawn(state) is on the window; "start" is its first frames."""
+        return self.wait_line(re.escape(f"{DRAWN.ui_drawn} {state}") + "$", timeout)
 
     def stop(self, timeout=30, status=0):
         """Closes the window as the user does (the window manager asks the program to close) and
