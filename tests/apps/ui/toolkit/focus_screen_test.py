@@ -2,7 +2,8 @@
 across the rows, a click makes a tile current and hides the glow until the next key, and every key,
 press and remote button reaches the two broadcasters' listeners in the order the toolkit gives:
 the focus controller (second on the event listener list) reports a navigation key before later
-listeners of the list hear the key itself, and each event reaches the list before g_event_listener."""
+listeners of the list hear the key itself, each event reaches the list before g_event_listener, and
+the keyboard monitor records a key before either."""
 import re
 
 import ui_session
@@ -77,6 +78,14 @@ def main(s):
             [w.focus_glow_off + " 3", w.focus_glow_on + " 6", w.focus_glow_on + " 6"])
     s.screenshot("glow_on_tile_6")
     s.match("glow_on_tile_6")
+
+    # xdotool lets Ctrl go before the arrow.
+    lines = press(s, "ctrl+Left", 276)
+    s.check("Ctrl is recorded before any listener hears a key and cleared before its release is heard",
+            events(lines), ["L key_down 305 ctrl", "G key_down 305 ctrl", "L remote_used 276", "G remote_used 276",
+                            "L key_down 276 ctrl", "G key_down 276 ctrl", "L key_up 305", "G key_up 305",
+                            "L key_up 276", "G key_up 276"])
+    s.check("Ctrl with an arrow moves the glow", last_glow(lines), w.focus_glow_on + " 5")
 
     lines = press(s, "F12", 293)
     s.check("F12: fast forward on the list, then next on g_event_listener and the list",
