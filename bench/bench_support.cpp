@@ -300,6 +300,13 @@ bool enter_fake_home(const std::string& home, const std::string& program_folder)
     return chdir((home + "/work").c_str()) == 0;
 }
 
+bool enter_rig_home(const std::string& work_folder) {
+    if (enter_fake_home(work_folder + "/app-test-home", work_folder)) return true;
+    std::perror("fake HOME");
+    remove_folder(work_folder);
+    return false;
+}
+
 bool prepare_engine_bench(const std::string& folder, std::string* engine, std::string* client) {
     *engine = folder + "/orvelleengine";
     *client = folder + "/engine_command_client";

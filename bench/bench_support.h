@@ -61,6 +61,11 @@ bool write_text(const std::string& path, const std::string& text);
 // programs do, never in the working folder. False when a folder, file or link could not be made.
 bool enter_fake_home(const std::string& home, const std::string& program_folder);
 
+// enter_fake_home for a program that starts as the player's tests do (tests/apps/rig/test_start.u),
+// which runs only in a fake HOME whose path names the rig ("/app-test-"): the HOME inside the work
+// folder, whose programs get the asset links. On failure it says why and removes the work folder.
+bool enter_rig_home(const std::string& work_folder);
+
 // Compiles the script at `script` ahead of time with tools/quorelc into the program `program`, with
 // the runtime of this build; false (and quorelc's messages in `messages`) when that fails. `options`
 // go to the compiler before the script (include folders, --strict).

@@ -56,12 +56,7 @@ int main() {
         bench::remove_folder(folder);
         return 1;
     }
-    // The test runs only in a fake HOME whose path names the rig ("/app-test-"), as the rig makes it.
-    if (!bench::enter_fake_home(folder + "/app-test-home", folder)) {
-        std::perror("fake HOME");
-        bench::remove_folder(folder);
-        return 1;
-    }
+    if (!bench::enter_rig_home(folder)) return 1;
 
     std::vector<Row*> rows = {&foundation, &bare};
     std::vector<bench::Command> commands;

@@ -51,14 +51,22 @@ bool start_line_child(LineChild& child, const std::vector<std::string>& argv, bo
     return failed == 0;
 }
 
-bool wait_for_line(LineChild& child, const std::string& line, bool whole, int hang_ms) {
+namespace {
+
+// Reads until a line arrives that `wanted` accepts and hands it back; false at the end of the output
+// or after hang_ms.
+template <typename Wanted>
+bool wait_for(LineChild& child, int hang_ms, std::string* found, Wanted wanted) {
     if (child.out < 0) return false;
     Clock::time_point give_up = Clock::now() + std::chrono::milliseconds(hang_ms);
     for (;;) {
         for (size_t end; (end = child.pending.find('\n')) != std::string::npos;) {
             std::string got = child.pending.substr(0, end);
             child.pending.erase(0, end + 1);
-            if (whole ? got == line : got.compare(0, line.size(), line) == 0) return true;
+            if (wanted(got)) {
+                if (found) *found = got;
+                return true;
+            }
         }
         int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count());
         if (left <= 0) return false;
@@ -69,6 +77,19 @@ bool wait_for_line(LineChild& child, const std::string& line, bool whole, int ha
         if (got <= 0) return false;
         child.pending.append(chunk, static_cast<size_t>(got));
     }
+}
+
+}  // namespace
+
+bool wait_for_line(LineChild& child, const std::string& line, bool whole, int hang_ms) {
+    return wait_for(child, hang_ms, nullptr, [&](const std::string& got) {
+        return whole ? got == line : got.compare(0, line.size(), line) == 0;
+    });
+}
+
+bool wait_for_line_text(LineChild& child, const std::string& prefix, int hang_ms, std::string* line) {
+    return wait_for(child, hang_ms, line,
+                    [&](const std::string& got) { return got.compare(0, prefix.size(), prefix) == 0; });
 }
 
 bool write_to(LineChild& child, const std::string& text) {

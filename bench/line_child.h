@@ -26,6 +26,10 @@ bool start_line_child(LineChild& child, const std::vector<std::string>& argv, bo
 // end of the output or after hang_ms.
 bool wait_for_line(LineChild& child, const std::string& line, bool whole, int hang_ms);
 
+// As above for a line starting with `prefix`, which it hands back in `line` (the figures a program
+// prints after the prefix).
+bool wait_for_line_text(LineChild& child, const std::string& prefix, int hang_ms, std::string* line);
+
 // Writes the text to its standard input; false when not all of it was written.
 bool write_to(LineChild& child, const std::string& text);
 
