@@ -15,6 +15,7 @@ STRIP = (44, 44, 50, 255)
 STRIP_RIM = (70, 70, 78, 255)
 PANEL = (52, 52, 60, 255)
 PANEL_DOWN = (30, 30, 36, 255)
+SELECTED = (56, 56, 66, 255)
 
 
 def chevron(p, across, pointing_left, colour, stroke):
@@ -122,8 +123,8 @@ def fullscreen_close_glow(size):
 def embedded_down(size):
     """A selected section of the title bar's menu: a sunken panel with an accent line at its foot."""
     p = Picture(size)
-    p.fill(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.14), PANEL_DOWN)
-    p.fill(rounded_rect(0.16, 0.9, 0.84, 0.96, 0.03), ACCENT)
+    p.fill(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.14), SELECTED)
+    p.fill(rounded_rect(0.12, 0.84, 0.88, 0.97, 0.04), ACCENT)
     return p
 
 
