@@ -1,8 +1,9 @@
 """The title bar's menu and search box in a real window: the section menu too wide for its room
 shows its arrows, and a click on the right one scrolls it by one step of 50 pixels; a click on the
 search box's picture builds the box with the keyboard focus, "abc" typed and Return search for
-"abc", and the search icon searches for the same text typed again and keeps it in the box. The
-window at the start, after the scroll and after the icon's search matches its references."""
+"abc", and the search icon searches for the same text typed again and keeps it in the box. F11
+shows the close button at the top right with the search box 10 pixels left of it. The window at the
+start, after the scroll, after the icon's search and in full screen matches its references."""
 import re
 
 import ui_session
@@ -41,6 +42,15 @@ def main(s):
     s.wait_drawn(w.menu_screen_searched)
     s.screenshot("searched")
     s.match("searched")
+
+    s.key("F11")
+    full = s.wait_line(re.escape(w.menu_screen_full) + r" search (\d+) close (\d+) (\d+)")
+    width = int(full.group(3))
+    s.check("full screen: the 60 pixel close button at the right, the search box 10 pixels left of it",
+            (int(full.group(1)), int(full.group(2))), (width - 60 - 10 - 160, width - 60))
+    s.wait_drawn(w.menu_screen_fullscreen)
+    s.screenshot("fullscreen")
+    s.match("fullscreen")
     s.stop()
 
 
