@@ -311,6 +311,19 @@ void on_set_insert_mode__v__PZ16text_editable_2d(text_editable_2d* self) {
     mark_dirty(self);
 }
 
+// Left as they were, the scrolled view and the caret's point would belong to the old text: the
+// next character typed would be placed from a line no longer there, over the one typed before it.
+void text_editable_text_replaced(text_editable_2d* self) {
+    if (!self) return;
+    self->base.first_visible_character = 0;
+    if (self->base.multiline) {
+        cursor_to_start_of_text__v__PZ16text_editable_2d(self);
+    } else {
+        self->base.first_visible_line = 0;
+        cursor_to_end_of_text__v__PZ16text_editable_2d(self);
+    }
+}
+
 // Without an input panel the tip_* properties only keep the values the script gave them.
 void on_set_tip_visible__v__PZ16text_editable_2d(text_editable_2d*) {}
 void on_set_tip_default_mode__v__PZ16text_editable_2d(text_editable_2d*) __attribute__((alias("on_set_tip_visible__v__PZ16text_editable_2d")));

@@ -16,6 +16,9 @@ int32_t text_editable_2d_draw_step(object* self);
 
 extern "C" {
 void C1__v__PZ16text_editable_2d(text_editable_2d* self);
+// The program replaced the text: the view goes back to the first line and the caret to the end of
+// a single-line text or the start of a multi-line one, with no selection.
+void text_editable_text_replaced(text_editable_2d* self);
 void D1__v__PZ16text_editable_2d(text_editable_2d* self);
 
 void set_insert_mode__v__PZ16text_editable_2d(text_editable_2d* self);

@@ -5,6 +5,8 @@
 // frame of a text that is not dirty costs no layout.
 #include "objects/text/text_static_2d_object.h"
 
+#include "host/layer/quorel_layer.h"
+#include "objects/text/text_editable_2d_object.h"
 #include "objects/text/text_layout.h"
 #include "objects/visual/visual_objects.h"
 
@@ -60,7 +62,16 @@ void D1__v__PZ14text_static_2d(text_static_2d* self) {
     visobj_destroy(&self->base.base);
 }
 
-void on_set_text__v__PZ14text_static_2d(text_static_2d* self) { relayout(self); }
+// An editable's text replaced by the program starts over (text_editable_text_replaced).
+void on_set_text__v__PZ14text_static_2d(text_static_2d* self) {
+    if (!self) return;
+    object* me = &self->base.base.base;
+    if (me->LAYER && layer_is_live(me->LAYER) && me->LAYER->is_kind_of(TYPE_TEXT_EDITABLE_2D, me->type)) {
+        text_editable_text_replaced(reinterpret_cast<text_editable_2d*>(self));
+        return;
+    }
+    relayout(self);
+}
 void on_set_empty_text__v__PZ14text_static_2d(text_static_2d* self) { relayout(self); }
 void on_set_style__v__PZ14text_static_2d(text_static_2d* self) { relayout(self); }
 void on_set_empty_style__v__PZ14text_static_2d(text_static_2d* self) { relayout(self); }

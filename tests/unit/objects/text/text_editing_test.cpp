@@ -6,6 +6,8 @@
 
 #include "objects/text/text_cursor.h"
 #include "objects/text/text_editable_2d_object.h"
+#include "objects/text/text_static_2d_object.h"
+#include "support/values/string_utils.h"
 #include "support/core/error_log.h"
 #include "helpers/log_capture.h"
 #include "helpers/text_edit_fixture.h"
@@ -207,6 +209,39 @@ TEST_F(TextEditing, TypingOnTheOverflowingLineScrollsItIntoView) {
     EXPECT_EQ(markup(t), u"l0\nl1\n\n");
     EXPECT_EQ(t->cursor_offset, 6);
     EXPECT_EQ(t->base.first_visible_line, 1) << "the caret's line overflowed: one line down";
+}
+
+TEST_F(TextEditing, TextReplacedByTheProgramStartsOver) {
+    // Scrolled to its last lines, then replaced by the program: the view is back at the first line
+    // and the next characters are typed one after the other, at the end of a single-line text and
+    // at the start of a multi-line one.
+    struct Case {
+        const char* what;
+        bool multiline;
+        std::u16string replacement;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"emptied", true, u"", u"ne"},
+        {"a multi-line text replaced", true, u"ab", u"neab"},
+        {"a single-line text emptied", false, u"", u"ne"},
+        {"a single-line text replaced", false, u"ab", u"abne"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text_editable_2d* t = make_text(u"l0\nl1\nl2\nl3", {200, 50});
+        cursor_to_end_of_text__v__PZ16text_editable_2d(t);
+        ASSERT_EQ(t->base.first_visible_line, 2);
+        t->base.multiline = c.multiline;
+        t->base.base.base.base.type = TYPE_TEXT_EDITABLE_2D;  // as the runtime's construction leaves it
+        string_release(t->base.text);
+        t->base.text = string_from_wstring(c.replacement);
+        on_set_text__v__PZ14text_static_2d(&t->base);
+        insert_right__v__PZ16text_editable_2di(t, 'n');
+        insert_right__v__PZ16text_editable_2di(t, 'e');
+        EXPECT_EQ(markup(t), c.expected);
+        EXPECT_EQ(t->base.first_visible_line, 0);
+    }
 }
 
 TEST_F(TextEditing, UpAndDownDoNothingInASingleLineText) {
