@@ -13,7 +13,7 @@ from pictures_frame import glyph_close, glyph_maximize, glyph_minimize, glyph_re
 ACCENT = (0, 160, 230, 255)
 ACCENT_DARK = (0, 104, 150, 255)
 HEADER = (44, 44, 52, 255)
-HEADER_SHEEN = (255, 255, 255, 16)
+HEADER_SHEEN = (255, 255, 255, 28)
 BODY = (30, 30, 35, 255)
 RIM = (74, 74, 84, 255)
 DIVIDER = (16, 16, 19, 255)
@@ -55,13 +55,14 @@ def shadow(size):
 
 
 def header(size):
-    """The header band: rounded at the top, a rim round it, a faint sheen on its upper half and a dark
-    line along the bottom where it meets the frame."""
+    """The header band: rounded at the top, a rim round it, a faint light line inside its top edge
+    and a dark line along the bottom where it meets the frame. Both lines lie in the header's top
+    and bottom slices, so the stretched middle stays one colour."""
     p = Picture(size)
     below = size + CORNER_RADIUS          # the lower corners lie below the picture: square there
     box(p, 0, 0, size, below, CORNER_RADIUS, RIM)
     box(p, 1, 1, size - 1, below, CORNER_RADIUS - 1, HEADER)
-    box(p, 2, 2, size - 2, size / 2, CORNER_RADIUS - 2, HEADER_SHEEN)
+    box(p, CORNER_RADIUS, 1, size - CORNER_RADIUS, 2, 0, HEADER_SHEEN)
     box(p, 0, size - 2, size, size, 0, DIVIDER)
     return p
 
@@ -97,8 +98,6 @@ def button(state):
                      "disabled": (BUTTON_DISABLED, BUTTON)}[state]
         box(p, 0, 0, size, size, CORNER_RADIUS, rim)
         box(p, 1, 1, size - 1, size - 1, CORNER_RADIUS - 1, fill)
-        if state == "default":
-            box(p, 2, 2, size - 2, size / 2, CORNER_RADIUS - 2, HEADER_SHEEN)
         return p
     return draw
 
