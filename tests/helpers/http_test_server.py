@@ -14,6 +14,7 @@ Paths:
     GET  /image           200 image/png, a few bytes
     GET  /missing         404 text/html, a small page
     GET  /stall           sends nothing until the client gives up
+    GET  /late            sends nothing for 2 s, then 200 text/plain "late but whole"
     GET  /slow/NAME       200, the file NAME of DIR in eight parts 150 ms apart (text/plain for
                           a .txt file, otherwise application/octet-stream)
     GET  /dated           200 with Last-Modified DATED (below); 304 when If-Modified-Since is not older
@@ -146,6 +147,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(404, "<html><body>not here</body></html>", "text/html")
         elif path == "/stall":
             time.sleep(60)
+        elif path == "/late":
+            time.sleep(2)
+            self.reply(200, "late but whole")
         elif path == "/dated":
             since = self.headers.get("If-Modified-Since")
             if since and email.utils.parsedate_to_datetime(since) >= email.utils.parsedate_to_datetime(DATED):

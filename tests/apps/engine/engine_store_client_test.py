@@ -261,7 +261,8 @@ def main():
     store = fake_store.spawn(folder)
     try:
         for scenario in (store_session_and_requests, refused_region):
-            peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, options.peer, store)
+            home = peers.ending_stalls_sooner(peers.PeerHome(options.lib))
+            peers.run_scenario(home, scenario, options.engine, options.peer, store)
     finally:
         store.stop()
     return peers.summary()

@@ -24,6 +24,18 @@ _loader.exec_module(run_app_test)
 
 HANG = 60  # seconds after which a wait counts as a hang
 
+# The runtime ends an HTTP request whose server stays silent after half a minute unless the request
+# or QUOREL_HTTP_RECEIVE_TIMEOUT_MS says otherwise, and the engine's requests name no time-out of
+# their own. A test that stalls its fake server gives its programs this shorter wait, still far
+# above what a loopback reply takes under the sanitizers.
+STALL_WAIT_MS = 5000
+
+
+def ending_stalls_sooner(home):
+    """The home, its programs' HTTP requests ending after STALL_WAIT_MS of a silent server."""
+    home.env["QUOREL_HTTP_RECEIVE_TIMEOUT_MS"] = str(STALL_WAIT_MS)
+    return home
+
 # The outcome of every check of the running test, in order; a test's summary counts it.
 results = []
 

@@ -320,7 +320,8 @@ def main():
                                (radio_client_in_the_user_interface, options.radio_peer)):
             directory = FakeDirectory(folder)
             try:
-                peers.run_scenario(peers.PeerHome(options.lib), scenario, options.engine, peer, directory)
+                home = peers.ending_stalls_sooner(peers.PeerHome(options.lib))
+                peers.run_scenario(home, scenario, options.engine, peer, directory)
             finally:
                 directory.stop()
             if os.path.exists(directory.log):

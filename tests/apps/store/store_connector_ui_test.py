@@ -138,8 +138,8 @@ def main():
     folder = tempfile.mkdtemp(prefix="store-connector-ui-test-")
     store = fake_store.spawn(folder)
     try:
-        peers.run_scenario(peers.PeerHome(options.lib), store_requests_through_the_connector, options.engine,
-                           options.store_peer, store)
+        home = peers.ending_stalls_sooner(peers.PeerHome(options.lib))
+        peers.run_scenario(home, store_requests_through_the_connector, options.engine, options.store_peer, store)
     finally:
         store.stop()
     return peers.summary()

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -25,6 +26,19 @@ using Clock = std::chrono::steady_clock;
 
 // The receive time-out used when the request names none.
 constexpr int32_t kDefaultReceiveTimeoutMs = 30000;
+
+// The receive time-out for a request that names none: QUOREL_HTTP_RECEIVE_TIMEOUT_MS when it holds a
+// positive number of milliseconds (the tests of programs that wait out a stalled server set it, so
+// they need not wait half a minute each time), otherwise kDefaultReceiveTimeoutMs. Read for every
+// request, so a process that changes its environment is followed.
+int32_t default_receive_timeout_ms() {
+    const char* text = std::getenv("QUOREL_HTTP_RECEIVE_TIMEOUT_MS");
+    if (!text || !*text) return kDefaultReceiveTimeoutMs;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value <= 0 || value > kDefaultReceiveTimeoutMs) return kDefaultReceiveTimeoutMs;
+    return static_cast<int32_t>(value);
+}
 
 struct Transfer {
     CURL* curl = nullptr;
@@ -222,9 +236,10 @@ bool http_perform(const HttpRequest& request, HttpResponse* out, HttpProgressLis
     t.listener = listener;
     t.reports_sending = request.kind == HttpRequest::FILE_POST;
     t.upload = upload;
+    t.receive_timeout_ms = default_receive_timeout_ms();
     if (request.receive_timeout_ms > 0) {
         if (curl_trace_on())
-            log_printf(LOG_INFO, "Setting receive timeout from %d to %d ms", kDefaultReceiveTimeoutMs,
+            log_printf(LOG_INFO, "Setting receive timeout from %d to %d ms", t.receive_timeout_ms,
                        request.receive_timeout_ms);
         t.receive_timeout_ms = request.receive_timeout_ms;
     }

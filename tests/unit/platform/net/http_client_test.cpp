@@ -8,6 +8,7 @@
 
 #include "helpers/http_test_server.h"
 #include "helpers/log_capture.h"
+#include "helpers/scoped_environment.h"
 #include "helpers/temp_folder.h"
 #include "platform/net/http_client.h"
 #include "support/core/runtime_switches.h"
@@ -72,6 +73,36 @@ TEST_F(HttpClient, AStalledServerEndsInTheTimeOutWords) {
     EXPECT_FALSE(response.sent);
     EXPECT_EQ(response.status, -1);
     EXPECT_EQ(response.error_text, "The operation timed out");
+}
+
+// QUOREL_HTTP_RECEIVE_TIMEOUT_MS shortens the time-out of requests that name none (a server silent
+// for 2 s then ends them); a request's own time-out wins over it, and a value that is not a positive
+// number leaves the half-minute default.
+TEST_F(HttpClient, TheEnvironmentShortensTheDefaultReceiveTimeOutOnly) {
+    struct Case {
+        const char* variable;
+        int32_t request_timeout_ms;
+        bool times_out;
+    } cases[] = {
+        {"300", 0, true},
+        {"300", 10000, false},
+        {"soon", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("variable \"") + c.variable + "\", request " + std::to_string(c.request_timeout_ms));
+        ScopedEnvironment environment;
+        environment.set("QUOREL_HTTP_RECEIVE_TIMEOUT_MS", c.variable);
+        HttpRequest request;
+        request.receive_timeout_ms = c.request_timeout_ms;
+        HttpResponse response = get(server->http("/late"), request);
+        if (c.times_out) {
+            EXPECT_FALSE(response.sent);
+            EXPECT_EQ(response.error_text, "The operation timed out");
+        } else {
+            EXPECT_EQ(response.status, 200) << response.error_text;
+            EXPECT_EQ(response.body, "late but whole");
+        }
+    }
 }
 
 TEST_F(HttpClient, LastModifiedIsUtcAndANewerLocalCopyGetsNotModified) {
