@@ -77,11 +77,13 @@ def music_rows(home, sql):
     (the engine works on one of them; a scan may be filling another)."""
     found = []
     for path in glob.glob(os.path.join(home.env["XDG_DATA_HOME"], "**", "cache", "*.db"), recursive=True):
-        with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=peers.HANG) as db:
-            try:
+        # A file found a moment ago may be gone (a scan's database put in place of the old one):
+        # opening it fails like a busy read does, and the next probe looks again.
+        try:
+            with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=peers.HANG) as db:
                 rows = db.execute(sql).fetchall()
-            except sqlite3.OperationalError:
-                rows = []
+        except sqlite3.OperationalError:
+            rows = []
         found = found or rows
     return found
 
