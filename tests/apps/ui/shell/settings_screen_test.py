@@ -1,6 +1,7 @@
 """The settings dialog on the screen: each tab (General with its folder list and rescan button, the
 store's sign-in form, the ticked proxy, About with the logo) shown by a click on its title and
-matched with its reference; a click on Cancel closes it and turns the window's navigation back on."""
+matched with its reference, then the account view of a signed-in user; a click on Cancel closes it
+and turns the window's navigation back on."""
 import re
 
 import ui_session
@@ -26,6 +27,11 @@ def main(s):
         s.wait_drawn(f"{w.settings_screen_showing} {index}")
         s.screenshot(TABS[index])
         s.match(TABS[index])
+    # The account tab again: now the store reports a signed-in user.
+    s.click(*places[1])
+    s.wait_drawn(w.settings_screen_signed_in)
+    s.screenshot("signed_in")
+    s.match("signed_in")
     s.click(*cancel)
     s.wait_line(re.escape(w.settings_screen_closed))
     s.stop()
