@@ -9,6 +9,12 @@ import math
 import struct
 
 
+# The theme's one accent colour (highlights, focus glows, progress fills, toggled states) and its
+# darker shade for pressed faces; every picture module takes them from here so they stay one colour.
+ACCENT = (0, 160, 230, 255)
+ACCENT_DARK = (0, 104, 150, 255)
+
+
 def _clamp(v, lo=0.0, hi=1.0):
     return lo if v < lo else hi if v > hi else v
 

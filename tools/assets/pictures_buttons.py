@@ -6,10 +6,8 @@ are a ring of dots whose bright head moves one step per frame.
 """
 import math
 
-from drawing import Picture, circle, ellipse, ring, rounded_rect
+from drawing import ACCENT, ACCENT_DARK, Picture, circle, ellipse, ring, rounded_rect
 
-ACCENT = (0, 160, 230, 255)
-ACCENT_DARK = (0, 104, 150, 255)
 PANEL = (58, 58, 66, 255)
 PANEL_RIM = (96, 96, 106, 255)
 PANEL_DOWN = (30, 30, 36, 255)

@@ -4,9 +4,8 @@ Dark panels with a faint rim, light grey glyphs, and the one accent colour for p
 ticked states. Frame backgrounds are stretched without slices, so they are flat; the nine-slice
 pictures keep their rims inside their slices.
 """
-from drawing import Picture, capsule, circle, polygon, ring, rounded_rect
+from drawing import ACCENT, Picture, capsule, circle, polygon, ring, rounded_rect
 
-ACCENT = (0, 160, 230, 255)
 ACCENT_SOFT = (0, 160, 230, 110)
 WINDOW_BG = (22, 22, 26, 255)
 TITLE_BG = (34, 34, 40, 255)

@@ -7,9 +7,8 @@ the part drawn stays slim. The tray, indicator and handle are nine-slice picture
 ends lie inside the 8 pixel slices at the top and bottom; at 36 pixels (18 in the low quality
 folder) every one is larger than its slices.
 """
-from drawing import Picture, capsule, rounded_rect
+from drawing import ACCENT, Picture, capsule, rounded_rect
 
-ACCENT = (0, 160, 230, 255)
 COLUMN = (34, 34, 38, 150)
 TRAY = (70, 70, 78, 210)
 INDICATOR = (150, 150, 160, 255)

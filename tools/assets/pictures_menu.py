@@ -4,9 +4,8 @@ Units follow the picture's height (x runs from 0 to width / size). The arrows ar
 grey when usable, dark when not and the accent colour when pressed or hovered; the search box is a
 rounded field whose corners stay inside its slices, so it stretches to any width.
 """
-from drawing import Picture, capsule, circle, polygon, ring, rounded_rect
+from drawing import ACCENT, Picture, capsule, circle, polygon, ring, rounded_rect
 
-ACCENT = (0, 160, 230, 255)
 LIGHT = (214, 214, 222, 255)
 DARK = (88, 88, 96, 255)
 FIELD = (22, 22, 26, 255)

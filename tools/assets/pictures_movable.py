@@ -6,12 +6,10 @@ that must stay inside a slice (rims, rounded corners, the shadow's fall-off) are
 pixels, not in fractions of the picture. Dark panels with a faint rim, light grey glyphs, and the
 one accent colour for a pressed button and its glow.
 """
-from drawing import Picture, rounded_rect
+from drawing import ACCENT, ACCENT_DARK, Picture, rounded_rect
 from pictures_buttons import cut
 from pictures_frame import glyph_close, glyph_maximize, glyph_minimize, glyph_restore
 
-ACCENT = (0, 160, 230, 255)
-ACCENT_DARK = (0, 104, 150, 255)
 HEADER = (44, 44, 52, 255)
 HEADER_SHEEN = (255, 255, 255, 28)
 BODY = (30, 30, 35, 255)

@@ -4,9 +4,8 @@ normal, hovered and pressed looks, and the grip drawn across the scroller's midd
 Track and scroller are nine-sliced by the bar (3 and 6 pixels on the track, 5 on the scroller), so
 their rounded ends stay inside the slices; the pressed scroller takes the one accent colour.
 """
-from drawing import Picture, polygon, rounded_rect
+from drawing import ACCENT, Picture, polygon, rounded_rect
 
-ACCENT = (0, 160, 230, 255)
 BUTTON = (46, 46, 54, 255)
 ARROW = (200, 200, 208, 255)
 TRACK = (26, 26, 30, 255)

@@ -1,9 +1,7 @@
 """The settings dialog's About logo: an accent disc holding a light ring and a beamed pair of notes,
 the program's mark."""
-from drawing import Picture, capsule, circle, ellipse, ring
+from drawing import ACCENT, ACCENT_DARK, Picture, capsule, circle, ellipse, ring
 
-ACCENT = (0, 160, 230, 255)
-ACCENT_DARK = (0, 104, 150, 255)
 LIGHT = (236, 236, 242, 255)
 
 

@@ -4,10 +4,8 @@ Each button comes in four looks drawn from one icon: normal (light grey on a dar
 (the disc in the accent colour), hover (an accent ring) and disabled (dimmed). The bar pictures are
 stretched sideways only, so their rounded ends stay inside the side slices.
 """
-from drawing import Picture, capsule, circle, polygon, ring, rounded_rect
+from drawing import ACCENT, ACCENT_DARK, Picture, capsule, circle, polygon, ring, rounded_rect
 
-ACCENT = (0, 160, 230, 255)
-ACCENT_DARK = (0, 104, 150, 255)
 PANEL = (30, 30, 36, 240)
 PANEL_RIM = (84, 84, 94, 255)
 DISC = (52, 52, 60, 255)

@@ -1,10 +1,9 @@
 """The update dialog's push buttons on the ribbon: a dark rounded face with a light rim, the face
 in the accent colour while pressed, and an accent rim for the hover glow. The rims stay inside the
 buttons' slices (a fifth of the width, a tenth of the height), so they stretch cleanly."""
-from drawing import Picture, rounded_rect
+from drawing import ACCENT, Picture, rounded_rect
 from pictures_frame import rim
 
-ACCENT = (0, 160, 230, 255)
 ACCENT_SOFT = (0, 160, 230, 120)
 RIM = (110, 110, 122, 255)
 FACE = (44, 44, 52, 255)

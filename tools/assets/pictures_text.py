@@ -2,9 +2,8 @@
 looks, the bar's background and the thin divider between its items. All are nine-slice pictures:
 their corners and edges stay as drawn and their middles stretch, so every edge band is plain.
 """
-from drawing import Picture, rounded_rect
+from drawing import ACCENT, Picture, rounded_rect
 
-ACCENT = (0, 160, 230, 255)
 FIELD = (24, 24, 28, 255)
 FIELD_DISABLED = (34, 34, 38, 255)
 EDGE = (84, 84, 94, 255)
