@@ -8,10 +8,9 @@ word blocks, since the painter has no fonts, and is the part of the logo that an
 """
 import math
 
-from drawing import Picture, capsule, circle, ring, rounded_rect
+from drawing import ACCENT, Picture, capsule, circle, ring, rounded_rect
 from pictures import music_note
 
-ACCENT = (0, 160, 230, 255)
 ACCENT_SOFT = (0, 160, 230, 110)
 LIGHT = (222, 222, 230, 255)
 DIM = (96, 96, 104, 255)
