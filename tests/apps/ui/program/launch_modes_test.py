@@ -1,0 +1,166 @@
+"""The user interface's launch modes end to end, with the real engine and scanner beside it in a fake
+HOME whose music folder holds a small library made here:
+
+- first start: no engine runs, so the user interface starts one (exactly one), which scans the
+  library; the main window then shows its sections (a screenshot against its reference);
+- a second user interface brings the first to the front (its window was minimised) and exits with
+  status 0, the first and the engine still running, and no program was told to shut down;
+- closing the first ends the engine, told to shut down exactly once;
+- engine already running: a user interface started beside an engine started by hand finds it and
+  starts no second one; closing it ends that engine.
+
+A peer program of the tests' own (peer/com_peer) hears every text sent to all programs.
+"""
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+
+import ui_session
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "peer"))
+import protocol as P  # noqa: E402
+
+BIN = os.path.dirname(os.environ["QUOREL_UI_PROGRAM"])
+ENGINE = os.path.join(BIN, "orvelleengine")
+COM_PEER = os.path.join(os.path.dirname(BIN), "app_tests", "peer", "com_peer")
+MAKE_LIBRARY = os.path.join(HERE, "..", "..", "fixtures", "make_library.py")
+WAIT = 60  # seconds after which a wait counts as a hang
+
+
+def wait_for(what, test, timeout=WAIT):
+    """Polls the state until test() holds; fails the run when it does not within the time-out."""
+    deadline = time.monotonic() + timeout
+    while not test():
+        if time.monotonic() > deadline:
+            raise ui_session.Failure(f"{what} within {timeout} s")
+        time.sleep(0.05)
+
+
+def engines():
+    """Process ids of the engines of this test's HOME (a program's /proc entry names its file and
+    its environment)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink(f"/proc/{entry}/exe") != ENGINE:
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if ("HOME=" + os.environ["HOME"]).encode() in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+class Watcher:
+    """The peer that hears every text sent to all programs; its lines are read on a thread."""
+
+    def __init__(self, log):
+        self.process = subprocess.Popen([COM_PEER, "--renderer", "null", "--output", "stdout", "service=launch_watch"],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True, errors="replace")
+        self.lines = []
+        self.lock = threading.Lock()
+        self.log = log
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+        wait_for("the watcher registered", lambda: self.count("registered launch_watch") > 0)
+
+    def read(self):
+        for line in self.process.stdout:
+            line = line.rstrip("\n").split("\t", 1)[-1]
+            with self.lock:
+                self.log.write("watcher: " + line + "\n")
+                self.lines.append(line)
+
+    def count(self, line):
+        with self.lock:
+            return self.lines.count(line)
+
+    def heard(self, text):
+        """How many times the text reached every program so far."""
+        return self.count("text " + text)
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def main(s):
+    music = os.path.join(os.environ["HOME"], "Music")
+    subprocess.run([sys.executable, MAKE_LIBRARY, music + "/Library", "--count", "6"], check=True)
+    watcher = Watcher(s.log)
+    try:
+        first_start(s, watcher)
+        engine_already_running(s, watcher)
+    finally:
+        watcher.close()
+
+
+def first_start(s, watcher):
+    s.check("no engine before the start", engines(), [])
+    s.start()
+    s.wait_line(re.escape(P.log_no_engine))
+    wait_for("an engine started", lambda: len(engines()) == 1)
+    engine = engines()[0]
+    # The engine tells every program when the scan's database has replaced the empty one; the user
+    # interface then leaves its loading dialog, and the screenshot waits until the window is still.
+    wait_for("the scan of the library completed", lambda: watcher.heard(P.engine_text_database_updated) > 0,
+             timeout=120)
+    s.check("one engine, the one the start began", engines(), [engine])
+    s.screenshot("main_window")
+    s.match("main_window")
+
+    # A second user interface: the first comes back from its minimised window, the second ends.
+    first_window = s.window
+    s.xdotool("windowminimize", "--sync", first_window)
+    before = watcher.heard(P.gui_text_restore_window)
+    second = subprocess.run([s.program_path, "--renderer", "opengl", "--touch", "none", "--output", "stdout"],
+                            cwd=s.work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            text=True, errors="replace", timeout=WAIT)
+    s.log.write("=== the second user interface\n" + second.stdout)
+    s.check("the second user interface exits with status 0", second.returncode, 0)
+    s.check("it asked the running one to restore its window", watcher.heard(P.gui_text_restore_window), before + 1)
+    wait_for("the first window shown again", lambda: first_window in visible_windows(s))
+    s.check("the first user interface still runs", s.program.ended(), False)
+    s.check("and the engine", engines(), [engine])
+    s.check("nobody was told to shut down", watcher.heard(P.engine_text_shutdown), 0)
+
+    s.stop()
+    wait_for("the engine ended with the user interface", lambda: engines() == [])
+    s.check("closing the user interface told the engine to shut down once", watcher.heard(P.engine_text_shutdown), 1)
+
+
+def visible_windows(s):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(s.program.process.pid)],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
+    return found
+
+
+def engine_already_running(s, watcher):
+    online = watcher.heard(P.engine_text_online)
+    engine = subprocess.Popen([ENGINE, "--renderer", "null", "--output", "stdout", P.engine_argument_no_gui],
+                              cwd=s.work, stdin=subprocess.DEVNULL, stdout=s.log, stderr=subprocess.STDOUT)
+    try:
+        wait_for("the engine started by hand is online", lambda: watcher.heard(P.engine_text_online) > online)
+        shutdowns = watcher.heard(P.engine_text_shutdown)
+        s.start()
+        s.wait_line(re.escape(P.log_engine_detected))
+        s.check("beside a running engine no second one is started", engines(), [engine.pid])
+        s.stop()
+        engine.wait(WAIT)
+        s.check("closing the user interface ends the engine it found", engine.returncode, 0)
+        s.check("told to shut down once", watcher.heard(P.engine_text_shutdown), shutdowns + 1)
+    finally:
+        if engine.poll() is None:
+            engine.kill()
+            engine.wait()
+
+
+ui_session.run(main)
