@@ -8,7 +8,7 @@ word blocks, since the painter has no fonts, and is the part of the logo that an
 """
 import math
 
-from drawing import Picture, capsule, circle, polygon, ring, rounded_rect
+from drawing import Picture, capsule, circle, ring, rounded_rect
 from pictures import music_note
 
 ACCENT = (0, 160, 230, 255)
@@ -20,15 +20,13 @@ PLATE_RIM = (70, 70, 80, 255)
 
 
 def gear(p, cx, cy, radius, colour):
-    """A gear of eight teeth around a hole, centred at (cx, cy)."""
-    teeth = []
-    for i in range(16):
-        angle = math.pi * 2 * i / 16
-        r = radius if i % 2 == 0 else radius * 0.78
-        teeth.append((cx + r * math.cos(angle - 0.12), cy + r * math.sin(angle - 0.12)))
-        teeth.append((cx + r * math.cos(angle + 0.12), cy + r * math.sin(angle + 0.12)))
-    p.fill(polygon(teeth), colour)
-    p.fill(circle(cx, cy, radius * 0.3), (0, 0, 0, 0))
+    """A gear of eight teeth around an open hub, centred at (cx, cy)."""
+    p.fill(ring(cx, cy, radius * 0.55, radius * 0.36), colour)
+    for i in range(8):
+        angle = math.pi * 2 * i / 8
+        c, s = math.cos(angle), math.sin(angle)
+        p.fill(capsule(cx + c * radius * 0.7, cy + s * radius * 0.7, cx + c * radius * 0.92, cy + s * radius * 0.92,
+                       radius * 0.26), colour)
 
 
 def settings_icon(look):
