@@ -8,7 +8,9 @@ HOME whose music folder holds a small library made here:
   status 0, the first and the engine still running, and no program was told to shut down;
 - closing the first ends the engine, told to shut down exactly once;
 - engine already running: a user interface started beside an engine started by hand finds it and
-  starts no second one; closing it ends that engine.
+  starts no second one; closing it ends that engine;
+- the engine's start package: the launcher starts the engine (without a user interface, as an
+  argument follows the package) and ends, telling nobody to shut down.
 
 A peer program of the tests' own (peer/com_peer) hears every text sent to all programs.
 """
@@ -110,6 +112,7 @@ def main(s):
     try:
         first_start(s, watcher)
         engine_already_running(s, watcher)
+        launcher(s, watcher)
     finally:
         watcher.close()
 
@@ -183,6 +186,31 @@ def engine_already_running(s, watcher):
         if engine.poll() is None:
             engine.kill()
             engine.wait()
+
+
+def launcher(s, watcher):
+    """The engine's start package with an argument after it: the engine is started without a user
+    interface of its own, and the launcher ends, telling nobody to shut down."""
+    shutdowns = watcher.heard(P.engine_text_shutdown)
+    online = watcher.heard(P.engine_text_online)
+    # The engine the launcher starts inherits its output, so the output goes to a file: a pipe would
+    # stay open as long as the engine runs.
+    output_path = os.path.join(s.results, "launcher.log")
+    with open(output_path, "w", encoding="utf-8") as output:
+        run = subprocess.run([s.program_path, "--renderer", "opengl", "--touch", "none", "--output", "stdout",
+                              P.gui_argument_engine_package, "show_debug=1"],
+                             cwd=s.work, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT, timeout=WAIT)
+    with open(output_path, encoding="utf-8", errors="replace") as output:
+        run.stdout = output.read()
+    s.check("the launcher exits with status 0", run.returncode, 0)
+    s.check("having started nothing of its own", P.log_loading_language in run.stdout, False)
+    s.check("it told the other programs first", (watcher.heard(P.suite_text_secondary_to_front) > 0,
+                                                  watcher.heard(P.suite_text_prevent_close) > 0), (True, True))
+    wait_for("the launched engine is online", lambda: watcher.heard(P.engine_text_online) > online)
+    s.check("one engine runs", len(engines()), 1)
+    s.check("the launcher told nobody to shut down", watcher.heard(P.engine_text_shutdown), shutdowns)
+    watcher.send(f"text={WIRE.com_service_engine}:{P.engine_text_shutdown}")
+    wait_for("the engine ended when told", lambda: engines() == [])
 
 
 ui_session.run(main)
