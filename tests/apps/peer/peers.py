@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import tempfile
 import threading
+import time
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
 _RUNNER = os.path.join(_HERE, "..", "..", "..", "tools", "run_app_test")
@@ -129,20 +130,23 @@ class Peer:
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
 
-    def expect(self, pattern):
+    def expect(self, pattern, within=None):
         """Waits for the next line (after those already matched) that matches the pattern; returns it.
-        Raises AssertionError when the peer ends or hangs first."""
+        Raises AssertionError when the peer ends or hangs first: when HANG seconds pass without a
+        line, or, with within, when that many seconds pass in all (for a peer that keeps printing)."""
         wanted = re.compile(pattern)
+        deadline = None if within is None else time.monotonic() + within
         while True:
             while self._seen < len(self.lines):
                 line = self.lines[self._seen]
                 self._seen += 1
                 if wanted.search(line):
                     return line
+            wait = HANG if deadline is None else max(deadline - time.monotonic(), 0.01)
             try:
-                line = self._fresh.get(timeout=HANG)
+                line = self._fresh.get(timeout=wait)
             except queue.Empty:
-                raise AssertionError(f"{self.name}: no line matching {pattern!r} within {HANG} s")
+                raise AssertionError(f"{self.name}: no line matching {pattern!r} within {within or HANG} s")
             if line is None:
                 self._fresh.put(None)
                 raise AssertionError(f"{self.name}: ended before a line matching {pattern!r}")

@@ -8,6 +8,7 @@ window) beside the real engine and stand-in peers:
 - it answers a newer instance's start-up query;
 - its quit shows the engine's own controls again and tells the engine to shut down, unless it is a
   second instance giving way to a running one or a run that only launched the engine;
+- an unlisted scan report is logged even without debug output;
 - the shutdown text ends it.
 
     engine_link_test.py --lib DIR LINK_PROGRAM ENGINE_PROGRAM PEER_PROGRAM
@@ -52,9 +53,15 @@ def place_programs(home, link_program, engine_program):
     return copy
 
 
+def expect_soon(peer, pattern):
+    """The peer's next line matching the pattern within HANG seconds in all: the link prints every
+    few seconds, so a wait that only counts the silence between lines would never end."""
+    return peer.expect(pattern, within=peers.HANG)
+
+
 def start_link(home, program, *args):
     link = home.start(program, "ui", list(args))
-    link.expect("^link ready$")
+    expect_soon(link, "^link ready$")
     return link
 
 
@@ -72,6 +79,14 @@ def marker(home, watcher, number):
     sender = home.start(options_.peer, f"marker {number}", [f"id={80 + number}", f"text=*:{text}", "quit"])
     watcher.expect(f"^text {text}$")
     sender.process.wait(timeout=peers.HANG)
+
+
+def seen_or_expect(peer, pattern):
+    """The first line the peer printed so far that matches, else the next one to come."""
+    for line in peer.lines:
+        if re.search(pattern, line):
+            return line
+    return expect_soon(peer, pattern)
 
 
 def wait_for_packet(peer, pairs):
@@ -94,12 +109,12 @@ def starting_the_engine(home):
     watcher = observer(home, "watcher")
     link = start_link(home, place_programs(home, options_.link, options_.engine))
     try:
-        link.expect(re.escape(P.log_no_engine))
-        link.expect(f"^text {P.engine_text_online}$")
-        link.expect(re.escape(P.log_engine_detected))
+        expect_soon(link, re.escape(P.log_no_engine))
+        expect_soon(link, f"^text {P.engine_text_online}$")
+        expect_soon(link, re.escape(P.log_engine_detected))
         check("no engine: the engine is started once, and found after it said it is online",
               len([line for line in link.lines if P.log_no_engine in line]), 1)
-        answer = link.expect(r"^payload " + re.escape(f"{P.packet_key_engine}={P.eng_sync}&"))
+        answer = seen_or_expect(link, r"^payload " + re.escape(f"{P.packet_key_engine}={P.eng_sync}&"))
         check("after the engine came online it is asked for its controls, and answers from the engine",
               answer.endswith(" from 10"), True)
         link.process.send_signal(signal.SIGTERM)
@@ -114,7 +129,7 @@ def starting_the_engine(home):
 def engine_running(home):
     engine = observer(home, "music_engine")
     link = start_link(home, place_programs(home, options_.link, None))
-    link.expect(re.escape(P.log_engine_detected))
+    expect_soon(link, re.escape(P.log_engine_detected))
     check("an engine running: none is started",
           [line for line in link.lines if P.log_no_engine in line], [])
     home.start(options_.peer, "newer", ["id=5", f"text=*:{P.suite_text_startup_query}", "quit"])
@@ -132,7 +147,7 @@ def engine_running(home):
 def giving_way(home):
     engine = observer(home, "music_engine")
     link = start_link(home, place_programs(home, options_.link, None))
-    link.expect(re.escape(P.log_engine_detected))
+    expect_soon(link, re.escape(P.log_engine_detected))
     home.start(options_.peer, "older", ["id=6", f"text=*:{P.suite_text_terminate_startup}", "quit"])
     check("an older instance's answer ends this one", link.process.wait(timeout=peers.HANG), 0)
     marker(home, engine, 2)
@@ -144,7 +159,7 @@ def giving_way(home):
 def launcher(home):
     engine = observer(home, "music_engine")
     link = start_link(home, place_programs(home, options_.link, None), "launcher")
-    link.expect(re.escape(P.log_engine_detected))
+    expect_soon(link, re.escape(P.log_engine_detected))
     link.process.send_signal(signal.SIGTERM)
     link.process.wait(timeout=peers.HANG)
     marker(home, engine, 3)
@@ -153,7 +168,10 @@ def launcher(home):
 
 
 def shutdown_text(home):
-    link = start_link(home, place_programs(home, options_.link, None))
+    link = start_link(home, place_programs(home, options_.link, None), "quiet")
+    home.start(options_.peer, "scanner", ["id=2", "wait=music_receiver", "packet=music_receiver:2:scan=rewind", "quit"])
+    expect_soon(link, re.escape(f'{P.packet_key_scan} "rewind" {P.log_unknown_command}'))
+    check("an unlisted scan report prints its error line whatever the debug mode", True, True)
     home.start(options_.peer, "engine", ["id=10", f"text=*:{P.engine_text_shutdown}", "quit"])
     check("the shutdown text ends the user interface", link.process.wait(timeout=peers.HANG), 0)
 
