@@ -2,12 +2,15 @@
 HOME whose music folder holds a small library made here:
 
 - first start: no engine runs, so the user interface starts one (exactly one), which scans the
-  library; the main window then shows its sections (a screenshot against its reference);
+  library; the main window then shows its sections, and once the engine has a queue the transport
+  bar (screenshots against their references);
 - a second user interface brings the first to the front (its window was minimised) and exits with
   status 0, the first and the engine still running, and no program was told to shut down;
 - closing the first ends the engine, told to shut down exactly once;
 - engine already running: a user interface started beside an engine started by hand finds it and
-  starts no second one; closing it ends that engine.
+  starts no second one; closing it ends that engine;
+- the engine's start package: the launcher starts the engine (without a user interface, as an
+  argument follows the package) and ends, telling nobody to shut down.
 
 A peer program of the tests' own (peer/com_peer) hears every text sent to all programs.
 """
@@ -28,6 +31,10 @@ BIN = os.path.dirname(os.environ["QUOREL_UI_PROGRAM"])
 ENGINE = os.path.join(BIN, "orvelleengine")
 COM_PEER = os.path.join(os.path.dirname(BIN), "app_tests", "peer", "com_peer")
 MAKE_LIBRARY = os.path.join(HERE, "..", "..", "fixtures", "make_library.py")
+APPS = os.path.join(HERE, "..", "..", "..", "..", "apps")
+WIRE = ui_session.words(os.path.join(APPS, "common", "com_wire.u"))
+APP = ui_session.words(os.path.join(APPS, "ui", "program", "music_app.u"))
+SERVICE_COM_TYPE = "2"  # com_type_service of common/com_wire.u: to the providers of the receiver
 WAIT = 60  # seconds after which a wait counts as a hang
 
 
@@ -59,11 +66,12 @@ def engines():
 
 
 class Watcher:
-    """The peer that hears every text sent to all programs; its lines are read on a thread."""
+    """The peer that hears every text sent to all programs and sends what it is told; its lines are
+    read on a thread."""
 
     def __init__(self, log):
         self.process = subprocess.Popen([COM_PEER, "--renderer", "null", "--output", "stdout", "service=launch_watch"],
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                         text=True, errors="replace")
         self.lines = []
         self.lock = threading.Lock()
@@ -83,6 +91,11 @@ class Watcher:
         with self.lock:
             return self.lines.count(line)
 
+    def send(self, command):
+        """Runs one of the peer's commands (peer/com_peer.u lists them)."""
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+
     def heard(self, text):
         """How many times the text reached every program so far."""
         return self.count("text " + text)
@@ -99,6 +112,7 @@ def main(s):
     try:
         first_start(s, watcher)
         engine_already_running(s, watcher)
+        launcher(s, watcher)
     finally:
         watcher.close()
 
@@ -117,6 +131,16 @@ def first_start(s, watcher):
     s.screenshot("main_window")
     s.match("main_window")
 
+    # A queue in the engine (set by a peer under the user interface's id, as its screens would):
+    # the engine tells the user interface, which shows its transport bar.
+    queue = f"{P.packet_key_command}={P.cmd_set_track_queue}&{P.packet_key_track_id}=1,2,3&{P.packet_key_source}={P.source_local}"
+    watcher.send(f"packet={WIRE.com_service_engine}:{SERVICE_COM_TYPE}:{queue}")
+    s.wait_line(re.escape(APP.music_app_log_queue + "1"))
+    # The seek bar shows its loading animation until a track plays, so the picture never stands
+    # still: its strip may differ, the bar (over 3 % of the window) may not.
+    s.screenshot("transport_bar")
+    s.match("transport_bar", fraction=0.005)
+
     # A second user interface: the first comes back from its minimised window, the second ends.
     first_window = s.window
     s.xdotool("windowminimize", "--sync", first_window)
@@ -126,6 +150,7 @@ def first_start(s, watcher):
                             text=True, errors="replace", timeout=WAIT)
     s.log.write("=== the second user interface\n" + second.stdout)
     s.check("the second user interface exits with status 0", second.returncode, 0)
+    s.check("having started nothing of its own", P.log_loading_language in second.stdout, False)
     s.check("it asked the running one to restore its window", watcher.heard(P.gui_text_restore_window), before + 1)
     wait_for("the first window shown again", lambda: first_window in visible_windows(s))
     s.check("the first user interface still runs", s.program.ended(), False)
@@ -161,6 +186,31 @@ def engine_already_running(s, watcher):
         if engine.poll() is None:
             engine.kill()
             engine.wait()
+
+
+def launcher(s, watcher):
+    """The engine's start package with an argument after it: the engine is started without a user
+    interface of its own, and the launcher ends, telling nobody to shut down."""
+    shutdowns = watcher.heard(P.engine_text_shutdown)
+    online = watcher.heard(P.engine_text_online)
+    # The engine the launcher starts inherits its output, so the output goes to a file: a pipe would
+    # stay open as long as the engine runs.
+    output_path = os.path.join(s.results, "launcher.log")
+    with open(output_path, "w", encoding="utf-8") as output:
+        run = subprocess.run([s.program_path, "--renderer", "opengl", "--touch", "none", "--output", "stdout",
+                              P.gui_argument_engine_package, "show_debug=1"],
+                             cwd=s.work, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT, timeout=WAIT)
+    with open(output_path, encoding="utf-8", errors="replace") as output:
+        run.stdout = output.read()
+    s.check("the launcher exits with status 0", run.returncode, 0)
+    s.check("having started nothing of its own", P.log_loading_language in run.stdout, False)
+    s.check("it told the other programs first", (watcher.heard(P.suite_text_secondary_to_front) > 0,
+                                                  watcher.heard(P.suite_text_prevent_close) > 0), (True, True))
+    wait_for("the launched engine is online", lambda: watcher.heard(P.engine_text_online) > online)
+    s.check("one engine runs", len(engines()), 1)
+    s.check("the launcher told nobody to shut down", watcher.heard(P.engine_text_shutdown), shutdowns)
+    watcher.send(f"text={WIRE.com_service_engine}:{P.engine_text_shutdown}")
+    wait_for("the engine ended when told", lambda: engines() == [])
 
 
 ui_session.run(main)
