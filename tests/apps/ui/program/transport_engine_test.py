@@ -254,6 +254,13 @@ def seek(s, watcher, engine):
     pressed, released = 40, 150
     s.drag(SEEK_LEFT + pressed, SEEK_Y, SEEK_LEFT + released, SEEK_Y, steps=12)
     answer = watcher.wait_packet("the engine reports the new position", P.ack(P.ack_play_position_changed), packets)
+    # A pause clicked next is ordered after anything the drag sent; play goes on afterwards.
+    packets = len(watcher.packets())
+    click(s, ACTION)
+    play_mode(watcher, P.play_mode_pause, "2", packets)
+    packets = len(watcher.packets())
+    click(s, ACTION)
+    play_mode(watcher, P.play_mode_play, "2", packets)
     seeks = engine.received(P.cmd_seek_to, start)
     s.check("the drag seeks once", len(seeks), 1)
     wanted = TRACK_MS * released / SEEK_WIDTH
