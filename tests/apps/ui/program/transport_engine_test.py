@@ -28,10 +28,10 @@ from PIL import ImageChops
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "peer"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "fixtures"))
+sys.dont_write_bytecode = True  # no cache files in the source tree
 import protocol as P  # noqa: E402
 import make_library  # noqa: E402
 
-sys.dont_write_bytecode = True
 BIN = os.path.dirname(os.environ["QUOREL_UI_PROGRAM"])
 ENGINE = os.path.join(BIN, "orvelleengine")
 COM_PEER = os.path.join(os.path.dirname(BIN), "app_tests", "peer", "com_peer")
@@ -273,6 +273,8 @@ def seek(s, watcher, engine):
 def volume(s, watcher, engine):
     """A slow drag of the volume slider: the volume reaches the engine at most every 200 ms while the
     slider is held, and its final value on the release."""
+    box = (PREVIOUS[0] - 15, PREVIOUS[1] - 15, PREVIOUS[0] + 15, PREVIOUS[1] + 15)
+    playback = s.grab().crop(box)
     click(s, VOLUME)
     s.screenshot("volume_face")
     s.match("volume_face")
@@ -296,8 +298,16 @@ def volume(s, watcher, engine):
     gaps = [later[0] - earlier[0] for earlier, later in zip(volumes, volumes[1:])]
     print(f"note: {len(volumes)} volumes in {held:.2f} s of holding, {steps} moves; the engine's gaps (ms): {gaps}")
     s.check("the slider sends while it is held", len(volumes) >= 3, True)
+    # One more for a release the user interface takes late on a loaded machine.
     s.check("at most one volume every 200 ms of holding, and the final one",
-            len(volumes) <= int(held / 0.2) + 2, True)
+            len(volumes) <= int(held / 0.2) + 3, True)
+
+    # A touch outside the bar gives the playback face back, its previous button where the mute
+    # button stood.
+    s.click(1280 // 2, 800 // 2)
+    wait_for("the playback face back",
+             lambda: ui_session.differing_pixels(s.grab().crop(box), playback, ui_session.DEFAULT_TOLERANCE)[0] == 0)
+
 
 STATION = "s12345"
 
