@@ -362,6 +362,16 @@ class Session:
         self.log.close()
 
 
+def wait_for(what, test, timeout=60):
+    """Polls a state outside the program (another program's lines, the processes) until test()
+    holds; fails the run when it does not within the time-out (seconds)."""
+    deadline = time.monotonic() + timeout
+    while not test():
+        if time.monotonic() > deadline:
+            raise Failure(f"{what} within {timeout} s")
+        time.sleep(0.05)
+
+
 def differing_pixels(got, want, tolerance):
     """How many pixels differ in some channel by more than tolerance, and their mask (255 = differs)."""
     difference = ImageChops.difference(got, want)

@@ -19,9 +19,9 @@ import re
 import subprocess
 import sys
 import threading
-import time
 
 import ui_session
+from ui_session import wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "peer"))
@@ -36,15 +36,6 @@ WIRE = ui_session.words(os.path.join(APPS, "common", "com_wire.u"))
 APP = ui_session.words(os.path.join(APPS, "ui", "program", "music_app.u"))
 SERVICE_COM_TYPE = "2"  # com_type_service of common/com_wire.u: to the providers of the receiver
 WAIT = 60  # seconds after which a wait counts as a hang
-
-
-def wait_for(what, test, timeout=WAIT):
-    """Polls the state until test() holds; fails the run when it does not within the time-out."""
-    deadline = time.monotonic() + timeout
-    while not test():
-        if time.monotonic() > deadline:
-            raise ui_session.Failure(f"{what} within {timeout} s")
-        time.sleep(0.05)
 
 
 def engines():
