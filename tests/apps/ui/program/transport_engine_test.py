@@ -200,6 +200,15 @@ def play_mode(watcher, state, track_id, start):
                                P.ack(P.ack_changed_play_mode, state=state, track_id=track_id), start)
 
 
+def ui_took_play_mode(s, state, track_id):
+    """Waits until the user interface has taken the engine's report of the play mode: its play/pause
+    button takes a press again only then (the peer hears the report before the user interface may
+    have read it)."""
+    wanted = [f"{P.packet_key_acknowledge}={P.ack_changed_play_mode}", f"{P.packet_key_state}={state}",
+              f"{P.packet_key_track_id}={track_id}"]
+    s.wait_line("Payload: " + "".join(f"(?=.*{re.escape(w)})" for w in wanted), timeout=WAIT)
+
+
 def queue_and_play(s, watcher, engine):
     """A queue of the three tracks, the first playing, as the user interface's screens set it."""
     start = len(watcher.packets())
@@ -258,6 +267,7 @@ def seek(s, watcher, engine):
     packets = len(watcher.packets())
     click(s, ACTION)
     play_mode(watcher, P.play_mode_pause, "2", packets)
+    ui_took_play_mode(s, P.play_mode_pause, "2")
     packets = len(watcher.packets())
     click(s, ACTION)
     play_mode(watcher, P.play_mode_play, "2", packets)
@@ -344,6 +354,10 @@ def station(s, watcher, engine):
         return [float(p[P.packet_key_pos]) for p in watcher.packets()[packets:]
                 if p.get(P.packet_key_acknowledge) == P.ack_update_position]
     wait_for("the station's position reported", lambda: any(pos > 0 for pos in positions()))
+    # The first position after the start stops the bar's loading animation; one report later the user
+    # interface has drawn that, so the picture taken now is the bar standing still.
+    first = len(positions())
+    wait_for("one more position reported", lambda: len(positions()) >= first + 1)
     before = seek_strip(s)
     reported = len(positions())
     # The bar asks for the position every second: two more reports, and it has asked at least once.
