@@ -471,7 +471,8 @@ TEST_F(WebPages, ClearingTheCacheEmptiesOnlyThatPagesProfile) {
 
     EXPECT_TRUE(clear_cache__b__PZ14native_browser(a));
     EXPECT_EQ(cache_entries(a_folder), 0);
-    EXPECT_EQ(cache_entries(b_folder), b_before);
+    // The other page's engine may still be adding entries; none of its own may go.
+    EXPECT_GE(cache_entries(b_folder), b_before);
     EXPECT_TRUE(clear_history__b__PZ14native_browser(a));
     EXPECT_FALSE(can_navigate_back__b__PZ14native_browser(a));
 
