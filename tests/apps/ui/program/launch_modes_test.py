@@ -198,6 +198,9 @@ def launcher(s, watcher):
     s.check("it told the other programs first", (watcher.heard(P.suite_text_secondary_to_front) > 0,
                                                   watcher.heard(P.suite_text_prevent_close) > 0), (True, True))
     wait_for("the launched engine is online", lambda: watcher.heard(P.engine_text_online) > online)
+    # An engine started while another makes its claim lives until the claims are settled (a second
+    # or so on a loaded machine); exactly one must stay.
+    wait_for("one engine left", lambda: len(engines()) == 1, timeout=WAIT)
     s.check("one engine runs", len(engines()), 1)
     s.check("the launcher told nobody to shut down", watcher.heard(P.engine_text_shutdown), shutdowns)
     watcher.send(f"text={WIRE.com_service_engine}:{P.engine_text_shutdown}")
