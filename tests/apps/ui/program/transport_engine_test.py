@@ -16,30 +16,20 @@ engine sends the user interface. Through the bar:
 import os
 import re
 import sqlite3
-import subprocess
 import sys
-import threading
 import time
 
 import ui_session
 from ui_session import wait_for
 from PIL import ImageChops
+from engine_beside import APPS, WAIT, P, start_beside
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "peer"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "fixtures"))
 sys.dont_write_bytecode = True  # no cache files in the source tree
-import protocol as P  # noqa: E402
 import make_library  # noqa: E402
 
-BIN = os.path.dirname(os.environ["QUOREL_UI_PROGRAM"])
-ENGINE = os.path.join(BIN, "orvelleengine")
-COM_PEER = os.path.join(os.path.dirname(BIN), "app_tests", "peer", "com_peer")
-APPS = os.path.join(HERE, "..", "..", "..", "..", "apps")
-WIRE = ui_session.words(os.path.join(APPS, "common", "com_wire.u"))
 APP = ui_session.words(os.path.join(APPS, "ui", "program", "music_app.u"))
-SERVICE_COM_TYPE = "2"  # com_type_service of common/com_wire.u: to the providers of the receiver
-WAIT = 60  # seconds after which a wait counts as a hang
 TRACK_SECONDS = 40
 TRACK_MS = TRACK_SECONDS * 1000
 
@@ -54,107 +44,6 @@ SEEK_LEFT, SEEK_WIDTH, SEEK_Y = BAR_X + 164, 194, BAR_Y + 41 + 4
 SLIDER_LEFT, SLIDER_WIDTH, SLIDER_Y = BAR_X + 85, 265, BAR_Y + 33 + 4
 
 RUNTIME_EXCEPTION = "Runtime exception"  # the runtime's line about a handler it ended
-INCOMING = re.compile(re.escape(P.log_incoming) + r"(.*) \[time = (\d+)\]")
-
-
-class Reader:
-    """A program whose output lines are read on a thread into a list."""
-
-    def __init__(self, command, name, log, cwd):
-        self.process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True, errors="replace")
-        self.name = name
-        self.lines = []
-        self.lock = threading.Lock()
-        self.log = log
-        threading.Thread(target=self.read, daemon=True).start()
-
-    def read(self):
-        for line in self.process.stdout:
-            line = line.rstrip("\n").split("\t", 1)[-1]
-            with self.lock:
-                self.log.write(f"{self.name}: {line}\n")
-                self.lines.append(line)
-
-    def snapshot(self):
-        with self.lock:
-            return list(self.lines)
-
-    def running(self):
-        return self.process.poll() is None
-
-    def close(self):
-        if self.running():
-            self.process.kill()
-        self.process.wait()
-
-
-class Engine(Reader):
-    """The real engine started by hand (without a user interface of its own), its log read here."""
-
-    def __init__(self, log, cwd):
-        super().__init__([ENGINE, "--renderer", "null", "--output", "stdout", P.engine_argument_no_gui],
-                         "engine", log, cwd)
-
-    def commands(self):
-        """Every command received so far: (uptime in ms, {key: value}) in order."""
-        found = []
-        for line in self.snapshot():
-            match = INCOMING.search(line)
-            if match:
-                pairs = dict(re.findall(r"\[([^\]]+)\]=(.*?)(?=, \[|$)", match.group(1)))
-                if P.packet_key_command in pairs:
-                    found.append((int(match.group(2)), pairs))
-        return found
-
-    def received(self, command, start=0):
-        """The commands of that word received after the first `start` commands."""
-        return [(at, pairs) for at, pairs in self.commands()[start:] if pairs[P.packet_key_command] == command]
-
-
-class Watcher(Reader):
-    """The peer that hears every text sent to all programs and, as a second provider of the user
-    interface's receiver, every report the engine sends it; it sends as the user interface."""
-
-    def __init__(self, log, cwd):
-        super().__init__([COM_PEER, "--renderer", "null", "--output", "stdout", "service=transport_watch",
-                          "service=" + WIRE.com_service_receiver], "watcher", log, cwd)
-        wait_for("the watcher registered", lambda: "registered " + WIRE.com_service_receiver in self.snapshot())
-
-    def send(self, command):
-        """Runs one of the peer's commands (peer/com_peer.u lists them)."""
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-
-    def command(self, value, **keys):
-        self.send(f"packet={WIRE.com_service_engine}:{SERVICE_COM_TYPE}:{P.command(value, **keys)}")
-
-    def heard(self, text):
-        return self.snapshot().count("text " + text)
-
-    def packets(self):
-        """The packets heard so far, as maps of their pairs, in order."""
-        found, current = [], None
-        for line in self.snapshot():
-            if line.startswith("packet from "):
-                current = {}
-            elif line == "end packet" and current is not None:
-                found.append(current)
-                current = None
-            elif current is not None and "=" in line:
-                key, value = line.split("=", 1)
-                current[key] = value
-        return found
-
-    def wait_packet(self, what, pairs, start=0, timeout=WAIT):
-        """Waits for a packet holding the pairs after the first `start` packets; returns it."""
-        def found():
-            for packet in self.packets()[start:]:
-                if all(packet.get(k) == v for k, v in pairs.items()):
-                    return packet
-            return None
-        wait_for(what, lambda: found() is not None, timeout)
-        return found()
 
 
 TRACKS = []  # the files made, in the order of their ids
@@ -174,12 +63,8 @@ def make_tracks(folder):
 def main(s):
     music = os.path.join(os.environ["HOME"], "Music")
     make_tracks(os.path.join(music, "Library"))
-    watcher = Watcher(s.log, s.work)
-    engine = Engine(s.log, s.work)
+    watcher, engine = start_beside(s)
     try:
-        wait_for("the engine online", lambda: watcher.heard(P.engine_text_online) > 0)
-        wait_for("the scan of the library completed", lambda: watcher.heard(P.engine_text_database_updated) > 0,
-                 timeout=120)
         s.start()
         s.wait_line(re.escape(P.log_engine_detected))
         queue_and_play(s, watcher, engine)

@@ -1,0 +1,147 @@
+"""The real engine beside the user interface under test, and a peer that watches what it says.
+
+A test of the user interface against the real engine starts the engine by hand (without a user
+interface of its own) in the test's fake HOME and reads its log (every command it receives, with
+its own uptime); the watcher is a second provider of the user interface's receiver service, so it
+hears every report the engine sends the user interface and every text sent to all programs, and it
+can send commands as the user interface does.
+"""
+import os
+import re
+import subprocess
+import sys
+import threading
+
+import ui_session
+from ui_session import wait_for
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "peer"))
+sys.dont_write_bytecode = True  # no cache files in the source tree
+import protocol as P  # noqa: E402
+
+BIN = os.path.dirname(os.environ["QUOREL_UI_PROGRAM"])
+ENGINE = os.path.join(BIN, "orvelleengine")
+COM_PEER = os.path.join(os.path.dirname(BIN), "app_tests", "peer", "com_peer")
+APPS = os.path.join(HERE, "..", "..", "..", "apps")
+WIRE = ui_session.words(os.path.join(APPS, "common", "com_wire.u"))
+SERVICE_COM_TYPE = "2"  # com_type_service of common/com_wire.u: to the providers of the receiver
+WAIT = 60  # seconds after which a wait counts as a hang
+
+INCOMING = re.compile(re.escape(P.log_incoming) + r"(.*) \[time = (\d+)\]")
+
+
+class Reader:
+    """A program whose output lines are read on a thread into a list."""
+
+    def __init__(self, command, name, log, cwd):
+        self.process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True, errors="replace")
+        self.name = name
+        self.lines = []
+        self.lock = threading.Lock()
+        self.log = log
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        for line in self.process.stdout:
+            line = line.rstrip("\n").split("\t", 1)[-1]
+            with self.lock:
+                self.log.write(f"{self.name}: {line}\n")
+                self.lines.append(line)
+
+    def snapshot(self):
+        with self.lock:
+            return list(self.lines)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def close(self):
+        if self.running():
+            self.process.kill()
+        self.process.wait()
+
+
+class Engine(Reader):
+    """The real engine started by hand (without a user interface of its own), its log read here."""
+
+    def __init__(self, log, cwd):
+        super().__init__([ENGINE, "--renderer", "null", "--output", "stdout", P.engine_argument_no_gui],
+                         "engine", log, cwd)
+
+    def commands(self):
+        """Every command received so far: (uptime in ms, {key: value}) in order."""
+        found = []
+        for line in self.snapshot():
+            match = INCOMING.search(line)
+            if match:
+                pairs = dict(re.findall(r"\[([^\]]+)\]=(.*?)(?=, \[|$)", match.group(1)))
+                if P.packet_key_command in pairs:
+                    found.append((int(match.group(2)), pairs))
+        return found
+
+    def received(self, command, start=0):
+        """The commands of that word received after the first `start` commands."""
+        return [(at, pairs) for at, pairs in self.commands()[start:] if pairs[P.packet_key_command] == command]
+
+
+class Watcher(Reader):
+    """The peer that hears every text sent to all programs and, as a second provider of the user
+    interface's receiver, every report the engine sends it; it sends as the user interface."""
+
+    def __init__(self, log, cwd, service="engine_watch"):
+        super().__init__([COM_PEER, "--renderer", "null", "--output", "stdout", "service=" + service,
+                          "service=" + WIRE.com_service_receiver], "watcher", log, cwd)
+        wait_for("the watcher registered", lambda: "registered " + WIRE.com_service_receiver in self.snapshot())
+
+    def send(self, command):
+        """Runs one of the peer's commands (peer/com_peer.u lists them)."""
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+
+    def command(self, value, **keys):
+        self.send(f"packet={WIRE.com_service_engine}:{SERVICE_COM_TYPE}:{P.command(value, **keys)}")
+
+    def heard(self, text):
+        return self.snapshot().count("text " + text)
+
+    def packets(self):
+        """The packets heard so far, as maps of their pairs, in order."""
+        found, current = [], None
+        for line in self.snapshot():
+            if line.startswith("packet from "):
+                current = {}
+            elif line == "end packet" and current is not None:
+                found.append(current)
+                current = None
+            elif current is not None and "=" in line:
+                key, value = line.split("=", 1)
+                current[key] = value
+        return found
+
+    def wait_packet(self, what, pairs, start=0, timeout=WAIT):
+        """Waits for a packet holding the pairs after the first `start` packets; returns it."""
+        def found():
+            for packet in self.packets()[start:]:
+                if all(packet.get(k) == v for k, v in pairs.items()):
+                    return packet
+            return None
+        wait_for(what, lambda: found() is not None, timeout)
+        return found()
+
+
+def start_beside(s):
+    """The watcher and the engine in the session's folder, once the engine is online and has scanned
+    the fake HOME's music folder."""
+    watcher = Watcher(s.log, s.work)
+    engine = Engine(s.log, s.work)
+    try:
+        wait_for("the engine online", lambda: watcher.heard(P.engine_text_online) > 0)
+        wait_for("the scan of the library completed", lambda: watcher.heard(P.engine_text_database_updated) > 0,
+                 timeout=120)
+    except BaseException:
+        engine.close()
+        watcher.close()
+        raise
+    return watcher, engine
