@@ -120,13 +120,14 @@ def hover_outline(size):
 
 
 def square_album(size):
-    """The all-albums tile: a dark square with a fan of record sleeves, quiet under its texts."""
+    """The all-albums tile: a dark square with a small fan of record sleeves in its top corner, the
+    middle left clear for the centred texts."""
     p = Picture(size)
     p.fill(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.02), (40, 40, 46, 255))
-    for i, shade in enumerate((52, 60, 68)):
-        o = 0.08 * i
-        p.fill(rounded_rect(0.16 + o, 0.16 + o, 0.6 + o, 0.6 + o, 0.02), (shade, shade, shade + 6, 255))
-    p.fill(ring(0.6, 0.6, 0.16, 0.01), (86, 86, 94, 255))
+    for i, shade in enumerate((50, 56, 62)):
+        o = 0.05 * i
+        p.fill(rounded_rect(0.08 + o, 0.08 + o, 0.3 + o, 0.3 + o, 0.015), (shade, shade, shade + 6, 255))
+    p.fill(rounded_rect(0.1, 0.86, 0.9, 0.87, 0.0), (62, 62, 70, 255))
     return p
 
 
