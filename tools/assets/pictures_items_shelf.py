@@ -56,7 +56,7 @@ def genre_generic(size):
 
 
 DRAWINGS = {
-    "albumcard_bg": _plain((30, 30, 36, 250)),
+    "albumcard_bg": _plain((30, 30, 36, 255)),
     "albumcard_shadow": albumcard_shadow,
     "albumcard_header_bg": _plain((40, 40, 48, 255)),
     "albumcard_details_normal": _details((170, 170, 180, 255), (44, 44, 52, 255)),
