@@ -1,5 +1,6 @@
 """The home shelf on the screen: the wall of covers under its title, then the album card a click on
-the first cover flips it into, each matched with its reference. The covers are drawn here before
+the first cover flips it into, then the large tilted cover a click on a track turns it into, each
+matched with its reference. The covers are drawn here before
 the program starts: twelve squares in different colours with a ring and the album's number, so
 that a cover out of place shows."""
 import colorsys
@@ -36,9 +37,15 @@ def main(s):
     s.match("wall")
 
     s.click(int(at.group(1)), int(at.group(2)))
+    track = s.wait_line(re.escape(w.shelf_screen_track_at) + r" (\d+) (\d+)")
     s.wait_drawn(w.shelf_screen_card)
     s.screenshot("card")
     s.match("card")
+
+    s.click(int(track.group(1)), int(track.group(2)))
+    s.wait_drawn(w.shelf_screen_cover)
+    s.screenshot("cover")
+    s.match("cover")
     s.stop()
 
 
