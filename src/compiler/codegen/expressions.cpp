@@ -259,6 +259,14 @@ ValueRecord* Types::compile_comparison(AstNode node, int op) {
 
 ValueRecord* Types::compile_compare_values(ValueRecord* left, ValueRecord* right, int op) {
     if (!left || !right) return nullptr;
+    // Two literals are both addresses of constant bytes: compared as they are, they would order by
+    // where the bytes were placed. As strings they compare by the string operators, the same rule
+    // a comparison with a variable on either side follows.
+    if (left->type == TYPE_CSTR && right->type == TYPE_CSTR) {
+        left = convert_value(left, TYPE_STRING);
+        right = convert_value(right, TYPE_STRING);
+        if (!left || !right) return nullptr;
+    }
     if (op == OP_EQ && left->type == TYPE_CSTR && right->type == TYPE_STRING) std::swap(left, right);
     if (op == OP_EQ && left->type == TYPE_STRING && right->type == TYPE_CSTR)
         return native_operator(OP_EQ, TYPE_BOOL, {left, right});

@@ -19,13 +19,18 @@ if sys.argv[1] == "port":
     sys.exit(0)
 
 port, output = int(sys.argv[2]), sys.argv[3]
-with socket.create_connection(("127.0.0.1", port), timeout=60) as s:
-    s.sendall(b"GET /hello?name=web HTTP/1.1\r\nHost: test\r\nX-Test: yes\r\n\r\n")
-    answer = b""
-    while True:
-        chunk = s.recv(4096)
-        if not chunk:
-            break
-        answer += chunk
+try:
+    with socket.create_connection(("127.0.0.1", port), timeout=60) as s:
+        s.sendall(b"GET /hello?name=web HTTP/1.1\r\nHost: test\r\nX-Test: yes\r\n\r\n")
+        answer = b""
+        while True:
+            chunk = s.recv(4096)
+            if not chunk:
+                break
+            answer += chunk
+    text = repr(answer)
+except OSError as error:
+    # The script prints what it reads: a failed fetch then says why instead of printing nothing.
+    text = f"no answer: {error!r}"
 with open(output, "w", encoding="ascii") as f:
-    f.write(repr(answer))
+    f.write(text)
