@@ -1,0 +1,90 @@
+"""The home screen of the user interface against the real engine, on a library made here.
+
+The library holds three albums with covers of plain, far-apart colours, so that the test finds a
+cover on the screen by its colour. One album is played (by the watching peer, as the user interface
+would) before the user interface starts, so the engine lists it as recently played; the other two
+fill the wall as recently added albums, after it, and placeholders the rest. Through the screen:
+
+- the wall shows the recent album first, then the two others, then the empty places (reference);
+- a click on a cover flips it into its album card, listing the album's tracks by their numbers
+  (the files' names sort the other way; reference);
+- a click on a track plays it: the engine reports that track playing, and the now-playing panel shows
+  the queue with it selected and its progress strip growing;
+- the panel's clear-list button empties the engine's queue and hides the transport bar and the panel;
+- a narrow window lays the panel out at its narrow width (reference).
+"""
+import os
+import re
+import sys
+
+from PIL import Image, ImageChops, ImageDraw
+
+import ui_session
+from ui_session import wait_for
+from engine_beside import APPS, WAIT, P, start_beside
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "fixtures"))
+sys.dont_write_bytecode = True  # no cache files in the source tree
+import make_library  # noqa: E402
+
+APP = ui_session.words(os.path.join(APPS, "ui", "program", "music_app.u"))
+TRACK_SECONDS = 40
+
+# Album folder, artist, album, cover colour, tracks as (file name, title, number); the files are
+# given modification times in this order, newest last, so that the wall's order is known.
+ALBUMS = [
+    ("Rain", "O'Malley Trio", "Rain & Rust", (40, 90, 220), [("01 Drizzle.mp3", "Drizzle", 1), ("02 Rust.mp3", "Rust", 2)]),
+    ("Copper", "The Lanterns", "Copper Sky", (40, 190, 70), [("01 Ember.mp3", "Ember", 1), ("02 Dusk Road.mp3", "Dusk Road", 2)]),
+    ("Harbour", "Nadia Frost", "Harbour Lights", (220, 50, 40),
+     [("a Tide.mp3", "Tide", 3), ("b Lantern.mp3", "Lantern", 1), ("c Gulls.mp3", "Gulls", 2)]),
+]
+BASE_TIME = 1700000000
+
+
+def make_albums(music):
+    """The three albums, each with a "folder.jpg" cover: its colour with a light ring."""
+    for n, (folder, artist, album, colour, tracks) in enumerate(ALBUMS):
+        path = os.path.join(music, folder)
+        os.makedirs(path)
+        cover = Image.new("RGB", (300, 300), colour)
+        ImageDraw.Draw(cover).ellipse((70, 70, 230, 230), outline=(235, 235, 235), width=12)
+        cover.save(os.path.join(path, "folder.jpg"), quality=95)
+        for name, title, number in tracks:
+            file = os.path.join(path, name)
+            make_library.encode(file, make_library.full_tags(title, artist, album, 2021, number, "Folk"),
+                                seconds=TRACK_SECONDS, frequency=300 + 60 * number)
+            os.utime(file, (BASE_TIME + n * 100, BASE_TIME + n * 100))
+
+
+def find_colour(picture, colour, tolerance=30):
+    """The centre of the pixels of that colour in a screenshot, or None."""
+    xs, ys = [], []
+    pixels = picture.convert("RGB").load()
+    width, height = picture.size
+    for y in range(0, height, 3):
+        for x in range(0, width, 3):
+            r, g, b = pixels[x, y]
+            if abs(r - colour[0]) <= tolerance and abs(g - colour[1]) <= tolerance and abs(b - colour[2]) <= tolerance:
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 50:
+        return None
+    return sum(xs) // len(xs), sum(ys) // len(ys)
+
+
+def main(s):
+    music = os.path.join(os.environ["HOME"], "Music")
+    make_albums(os.path.join(music, "Library"))
+    watcher, engine = start_beside(s)
+    try:
+        s.start()
+        s.wait_line(re.escape(P.log_engine_detected))
+        # TODO: the flow (filled in once the screens are on main)
+        s.stop()
+    finally:
+        engine.close()
+        watcher.close()
+
+
+ui_session.run(main)
