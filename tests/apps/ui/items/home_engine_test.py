@@ -15,6 +15,7 @@ fill the wall as recently added albums, after it, and placeholders the rest. Thr
 """
 import os
 import re
+import sqlite3
 import sys
 
 from PIL import Image, ImageChops, ImageDraw
@@ -73,14 +74,54 @@ def find_colour(picture, colour, tolerance=30):
     return sum(xs) // len(xs), sum(ys) // len(ys)
 
 
+def music_db():
+    """The engine's active music database."""
+    settings = [os.path.join(folder, "settings.db") for folder, _, files in os.walk(os.environ["HOME"])
+                if "settings.db" in files]
+    with sqlite3.connect(settings[0]) as db:
+        return db.execute("SELECT [value] FROM [settings] WHERE [name] = 'active_db'").fetchone()[0]
+
+
+def track_ids(album):
+    """The ids of the album's tracks by their numbers."""
+    with sqlite3.connect(music_db(), timeout=WAIT) as db:
+        return [str(row[0]) for row in db.execute(
+            "SELECT [tracks].[id] FROM [tracks] JOIN [album] ON [tracks].[album_id] = [album].[id] "
+            "WHERE [album].[title] = ? ORDER BY [tracks].[track_no]", (album,))]
+
+
+def play_before(watcher):
+    """The first album played and its queue cleared again, as a user of an earlier run left it: the
+    engine lists the album as recently played."""
+    ids = track_ids(ALBUMS[0][2])
+    start = len(watcher.packets())
+    watcher.command(P.cmd_set_track_queue, track_id=",".join(ids), source=P.source_local)
+    watcher.command(P.cmd_jump_to, track_id=ids[0], start_playback="1")
+    watcher.wait_packet("the first album playing",
+                        P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=ids[0]), start)
+    watcher.command(P.cmd_clear_queue)
+
+
+def changed(s, picture):
+    """Waits until the window shows something else than the picture (an animation has begun)."""
+    wait_for("the window changing", lambda: ImageChops.difference(s.grab().convert("RGB"), picture.convert("RGB")).getbbox()
+             is not None, WAIT)
+
+
 def main(s):
     music = os.path.join(os.environ["HOME"], "Music")
     make_albums(os.path.join(music, "Library"))
     watcher, engine = start_beside(s)
     try:
+        play_before(watcher)
         s.start()
         s.wait_line(re.escape(P.log_engine_detected))
-        # TODO: the flow (filled in once the screens are on main)
+        home = Image.open(s.screenshot("home"))
+        harbour = find_colour(home, ALBUMS[2][3])
+        s.check("the album added last has its cover on the wall", harbour is not None, True)
+        s.click(*harbour)
+        changed(s, home)
+        s.screenshot("card")
         s.stop()
     finally:
         engine.close()
