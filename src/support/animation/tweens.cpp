@@ -49,15 +49,35 @@ double bounce_out(double x, double c) {
     return c * (7.5625 * x * x + 0.984375);
 }
 
-bool on_current_stack(const void* address) {
+// The calling thread's stack, asked once per thread: for the main thread the system reads the
+// process's memory map to answer, which costs milliseconds, and a screen starts hundreds of tweens
+// at once. A thread's stack region does not move while it runs.
+struct StackBounds {
+    bool known = false;
+    const char* low = nullptr;
+    const char* high = nullptr;
+};
+
+const StackBounds& current_stack() {
+    thread_local StackBounds bounds;
+    if (bounds.known) return bounds;
+    bounds.known = true;
     pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return bounds;
     void* low = nullptr;
     size_t size = 0;
-    bool inside = pthread_attr_getstack(&attr, &low, &size) == 0 && address >= low &&
-                  address < static_cast<char*>(low) + size;
+    if (pthread_attr_getstack(&attr, &low, &size) == 0) {
+        bounds.low = static_cast<const char*>(low);
+        bounds.high = bounds.low + size;
+    }
     pthread_attr_destroy(&attr);
-    return inside;
+    return bounds;
+}
+
+bool on_current_stack(const void* address) {
+    const StackBounds& stack = current_stack();
+    const char* at = static_cast<const char*>(address);
+    return stack.low && at >= stack.low && at < stack.high;
 }
 
 bool same_variable(const Tween* a, const Tween* b) { return a->variable == b->variable && a->type == b->type; }

@@ -21,6 +21,7 @@ import sys
 import threading
 
 import ui_session
+from PIL import ImageChops
 from ui_session import wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -119,6 +120,12 @@ def first_start(s, watcher):
     wait_for("the scan of the library completed", lambda: watcher.heard(P.engine_text_database_updated) > 0,
              timeout=120)
     s.check("one engine, the one the start began", engines(), [engine])
+    # The user interface takes the engine's report of the new database a moment later: its home
+    # screen replaces the loading dialog then, and its first frame (the shelf's covers) takes a while
+    # to draw, during which the window still shows the dialog.
+    s.wait_line(re.escape(APP.music_app_log_scan_taken))
+    with_dialog = s.grab()
+    wait_for("the home screen drawn", lambda: ImageChops.difference(s.grab(), with_dialog).getbbox() is not None)
     s.screenshot("main_window")
     s.match("main_window")
 

@@ -1,3 +1,4 @@
+#include <thread>
 #include "support/animation/tweens.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +175,33 @@ TEST(Tweens, StackVariablesAreRefusedAndFreedObjectsForgotten) {
         EXPECT_EQ(*other, 5.0);
     }
     EXPECT_EQ(counters::NumLeakedTweens->cur, before);
+}
+
+// Each thread answers for its own stack: a local of another thread is refused there, and the same
+// thread's locals are refused again after the first answer, while heap variables pass.
+TEST(Tweens, EachThreadRefusesItsOwnLocals) {
+    LogCapture capture;
+    TweenList list;
+    int32_t main_local = 0;
+    EXPECT_FALSE(list.add(make(TWEEN_LINEAR, TYPE_INT32, &main_local, 5, 0, 100)));
+    bool refused_there = false;
+    bool second_refused_there = false;
+    bool heap_taken_there = false;
+    double* shared = heap_var(0.0);
+    std::thread other([&] {
+        GcThreadScope collected;
+        TweenList own;
+        int32_t local = 0;
+        refused_there = !own.add(make(TWEEN_LINEAR, TYPE_INT32, &local, 5, 0, 100));
+        int64_t second = 0;
+        second_refused_there = !own.add(make(TWEEN_LINEAR, TYPE_INT64, &second, 5, 0, 100));
+        heap_taken_there = own.add(make(TWEEN_LINEAR, TYPE_REAL64, shared, 5, 0, 100));
+    });
+    other.join();
+    EXPECT_TRUE(refused_there);
+    EXPECT_TRUE(second_refused_there);
+    EXPECT_TRUE(heap_taken_there);
+    int32_t again = 0;
+    EXPECT_FALSE(list.add(make(TWEEN_LINEAR, TYPE_INT32, &again, 5, 0, 100)));
+    EXPECT_TRUE(list.add(make(TWEEN_LINEAR, TYPE_REAL64, shared, 5, 0, 100)));
 }
