@@ -41,6 +41,19 @@ ALBUMS = [
      [("a Tide.mp3", "Tide", 3), ("b Lantern.mp3", "Lantern", 1), ("c Gulls.mp3", "Gulls", 2)]),
 ]
 BASE_TIME = 1700000000
+CARD_HEAD = (40, 40, 48)  # the colour of the album card's head
+CARD_ROW_FIRST = 15  # the middle of the card's first track row, below the head
+# The now-playing panel's first row at 1280 x 800 while it plays: a pixel of its selected background
+# away from the texts, and the row's box.
+PLAYING_ROW_PIXEL = (1200, 140)
+PLAYING_ROW_BOX = (958, 133, 1250, 188)
+NARROW = (1000, 700)
+RESTORE_BUTTON = (1195, 15)  # the title bar's maximise / restore button at 1280 x 800
+# In the narrow window: the panel (250 wide, 25 from the right edge) with its clear-list button at its
+# foot, the playing row's background, and the transport bar's progress strip.
+TRASH = (NARROW[0] - 60, NARROW[1] - 70)
+NARROW_PLAYING_ROW = (NARROW[0] - 60, 140)
+NARROW_BAR_STRIP = (NARROW[0] // 2 - 50, NARROW[1] - 26)  # its start, filled once the track plays
 
 
 def make_albums(music):
@@ -102,6 +115,68 @@ def play_before(watcher):
     watcher.command(P.cmd_clear_queue)
 
 
+def card_head(picture):
+    """The box (left, top, right, bottom) of the album card's head: the pixels of its colour."""
+    pixels = picture.convert("RGB").load()
+    width, height = picture.size
+    xs, ys = [], []
+    for y in range(80, height, 2):
+        for x in range(200, width, 2):
+            if pixels[x, y] == CARD_HEAD:
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def play_from_card(s, watcher, card):
+    """A click on the card's first row plays that track (track number 1) with the album as the queue."""
+    head = card_head(card)
+    s.check("the card is open", head is not None, True)
+    ids = track_ids(ALBUMS[2][2])
+    start = len(watcher.packets())
+    s.click((head[0] + head[2]) // 2, head[3] + CARD_ROW_FIRST)
+    watcher.wait_packet("the first track of the card playing",
+                        P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=ids[0]), start)
+    # The panel comes in beside the wall with the queue, the playing row marked.
+    wait_for("the now-playing panel shown", lambda: accent(s.grab().convert("RGB").getpixel(PLAYING_ROW_PIXEL)), WAIT)
+    s.screenshot("playing")
+    s.match("playing", fraction=0.005)
+    strip = s.grab().crop(PLAYING_ROW_BOX)
+    wait_for("the playing row's progress strip growing",
+             lambda: ImageChops.difference(s.grab().crop(PLAYING_ROW_BOX).convert("RGB"), strip.convert("RGB")).getbbox()
+             is not None, 10)
+
+
+def accent(pixel):
+    """A pixel of the accent colour's kind: clearly blue."""
+    r, g, b = pixel
+    return b > r + 50 and b > 90
+
+
+def narrow(s):
+    """A window narrower than 1,079 pixels gives the panel its narrow width of 250 pixels."""
+    # The window fills the screen at first; restored, it can be given a size.
+    s.click(*RESTORE_BUTTON)
+    wait_for("the window restored", lambda: s.window_geometry()[2] < 1280, WAIT)
+    s.xdotool("windowsize", "--sync", s.window, NARROW[0], NARROW[1])
+    wait_for("the window narrow", lambda: s.grab().size == NARROW, WAIT)
+    s.screenshot("narrow")
+    s.match("narrow", fraction=0.005)
+
+
+def clear_list(s, engine):
+    """The panel's clear-list button empties the engine's queue and hides the panel and the transport
+    bar."""
+    start = len(engine.commands())
+    s.click(*TRASH)
+    wait_for("the queue cleared", lambda: engine.received(P.cmd_clear_queue, start), WAIT)
+    wait_for("the panel and the transport bar gone",
+             lambda: not accent(s.grab().getpixel(NARROW_PLAYING_ROW)) and not accent(s.grab().getpixel(NARROW_BAR_STRIP)),
+             WAIT)
+    s.screenshot("cleared")
+    s.match("cleared")
+
+
 def changed(s, picture):
     """Waits until the window shows something else than the picture (an animation has begun)."""
     wait_for("the window changing", lambda: ImageChops.difference(s.grab().convert("RGB"), picture.convert("RGB")).getbbox()
@@ -117,11 +192,17 @@ def main(s):
         s.start()
         s.wait_line(re.escape(P.log_engine_detected))
         home = Image.open(s.screenshot("home"))
+        s.match("home")
         harbour = find_colour(home, ALBUMS[2][3])
         s.check("the album added last has its cover on the wall", harbour is not None, True)
         s.click(*harbour)
-        changed(s, home)
-        s.screenshot("card")
+        # The card opens once its tracks are read; the program's frames may stop meanwhile.
+        wait_for("the album card open", lambda: card_head(s.grab()) is not None, WAIT)
+        card = Image.open(s.screenshot("card"))
+        s.match("card")
+        play_from_card(s, watcher, card)
+        narrow(s)
+        clear_list(s, engine)
         s.stop()
     finally:
         engine.close()
