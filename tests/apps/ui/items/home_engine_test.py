@@ -10,8 +10,8 @@ fill the wall as recently added albums, after it, and placeholders the rest. Thr
   (the files' names sort the other way; reference);
 - a click on a track plays it: the engine reports that track playing, and the now-playing panel shows
   the queue with it selected and its progress strip growing;
-- the panel's clear-list button empties the engine's queue and hides the transport bar and the panel;
-- a narrow window lays the panel out at its narrow width (reference).
+- a narrow window lays the panel out at its narrow width (reference);
+- the panel's clear-list button empties the engine's queue and hides the transport bar and the panel.
 """
 import os
 import re
@@ -175,12 +175,6 @@ def clear_list(s, engine):
              WAIT)
     s.screenshot("cleared")
     s.match("cleared")
-
-
-def changed(s, picture):
-    """Waits until the window shows something else than the picture (an animation has begun)."""
-    wait_for("the window changing", lambda: ImageChops.difference(s.grab().convert("RGB"), picture.convert("RGB")).getbbox()
-             is not None, WAIT)
 
 
 def main(s):
