@@ -116,16 +116,22 @@ def play_before(watcher):
 
 
 def card_head(picture):
-    """The box (left, top, right, bottom) of the album card's head: the pixels of its colour."""
+    """The box (left, top, right, bottom) of the album card's head: the first band of rows of its
+    colour (the rules between the card's rows may blend to it too, but are thin)."""
     pixels = picture.convert("RGB").load()
     width, height = picture.size
-    xs, ys = [], []
+    band = []
     for y in range(80, height, 2):
-        for x in range(200, width, 2):
-            if pixels[x, y] == CARD_HEAD:
-                xs.append(x)
-                ys.append(y)
-    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+        xs = [x for x in range(200, width, 2) if pixels[x, y] == CARD_HEAD]
+        if len(xs) >= 50:
+            band.append((y, min(xs), max(xs)))
+        elif len(band) >= 10:
+            break
+        else:
+            band = []
+    if len(band) < 10:
+        return None
+    return min(b[1] for b in band), band[0][0], max(b[2] for b in band), band[-1][0]
 
 
 def play_from_card(s, watcher, card):

@@ -1,8 +1,9 @@
 """The home shelf on the screen: the wall of covers under its title, then the album card a click on
 the first cover flips it into, then the large tilted cover a click on a track turns it into, each
-matched with its reference. The covers are drawn here before
-the program starts: twelve squares in different colours with a ring and the album's number, so
-that a cover out of place shows."""
+matched with its reference. The program runs in debug mode, as a logged program does, and the
+card's list must still lie on its dark face. The covers are drawn here before the program starts:
+twelve squares in different colours with a ring and the album's number, so that a cover out of
+place shows."""
 import colorsys
 import os
 import re
@@ -39,7 +40,10 @@ def main(s):
     s.click(int(at.group(1)), int(at.group(2)))
     track = s.wait_line(re.escape(w.shelf_screen_track_at) + r" (\d+) (\d+)")
     s.wait_drawn(w.shelf_screen_card)
-    s.screenshot("card")
+    card = Image.open(s.screenshot("card")).convert("RGB")
+    # The list's empty part, well below the five rows, shows the card's dark face.
+    face = card.getpixel((int(track.group(1)), int(track.group(2)) + 8 * 32))
+    s.check("the card's list lies on its dark face", max(face) < 50, True)
     s.match("card")
 
     s.click(int(track.group(1)), int(track.group(2)))
