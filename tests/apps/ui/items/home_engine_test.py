@@ -146,7 +146,9 @@ def play_from_card(s, watcher, card):
     # The panel comes in beside the wall with the queue, the playing row marked.
     wait_for("the now-playing panel shown", lambda: accent(s.grab().convert("RGB").getpixel(PLAYING_ROW_PIXEL)), WAIT)
     s.screenshot("playing")
-    s.match("playing", fraction=0.005)
+    # The playing row's progress band and the bar's strip move on with the track (at most the row,
+    # under 2 % of the window); a wrong layout differs by far more.
+    s.match("playing", fraction=0.03)
     strip = s.grab().crop(PLAYING_ROW_BOX)
     wait_for("the playing row's progress strip growing",
              lambda: ImageChops.difference(s.grab().crop(PLAYING_ROW_BOX).convert("RGB"), strip.convert("RGB")).getbbox()
@@ -167,7 +169,7 @@ def narrow(s):
     s.xdotool("windowsize", "--sync", s.window, NARROW[0], NARROW[1])
     wait_for("the window narrow", lambda: s.grab().size == NARROW, WAIT)
     s.screenshot("narrow")
-    s.match("narrow", fraction=0.005)
+    s.match("narrow", fraction=0.03)
 
 
 def clear_list(s, engine):

@@ -21,7 +21,7 @@ import time
 
 import ui_session
 from ui_session import wait_for
-from PIL import ImageChops
+from PIL import Image, ImageChops
 from engine_beside import APPS, WAIT, P, start_beside
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -101,6 +101,33 @@ def queue_and_play(s, watcher, engine):
     watcher.command(P.cmd_jump_to, track_id="1", start_playback="1")
     s.wait_line(re.escape(APP.music_app_log_queue + "1"))
     play_mode(watcher, P.play_mode_play, "1", start)
+    # The bar slides in and the home screen lays out its panel meanwhile; on a loaded machine that
+    # takes a while, and a click before the bar stands still would miss its buttons.
+    wait_for("the transport bar standing still", lambda: bar_still(s), WAIT)
+
+
+BUTTONS_BOX = (BAR_X + 33, BAR_Y + 16, BAR_X + 153, BAR_Y + 56)  # previous, play/pause and next
+
+
+def bar_screenshot(s, name):
+    """The screenshot of the window's foot, where the bar stands, matched with its reference: the
+    home screen above it shows the playing row's progress, which moves on with the track."""
+    path = s.screenshot(name)
+    picture = Image.open(path)
+    picture.crop((0, picture.height - BAR_FOOT, picture.width, picture.height)).save(path)
+    s.match(name)
+
+
+BAR_FOOT = 110  # the bar's height on the window and a margin above it
+
+
+def bar_still(s):
+    """True when the bar's buttons look the same in two grabs a moment apart, and are drawn."""
+    first = s.grab().crop(BUTTONS_BOX)
+    time.sleep(0.3)
+    second = s.grab().crop(BUTTONS_BOX)
+    drawn = max(high for _, high in first.getextrema()) > 100  # the icons' light strokes
+    return drawn and ImageChops.difference(first, second).getbbox() is None
 
 
 def click(s, at):
@@ -171,8 +198,7 @@ def volume(s, watcher, engine):
     box = (PREVIOUS[0] - 15, PREVIOUS[1] - 15, PREVIOUS[0] + 15, PREVIOUS[1] + 15)
     playback = s.grab().crop(box)
     click(s, VOLUME)
-    s.screenshot("volume_face")
-    s.match("volume_face")
+    bar_screenshot(s, "volume_face")
     start = len(engine.commands())
     steps, pause = 40, 0.05
     x0, x1 = SLIDER_LEFT + 60, SLIDER_LEFT + 200
@@ -257,8 +283,7 @@ def station(s, watcher, engine):
     s.check("a click on the seek bar sends nothing, play/pause goes on",
             [pairs[P.packet_key_command] for _, pairs in engine.commands()[start:]
              if pairs[P.packet_key_command] in (P.cmd_seek_to, P.cmd_pause)], [P.cmd_pause])
-    s.screenshot("station")
-    s.match("station")
+    bar_screenshot(s, "station")
     s.check("both programs still run", (s.program.ended(), engine.running()), (False, True))
     s.check("neither met a runtime exception",
             [line for line in s.program.lines + engine.snapshot() if RUNTIME_EXCEPTION in line], [])
