@@ -48,6 +48,7 @@ CARD_ROW_FIRST = 15  # the middle of the card's first track row, below the head
 PLAYING_ROW_PIXEL = (1200, 140)
 PLAYING_ROW_BOX = (958, 133, 1250, 188)
 NARROW = (1000, 700)
+SCREEN = (1280, 800)  # the test's screen
 RESTORE_BUTTON = (1195, 15)  # the title bar's maximise / restore button at 1280 x 800
 # In the narrow window: the panel (250 wide, 25 from the right edge) with its clear-list button at its
 # foot, the playing row's background, and the transport bar's progress strip.
@@ -193,6 +194,8 @@ def main(s):
         play_before(watcher)
         s.start()
         s.wait_line(re.escape(P.log_engine_detected))
+        # A first start opens the window over the whole screen; on a busy machine that comes a moment later.
+        wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == SCREEN, WAIT)
         home = Image.open(s.screenshot("home"))
         s.match("home")
         harbour = find_colour(home, ALBUMS[2][3])

@@ -99,7 +99,7 @@ def queue_and_play(s, watcher, engine):
     start = len(watcher.packets())
     watcher.command(P.cmd_set_track_queue, track_id="1,2,3", source=P.source_local)
     watcher.command(P.cmd_jump_to, track_id="1", start_playback="1")
-    s.wait_line(re.escape(APP.music_app_log_queue + "1"))
+    s.wait_line(re.escape(APP.music_app_log_queue + "1"), timeout=WAIT)
     play_mode(watcher, P.play_mode_play, "1", start)
     # The bar slides in and the home screen lays out its panel meanwhile; on a loaded machine that
     # takes a while, and a click before the bar stands still would miss its buttons.
