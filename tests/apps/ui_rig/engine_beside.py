@@ -8,6 +8,7 @@ can send commands as the user interface does.
 """
 import os
 import re
+import sqlite3
 import subprocess
 import sys
 import threading
@@ -145,3 +146,40 @@ def start_beside(s):
         watcher.close()
         raise
     return watcher, engine
+
+
+def music_db():
+    """The engine's active music database (the fake HOME's settings name it)."""
+    settings = [os.path.join(folder, "settings.db") for folder, _, files in os.walk(os.environ["HOME"])
+                if "settings.db" in files]
+    with sqlite3.connect(settings[0]) as db:
+        return db.execute("SELECT [value] FROM [settings] WHERE [name] = 'active_db'").fetchone()[0]
+
+
+def query(sql, values=()):
+    """The rows of a statement on the engine's active music database."""
+    with sqlite3.connect(music_db(), timeout=WAIT) as db:
+        return db.execute(sql, values).fetchall()
+
+
+def track_ids(album):
+    """The ids (as text) of the tracks of the album of that title, by their numbers."""
+    return [str(row[0]) for row in query(
+        "SELECT [tracks].[id] FROM [tracks] JOIN [album] ON [tracks].[album_id] = [album].[id] "
+        "WHERE [album].[title] = ? ORDER BY [tracks].[track_no]", (album,))]
+
+
+def find_colour(picture, colour, tolerance=30):
+    """The centre of the pixels of that colour in a screenshot, or None."""
+    xs, ys = [], []
+    pixels = picture.convert("RGB").load()
+    width, height = picture.size
+    for y in range(0, height, 3):
+        for x in range(0, width, 3):
+            r, g, b = pixels[x, y]
+            if abs(r - colour[0]) <= tolerance and abs(g - colour[1]) <= tolerance and abs(b - colour[2]) <= tolerance:
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 50:
+        return None
+    return sum(xs) // len(xs), sum(ys) // len(ys)

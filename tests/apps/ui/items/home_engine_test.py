@@ -15,14 +15,13 @@ fill the wall as recently added albums, after it, and placeholders the rest. Thr
 """
 import os
 import re
-import sqlite3
 import sys
 
 from PIL import Image, ImageChops, ImageDraw
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT, P, start_beside
+from engine_beside import APPS, WAIT, P, find_colour, start_beside, track_ids
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "fixtures"))
@@ -70,38 +69,6 @@ def make_albums(music):
             make_library.encode(file, make_library.full_tags(title, artist, album, 2021, number, "Folk"),
                                 seconds=TRACK_SECONDS, frequency=300 + 60 * number)
             os.utime(file, (BASE_TIME + n * 100, BASE_TIME + n * 100))
-
-
-def find_colour(picture, colour, tolerance=30):
-    """The centre of the pixels of that colour in a screenshot, or None."""
-    xs, ys = [], []
-    pixels = picture.convert("RGB").load()
-    width, height = picture.size
-    for y in range(0, height, 3):
-        for x in range(0, width, 3):
-            r, g, b = pixels[x, y]
-            if abs(r - colour[0]) <= tolerance and abs(g - colour[1]) <= tolerance and abs(b - colour[2]) <= tolerance:
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 50:
-        return None
-    return sum(xs) // len(xs), sum(ys) // len(ys)
-
-
-def music_db():
-    """The engine's active music database."""
-    settings = [os.path.join(folder, "settings.db") for folder, _, files in os.walk(os.environ["HOME"])
-                if "settings.db" in files]
-    with sqlite3.connect(settings[0]) as db:
-        return db.execute("SELECT [value] FROM [settings] WHERE [name] = 'active_db'").fetchone()[0]
-
-
-def track_ids(album):
-    """The ids of the album's tracks by their numbers."""
-    with sqlite3.connect(music_db(), timeout=WAIT) as db:
-        return [str(row[0]) for row in db.execute(
-            "SELECT [tracks].[id] FROM [tracks] JOIN [album] ON [tracks].[album_id] = [album].[id] "
-            "WHERE [album].[title] = ? ORDER BY [tracks].[track_no]", (album,))]
 
 
 def play_before(watcher):
