@@ -17,7 +17,7 @@ from PIL import Image
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT, P, start_beside
+from engine_beside import APPS, WAIT, start_program_beside
 from library_fixture import make_albums
 
 LIB = ui_session.words(os.path.join(APPS, "ui", "library", "music_library.u"))
@@ -77,12 +77,8 @@ def submenu_screenshot(s, name):
 
 
 def main(s):
-    music = os.path.join(os.environ["HOME"], "Music")
-    make_albums(os.path.join(music, "Library"))
-    watcher, engine = start_beside(s)
+    watcher, engine = start_program_beside(s, make_albums)
     try:
-        s.start()
-        s.wait_line(re.escape(P.log_engine_detected))
         wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == SCREEN, WAIT)
 
         s.click(*LIBRARY_BUTTON)
