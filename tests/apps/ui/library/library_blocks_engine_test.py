@@ -9,7 +9,8 @@ screen by its colour and tells the blocks apart by where their covers stand. Thr
 - a tap on a block's title opens that artist's albums: the all-songs tile and its one cover, not
   its decoy's (reference);
 - the Genres tab lists the genres, each with its picture at its left (reference);
-- a tap on a cover opens its album: the list gives way to the album's view.
+- a tap on a cover opens its album: the list gives way to the album's view;
+- an album tile's quick-play icon plays the album from its start and leaves the view as it is.
 """
 import os
 import re
@@ -17,7 +18,7 @@ import sys
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT, P, find_colour, start_beside
+from engine_beside import APPS, WAIT, P, find_colour, query, start_beside
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -105,6 +106,38 @@ def genres(s):
     wait_for("the genre list gives way to the album", lambda: find_colour(s.grab(), GENRE_PICTURES["Pop"], 10) is None, WAIT)
 
 
+def colour_box(picture, colour, tolerance=12):
+    """The box (left, top, right, bottom) of the pixels of that colour in a screenshot."""
+    pixels = picture.convert("RGB").load()
+    width, height = picture.size
+    xs, ys = [], []
+    for y in range(0, height, 2):
+        for x in range(0, width, 2):
+            if all(abs(a - b) <= tolerance for a, b in zip(pixels[x, y], colour)):
+                xs.append(x)
+                ys.append(y)
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def quick_play(s, engine):
+    """Over the artist's album tile the quick-play icon comes in at its lower right; a click on it
+    plays the album from its first track, and the artist's albums stay on the screen."""
+    green = colour("Under_Score")
+    left, top, right, _ = colour_box(s.grab(), green)
+    icon = (right - 20, top + (right - left) - 27)
+    s.move(*icon)
+    wait_for("the quick-play icon over the cover", lambda: s.grab().convert("RGB").getpixel(icon) != green, WAIT)
+    start = len(engine.commands())
+    s.click(*icon)
+    wait_for("the album played", lambda: engine.received(P.cmd_play_album, start), WAIT)
+    album_id = str(query("SELECT [id] FROM [album] WHERE [title] = ?", ("Under_Score",))[0][0])
+    _, pairs = engine.received(P.cmd_play_album, start)[0]
+    s.check("the engine plays the local album from its start",
+            (pairs.get(P.packet_key_source), pairs.get(P.packet_key_album_id), pairs.get(P.packet_key_jump_to_id, "")),
+            (P.source_local, album_id, ""))
+    s.check("the artist's albums stay on the screen", find_colour(s.grab(), green, 12) is not None, True)
+
+
 def main(s):
     music = os.path.join(os.environ["HOME"], "Music")
     library_fixture.make_albums(os.path.join(music, "Library"))
@@ -117,6 +150,10 @@ def main(s):
         shown = artists(s)
         selected_artist(s, shown)
         genres(s)
+        s.click(*ARTISTS_TAB)
+        wait_for("the artist list again", lambda: len(covers(s.grab())) == len(library_fixture.ALBUMS), WAIT)
+        selected_artist(s, covers(s.grab()))
+        quick_play(s, engine)
         s.stop()
     finally:
         engine.close()
