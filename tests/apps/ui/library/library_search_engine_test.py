@@ -58,10 +58,11 @@ def covers_shown(s, albums):
 
 
 def search_for(s, term):
-    """The term typed into the search box and searched with Return: all three searches run and the
-    track results show."""
+    """The term typed into the search box and searched with Return, once the view it lands on is
+    shown: the counts of the queries the search ran, by sub-view."""
     # The box is built by the first click on its picture; a click while the program is still busy
     # with its start may come before it can take the keys, so the search is typed again until it runs.
+    start = s.cursor
     for attempt in range(3):
         s.click(*SEARCH_BOX)
         s.key("ctrl+a")
@@ -69,14 +70,19 @@ def search_for(s, term):
         s.key("Return")
         s.move(*AWAY)
         try:
-            s.wait_line(results_line(VIEWS.view_search_track, len(TRACKS)), timeout=10)
+            s.wait_line(re.escape(SEARCH.search_log_shown), timeout=10)
             break
         except ui_session.Failure:
             if attempt == 2:
                 raise
-    s.wait_line(results_line(VIEWS.view_search_artist, len(ARTISTS)))
-    s.wait_line(results_line(VIEWS.view_search_album, len(ALBUMS)))
-    s.wait_line(shown_line(VIEWS.view_search_track))
+    results = re.compile(re.escape(SEARCH.search_log_results) + r"(\S+) (\d+)")
+    lines = s.require_program().lines[start:s.cursor]
+    return dict(m.groups() for m in map(results.search, lines) if m)
+
+
+def counts(tracks, albums, artists):
+    return {VIEWS.view_search_track: str(tracks), VIEWS.view_search_album: str(albums),
+            VIEWS.view_search_artist: str(artists)}
 
 
 def play_first(s, watcher, tab):
@@ -97,7 +103,7 @@ def main(s):
         s.start()
         s.wait_line(re.escape(P.log_engine_detected))
         wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == SCREEN, WAIT)
-        search_for(s, TERM)
+        s.check("a term fills the three tabs", search_for(s, TERM), counts(len(TRACKS), len(ALBUMS), len(ARTISTS)))
         wait_for("the track tab lit", lambda: find_colour(s.grab(), ACTIVE_TAB) is not None, WAIT)
         tracks = Image.open(s.screenshot("tracks"))
         s.match("tracks")
