@@ -3,8 +3,9 @@ buttons of the album grid and the search results' tabs) and the dark text button
 
 The toggle's parts join side by side into one strip: the left part is rounded on its left, the right
 part on its right, the middle part on neither. The part that is on wears the accent colour, the others
-the dark panel; pressing darkens a part, the pointer over it lightens it. Each is drawn 64 high and
-96 wide, nine-sliced by the buttons (top 15, bottom 30, the rounded side 25 to 30).
+the dark panel; pressing darkens a part, the pointer over it lightens it. Each is drawn 96 high and
+144 wide (half that in the low quality folder, still above the slices), nine-sliced by the buttons
+(top 15, bottom 30, the rounded side 25 to 30).
 """
 from drawing import ACCENT, ACCENT_DARK, Picture, rounded_rect
 

@@ -1,0 +1,137 @@
+"""A search of the local library in the user interface against the real engine, on the fixture
+library of the library screens (library_fixture.py). Through the window:
+
+- a term typed into the title bar's search box and searched with Return runs the three searches
+  and shows the track results, their tabs labelled with the three counts (reference);
+- the album and artist tabs show their results with the same term (references);
+- the play icon of a track row plays it: the engine reports that track playing.
+"""
+import os
+import re
+import sys
+
+from PIL import Image
+
+import ui_session
+from ui_session import wait_for
+from engine_beside import APPS, WAIT, P, find_colour, query, start_beside
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no cache files in the source tree
+import library_fixture  # noqa: E402
+
+SEARCH = ui_session.words(os.path.join(APPS, "ui", "library", "library_search_parts.u"))
+VIEWS = ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))
+
+SCREEN = (1280, 800)  # the test's screen
+SEARCH_BOX = (1150, 56)  # the title bar's search box at 1280 x 800
+TERM = "i"
+# The term's results in the fixture library: tracks by title, albums by title, artists by name.
+TRACKS = ["Drizzle", "It's Raining", "Third", "First"]
+ALBUMS = ["Arrival Hall", "Rain & Rust", "Full Signal", "Decoy Signal", "Second Light"]
+ARTISTS = ["O'Malley Trio", "100% Static", "100 Static"]
+ACTIVE_TAB = (0, 160, 230)  # the lit part of the grouped toggle, the pointer off it
+TAB_WIDTH = 130
+PLAY_ICON_FROM_TAB = (114 - SCREEN[0], 75)  # the first row's play icon from the track tab's centre
+AWAY = (640, 790)  # where the pointer rests, off the tabs
+
+
+def results_line(sub_view, count):
+    return re.escape(SEARCH.search_log_results + sub_view + " " + str(count))
+
+
+def shown_line(sub_view):
+    return re.escape(SEARCH.search_log_shown + sub_view)
+
+
+def tab_lit(s, x):
+    """The lit tab of the strip is the one whose centre is at x (none is lit while the views change)."""
+    lit = find_colour(s.grab(), ACTIVE_TAB)
+    return lit is not None and abs(lit[0] - x) < 20
+
+
+def covers_shown(s, albums):
+    """Every album of the list shows its cover (covers load after the rows are laid out)."""
+    picture = s.grab()
+    return all(find_colour(picture, library_fixture.album(title)[5]) is not None for title in albums)
+
+
+def search_for(s, term):
+    """The term typed into the search box and searched with Return, once the view it lands on is
+    shown: the counts of the queries the search ran, by sub-view."""
+    # The box is built by the first click on its picture; a click while the program is still busy
+    # with its start may come before it can take the keys, so the search is typed again until it runs.
+    start = s.cursor
+    for attempt in range(3):
+        s.click(*SEARCH_BOX)
+        s.key("ctrl+a")
+        s.type(term)
+        s.key("Return")
+        s.move(*AWAY)
+        try:
+            s.wait_line(re.escape(SEARCH.search_log_shown), timeout=10)
+            break
+        except ui_session.Failure:
+            if attempt == 2:
+                raise
+    results = re.compile(re.escape(SEARCH.search_log_results) + r"(\S+) (\d+)")
+    lines = s.require_program().lines[start:s.cursor]
+    return dict(m.groups() for m in map(results.search, lines) if m)
+
+
+def counts(tracks, albums, artists):
+    return {VIEWS.view_search_track: str(tracks), VIEWS.view_search_album: str(albums),
+            VIEWS.view_search_artist: str(artists)}
+
+
+def play_first(s, watcher, tab):
+    """The first row's play icon plays that track (the term's first title) with the results as the
+    queue: the engine reports it playing."""
+    track = str(query("SELECT [id] FROM [tracks] WHERE [title] = ?", (TRACKS[0],))[0][0])
+    start = len(watcher.packets())
+    s.click(tab[0] + PLAY_ICON_FROM_TAB[0], tab[1] + PLAY_ICON_FROM_TAB[1])
+    watcher.wait_packet("the first result playing",
+                        P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=track), start)
+
+
+def main(s):
+    music = os.path.join(os.environ["HOME"], "Music")
+    library_fixture.make_albums(os.path.join(music, "Library"))
+    watcher, engine = start_beside(s)
+    try:
+        s.start()
+        s.wait_line(re.escape(P.log_engine_detected))
+        wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == SCREEN, WAIT)
+        s.check("a term fills the three tabs", search_for(s, TERM), counts(len(TRACKS), len(ALBUMS), len(ARTISTS)))
+        wait_for("the track tab lit", lambda: find_colour(s.grab(), ACTIVE_TAB) is not None, WAIT)
+        tracks = Image.open(s.screenshot("tracks"))
+        s.match("tracks")
+        tab = find_colour(tracks, ACTIVE_TAB)
+        s.check("the track tab is lit", tab is not None, True)
+        s.click(tab[0] - 2 * TAB_WIDTH, tab[1])
+        s.move(*AWAY)
+        s.wait_line(shown_line(VIEWS.view_search_album))
+        wait_for("the album tab lit", lambda: tab_lit(s, tab[0] - 2 * TAB_WIDTH), WAIT)
+        wait_for("the covers shown", lambda: covers_shown(s, ALBUMS), WAIT)
+        s.screenshot("albums")
+        s.match("albums")
+        s.click(tab[0] - TAB_WIDTH, tab[1])
+        s.move(*AWAY)
+        s.wait_line(shown_line(VIEWS.view_search_artist))
+        wait_for("the artist tab lit", lambda: tab_lit(s, tab[0] - TAB_WIDTH), WAIT)
+        wait_for("the artists' covers shown", lambda: covers_shown(s, ["Rain & Rust", "Full Signal", "Decoy Signal"]), WAIT)
+        s.screenshot("artists")
+        s.match("artists")
+        s.click(tab[0], tab[1])
+        s.move(*AWAY)
+        s.wait_line(shown_line(VIEWS.view_search_track))
+        wait_for("the track tab lit again", lambda: tab_lit(s, tab[0]), WAIT)
+        play_first(s, watcher, tab)
+        s.stop()
+    finally:
+        engine.close()
+        watcher.close()
+
+
+ui_session.run(main)
