@@ -148,6 +148,22 @@ def start_beside(s):
     return watcher, engine
 
 
+def start_program_beside(s, make_albums):
+    """The library that make_albums(folder) makes in the fake HOME's music folder, the watcher and
+    the engine beside it once it has scanned that, and the program started until it found the
+    engine; returns the watcher and the engine (the caller closes them)."""
+    make_albums(os.path.join(os.environ["HOME"], "Music", "Library"))
+    watcher, engine = start_beside(s)
+    try:
+        s.start()
+        s.wait_line(re.escape(P.log_engine_detected))
+    except BaseException:
+        engine.close()
+        watcher.close()
+        raise
+    return watcher, engine
+
+
 def music_db():
     """The engine's active music database (the fake HOME's settings name it)."""
     settings = [os.path.join(folder, "settings.db") for folder, _, files in os.walk(os.environ["HOME"])
