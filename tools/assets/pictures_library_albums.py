@@ -1,7 +1,7 @@
 """The album grid's sort icons: a calendar page for "recently added" and the letters A over Z for
 "by name", each with an arrow pointing down at its side (the order runs downwards). The icon of the
 button in use is white, the other's grey; both sit on the grouped toggle's parts, so they are drawn
-on a clear ground, 44 pixels square.
+on a clear ground; the buttons show them 44 pixels square.
 """
 from drawing import Picture, capsule, polygon, rounded_rect
 
