@@ -15,6 +15,8 @@ MODULES = [os.path.normpath(os.path.join(_APPS, "common", name)) for name in ("e
 # A constant's line: the name, "=", the text in double quotes (a backslash escapes the next
 # character), then at most a comment.
 CONSTANT = re.compile(r'^const\s+string\s+(\w+)\s*=\s*"((?:[^"\\]|\\.)*)"\s*(//.*)?$')
+# A constant that takes another constant's text: the name, "=", the other name, then at most a comment.
+ALIAS = re.compile(r'^const\s+string\s+(\w+)\s*=\s*([A-Za-z_]\w*)\s*(//.*)?$')
 _ESCAPES = {"n": "\n", "t": "\t"}
 
 
@@ -22,9 +24,11 @@ def _unescaped(text):
     return re.sub(r"\\(.)", lambda m: _ESCAPES.get(m.group(1), m.group(1)), text)
 
 
-def read_constants(paths):
-    """{name: text} of every `const string` line of the files; a line starting "const string" that
-    is not of that form, or a name defined twice, raises ValueError."""
+def read_constants(paths, known=None):
+    """{name: text} of every `const string` line of the files; a constant may also name another one
+    read before it or one of `known` ({name: text}) and takes its text. A line starting
+    "const string" that is neither form, a name of no such constant, or a name defined twice raises
+    ValueError."""
     found = {}
     for path in paths:
         with open(path, encoding="utf-8") as module:
@@ -32,12 +36,17 @@ def read_constants(paths):
                 if not line.startswith("const string"):
                     continue
                 match = CONSTANT.match(line)
-                if not match:
+                alias = ALIAS.match(line)
+                if match:
+                    name, text = match.group(1), _unescaped(match.group(2))
+                elif alias and (alias.group(2) in found or alias.group(2) in (known or {})):
+                    name = alias.group(1)
+                    text = found.get(alias.group(2), (known or {}).get(alias.group(2)))
+                else:
                     raise ValueError(f"{path}:{number}: not a one-line text constant: {line.rstrip()}")
-                name = match.group(1)
                 if name in found:
                     raise ValueError(f"{path}:{number}: {name} is defined twice")
-                found[name] = _unescaped(match.group(2))
+                found[name] = text
     return found
 
 

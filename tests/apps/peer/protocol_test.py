@@ -18,17 +18,23 @@ def constant_lines(path):
         return [line for line in module if re.match(r"^\s*const\s+string\b", line)]
 
 
-def read_failure(text):
-    """The ValueError text the reader gives for a module holding the text, or None."""
+def read_module(text, known=None):
+    """What the reader gives for a module holding the text, with those known texts."""
     with tempfile.NamedTemporaryFile("w", suffix=".u", delete=False, encoding="utf-8") as module:
         module.write(text)
     try:
-        protocol.read_constants([module.name])
+        return protocol.read_constants([module.name], known)
+    finally:
+        os.remove(module.name)
+
+
+def read_failure(text):
+    """The ValueError text the reader gives for a module holding the text, or None."""
+    try:
+        read_module(text)
         return None
     except ValueError as failure:
         return str(failure)
-    finally:
-        os.remove(module.name)
 
 
 APPS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "apps"))
@@ -73,6 +79,12 @@ def main():
           read_failure('const string broken = "a" +\n  "b"\n') is not None, True)
     check("a name defined twice is refused",
           "twice" in (read_failure('const string a = "1"\nconst string a = "2"\n') or ""), True)
+    check("a constant naming one read before it takes its text",
+          read_failure('const string a = "x-y"\nconst string b = a   // the same word\n'), None)
+    check("a constant naming one of the known texts takes it",
+          read_module('const string b = k\n', {"k": "v-w"}), {"b": "v-w"})
+    check("a constant naming no constant is refused",
+          read_failure('const string b = nowhere\n') is not None, True)
     check("escapes are read as the compiler reads them",
           read_failure('const string q = "say \\"hi\\""\n'), None)
     check("no other module defines a text of the protocol again", own_protocol_texts(APPS), [])

@@ -47,7 +47,7 @@ import types
 from PIL import Image, ImageChops, ImageGrab
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
-from protocol import read_constants  # noqa: E402
+from protocol import WORDS as PROTOCOL_WORDS, read_constants  # noqa: E402
 
 # The line a screen program prints once a state of it is drawn (ui_drawn.u beside this file).
 DRAWN = types.SimpleNamespace(**read_constants([os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -390,9 +390,10 @@ def write_diff(want, mask, path):
 
 def words(module):
     """The `const string` texts of a script module beside the driver (the lines its program prints
-    and the driver waits for), as attributes: words("NAME_words.u").drawn."""
+    and the driver waits for), as attributes: words("NAME_words.u").drawn. A constant may take the
+    text of one of the engine's protocol."""
     driver_folder = os.path.dirname(os.environ["QUOREL_UI_DRIVER"])
-    return types.SimpleNamespace(**read_constants([os.path.join(driver_folder, module)]))
+    return types.SimpleNamespace(**read_constants([os.path.join(driver_folder, module)], PROTOCOL_WORDS))
 
 
 def run(main):

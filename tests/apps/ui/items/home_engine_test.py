@@ -27,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "fixtures"))
 sys.dont_write_bytecode = True  # no cache files in the source tree
 import make_library  # noqa: E402
+from album_card_head import card_head  # noqa: E402
 
 APP = ui_session.words(os.path.join(APPS, "ui", "program", "music_app.u"))
 TRACK_SECONDS = 40
@@ -40,7 +41,6 @@ ALBUMS = [
      [("a Tide.mp3", "Tide", 3), ("b Lantern.mp3", "Lantern", 1), ("c Gulls.mp3", "Gulls", 2)]),
 ]
 BASE_TIME = 1700000000
-CARD_HEAD = (40, 40, 48)  # the colour of the album card's head
 CARD_ROW_FIRST = 15  # the middle of the card's first track row, below the head
 # The now-playing panel's first row at 1280 x 800 while it plays: a pixel of its selected background
 # away from the texts, and the row's box.
@@ -81,25 +81,6 @@ def play_before(watcher):
     watcher.wait_packet("the first album playing",
                         P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=ids[0]), start)
     watcher.command(P.cmd_clear_queue)
-
-
-def card_head(picture):
-    """The box (left, top, right, bottom) of the album card's head: the first band of rows of its
-    colour (the rules between the card's rows may blend to it too, but are thin)."""
-    pixels = picture.convert("RGB").load()
-    width, height = picture.size
-    band = []
-    for y in range(80, height, 2):
-        xs = [x for x in range(200, width, 2) if pixels[x, y] == CARD_HEAD]
-        if len(xs) >= 50:
-            band.append((y, min(xs), max(xs)))
-        elif len(band) >= 10:
-            break
-        else:
-            band = []
-    if len(band) < 10:
-        return None
-    return min(b[1] for b in band), band[0][0], max(b[2] for b in band), band[-1][0]
 
 
 def play_from_card(s, watcher, card):

@@ -5,7 +5,8 @@ library, at 1280 x 800. Through the screen:
   (the row against its reference);
 - the artists tab shows the artists with their tab lit; the history's back arrow brings the albums
   back with their tab lit, and the section never leaves the screen on the way;
-- the home button hides the submenu.
+- the home button hides the submenu, and the library button opens the albums again, although the
+  artists were shown last.
 
 The section tells the log which sub-view it showed and when it left the screen; the tabs' looks are
 read from the screen: the lit tab's label wears the accent blue, the others a grey.
@@ -102,10 +103,17 @@ def main(s):
         left = [line for line in s.program.lines[cursor:s.cursor] if LIB.music_library_log_left in line]
         s.check("between the library's own views the section never left the screen", left, [])
 
+        # Left on the artists, the library opens on the albums again.
+        s.click(*centre(TABS["artists"]))
+        s.wait_line(shown_line(WORDS.view_artists), WAIT)
         s.click(*HOME_BUTTON)
         s.wait_line(re.escape(LIB.music_library_log_left), WAIT)
         wait_for("the submenu gone", lambda: not submenu_shown(s.grab()), WAIT)
         s.check("the home screen has no lit library tab", lit_tabs(s.grab()), [])
+        s.click(*LIBRARY_BUTTON)
+        s.wait_line(shown_line(WORDS.view_albums), WAIT)
+        wait_for("the albums tab lit once more", lambda: lit_tabs(s.grab()) == ["albums"], WAIT)
+        s.check("the library opened again shows its submenu", submenu_shown(s.grab()), True)
         s.stop()
     finally:
         engine.close()
