@@ -232,6 +232,52 @@ void print_machine_load() {
                     sysconf(_SC_NPROCESSORS_ONLN));
 }
 
+double processor_ms(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) user = std::stod(field);
+        if (i == 15) {
+            system = std::stod(field);
+            return (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        }
+    }
+    return -1;
+}
+
+std::string compile_player_bench(const std::string& folder, const std::string& name) {
+    std::string program = folder + "/" + name;
+    std::string source = QUOREL_SOURCE_DIR;
+    std::string messages;
+    if (!compile_script(source + "/bench/scripts/" + name + ".u", program, &messages,
+                        {"--strict", "-I", source + "/apps", "-I", source + "/tests/apps"})) {
+        std::printf("the program could not be compiled: %s\n", messages.c_str());
+        remove_folder(folder);
+        return "";
+    }
+    if (!enter_rig_home(folder)) return "";
+    return program;
+}
+
+Span time_between_lines(LineChild& child, const std::string& from, const std::string& to, int hang_ms,
+                        std::string* to_line) {
+    Span span;
+    if (!wait_for_line(child, from, true, hang_ms)) return span;
+    double cpu_start = processor_ms(child.pid);
+    auto wall_start = std::chrono::steady_clock::now();
+    if (!wait_for_line_text(child, to, hang_ms, to_line)) return span;
+    double cpu_end = processor_ms(child.pid);
+    span.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    span.cpu_ms = cpu_end - cpu_start;
+    span.ok = cpu_start >= 0 && cpu_end >= 0;
+    return span;
+}
+
 std::string quorel2_path() { return QUOREL_BIN_DIR "/quorel2"; }
 
 // The first lines of a failed run's output, for the report.

@@ -4,8 +4,12 @@
 // Every measured run has its output checked, so a failing program is reported, never timed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
+
+#include "line_child.h"
 
 namespace bench {
 
@@ -75,6 +79,26 @@ bool compile_script(const std::string& script, const std::string& program, std::
 // Prints the machine's load averages, so a reader can judge how busy it was while the figures were
 // taken.
 void print_machine_load();
+
+// A running process's processor time so far in milliseconds (user and system, all its threads, from
+// /proc), -1 when it cannot be read.
+double processor_ms(pid_t pid);
+
+// Compiles bench/scripts/NAME.u ahead of time, strict and with the player's modules and the tests'
+// rig on its include path, as the player is built, into folder/NAME, and enters a rig HOME in the
+// folder (enter_rig_home). The program's path; "" after saying why and removing the folder.
+std::string compile_player_bench(const std::string& folder, const std::string& name);
+
+// What a running program spent between two lines it prints: its processor time (processor_ms) and
+// the wall time from the line `from` (whole) to the first line starting with `to`, whose text comes
+// back in `to_line`. Not ok when either line did not come within hang_ms or the time was unreadable.
+struct Span {
+    bool ok = false;
+    double cpu_ms = 0;
+    double seconds = 0;
+};
+Span time_between_lines(LineChild& child, const std::string& from, const std::string& to, int hang_ms,
+                        std::string* to_line);
 
 // quorel2 of this build, which runs scripts from source.
 std::string quorel2_path();
