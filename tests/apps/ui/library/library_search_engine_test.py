@@ -35,6 +35,14 @@ ACTIVE_TAB = (0, 160, 230)  # the lit part of the grouped toggle, the pointer of
 TAB_WIDTH = 130
 PLAY_ICON_FROM_TAB = (114 - SCREEN[0], 75)  # the first row's play icon from the track tab's centre
 AWAY = (640, 790)  # where the pointer rests, off the tabs
+BELOW_TITLE_BAR = 100  # the lit section button of the title bar wears the same colour above this
+
+
+def lit_tab(picture):
+    """The centre of the strip's lit tab in a screenshot, or None: the accent colour below the title
+    bar, whose lit section button (the library's) wears it too."""
+    found = find_colour(picture.crop((0, BELOW_TITLE_BAR, picture.width, picture.height)), ACTIVE_TAB)
+    return None if found is None else (found[0], found[1] + BELOW_TITLE_BAR)
 
 
 def results_line(sub_view, count):
@@ -47,7 +55,7 @@ def shown_line(sub_view):
 
 def tab_lit(s, x):
     """The lit tab of the strip is the one whose centre is at x (none is lit while the views change)."""
-    lit = find_colour(s.grab(), ACTIVE_TAB)
+    lit = lit_tab(s.grab())
     return lit is not None and abs(lit[0] - x) < 20
 
 
@@ -104,10 +112,10 @@ def main(s):
         s.wait_line(re.escape(P.log_engine_detected))
         wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == SCREEN, WAIT)
         s.check("a term fills the three tabs", search_for(s, TERM), counts(len(TRACKS), len(ALBUMS), len(ARTISTS)))
-        wait_for("the track tab lit", lambda: find_colour(s.grab(), ACTIVE_TAB) is not None, WAIT)
+        wait_for("the track tab lit", lambda: lit_tab(s.grab()) is not None, WAIT)
         tracks = Image.open(s.screenshot("tracks"))
         s.match("tracks")
-        tab = find_colour(tracks, ACTIVE_TAB)
+        tab = lit_tab(tracks)
         s.check("the track tab is lit", tab is not None, True)
         s.click(tab[0] - 2 * TAB_WIDTH, tab[1])
         s.move(*AWAY)
