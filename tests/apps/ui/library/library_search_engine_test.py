@@ -4,7 +4,9 @@ library of the library screens (library_fixture.py). Through the window:
 - a term typed into the title bar's search box and searched with Return runs the three searches
   and shows the track results, their tabs labelled with the three counts (reference);
 - the album and artist tabs show their results with the same term (references);
-- the play icon of a track row plays it: the engine reports that track playing.
+- the play icon of a track row plays it: the engine reports that track playing;
+- the box takes typing again: a second term searched from it fills the tabs with its own counts
+  (an underscore in it matches only itself).
 """
 import os
 import re
@@ -31,6 +33,7 @@ TERM = "i"
 TRACKS = ["Drizzle", "It's Raining", "Third", "First"]
 ALBUMS = ["Arrival Hall", "Rain & Rust", "Full Signal", "Decoy Signal", "Second Light"]
 ARTISTS = ["O'Malley Trio", "100% Static", "100 Static"]
+SECOND_TERM = "a_c"  # one title ("a_c", not "abc"), no album, no artist
 ACTIVE_TAB = (0, 160, 230)  # the lit part of the grouped toggle, the pointer off it
 TAB_WIDTH = 130
 PLAY_ICON_FROM_TAB = (114 - SCREEN[0], 75)  # the first row's play icon from the track tab's centre
@@ -65,13 +68,14 @@ def covers_shown(s, albums):
     return all(find_colour(picture, library_fixture.album(title)[5]) is not None for title in albums)
 
 
-def search_for(s, term):
+def search_for(s, term, attempts=3):
     """The term typed into the search box and searched with Return, once the view it lands on is
     shown: the counts of the queries the search ran, by sub-view."""
     # The box is built by the first click on its picture; a click while the program is still busy
-    # with its start may come before it can take the keys, so the search is typed again until it runs.
+    # with its start may come before it can take the keys, so the first search is typed again until
+    # it runs. Once built, the box must take the first try.
     start = s.cursor
-    for attempt in range(3):
+    for attempt in range(attempts):
         s.click(*SEARCH_BOX)
         s.key("ctrl+a")
         s.type(term)
@@ -81,7 +85,7 @@ def search_for(s, term):
             s.wait_line(re.escape(SEARCH.search_log_shown), timeout=10)
             break
         except ui_session.Failure:
-            if attempt == 2:
+            if attempt == attempts - 1:
                 raise
     results = re.compile(re.escape(SEARCH.search_log_results) + r"(\S+) (\d+)")
     lines = s.require_program().lines[start:s.cursor]
@@ -136,6 +140,7 @@ def main(s):
         s.wait_line(shown_line(VIEWS.view_search_track))
         wait_for("the track tab lit again", lambda: tab_lit(s, tab[0]), WAIT)
         play_first(s, watcher, tab)
+        s.check("a second term fills the three tabs", search_for(s, SECOND_TERM, attempts=1), counts(1, 0, 0))
         s.stop()
     finally:
         engine.close()
