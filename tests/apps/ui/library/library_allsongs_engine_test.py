@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 import ui_session
 from ui_session import wait_for
@@ -60,6 +60,7 @@ PLAY_ALL_X = 145
 PLAY_ALL_HALF_HEIGHT = 27
 BAR_HEIGHT = 70
 TITLE_BAR_FOOT = 62  # the title bar's lower edge
+CONTENT_TOP = 59  # the library's top edge, under the section buttons' bar
 
 
 def row_top(index):
@@ -172,7 +173,7 @@ def album_narrow(s, watcher, engine):
     s.xdotool("windowsize", "--sync", s.window, NARROW[0], NARROW[1])
     wait_for("the window small", lambda: s.grab().size == NARROW, WAIT)
     s.move(*NARROW_EMPTY_SPOT)
-    s.screenshot("album_narrow")
+    title_bar = Image.open(s.screenshot("album_narrow")).convert("RGB").crop((0, 0, NARROW[0], CONTENT_TOP))
     s.match("album_narrow", fraction=0.03)  # the transport bar's progress strip moves on
     at_first = cover_foot(s)
     s.check("the Play all button lies below the window's foot", at_first + PLAY_ALL_BELOW_COVER > NARROW[1], True)
@@ -185,9 +186,12 @@ def album_narrow(s, watcher, engine):
     wait_for("the column at its end, Play all above the transport bar",
              lambda: cover_foot(s) + PLAY_ALL_BELOW_COVER + PLAY_ALL_HALF_HEIGHT <= NARROW[1] - BAR_HEIGHT, WAIT)
     s.move(*NARROW_EMPTY_SPOT)
-    # Below the title bar only: what the page draws where it scrolled under the bar is not judged here.
+    # The page scrolled up is cut off at the library's top edge: the title bar above looks as before.
     path = s.screenshot("album_narrow_scrolled")
-    Image.open(path).crop((0, TITLE_BAR_FOOT, NARROW[0], NARROW[1])).save(path)
+    scrolled = Image.open(path).convert("RGB")
+    s.check("nothing of the scrolled page over the title bar",
+            changed_pixels(title_bar, scrolled.crop((0, 0, NARROW[0], CONTENT_TOP))), 0)
+    scrolled.crop((0, TITLE_BAR_FOOT, NARROW[0], NARROW[1])).save(path)
     s.match("album_narrow_scrolled", fraction=0.03)
     commands = len(engine.commands())
     s.click(PLAY_ALL_X, cover_foot(s) + PLAY_ALL_BELOW_COVER)
@@ -196,6 +200,12 @@ def album_narrow(s, watcher, engine):
     album_id = str(query("SELECT [id] FROM [album] WHERE [title] = ?", ("Second Light",))[0][0])
     s.check("Play all plays the album from its first track",
             (pairs.get(P.packet_key_album_id), pairs.get(P.packet_key_jump_to_id)), (album_id, ids[0]))
+
+
+def changed_pixels(before, after):
+    """How many pixels of two pictures of one size differ by more than a rounding's worth."""
+    difference = ImageChops.difference(before, after).convert("L")
+    return sum(1 for value in difference.getdata() if value > 24)
 
 
 def cover_foot(s):
