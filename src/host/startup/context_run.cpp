@@ -27,6 +27,7 @@
 #include "host/startup/renderer_choice.h"
 #include "host/startup/script_runner.h"
 #include "host/startup/startup_hooks.h"
+#include "objects/system/process_object.h"
 #include "objects/system/service_manager_object.h"
 #include "platform/window/gui_application.h"
 #include "platform/window/session_end.h"
@@ -233,6 +234,7 @@ void QuorelContext::shutdownApp() {
     const ScriptRunner* runner = script_runner();
     for (Layer* layer : taken) {
         if (runner && runner->forget_layer) runner->forget_layer(layer);
+        process_objects_leave_layer(layer);
         delete layer;
     }
     if (runtime_switches().show_timing) log_timing_table();

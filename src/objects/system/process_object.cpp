@@ -89,10 +89,12 @@ protected:
             store(&process_->PROCESS_HWND, 0);
             store(&process_->state, 0);
         }
-        // Posted while the list still holds the object; from then on the queued event keeps it alive.
-        if (Layer* layer = process_->base.LAYER) layer->post_complete(&process_->base);
+        // Posted while the list still holds the object (from then on the queued event keeps it
+        // alive), and under the lock, so that a layer being destroyed (process_objects_leave_layer)
+        // is never posted to once it has let its objects go.
         {
             std::lock_guard<std::mutex> hold(g_lock);
+            if (Layer* layer = process_->base.LAYER) layer->post_complete(&process_->base);
             forget_running(&process_->base);
         }
         ended_ = true;
@@ -104,6 +106,16 @@ private:
     int32_t pid_;
     std::atomic<bool> ended_{false};
 };
+
+}  // namespace
+
+void process_objects_leave_layer(Layer* layer) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (object* obj : g_running_objects)
+        if (obj->LAYER == layer) obj->LAYER = nullptr;
+}
+
+namespace {
 
 // Joins and drops the watches whose programs ended.
 void reap_ended_watches() {

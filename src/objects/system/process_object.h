@@ -27,6 +27,12 @@ struct PROCESS {
                            // (and while one runs); 128 + the signal's number when a signal ended it
 };
 
+class Layer;
+
+// A layer about to be destroyed lets go of the objects whose programs still run: their programs'
+// ends post nothing to it (a program can end while the runtime shuts down).
+void process_objects_leave_layer(Layer* layer);
+
 extern "C" {
 // Header, every member zero.
 void C1__v__PZ7process(PROCESS* self);
