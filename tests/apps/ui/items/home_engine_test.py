@@ -17,7 +17,7 @@ import os
 import re
 import sys
 
-from PIL import Image, ImageChops, ImageDraw
+from PIL import Image, ImageChops
 
 import ui_session
 from ui_session import wait_for
@@ -26,7 +26,8 @@ from engine_beside import APPS, WAIT, P, find_colour, start_beside, track_ids
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "fixtures"))
 sys.dont_write_bytecode = True  # no cache files in the source tree
-import make_library  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "library"))
+import library_fixture  # noqa: E402
 from album_card_head import card_head  # noqa: E402
 
 APP = ui_session.words(os.path.join(APPS, "ui", "program", "music_app.u"))
@@ -57,17 +58,10 @@ NARROW_BAR_STRIP = (NARROW[0] // 2 - 50, NARROW[1] - 26)  # its start, filled on
 
 
 def make_albums(music):
-    """The three albums, each with a "folder.jpg" cover: its colour with a light ring."""
+    """The three albums, each with its "folder.jpg" cover, the files of each album one time apart."""
     for n, (folder, artist, album, colour, tracks) in enumerate(ALBUMS):
-        path = os.path.join(music, folder)
-        os.makedirs(path)
-        cover = Image.new("RGB", (300, 300), colour)
-        ImageDraw.Draw(cover).ellipse((70, 70, 230, 230), outline=(235, 235, 235), width=12)
-        cover.save(os.path.join(path, "folder.jpg"), quality=95)
-        for name, title, number in tracks:
-            file = os.path.join(path, name)
-            make_library.encode(file, make_library.full_tags(title, artist, album, 2021, number, "Folk"),
-                                seconds=TRACK_SECONDS, frequency=300 + 60 * number)
+        for file in library_fixture.make_album(os.path.join(music, folder), artist, album, 2021, "Folk",
+                                               colour, tracks, seconds=TRACK_SECONDS):
             os.utime(file, (BASE_TIME + n * 100, BASE_TIME + n * 100))
 
 

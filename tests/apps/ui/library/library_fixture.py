@@ -43,19 +43,27 @@ PLAYLIST_FILE = "Playlists/evening.m3u"  # below the music folder
 PLAYLIST_TRACKS = [("Rain", "01 Drizzle.mp3"), ("Velta Lower", "c First.mp3")]
 
 
+def make_album(path, artist, album, year, genre, colour, tracks, seconds=TRACK_SECONDS):
+    """One album's folder: a "folder.jpg" cover of its colour with a light ring, and its tracks as
+    (file name, title, number); the tracks' paths by their order."""
+    os.makedirs(path)
+    cover = Image.new("RGB", (300, 300), colour)
+    ImageDraw.Draw(cover).ellipse((70, 70, 230, 230), outline=(235, 235, 235), width=12)
+    cover.save(os.path.join(path, "folder.jpg"), quality=95)
+    files = []
+    for name, title, number in tracks:
+        file = os.path.join(path, name)
+        make_library.encode(file, make_library.full_tags(title, artist, album, year, number, genre),
+                            seconds=seconds, frequency=300 + 40 * number)
+        files.append(file)
+    return files
+
+
 def make_albums(music):
-    """The albums below the music folder, each with a "folder.jpg" cover of its colour with a light
-    ring, and the M3U playlist."""
+    """The albums below the music folder and the M3U playlist."""
     for n, (folder, artist, album, year, genre, colour, tracks) in enumerate(ALBUMS):
-        path = os.path.join(music, folder)
-        os.makedirs(path)
-        cover = Image.new("RGB", (300, 300), colour)
-        ImageDraw.Draw(cover).ellipse((70, 70, 230, 230), outline=(235, 235, 235), width=12)
-        cover.save(os.path.join(path, "folder.jpg"), quality=95)
-        for name, title, number in tracks:
-            file = os.path.join(path, name)
-            make_library.encode(file, make_library.full_tags(title, artist, album, year, number, genre),
-                                seconds=TRACK_SECONDS, frequency=300 + 40 * number)
+        files = make_album(os.path.join(music, folder), artist, album, year, genre, colour, tracks)
+        for file, (_, _, number) in zip(files, tracks):
             stamp = BASE_TIME + n * 100 + number
             os.utime(file, (stamp, stamp))
     playlist = os.path.join(music, PLAYLIST_FILE)
