@@ -68,6 +68,7 @@ void text_apply_ellipsis(text_static_2d* self) {
         g.advance = w;
         g.x = end + static_cast<float>(i) * w;
         g.glyph = dot;
+        g.added = true;
         last->glyphs.push_back(g);
     }
 }

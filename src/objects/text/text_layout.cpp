@@ -42,6 +42,7 @@ struct LayoutWalk {
     int32_t wrap_point = -1;
     int32_t previous_size = 0;  // size_right of the last record placed
     int32_t line_records = 0;   // records placed in the current line
+    ArabicWord arabic;          // the joining forms of the last Arabic word met
 
     // Where the current line started: markup position, previous size and style state.
     int32_t saved_pos = 0;
@@ -116,7 +117,16 @@ ChunkStop LayoutWalk::read_chunk() {
         if (src[pos] == u'<') return ChunkStop::TAG;
         const int32_t offset = pos;
         int32_t size = 1;
-        char16_t code = markup_decode_char(src, pos, &size);
+        int32_t code = markup_decode_char(src, pos, &size);
+        // A character beyond the 16-bit plane (an emoji, a rare ideograph) is one position: both
+        // halves of its surrogate pair.
+        if (code >= 0xD800 && code < 0xDC00 && size == 1 && pos + 1 < length && src[pos + 1] >= 0xDC00 &&
+            src[pos + 1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (src[pos + 1] - 0xDC00);
+            size = 2;
+        } else if (size == 1) {
+            code = text_arabic_form(src, offset, &arabic);
+        }
         if (offset < first_visible_character) {
             pos += size;
             continue;
@@ -185,7 +195,7 @@ ChunkStop LayoutWalk::read_chunk() {
                 span.glyphs.push_back(mark);  // not a character position of its own
             }
             PlacedGlyph g;
-            g.code = macron.base && !macron.macron ? static_cast<uint16_t>(macron.base_code) : code;
+            g.code = macron.base && !macron.macron ? macron.base_code : code;
             g.source_offset = offset;
             g.size_right = static_cast<uint16_t>(size);
             g.scale_x = g.scale_y = scale;
@@ -347,4 +357,6 @@ void text_layout(text_static_2d* self) {
     walk.finish_open_line();
     self->last_visible_line = self->line_count - 1;
     if (self->ellipsis && !self->LINES->empty()) text_apply_ellipsis(self);
+    // In visual order once the line breaks and the ellipsis, which go by the reading order, are made.
+    for (TextLine& line : *self->LINES) text_order_line(line);
 }

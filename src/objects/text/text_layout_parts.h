@@ -70,5 +70,19 @@ void text_macron_offset(const MacronParts& parts, bool italic, float* x, float* 
 // when `ellipsis` is set).
 void text_apply_ellipsis(text_static_2d* self);
 
+// The presentation forms of the Arabic word a layout is in: the joining form of each of its letters,
+// by markup offset from first.
+struct ArabicWord {
+    int32_t first = -1;
+    std::vector<uint32_t> forms;
+};
+// The character at pos drawn in its joining form when it is an Arabic letter joined to its
+// neighbours (the ligature of lam and alef takes the lam's place, the alef's becomes U+FEFF, drawn
+// as nothing); any other character as it is. *word remembers the word for the next letters.
+int32_t text_arabic_form(const std::u16string& src, int32_t pos, ArabicWord* word);
+
+// Puts a laid-out line in visual order when it holds right-to-left text (see text_bidi.cpp).
+void text_order_line(TextLine& line);
+
 // Whether record i of a span is a synthesised macron (placed before its base letter, same offset).
 bool is_macron_record(const std::vector<PlacedGlyph>& glyphs, size_t i);

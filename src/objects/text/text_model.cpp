@@ -1,4 +1,5 @@
-// The model of a laid-out text: one textured quad per drawn glyph, coloured by its span's style, and
+// The model of a laid-out text: one textured quad per drawn glyph, coloured by its span's style (a
+// colour glyph in its own colours), and
 // the spans' outlines when the SYSTEM object asks for bounding rectangles.
 //
 // Invariant: a quad reaches one texel into its region's 8-texel border on every side, so filtering
@@ -94,9 +95,22 @@ ModelBuilder* text_build_model(text_static_2d* self) {
     for (size_t i = 0; i < n; ++i) {
         const TextLine& line = (*self->LINES)[i];
         for (const TextSpan& span : line.spans) {
-            builder->set_color(style_table_entry(span.style).font_color);
-            for (const PlacedGlyph& g : span.glyphs)
-                if (g.glyph) add_glyph_quad(line, g, builder);
+            const uint32_t color = style_table_entry(span.style).font_color;
+            // A colour glyph keeps its own colours: its texels are drawn, not the vertex colour through
+            // the texture's alpha, and only the style's alpha fades it.
+            const uint32_t picture = 0xFFFFFF00u | (color & 0xFFu);
+            builder->set_color(color);
+            bool in_picture = false;
+            for (const PlacedGlyph& g : span.glyphs) {
+                if (!g.glyph) continue;
+                if (g.glyph->color != in_picture) {
+                    in_picture = g.glyph->color;
+                    builder->set_color(in_picture ? picture : color);
+                    builder->set_transparent_alpha_channel(!in_picture);
+                }
+                add_glyph_quad(line, g, builder);
+            }
+            if (in_picture) builder->set_transparent_alpha_channel(true);
         }
     }
     builder->end();

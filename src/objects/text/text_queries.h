@@ -5,6 +5,8 @@
 // text out itself. Line indexes count the laid-out (visible) lines; span indexes count the spans of
 // one line (TextSpan::flat_index is the span's place in SPANS). A text without lines answers as an
 // empty text. Positions are in object units: line x and y plus the span's or glyph's offsets.
+// On a line of mixed direction (TextLine::bidirectional) the caret before a right-to-left character
+// stands at its right edge, and a point answers the caret place nearest to it.
 #pragma once
 
 #include <cstdint>

@@ -85,7 +85,7 @@ struct style {
 
 // One character position laid out by the text layout.
 struct PlacedGlyph {
-    uint16_t code = 0;          // the character drawn (after escapes, entities and masking)
+    int32_t code = 0;           // the code point drawn (after escapes, entities and masking)
     int32_t source_offset = 0;  // of the character in the markup
     uint16_t size_right = 1;    // markup units the character occupies (2 escape, 4 to 6 entity)
     uint16_t size_left = 0;     // markup units of the previous character of the same layout
@@ -94,6 +94,10 @@ struct PlacedGlyph {
     float kerning = 0;               // pair kerning in object units
     float x = 0;                     // pen position relative to the line
     float y = 0;                     // offset from the baseline (a synthesised macron only)
+    // Bidirectional embedding level: odd for a character read right to left, whose caret stands at
+    // its right edge. 0 on a line of left-to-right text only.
+    uint8_t level = 0;
+    bool added = false;              // not a character of the markup (the ellipsis's dots)
     const Glyph* glyph = nullptr;    // none: nothing drawn, the advance still counts
 };
 
@@ -123,6 +127,10 @@ struct TextLine {
     bool ends_paragraph = false;
     bool ends_text = false;
     bool overflow = false;  // passed the bottom edge (only ever the last line)
+    // Its glyphs are in visual order with some read right to left (text_order_line); spans are then
+    // runs of one style and one direction, and a caret's place depends on its character's direction.
+    bool bidirectional = false;
+    bool right_to_left = false;  // the paragraph's base direction
     std::vector<TextSpan> spans;
 };
 

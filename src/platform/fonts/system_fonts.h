@@ -32,3 +32,17 @@ const SystemFontTable& system_font_table();
 
 // Whether the system has a font of the family, compared exactly. Builds the table on first use.
 bool font_table_has_family(const std::u16string& family);
+
+// A face file and the index of the face inside it.
+struct SystemFaceFile {
+    std::u16string path;
+    int32_t index = 0;
+};
+
+// The installed face that draws a character a style's own face lacks: of the faces the system ranks
+// for the family, weight and slant (best match first, the family's own faces, then its generic
+// family's, then the rest), the first whose character set holds the code. False when no installed
+// face has it. The ranking is made once per family, weight and slant and the answer kept per
+// character, so a text pays for the search once; callable from any thread.
+bool system_face_for_character(const std::u16string& family, int32_t weight, bool italic, int32_t code,
+                               SystemFaceFile* face);

@@ -108,9 +108,38 @@ TEST_F(FontGlyphsTest, NoGlyphWithoutStyleSizeOrCharacter) {
         FontStyle style = style_of(upright_font_path(), size);
         EXPECT_EQ(font_get_glyph(&style, 'A', &scale), nullptr) << "size " << size;
     }
+    // An unassigned code point: no installed face has it, asked twice (the answer is kept).
     FontStyle style = style_of(upright_font_path(), 12);
-    EXPECT_EQ(font_get_glyph(&style, 0x4001, &scale), nullptr);
-    EXPECT_EQ(font_get_glyph(&style, 0x4001, &scale), nullptr);
+    EXPECT_EQ(font_get_glyph(&style, 0x0378, &scale), nullptr);
+    EXPECT_EQ(font_get_glyph(&style, 0x0378, &scale), nullptr);
+}
+
+// A character the style's face lacks comes from an installed face that has it, at the style's size
+// and on the style's face's baseline; a colour emoji from the colour font's strike, scaled down.
+TEST_F(FontGlyphsTest, MissingCharactersComeFromAFaceThatHasThem) {
+    FontFace own = font_load_file(upright_font_path(), 0);
+    ASSERT_TRUE(own);
+    FontStyle style = style_of(upright_font_path(), 16);
+    struct Case {
+        int32_t code;
+        bool color;
+    };
+    for (Case c : {Case{0x6771, false}, Case{0xC11C, false}, Case{0x1F525, true}}) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << c.code);
+        float scale = 0;
+        const Glyph* glyph = font_get_glyph(&style, c.code, &scale);
+        ASSERT_TRUE(glyph);
+        EXPECT_FLOAT_EQ(scale, 1.0f);
+        EXPECT_NE(glyph->key->face, own);
+        EXPECT_EQ(glyph->key->line_face, own);
+        EXPECT_EQ(glyph->color, c.color);
+        // About one em: within the 16-pixel bucket, not the colour strike's 109 pixels.
+        EXPECT_GT(glyph->advance, 10);
+        EXPECT_LT(glyph->advance, 24);
+        EXPECT_LT(glyph->height, 24);
+        float again = 0;
+        EXPECT_EQ(font_get_glyph(&style, c.code, &again), glyph);
+    }
 }
 
 TEST_F(FontGlyphsTest, BlanksAlwaysHaveAGlyph) {

@@ -87,7 +87,15 @@ public:
     // The codes of a span's records as UTF-8 ("\n" for a newline record).
     static std::string codes_of(const TextSpan& span) {
         std::u16string out;
-        for (const PlacedGlyph& g : span.glyphs) out += static_cast<char16_t>(g.code);
+        for (const PlacedGlyph& g : span.glyphs) {
+            if (g.code > 0xFFFF) {
+                const int32_t v = g.code - 0x10000;
+                out += static_cast<char16_t>(0xD800 + (v >> 10));
+                out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+            } else {
+                out += static_cast<char16_t>(g.code);
+            }
+        }
         return wide_to_utf8_string(out);
     }
     static std::string codes_of(const TextLine& line) {
