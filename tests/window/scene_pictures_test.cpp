@@ -103,6 +103,10 @@ protected:
 // with a selection.
 TEST_F(ScenePictures, AStyledParagraphAndAnEditableLineLookAsChecked) { expect_scene_as_checked("text_scene"); }
 
+// A line in each script (accents, Japanese, Korean, Hebrew, Arabic, emoji, mixed direction) and an
+// editable line with Japanese typed into it.
+TEST_F(ScenePictures, EveryScriptIsDrawnAsChecked) { expect_scene_as_checked("scripts_scene"); }
+
 // The picture classes: plain, reflected, cropped, nine cells, a multiplying group and a GLSL effect.
 TEST_F(ScenePictures, ThePictureClassesLookAsChecked) { expect_scene_as_checked("image_scene"); }
 
