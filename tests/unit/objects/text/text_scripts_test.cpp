@@ -146,7 +146,7 @@ TEST_F(TextScripts, EveryCharacterIsDrawnInItsOrder) {
 }
 
 TEST_F(TextScripts, MixedLineKeepsNumbersAndLatinReadingLeftToRight) {
-    // "song 123 Song" with the Hebrew word first: the paragraph reads right to left, so the
+    // A Hebrew word, a number and a Latin word: the paragraph reads right to left, so the
     // Latin word stands left of the number, both left of the Hebrew word.
     text_static_2d* t = drawn("שיר 123 Song");
     const TextLine& line = t->LINES->front();
