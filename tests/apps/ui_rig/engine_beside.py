@@ -125,6 +125,10 @@ class Watcher(Reader):
     def heard(self, text):
         return self.snapshot().count("text " + text)
 
+    def heard_starting(self, start):
+        """The number of texts heard that start so (a broadcast followed by an id, for one)."""
+        return sum(1 for line in self.snapshot() if line.startswith("text " + start))
+
     def packets(self):
         """The packets heard so far, as maps of their pairs, in order."""
         found, current = [], None
