@@ -431,6 +431,42 @@ TEST_F(MainWindow, MaximizeAndRestoreComeBackAsStateAndEvents) {
     EXPECT_EQ(window->state, STATE_NORMAL);
 }
 
+// A utility window placed wholly off every screen is a program's hidden helper: it leaves the
+// desktop (the window manager would pull it back with a title bar and a close button), its frames
+// still run, and placed on a screen again it comes back. A regular window placed there stays mapped
+// (the taskbar reaches it), and so does a utility window that still touches the screen.
+TEST_F(MainWindow, AUtilityWindowOffEveryScreenLeavesTheDesktopWhileItsFramesRunAndComesBackOnAScreen) {
+    add_global("on_tick", reinterpret_cast<void*>(&mw_tick), {});
+    const float below = 100000;  // below the screens of any test desktop
+    window->position = {0, below};
+    on_set_position__v__PZ6WINDOW(window);
+    EXPECT_TRUE(window_mapped()) << "a regular window off the screens stays mapped";
+
+    close_program_window();
+    window->type = WINDOW_UTILITY;
+    window->position = {40, 40};
+    open_program_window(window, &opengl_flag);
+    ASSERT_FALSE(HasFatalFailure());
+    window->position = {0, below};
+    on_set_position__v__PZ6WINDOW(window);
+    EXPECT_FALSE(window_mapped()) << "a utility window off every screen leaves the desktop";
+    const size_t ticks = count("tick");
+    run_window_frame();
+    run_window_frame();
+    EXPECT_EQ(count("tick"), ticks + 2) << "its frames still run";
+
+    window->position = {-120, 40};  // 8 of its 128 columns still on the screen
+    on_set_position__v__PZ6WINDOW(window);
+    EXPECT_TRUE(window_mapped()) << "a window that touches a screen is shown";
+    EXPECT_TRUE(process_events_until(window_exposed));
+    window->position = {0, below};
+    on_set_position__v__PZ6WINDOW(window);
+    EXPECT_FALSE(window_mapped());
+    window->position = {40, 40};
+    on_set_position__v__PZ6WINDOW(window);
+    EXPECT_TRUE(process_events_until(window_exposed)) << "back on the screen it is shown again";
+}
+
 TEST_F(MainWindow, WithoutAWindowManagerTheRuntimeMaximizesTheWindowOverTheScreenAndRestoresItsPlace) {
     if (x11_window_manager_running()) GTEST_SKIP() << "a window manager runs: ctest's main_window_unmanaged runs this";
     add_global("on_maximize", reinterpret_cast<void*>(&mw_maximize), {});

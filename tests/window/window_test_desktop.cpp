@@ -56,6 +56,11 @@ bool window_exposed() {
     return w && w->isExposed();
 }
 
+bool window_mapped() {
+    QWindow* w = program_window();
+    return w && w->isVisible();
+}
+
 uint32_t shown_rgb_at(int x, int y) {
     QWindow* w = program_window();
     if (!w || !w->screen()) return 0xFFFFFFFF;

@@ -14,6 +14,8 @@ void process_events_for(int milliseconds);
 bool window_exists();
 // Whether the program's window is shown on the screen.
 bool window_exposed();
+// Whether the program's window is mapped (asked to be shown), on the screen or not.
+bool window_mapped();
 // The colour (0xRRGGBB) at (x, y) of the program's window as the X server shows it, or 0xFFFFFFFF
 // when the window cannot be grabbed.
 uint32_t shown_rgb_at(int x, int y);

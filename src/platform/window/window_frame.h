@@ -1,5 +1,6 @@
 // The main window's geometry rules that need no window: the own frame's bands and the hit test over
-// them, the centred default position and the window rectangle around a client rectangle.
+// them, the centred default position, the window rectangle around a client rectangle, and which
+// windows are hidden helpers that stay off the desktop.
 //
 // Every function here is pure: it reads its arguments only, so tests can call it without display.
 // Bands are in client pixels; -1 in a band's bounds means the band is unset and matches nothing
@@ -7,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The caption and the four resize bands of a window without system frame. Top and caption bounds
 // count rows from the top edge, bottom from the bottom edge, left columns from the left edge and
@@ -50,3 +52,12 @@ struct FrameExtents {
 // rectangle itself.
 ScreenRect placed_window_rect(int32_t window_type, int32_t x, int32_t y, int32_t width, int32_t height,
                               const FrameExtents& frame);
+
+// Whether a window of the type placed at the rectangle (inclusive edges) is a hidden helper, which
+// stays unmapped: a utility window (type 1) that meets none of the screens. A utility window has no
+// taskbar entry, so placed off every screen nothing of it can be seen or reached; a program places
+// its helper window there to run its frames unseen. A window manager that pulls windows onto a
+// screen would show it with a title bar whose close button ends the program. Regular and own-frame
+// windows off the screens stay mapped (the taskbar still reaches them), and so does an empty
+// rectangle or any window when no screen is known.
+bool is_hidden_helper_window(int32_t window_type, const ScreenRect& window, const std::vector<ScreenRect>& screens);

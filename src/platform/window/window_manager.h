@@ -253,6 +253,12 @@ public:
     struct DragSource;
 
 private:
+    // Whether the window as placed now is a hidden helper (platform/window/window_frame.h); never
+    // in full screen.
+    bool is_hidden_helper() const;
+    // After a move, a resize or a change of the screens: a window the program showed is unmapped
+    // while it is a hidden helper and mapped again once it is not.
+    void follow_placement();
     void take_point(float x, float y);
     // Starts the drag made last, on the main thread.
     void run_text_drag();

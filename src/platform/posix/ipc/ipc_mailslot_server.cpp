@@ -41,6 +41,14 @@ bool IpcMailslotServer::open() {
     }
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+    // The socket file takes the socket's own mode less the creation mask when it is bound, so a
+    // private mode here makes it private from the first moment, whatever mask the process has then
+    // (the mask is the whole process's and may change under other threads).
+    if (fchmod(fd, 0600) != 0) {
+        log_last_error(LOG_ERROR, "fchmod");
+        close(fd);
+        return false;
+    }
     int bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     if (bound != 0 && errno == EADDRINUSE && !mailslot_is_live(path_)) {
         remove_stale_mailslot(path_);

@@ -40,3 +40,10 @@ ScreenRect placed_window_rect(int32_t window_type, int32_t x, int32_t y, int32_t
         return {x + f.left, y + f.top, x + width - f.right - 1, y + height - f.bottom - 1};
     return {x, y, x + width - 1, y + height - 1};
 }
+
+bool is_hidden_helper_window(int32_t window_type, const ScreenRect& w, const std::vector<ScreenRect>& screens) {
+    if (window_type != 1 || w.right < w.left || w.bottom < w.top || screens.empty()) return false;
+    for (const ScreenRect& s : screens)
+        if (w.left <= s.right && s.left <= w.right && w.top <= s.bottom && s.top <= w.bottom) return false;
+    return true;
+}

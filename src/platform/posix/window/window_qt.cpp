@@ -283,6 +283,9 @@ struct WindowManager::Native : public GlSurface {
     std::vector<std::string> volumes;
     Qt::CursorShape cursor_shape = Qt::ArrowCursor;
     bool cursor_hidden = false;
+    // The program asked for the window to be shown (and did not hide it since), whether or not it
+    // is mapped now.
+    bool shown = false;
     // Without a window manager the runtime maximises the window itself: the geometry it had before,
     // given back at the restore.
     bool maximized_by_runtime = false;
@@ -343,7 +346,10 @@ bool WindowManager::create_native(const WindowOptions& options, std::string* err
     // Screens added, removed or changed in size or available area are display changes.
     // The window is the connections' context: they end with it.
     auto watch_screen = [this, &window](QScreen* screen) {
-        QObject::connect(screen, &QScreen::geometryChanged, &window, [this] { display_changed(); });
+        QObject::connect(screen, &QScreen::geometryChanged, &window, [this] {
+            display_changed();
+            follow_placement();
+        });
         QObject::connect(screen, &QScreen::availableGeometryChanged, &window, [this] { display_changed(); });
     };
     for (QScreen* screen : QGuiApplication::screens()) watch_screen(screen);
@@ -351,8 +357,12 @@ bool WindowManager::create_native(const WindowOptions& options, std::string* err
     QObject::connect(application, &QGuiApplication::screenAdded, &window, [this, watch_screen](QScreen* screen) {
         watch_screen(screen);
         display_changed();
+        follow_placement();
     });
-    QObject::connect(application, &QGuiApplication::screenRemoved, &window, [this] { display_changed(); });
+    QObject::connect(application, &QGuiApplication::screenRemoved, &window, [this] {
+        display_changed();
+        follow_placement();
+    });
     made->volumes = mounted_volume_roots();
     made->volume_timer.setInterval(kVolumePollMs);
     QObject::connect(&made->volume_timer, &QTimer::timeout, [this] {
@@ -397,12 +407,23 @@ void place(QWindow& window, const ScreenRect& r) {
     window.setGeometry(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
 }
 
+// The screens' whole areas (inclusive edges).
+std::vector<ScreenRect> screen_areas() {
+    std::vector<ScreenRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->geometry();
+        areas.push_back({r.left(), r.top(), r.right(), r.bottom()});
+    }
+    return areas;
+}
+
 }  // namespace
 
 int32_t WindowManager::set_client_size(int32_t width, int32_t height) {
     client_width = width;
     client_height = height;
     if (native_) place(native_->window, placed_window_rect(type, client_x, client_y, width, height, frame_extents()));
+    follow_placement();
     return 0;
 }
 
@@ -411,7 +432,21 @@ int32_t WindowManager::set_client_position(int32_t x, int32_t y) {
     client_y = y;
     if (native_)
         place(native_->window, placed_window_rect(type, x, y, client_width, client_height, frame_extents()));
+    follow_placement();
     return 0;
+}
+
+bool WindowManager::is_hidden_helper() const {
+    if (fullscreen) return false;
+    return is_hidden_helper_window(type, placed_window_rect(type, client_x, client_y, client_width, client_height, {}),
+                                   screen_areas());
+}
+
+void WindowManager::follow_placement() {
+    if (!native_ || !native_->shown) return;
+    const bool helper = is_hidden_helper();
+    if (helper && native_->window.isVisible()) native_->window.hide();
+    else if (!helper && !native_->window.isVisible()) native_->window.show();
 }
 
 namespace {
@@ -493,7 +528,9 @@ void WindowManager::to_front() { set_focus(true); }
 
 void WindowManager::show() {
     if (!native_) return;
+    native_->shown = true;
     if (fullscreen) native_->window.showFullScreen();
+    else if (is_hidden_helper()) native_->window.hide();  // a window manager would pull it on screen
     else native_->window.show();
 }
 
@@ -517,7 +554,9 @@ void WindowManager::show_maximized() {
 }
 
 void WindowManager::hide() {
-    if (native_) native_->window.hide();
+    if (!native_) return;
+    native_->shown = false;
+    native_->window.hide();
 }
 
 void WindowManager::lower() {

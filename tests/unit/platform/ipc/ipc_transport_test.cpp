@@ -50,14 +50,23 @@ TEST_F(IpcTransportTest, NamesAreUniqueAndPeersAreTheOtherStartedTransports) {
     EXPECT_EQ(peers.size(), 1u);
 }
 
-TEST_F(IpcTransportTest, FolderIsPrivateAndSocketsAreCloseOnExec) {
+// Under the usual creation mask (022), which would leave a socket 0755, the folder and the slot's
+// socket are private to the user from their creation.
+TEST_F(IpcTransportTest, FolderAndSlotArePrivateFromCreationAndSocketsAreCloseOnExec) {
+    const mode_t mask_before = umask(022);
     Ipc a;
-    ASSERT_TRUE(a.start());
+    const bool started = a.start();
+    umask(mask_before);
+    ASSERT_TRUE(started);
     struct stat info;
     ASSERT_EQ(lstat(slot_folder().c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, geteuid());
+    const std::string slot = slot_folder() + "/" + wide_to_utf8_string(a.own_name());
+    ASSERT_EQ(lstat(slot.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
     // Every socket descriptor of the process is close-on-exec.
     for (auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         int fd = std::stoi(entry.path().filename());

@@ -1,9 +1,11 @@
 // The main window's pure rules and the WINDOW object: the own frame's hit test, the centred default
-// position, window placement, the key tables, and the WINDOW and GEOMETRY defaults and layout.
+// position, window placement, hidden helper windows, the key tables, and the WINDOW and GEOMETRY
+// defaults and layout.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "host/startup/quorel_context.h"
 #include "host/startup/startup_exports.h"
@@ -64,6 +66,30 @@ TEST(WindowFrame, PlacementShrinksOnlyTheOwnFrameByItsExtents) {
     EXPECT_EQ(regular.left, 100);
     EXPECT_EQ(regular.right, 899);
     EXPECT_EQ(regular.bottom, 649);
+}
+
+TEST(WindowFrame, OnlyAUtilityWindowMeetingNoScreenIsAHiddenHelper) {
+    const std::vector<ScreenRect> two_screens = {{0, 0, 1279, 799}, {1280, 0, 2559, 1023}};
+    struct Case {
+        int32_t type;
+        ScreenRect window;
+        std::vector<ScreenRect> screens;
+        bool hidden;
+        const char* what;
+    };
+    const Case cases[] = {
+            {WINDOW_UTILITY, {0, 900, 199, 1099}, two_screens, true, "below the screens"},
+            {WINDOW_UTILITY, {-300, 0, -1, 199}, two_screens, true, "left of the screens"},
+            {WINDOW_UTILITY, {0, 800, 199, 999}, two_screens, true, "just below the first screen"},
+            {WINDOW_UTILITY, {0, 799, 199, 998}, two_screens, false, "its top row on the first screen"},
+            {WINDOW_UTILITY, {1280, 900, 1479, 1099}, two_screens, false, "on the taller second screen"},
+            {WINDOW_UTILITY, {100, 100, 299, 299}, two_screens, false, "on a screen"},
+            {WINDOW_REGULAR, {0, 900, 199, 1099}, two_screens, false, "a regular window below the screens"},
+            {WINDOW_OWN_FRAME, {0, 900, 199, 1099}, two_screens, false, "an own frame below the screens"},
+            {WINDOW_UTILITY, {0, 900, -1, 1099}, two_screens, false, "an empty rectangle"},
+            {WINDOW_UTILITY, {0, 900, 199, 1099}, {}, false, "no screen known"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_hidden_helper_window(c.type, c.window, c.screens), c.hidden) << c.what;
 }
 
 TEST(WindowKeys, VirtualKeysMapToTheRuntimesKeyCodes) {
