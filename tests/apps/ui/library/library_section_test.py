@@ -84,6 +84,9 @@ def main(s):
 
         s.click(*LIBRARY_BUTTON)
         s.wait_line(shown_line(WORDS.view_albums), WAIT)
+        # The line comes as the section is shown, before its next frame is drawn: on a loaded
+        # machine the window may still show the home screen for a while.
+        wait_for("the submenu drawn", lambda: submenu_shown(s.grab()), WAIT)
         albums = submenu_screenshot(s, "albums_row")
         s.check("the library opens on the albums, their tab lit", lit_tabs(albums), ["albums"])
         s.check("the submenu is on the screen", submenu_shown(albums), True)
