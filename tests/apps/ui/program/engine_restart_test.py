@@ -23,9 +23,6 @@ import transport_bar as bar
 PROTOCOL = ui_session.words(os.path.join(APPS, "common", "engine_protocol.u"))
 # The bar's title line: it turns from the title to the artist every ten seconds.
 TITLE_LINE = (bar.BAR_X + 164, bar.BAR_Y + 14, bar.BAR_X + 358, bar.BAR_Y + 38)
-# The bottom left corner, where the engine the user interface starts maps a window of its own until
-# it moves it off the screen, later on a loaded machine: that window is not the user interface's.
-ENGINE_WINDOW = (0, 800 - 40, 260, 800)
 
 
 def kill_engine(s, watcher, engine):
@@ -52,7 +49,7 @@ def main(s):
         # The new engine answers the sync, sent after the queue's entries: it has taken them up then.
         watcher.wait_packet("the new engine's controls", {P.packet_key_engine: P.eng_sync}, packets)
         wait_for("the transport bar standing still", lambda: bar.bar_still(s), WAIT)
-        bar.bar_screenshot(s, "stopped", masked=[TITLE_LINE, ENGINE_WINDOW])
+        bar.bar_screenshot(s, "stopped", masked=[TITLE_LINE])
         packets = len(watcher.packets())
         bar.click(s, bar.ACTION)
         bar.play_mode(watcher, P.play_mode_play, "1", packets)
