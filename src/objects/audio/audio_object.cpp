@@ -32,7 +32,8 @@ void on_set_filename__v__PZ5audio(audio* self) {
     p->state = 0;
     AudioCommon* media = create_audio_backend(string_to_wstring(p->filename), &self->base, false, self->async);
     if (!media) {
-        // The back end has logged why; the script hears of it once, like a failed asynchronous open.
+        // The back end has logged why; the script hears of it once, like a failed asynchronous open,
+        // in the same words whatever failed (device_error tells a device that cannot be opened).
         p->state = kAudioFailed;
         audio_host_ops().post_error(&self->base, kAudioOpenErrorMessage);
         return;
@@ -111,6 +112,11 @@ void track_previous__v__PZ5audio(audio* self) {
     if (count == 0) return;
     int32_t previous = current_track__i__PZ5audio(self) - 1;
     self->playback.MEDIA->goto_track(previous < 0 ? count - 1 : previous);
+}
+
+string* device_error__PZ6string__PZ5audio(audio*) {
+    std::u16string words = audio_device_error();
+    return words.empty() ? nullptr : string_from_wstring(words);
 }
 
 string* get_tag__PZ6string__PZ5audioPZ6string(audio* self, string* key) {
