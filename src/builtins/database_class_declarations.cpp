@@ -10,10 +10,12 @@
 
 namespace {
 
-// Hidden: scripts use database_sqlite. The time-out becomes the busy time-out of each open.
+// Hidden: scripts use database_sqlite. The time-out (timeout_ms when set, else timeout seconds)
+// bounds each call's wait for a busy database.
 const std::vector<BuiltinEntry>& database_entries() {
     static const std::vector<BuiltinEntry> entries = {
         entry_property("timeout", "uint32"),
+        entry_property("timeout_ms", "uint32"),
         entry_constructor(N(C1__v__PZ8DATABASE)),
         entry_destructor(N(D1__v__PZ8DATABASE)),
     };

@@ -54,7 +54,10 @@ SqlStatementCache* statements_of(const database_sqlite* self) {
     return open ? &open->statements : nullptr;
 }
 
-int64_t busy_budget_ms(const database_sqlite* self) { return int64_t(self->base.timeout) * 1000; }
+int64_t busy_budget_ms(const database_sqlite* self) {
+    if (self->base.timeout_ms != 0) return int64_t(self->base.timeout_ms);
+    return int64_t(self->base.timeout) * 1000;
+}
 
 SqlRunRules exec_rules(const database_sqlite* self) {
     return {"unable to execute statement(s): ", "unable to execute statement(s): ", true, true, busy_budget_ms(self)};
@@ -192,6 +195,7 @@ void C1__v__PZ8DATABASE(DATABASE* self) {
     if (!self) return;
     object_construct(&self->base);
     self->timeout = kDatabaseDefaultTimeout;
+    self->timeout_ms = 0;
 }
 
 void C1__v__PZ15database_sqlite(database_sqlite* self) {

@@ -18,6 +18,9 @@
 struct DATABASE {
     object base;
     uint32_t timeout;  // seconds a busy database is waited for; 30 after construction
+    // When not 0, milliseconds a busy database is waited for, in place of timeout: a program whose
+    // loop must keep answering waits a fraction of a second, which whole seconds cannot say.
+    uint32_t timeout_ms;
 };
 
 struct database_sqlite {
@@ -40,7 +43,7 @@ constexpr uint32_t kDatabaseDefaultTimeout = 30;
 // The destructors of both classes are the shared empty one (objects/core/object_exports.h): a
 // database left open stays open until close.
 extern "C" {
-// The header and timeout 30; database_sqlite also no file, no connection and no error.
+// The header, timeout 30 and timeout_ms 0; database_sqlite also no file, no connection and no error.
 void C1__v__PZ8DATABASE(DATABASE* self);
 void C1__v__PZ15database_sqlite(database_sqlite* self);
 // Opens filename (a connection already open is closed first); nothing for a null or empty name.
@@ -49,7 +52,8 @@ void open__v__PZ15database_sqlite(database_sqlite* self);
 // Closes the connection when open, finalizing the statements it kept.
 void close__v__PZ15database_sqlite(database_sqlite* self);
 // exec, select and tables each set the error members. A busy or locked database is waited for at
-// most timeout seconds per call (0: not at all), in SQLite's busy wait and the statement loop together.
+// most timeout seconds (or timeout_ms milliseconds when that is set) per call (0: not at all), in
+// SQLite's busy wait and the statement loop together.
 
 // Runs every statement of the text (opening the database first when closed). The first statement
 // that fails is logged and ends the run.

@@ -33,6 +33,7 @@ TEST_F(DatabaseDeclarations, DeclaredRecordsMatchTheHostRecords) {
     };
     const Field fields[] = {
         {TYPE_DATABASE, 0, offsetof(DATABASE, timeout)},
+        {TYPE_DATABASE, 1, offsetof(DATABASE, timeout_ms)},
         {TYPE_DATABASE_SQLITE, 0, offsetof(database_sqlite, filename)},
         {TYPE_DATABASE_SQLITE, 1, offsetof(database_sqlite, connection)},
         {TYPE_DATABASE_SQLITE, 2, offsetof(database_sqlite, error_code)},

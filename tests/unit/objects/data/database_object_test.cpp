@@ -371,20 +371,30 @@ TEST_F(DatabaseObject, TheErrorStateTellsALockedDatabaseFromAnEmptyResultAndFrom
     EXPECT_FALSE(db.error_locked);
 }
 
-// timeout bounds the whole wait of a call, also when it changes after the database was opened: the
-// call waits for a lock released within it, and gives up on one held longer.
+// timeout (or timeout_ms when set) bounds the whole wait of a call, also when it changes after the
+// database was opened: the call waits for a lock released within it, and gives up on one held longer.
 TEST_F(DatabaseObject, TheTimeoutBoundsTheWaitOfEachCall) {
     exec("CREATE TABLE t(x)");  // opened with the default of 30 seconds
-    db.base.timeout = 1;
-    {
+    // How long a select waits on a database another connection holds throughout; it fails locked.
+    auto wait_on_held_database = [&] {
         ExclusiveLock lock(folder.file("test.db"));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(select("SELECT x FROM t"), nullptr);
-        const auto waited = std::chrono::steady_clock::now() - start;
         EXPECT_TRUE(db.error_locked);
-        EXPECT_GE(waited, std::chrono::milliseconds(900)) << "the call waited for the lock";
-        EXPECT_LT(waited, std::chrono::seconds(8)) << "and not the 30 seconds it was opened with";
-    }
+        return std::chrono::steady_clock::now() - start;
+    };
+    db.base.timeout = 1;
+    auto waited = wait_on_held_database();
+    EXPECT_GE(waited, std::chrono::milliseconds(900)) << "the call waited for the lock";
+    EXPECT_LT(waited, std::chrono::seconds(8)) << "and not the 30 seconds it was opened with";
+    // Milliseconds, when set, take the place of the seconds: a call gives up within a fraction of
+    // the 30 seconds still set.
+    db.base.timeout = 30;
+    db.base.timeout_ms = 200;
+    waited = wait_on_held_database();
+    EXPECT_GE(waited, std::chrono::milliseconds(150)) << "the call waited for the lock";
+    EXPECT_LT(waited, std::chrono::seconds(10)) << "and not the 30 seconds of timeout";
+    db.base.timeout_ms = 0;
     db.base.timeout = 20;
     ExclusiveLock lock(folder.file("test.db"));
     std::thread releaser([&] {
@@ -394,8 +404,8 @@ TEST_F(DatabaseObject, TheTimeoutBoundsTheWaitOfEachCall) {
     std::vector<Row> rows = rows_of(select("SELECT x FROM t"));
     releaser.join();
     EXPECT_EQ(db.error_code, SQLITE_OK);
-    ASSERT_EQ(rows.size(), 2u) << "the rows the two locks' holders committed";
-    EXPECT_EQ(rows[1]["x"]->payload.i32, 100);
+    ASSERT_EQ(rows.size(), 3u) << "the rows the three locks' holders committed";
+    EXPECT_EQ(rows[2]["x"]->payload.i32, 100);
 }
 
 // Values bound to placeholders are stored and compared as they are: quotes and SQL in them stay
