@@ -39,6 +39,7 @@ const std::vector<BuiltinEntry>& audio_entries() {
             entry_method("track_next", "void", "", N(track_next__v__PZ5audio)),
             entry_method("track_previous", "void", "", N(track_previous__v__PZ5audio)),
             entry_method("get_tag", "string", "string", N(get_tag__PZ6string__PZ5audioPZ6string)),
+            entry_method("device_error", "string", "", N(device_error__PZ6string__PZ5audio)),
             entry_method("track_count", "int32", "", N(track_count__i__PZ5audio)),
             entry_method("current_track", "int32", "", N(current_track__i__PZ5audio)),
             entry_method("goto_track", "void", "int32", N(goto_track__v__PZ5audioi)),

@@ -32,9 +32,11 @@ void on_set_filename__v__PZ5audio(audio* self) {
     p->state = 0;
     AudioCommon* media = create_audio_backend(string_to_wstring(p->filename), &self->base, false, self->async);
     if (!media) {
-        // The back end has logged why; the script hears of it once, like a failed asynchronous open.
+        // The back end has logged why; the script hears of it once, like a failed asynchronous open,
+        // in the sound output's own words when it was the device that failed (device_error tells).
         p->state = kAudioFailed;
-        audio_host_ops().post_error(&self->base, kAudioOpenErrorMessage);
+        std::u16string device = audio_device_error();
+        audio_host_ops().post_error(&self->base, device.empty() ? kAudioOpenErrorMessage : device.c_str());
         return;
     }
     playback_attach(p, &self->base, media, audio_sync_properties);
@@ -111,6 +113,11 @@ void track_previous__v__PZ5audio(audio* self) {
     if (count == 0) return;
     int32_t previous = current_track__i__PZ5audio(self) - 1;
     self->playback.MEDIA->goto_track(previous < 0 ? count - 1 : previous);
+}
+
+string* device_error__PZ6string__PZ5audio(audio*) {
+    std::u16string words = audio_device_error();
+    return words.empty() ? nullptr : string_from_wstring(words);
 }
 
 string* get_tag__PZ6string__PZ5audioPZ6string(audio* self, string* key) {

@@ -7,7 +7,8 @@
 //
 // Invariants: those of the playback block (audio_playback.h); state changes only by play (1), stop
 // (2) and a filename assignment (0, or 5 when the file fails to open). A failed open posts exactly
-// one on_error. Once another filename is assigned, no event of the file before reaches the object.
+// one on_error: "Error opening stream." for the file, or the sound output's own words when the
+// output device cannot be opened (device_error). Once another filename is assigned, no event of the file before reaches the object.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,10 @@ int32_t track_count__i__PZ5audio(audio* self);
 int32_t current_track__i__PZ5audio(audio* self);
 void goto_track__v__PZ5audioi(audio* self, int32_t index);
 
+// The sound output's words while no sound can be played at all (its device could not be opened at
+// the last open of any audio object; every open tries again); null while the output works. An
+// on_error posted while it is set is the device's, not the file's, and carries these words.
+string* device_error__PZ6string__PZ5audio(audio* self);
 // The back end's tag of that name; null when empty or without a back end.
 string* get_tag__PZ6string__PZ5audioPZ6string(audio* self, string* key);
 // n values (count rounded up to a power of two within [64, 8192]) of the output's spectrum, or null

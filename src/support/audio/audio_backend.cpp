@@ -151,6 +151,8 @@ AudioCommon* create_audio_backend(const std::u16string& name, object* owner, boo
     return audio_fmod_create(name, owner, is_3d, async);
 }
 
+std::u16string audio_device_error() { return audio_fmod_device_error(); }
+
 std::u16string audio_name_for_log(const std::u16string& name) {
     // Only addresses carry queries; a '?' in a local file name is part of the name.
     if (name.find(u"://") == std::u16string::npos) return name;

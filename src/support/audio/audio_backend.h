@@ -100,3 +100,7 @@ std::u16string audio_name_for_log(const std::u16string& name);
 // source (it has logged why). Names ending in ".m4a", ".m4b" or ".m4p" (any case) go to the
 // QuickTime back end, everything else to the FMOD one; there is no fallback between them.
 AudioCommon* create_audio_backend(const std::u16string& name, object* owner, bool is_3d, bool async);
+// Why no sound can be played at all: the sound output's own words when the output device could not
+// be opened at the last try (each new back end tries again), empty while it works. A back end that
+// create_audio_backend did not make while this is set failed for the device, not for its file.
+std::u16string audio_device_error();

@@ -151,16 +151,27 @@ void follow_redirect(object* owner, AudioCommon* old) {
 
 namespace {
 
-// The start-up sequence; the ready system, or null after logging the step that failed.
-System* start_system() {
+constexpr const char16_t* kStartErrorMessage = u"The sound output could not be started.";
+
+// Why the start failed, for the script: the output library's words when it gave some.
+std::u16string start_error_text() {
+    const std::string& words = System::output_error();
+    return words.empty() ? std::u16string(kStartErrorMessage) : utf8_to_wide(words.data(), words.size());
+}
+
+// The start-up sequence; the ready system, or null after logging the step that failed and putting
+// why into device_error.
+System* start_system(std::u16string* device_error) {
     System* system = nullptr;
     Result result = System::create(&system);
     if (result != OK) {
         audio_fmod_log_failure(LOG_WARN, "FMOD_System_Create", result);
+        *device_error = start_error_text();
         return nullptr;
     }
     auto fail = [&](const char* call, Result code) -> System* {
         audio_fmod_log_failure(LOG_WARN, call, code);
+        *device_error = start_error_text();
         system->release();
         return nullptr;
     };
@@ -194,8 +205,16 @@ System* start_system() {
 AudioFmodInit::AudioFmodInit() {
     log_printf(LOG_DEBUG5, "AudioFmodInit::AudioFmodInit");
     g_init_exists = true;
-    g_system = start_system();
+    g_system = start_system(&device_error);
     ready = g_system != nullptr;
+}
+
+bool AudioFmodInit::ensure_ready() {
+    if (ready) return true;
+    g_system = start_system(&device_error);
+    ready = g_system != nullptr;
+    if (ready) device_error.clear();
+    return ready;
 }
 
 AudioFmodInit::~AudioFmodInit() {
@@ -223,6 +242,8 @@ void audio_fmod_shutdown() {
 }
 
 System* audio_fmod_system() { return g_system; }
+
+std::u16string audio_fmod_device_error() { return g_init_exists ? AudioFmodInit::instance()->device_error : std::u16string(); }
 
 void audio_fmod_set_release_hook(void (*hook)()) { g_release_hook.store(hook); }
 
@@ -253,7 +274,7 @@ AudioFmod::~AudioFmod() {
 }
 
 AudioFmod* audio_fmod_create(const std::u16string& name, object* owner, bool is_3d, bool async) {
-    if (!AudioFmodInit::instance()->ready) return nullptr;
+    if (!AudioFmodInit::instance()->ensure_ready()) return nullptr;
     Mode mode = MODE_CREATE_STREAM | MODE_SOFTWARE | (is_3d ? MODE_3D : MODE_2D) | (async ? MODE_NONBLOCKING : 0);
     Sound* sound = open_sound(name, mode);
     if (!sound) return nullptr;

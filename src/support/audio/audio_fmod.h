@@ -27,8 +27,19 @@ public:
     // Destroys every live back end, waits for running sound releases, closes the kit system.
     ~AudioFmodInit();
 
+    // Ready, starting the kit system again first when it could not be started before: a sound
+    // device that was missing or busy may have come back since.
+    bool ensure_ready();
+
     bool ready = false;
+    // While not ready: the output layer's words for why the sound device could not be opened (or
+    // a plain text when the start failed elsewhere). Empty while ready.
+    std::u16string device_error;
 };
+
+// The words of the sound device's fault when the kit system could not be started at its last try,
+// empty while it runs (or has not been tried).
+std::u16string audio_fmod_device_error();
 
 class AudioFmod : public AudioCommon {
 public:

@@ -114,7 +114,7 @@ AudioCommon* audio_quicktime_create(const std::u16string& name, object* owner) {
         log_printf(LOG_WARN, "'%ls' is protected and cannot be played.", audio_name_for_log(name).c_str());
         return nullptr;
     }
-    if (!AudioFmodInit::instance()->ready) return nullptr;  // the kit system it plays on
+    if (!AudioFmodInit::instance()->ensure_ready()) return nullptr;  // the kit system it plays on
     auto* backend = new AudioQuicktime();
     backend->owner = owner;
     if (backend->open_movie(name) != 0) {

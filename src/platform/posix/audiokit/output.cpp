@@ -6,12 +6,29 @@
 
 namespace audiokit {
 
+namespace {
+
+// Main thread only: the starts and opens that set it run there.
+std::string g_last_error;
+
+// SDL's text for the call that just failed, or a plain one when SDL gave none.
+void keep_error(const char* fallback) {
+    const char* text = SDL_GetError();
+    g_last_error = text && *text ? text : fallback;
+}
+
+}  // namespace
+
+const std::string& Output::last_error() { return g_last_error; }
+
 Result Output::start_library() {
     // The runtime keeps its own signal handling; SDL must not install SIGINT/SIGTERM handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL's own notices (its disk driver announces itself as critical) are not the runtime's.
     SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? OK : ERR_OUTPUT_INIT;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return OK;
+    keep_error("The audio output could not be started.");
+    return ERR_OUTPUT_INIT;
 }
 
 void Output::stop_library() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
@@ -46,7 +63,11 @@ Result Output::open(int driver, int rate, int buffer_frames, MixFunction mix, vo
     mix_ = mix;
     context_ = context;
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(device_name, 0, &want, &have, 0);
-    if (device == 0) return ERR_OUTPUT_CREATEBUFFER;
+    if (device == 0) {
+        keep_error("The audio device could not be opened.");
+        return ERR_OUTPUT_CREATEBUFFER;
+    }
+    g_last_error.clear();
     device_ = device;
     rate_ = have.freq;
     buffer_frames_ = have.samples;

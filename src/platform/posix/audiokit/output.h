@@ -26,6 +26,9 @@ public:
     // Starts SDL's audio subsystem (counted). ERR_OUTPUT_INIT when it cannot start.
     static Result start_library();
     static void stop_library();
+    // The output library's own words for the last start or open that failed (SDL_GetError's text);
+    // empty once an open succeeded. Main thread only, as the starts and opens are.
+    static const std::string& last_error();
     // Number of drivers (at least 1: the default device) and the name of one.
     static int driver_count();
     static std::string driver_name(int driver);

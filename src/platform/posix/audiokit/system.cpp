@@ -107,6 +107,8 @@ Result System::create(System** system) {
     return OK;
 }
 
+const std::string& System::output_error() { return Output::last_error(); }
+
 Result System::release() {
     if (core_->initialised) close();
     if (core_->library_started) Output::stop_library();

@@ -11,6 +11,8 @@
 // Channel end notifications reach the caller only through update().
 #pragma once
 
+#include <string>
+
 #include "platform/posix/audiokit/channel.h"
 #include "platform/posix/audiokit/dsp.h"
 #include "platform/posix/audiokit/geometry.h"
@@ -26,6 +28,9 @@ class System {
 public:
     // Makes a system and starts the output library. ERR_OUTPUT_INIT when it cannot start.
     static Result create(System** system);
+    // The output library's words for the last failed start of the library (create) or open of the
+    // device (init), empty after an open succeeded: why no sound can be played at all.
+    static const std::string& output_error();
     // Closes the system when initialised and frees it.
     Result release();
 

@@ -1,10 +1,13 @@
 // An audio object that takes another file forgets the old one: the state starts again at 0, and the
 // events the old file's back end queued (its failed open, its loading, its end) never reach the
-// object, while those of the new file do. Driven frame by frame as the runtime does, on a test layer
-// whose handlers record what is delivered.
+// object, while those of the new file do. An output device that cannot be opened is told apart from
+// a file that cannot, in the output library's words, and a later file plays once the device is
+// back. Driven frame by frame as the runtime does, on a test layer whose handlers record what is
+// delivered.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -147,6 +150,32 @@ TEST_F(AudioFileChange, QueuedEventsOfTheOldFileAreDroppedAndTheNewFileIsHeard) 
     EXPECT_EQ(queued_for(player), 0u);
     layer->dispatch_events();
     EXPECT_EQ(g_delivered.size(), 1u);
+}
+
+// SDL's driver set to one that does not exist: no device can be opened. The failed open says so in
+// SDL's own words, device_error gives the same words, and a missing file then is not blamed on
+// itself. Once the driver works again the next file opens (the output is started again), and a
+// missing file is a file's fault once more.
+TEST_F(AudioFileChange, AnOutputThatCannotOpenIsToldApartFromAFileThatCannot) {
+    setenv("SDL_AUDIODRIVER", "no_such_output", 1);
+    audio* player = make_player();
+    assign(player, tone);
+    EXPECT_EQ(player->playback.MEDIA, nullptr);
+    EXPECT_EQ(player->playback.state, kAudioFailed);
+    string* words = device_error__PZ6string__PZ5audio(player);
+    std::string device = words ? string_to_utf8(words) : "";
+    EXPECT_NE(device.find("no_such_output"), std::string::npos) << device;
+    layer->dispatch_events();
+    EXPECT_EQ(g_delivered, (std::vector<Delivered>{{&player->base, "error:" + device}}));
+
+    use_disk_output(folder.file("out.raw"), 1);  // the device is back
+    g_delivered.clear();
+    assign(player, tone);
+    EXPECT_NE(player->playback.MEDIA, nullptr);
+    EXPECT_EQ(device_error__PZ6string__PZ5audio(player), nullptr);
+    assign(player, folder.file("missing.wav"));
+    layer->dispatch_events();
+    EXPECT_EQ(g_delivered, (std::vector<Delivered>{{&player->base, kOpenError}}));
 }
 
 }  // namespace
