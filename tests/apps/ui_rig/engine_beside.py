@@ -32,6 +32,24 @@ WAIT = 60  # seconds after which a wait counts as a hang
 INCOMING = re.compile(re.escape(P.log_incoming) + r"(.*) \[time = (\d+)\]")
 
 
+def engines():
+    """Process ids of the engines of this test's HOME (a program's /proc entry names its file and
+    its environment)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink(f"/proc/{entry}/exe") != ENGINE:
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if ("HOME=" + os.environ["HOME"]).encode() in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
 class Reader:
     """A program whose output lines are read on a thread into a list."""
 

@@ -23,6 +23,7 @@ import threading
 import ui_session
 from PIL import ImageChops
 from ui_session import wait_for
+from engine_beside import engines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "peer"))
@@ -37,24 +38,6 @@ WIRE = ui_session.words(os.path.join(APPS, "common", "com_wire.u"))
 APP = ui_session.words(os.path.join(APPS, "ui", "program", "music_app.u"))
 SERVICE_COM_TYPE = "2"  # com_type_service of common/com_wire.u: to the providers of the receiver
 WAIT = 60  # seconds after which a wait counts as a hang
-
-
-def engines():
-    """Process ids of the engines of this test's HOME (a program's /proc entry names its file and
-    its environment)."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            if os.readlink(f"/proc/{entry}/exe") != ENGINE:
-                continue
-            with open(f"/proc/{entry}/environ", "rb") as environ:
-                if ("HOME=" + os.environ["HOME"]).encode() in environ.read().split(b"\0"):
-                    found.append(int(entry))
-        except OSError:
-            continue
-    return found
 
 
 class Watcher:
