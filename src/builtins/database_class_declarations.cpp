@@ -34,6 +34,7 @@ const std::vector<BuiltinEntry>& database_sqlite_entries() {
         entry_property("error_locked", "bool"),
         entry_method("open", "void", "", N(open__v__PZ15database_sqlite)),
         entry_method("close", "void", "", N(close__v__PZ15database_sqlite)),
+        entry_method("file_replaced", "bool", "", N(file_replaced__b__PZ15database_sqlite)),
         entry_method("exec", "void", "string", N(exec__v__PZ15database_sqlitePZ6string)),
         entry_method("select", "var[][]", "string", N(select__PA_PA_PZ3var__PZ15database_sqlitePZ6string)),
         entry_method("tables", "string[]", "", N(tables__PA_PZ6string__PZ15database_sqlite)),

@@ -2,6 +2,7 @@
 #include "objects/data/database_object.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <functional>
@@ -40,6 +41,12 @@ struct OpenDatabase {
 
     sqlite3* db;
     SqlStatementCache statements;
+    // Which file the connection holds: SQLite opens it at once, so the path's identity right after
+    // the open is the file's. A program that finds another file (or none) there later knows that
+    // it holds a file nobody opens again.
+    bool identity_known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 OpenDatabase* open_database_of(const database_sqlite* self) { return static_cast<OpenDatabase*>(self->connection); }
@@ -86,7 +93,14 @@ int open_file(database_sqlite* self, std::string* message) {
     }
     int64_t ms = busy_budget_ms(self);
     sqlite3_busy_timeout(db, ms > INT_MAX ? INT_MAX : static_cast<int>(ms));
-    self->connection = new OpenDatabase(db);
+    auto* open = new OpenDatabase(db);
+    struct stat info {};
+    if (stat(existing_native_path(self->filename).c_str(), &info) == 0) {
+        open->identity_known = true;
+        open->device = info.st_dev;
+        open->inode = info.st_ino;
+    }
+    self->connection = open;
     return SQLITE_OK;
 }
 
@@ -237,6 +251,14 @@ void exec__v__PZ15database_sqlitePZ6stringPA_PZ3var(database_sqlite* self, const
                                   statements_of(self));
     check_all_used(binder, ran, outcome);
     set_error(self, outcome);
+}
+
+bool file_replaced__b__PZ15database_sqlite(database_sqlite* self) {
+    OpenDatabase* open = self ? open_database_of(self) : nullptr;
+    if (!open || !open->identity_known) return false;
+    struct stat info {};
+    if (stat(existing_native_path(self->filename).c_str(), &info) != 0) return true;
+    return info.st_dev != open->device || info.st_ino != open->inode;
 }
 
 MAP* select__PA_PA_PZ3var__PZ15database_sqlitePZ6string(database_sqlite* self, const string* sql) {

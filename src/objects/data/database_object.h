@@ -51,6 +51,11 @@ void C1__v__PZ15database_sqlite(database_sqlite* self);
 void open__v__PZ15database_sqlite(database_sqlite* self);
 // Closes the connection when open, finalizing the statements it kept.
 void close__v__PZ15database_sqlite(database_sqlite* self);
+// True when the open connection's file is no longer the one at filename: removed, or another file
+// renamed in its place: the connection holds a file no later open reads, whose writes SQLite
+// refuses (error 8, the database moved).
+// False while closed, and for a connection whose file could not be identified at its open.
+bool file_replaced__b__PZ15database_sqlite(database_sqlite* self);
 // exec, select and tables each set the error members. A busy or locked database is waited for at
 // most timeout seconds (or timeout_ms milliseconds when that is set) per call (0: not at all), in
 // SQLite's busy wait and the statement loop together.

@@ -416,14 +416,18 @@ def database_life_cycle(home, engine_program, peer_program):
     report_reliability("settings file removed", ui, active, tracks, playlist, entries)
     shut_down(ui, engine, "engine after the settings file was removed")
 
-    # A damaged settings file: nothing can be read from it, nor stored in it.
+    # A damaged settings file: the engine keeps it aside, starts a fresh one and takes up the newest
+    # database there as after a reset.
+    damaged = b"not a settings database " * 200
     with open(settings, "wb") as f:
-        f.write(b"not a settings database " * 200)
+        f.write(damaged)
     engine = updated_engine(home, engine_program, ui, "engine with a damaged settings file")
-    kept = database_files(home)
-    check("damaged settings: the database it started on stays beside the new one", (len(kept), active in kept),
-          (2, True))
-    report_reliability("settings file damaged", ui, kept[-1], tracks, playlist, entries)
+    kept_aside = glob.glob(settings + ".damaged-*")
+    check("damaged settings: the damaged file is kept aside as it was",
+          [open(path, "rb").read() == damaged for path in kept_aside], [True])
+    active = setting(home, "active_db")
+    check("damaged settings: the database taken up is the only one left", database_files(home), [active])
+    report_reliability("settings file damaged", ui, active, tracks, playlist, entries)
     shut_down(ui, engine, "engine with a damaged settings file")
     os.remove(settings)
 

@@ -57,6 +57,7 @@ TEST_F(DatabaseDeclarations, EveryNativeIsBoundUnderItsExport) {
     for (const std::string& name : builtin_export_names(types)) bound.insert(name);
     for (const char* name : {"C1__v__PZ8DATABASE", "D1__v__PZ8DATABASE", "C1__v__PZ15database_sqlite",
                              "D1__v__PZ15database_sqlite", "open__v__PZ15database_sqlite", "close__v__PZ15database_sqlite",
+                             "file_replaced__b__PZ15database_sqlite",
                              "exec__v__PZ15database_sqlitePZ6string",
                              "select__PA_PA_PZ3var__PZ15database_sqlitePZ6string",
                              "tables__PA_PZ6string__PZ15database_sqlite", "C1__v__PZ8xml_node", "D1__v__PZ8xml_node",

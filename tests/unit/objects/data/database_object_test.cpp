@@ -227,6 +227,39 @@ TEST_F(DatabaseObject, AFailedOpenIsTriedAgainOnTheNextUse) {
     EXPECT_EQ(count("t"), 0) << "the next use opens it again";
 }
 
+// A connection whose file was removed, or had another renamed over it, holds a file no later open
+// reads (SQLite refuses to write it): file_replaced tells the program, and an open of the path
+// again reads the new file.
+TEST_F(DatabaseObject, AFileRemovedOrReplacedUnderTheConnectionIsNoticed) {
+    EXPECT_FALSE(file_replaced__b__PZ15database_sqlite(&db)) << "closed: nothing to compare";
+    exec("CREATE TABLE t(x)");
+    EXPECT_FALSE(file_replaced__b__PZ15database_sqlite(&db));
+    exec("INSERT INTO t VALUES(1)");
+    EXPECT_FALSE(file_replaced__b__PZ15database_sqlite(&db)) << "its own writes change nothing";
+
+    std::filesystem::remove(folder.file("test.db"));
+    EXPECT_TRUE(file_replaced__b__PZ15database_sqlite(&db)) << "removed";
+    exec("INSERT INTO t VALUES(2)");
+    EXPECT_EQ(db.error_code, SQLITE_READONLY) << "SQLite refuses to write a file that moved";
+    EXPECT_TRUE(file_replaced__b__PZ15database_sqlite(&db));
+    close__v__PZ15database_sqlite(&db);
+    EXPECT_FALSE(file_replaced__b__PZ15database_sqlite(&db));
+    exec("CREATE TABLE fresh(y)");
+    EXPECT_FALSE(file_replaced__b__PZ15database_sqlite(&db)) << "opened again on the new file";
+
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.file("other.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE other(z)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+    std::filesystem::rename(folder.file("other.db"), folder.file("test.db"));
+    EXPECT_TRUE(file_replaced__b__PZ15database_sqlite(&db)) << "another file renamed over it";
+    close__v__PZ15database_sqlite(&db);
+    EXPECT_EQ(texts_of(tables__PA_PZ6string__PZ15database_sqlite(&db)), std::vector<std::string>{"other"});
+    EXPECT_FALSE(file_replaced__b__PZ15database_sqlite(&db));
+}
+
 TEST_F(DatabaseObject, WithoutAFileNameNothingHappens) {
     string_release(db.filename);
     db.filename = nullptr;
