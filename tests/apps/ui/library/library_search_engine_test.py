@@ -3,6 +3,9 @@ library of the library screens (library_fixture.py). Through the window:
 
 - a term typed into the title bar's search box and searched with Return runs the three searches
   and shows the track results, their tabs labelled with the three counts (reference);
+- the found titles are drawn as the library writes them, the term's letters marked in the titles'
+  own case ("It's Raining" for the term "i"): the titles' column matches its reference pixel for
+  pixel;
 - the album and artist tabs show their results with the same term (references);
 - the play icon of a track row plays it: the engine reports that track playing;
 - the box takes typing again: a second term searched from it fills the tabs with its own counts
@@ -39,6 +42,18 @@ TAB_WIDTH = 130
 PLAY_ICON_FROM_TAB = (114 - SCREEN[0], 75)  # the first row's play icon from the track tab's centre
 AWAY = (640, 790)  # where the pointer rests, off the tabs
 BELOW_TITLE_BAR = 100  # the lit section button of the title bar wears the same colour above this
+TRACK_TITLES = (105, 198, 470, 362)  # the track results' titles' column at 1280 x 800
+
+
+def titles_as_reference(s, name, box):
+    """The part of the screenshot in the box matches its reference's with no pixel off: one letter
+    drawn in another case is a few pixels only, less than the whole screenshot's share may be."""
+    if s.update_references:
+        return
+    got = Image.open(s.shots[name]).convert("RGB").crop(box)
+    want = Image.open(os.path.join(s.references, name + ".png")).convert("RGB").crop(box)
+    differing, _ = ui_session.differing_pixels(got, want, ui_session.DEFAULT_TOLERANCE)
+    s.check("screenshot %s: the titles drawn as the reference's" % name, differing, 0)
 
 
 def lit_tab(picture):
@@ -119,6 +134,7 @@ def main(s):
         wait_for("the track tab lit", lambda: lit_tab(s.grab()) is not None, WAIT)
         tracks = Image.open(s.screenshot("tracks"))
         s.match("tracks")
+        titles_as_reference(s, "tracks", TRACK_TITLES)
         tab = lit_tab(tracks)
         s.check("the track tab is lit", tab is not None, True)
         s.click(tab[0] - 2 * TAB_WIDTH, tab[1])
