@@ -3,6 +3,9 @@ library of the library screens (library_fixture.py). Through the window:
 
 - a term typed into the title bar's search box and searched with Return runs the three searches
   and shows the track results, their tabs labelled with the three counts (reference);
+- the found titles are drawn as the library writes them, the term's letters marked in the titles'
+  own case ("It's Raining" for the term "i"): the titles' column matches its reference pixel for
+  pixel;
 - the album and artist tabs show their results with the same term (references);
 - the play icon of a track row plays it: the engine reports that track playing;
 - the box takes typing again: a second term searched from it fills the tabs with its own counts
@@ -22,74 +25,30 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no cache files in the source tree
 import library_fixture  # noqa: E402
+from screenshot_parts import part_as_reference  # noqa: E402
+from library_search_box import AWAY, SEARCH, TAB_WIDTH, lit_tab, search_for, shown_line, tab_lit  # noqa: E402
 
-SEARCH = ui_session.words(os.path.join(APPS, "ui", "library", "library_search_parts.u"))
 VIEWS = ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))
 
 SCREEN = (1280, 800)  # the test's screen
-SEARCH_BOX = (1150, 56)  # the title bar's search box at 1280 x 800
 TERM = "i"
 # The term's results in the fixture library: tracks by title, albums by title, artists by name.
 TRACKS = ["Drizzle", "It's Raining", "Third", "First"]
 ALBUMS = ["Arrival Hall", "Rain & Rust", "Full Signal", "Decoy Signal", "Second Light"]
 ARTISTS = ["O'Malley Trio", "100% Static", "100 Static"]
 SECOND_TERM = "a_c"  # one title ("a_c", not "abc"), no album, no artist
-ACTIVE_TAB = (0, 160, 230)  # the lit part of the grouped toggle, the pointer off it
-TAB_WIDTH = 130
 PLAY_ICON_FROM_TAB = (114 - SCREEN[0], 75)  # the first row's play icon from the track tab's centre
-AWAY = (640, 790)  # where the pointer rests, off the tabs
-BELOW_TITLE_BAR = 100  # the lit section button of the title bar wears the same colour above this
-
-
-def lit_tab(picture):
-    """The centre of the strip's lit tab in a screenshot, or None: the accent colour below the title
-    bar, whose lit section button (the library's) wears it too."""
-    found = find_colour(picture.crop((0, BELOW_TITLE_BAR, picture.width, picture.height)), ACTIVE_TAB)
-    return None if found is None else (found[0], found[1] + BELOW_TITLE_BAR)
+TRACK_TITLES = (105, 198, 470, 362)  # the track results' titles' column at 1280 x 800
 
 
 def results_line(sub_view, count):
     return re.escape(SEARCH.search_log_results + sub_view + " " + str(count))
 
 
-def shown_line(sub_view):
-    return re.escape(SEARCH.search_log_shown + sub_view)
-
-
-def tab_lit(s, x):
-    """The lit tab of the strip is the one whose centre is at x (none is lit while the views change)."""
-    lit = lit_tab(s.grab())
-    return lit is not None and abs(lit[0] - x) < 20
-
-
 def covers_shown(s, albums):
     """Every album of the list shows its cover (covers load after the rows are laid out)."""
     picture = s.grab()
     return all(find_colour(picture, library_fixture.album(title)[5]) is not None for title in albums)
-
-
-def search_for(s, term, attempts=3):
-    """The term typed into the search box and searched with Return, once the view it lands on is
-    shown: the counts of the queries the search ran, by sub-view."""
-    # The box is built by the first click on its picture; a click while the program is still busy
-    # with its start may come before it can take the keys, so the first search is typed again until
-    # it runs. Once built, the box must take the first try.
-    start = s.cursor
-    for attempt in range(attempts):
-        s.click(*SEARCH_BOX)
-        s.key("ctrl+a")
-        s.type(term)
-        s.key("Return")
-        s.move(*AWAY)
-        try:
-            s.wait_line(re.escape(SEARCH.search_log_shown), timeout=10)
-            break
-        except ui_session.Failure:
-            if attempt == attempts - 1:
-                raise
-    results = re.compile(re.escape(SEARCH.search_log_results) + r"(\S+) (\d+)")
-    lines = s.require_program().lines[start:s.cursor]
-    return dict(m.groups() for m in map(results.search, lines) if m)
 
 
 def counts(tracks, albums, artists):
@@ -119,6 +78,7 @@ def main(s):
         wait_for("the track tab lit", lambda: lit_tab(s.grab()) is not None, WAIT)
         tracks = Image.open(s.screenshot("tracks"))
         s.match("tracks")
+        part_as_reference(s, "tracks", TRACK_TITLES, "the titles")
         tab = lit_tab(tracks)
         s.check("the track tab is lit", tab is not None, True)
         s.click(tab[0] - 2 * TAB_WIDTH, tab[1])
