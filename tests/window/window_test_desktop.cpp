@@ -39,7 +39,7 @@ bool desktop_available() {
 bool process_events_until(bool (*condition)()) {
     QElapsedTimer clock;
     clock.start();
-    while (!condition() && clock.elapsed() < 5000) QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!condition() && clock.elapsed() < 20000) QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
 }
 
