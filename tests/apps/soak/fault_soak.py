@@ -92,6 +92,15 @@ def add_playlist():
                        [(playlist, track) for track in track_ids()])
 
 
+def stored_playlist():
+    """Adds the playlist; False when the database was being swapped under it (try again)."""
+    try:
+        add_playlist()
+        return True
+    except sqlite3.Error:
+        return False
+
+
 class Soak:
     def __init__(self, s):
         self.s = s
@@ -158,7 +167,10 @@ def main(s):
     soak.watcher = Watcher(s.log, s.work)
     wait_for("the engine online", lambda: engines(), timeout=WAIT)
     wait_for("the library scanned", lambda: scanned_tracks() == TRACKS, timeout=300)
-    add_playlist()
+    # The engine takes up the scanned copy as its database once the scan is done: the playlist goes
+    # into the one in use after that.
+    soak.watcher.wait_packet("the scanned database in use", P.eng(P.eng_local_scan_done, new_db="1"), timeout=300)
+    wait_for("the playlist stored", stored_playlist, timeout=WAIT)
     soak.watcher.command(P.cmd_set_volume, volume="0.37")
     soak.play("the first play")
     s.screenshot("playing")
