@@ -13,20 +13,15 @@
 The covers are found by their plain colours (library_fixture.py), the sort buttons by the accent
 blue of the one in use.
 """
-import os
-import re
 
 from PIL import Image
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT, P, query, start_program_beside, track_ids
-from library_fixture import ALBUMS, make_albums
+from engine_beside import WAIT, P, query, track_ids
+from library_fixture import ALBUMS
+from album_grid_opening import SCREEN, open_album_grid
 
-LIB = ui_session.words(os.path.join(APPS, "ui", "library", "music_library.u"))
-WORDS = ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))
-SCREEN = (1280, 800)
-LIBRARY_BUTTON = (240, 48)  # the title bar's library button at 1280 x 800
 ACCENT = (0, 160, 230)  # the sort button in use
 SORT_BUTTON_WIDTH = 70  # each sort button's width: the name button's centre is this far right of the date button's
 # Where the sort buttons stand: the right half of the window, below the submenu, above the cards.
@@ -97,11 +92,8 @@ def playing_packet(watcher, ids, start):
 
 
 def main(s):
-    watcher, engine = start_program_beside(s, make_albums)
+    watcher, engine = open_album_grid(s)
     try:
-        wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == SCREEN, WAIT)
-        s.click(*LIBRARY_BUTTON)
-        s.wait_line(re.escape(LIB.music_library_log_shown + WORDS.view_albums) + "$", WAIT)
         wait_for("every coloured cover on the screen", lambda: len(cover_order(s.grab())) == len(COLOURED), WAIT)
         s.screenshot("by_date")
         s.match("by_date")
