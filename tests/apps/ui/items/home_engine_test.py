@@ -46,7 +46,7 @@ CARD_ROW_FIRST = 15  # the middle of the card's first track row, below the head
 # The now-playing panel's first row at 1280 x 800 while it plays: a pixel of its selected background
 # away from the texts, and the row's box.
 PLAYING_ROW_PIXEL = (1200, 140)
-PLAYING_ROW_BOX = (958, 133, 1250, 188)
+PLAYING_ROW_BOX = (956, 131, 1252, 191)
 NARROW = (1000, 700)
 SCREEN = (1280, 800)  # the test's screen
 RESTORE_BUTTON = (1195, 15)  # the title bar's maximise / restore button at 1280 x 800
@@ -54,7 +54,7 @@ RESTORE_BUTTON = (1195, 15)  # the title bar's maximise / restore button at 1280
 # foot, the playing row's background, and the transport bar's progress strip.
 TRASH = (NARROW[0] - 60, NARROW[1] - 70)
 NARROW_PLAYING_ROW = (NARROW[0] - 60, 140)
-NARROW_PLAYING_ROW_BOX = (NARROW[0] - 271, 133, NARROW[0] - 29, 188)
+NARROW_PLAYING_ROW_BOX = (NARROW[0] - 273, 131, NARROW[0] - 27, 191)
 NARROW_BAR_STRIP = (NARROW[0] // 2 - 50, NARROW[1] - 26)  # its start, filled once the track plays
 
 
