@@ -29,6 +29,24 @@ WIRE = ui_session.words(os.path.join(APPS, "common", "com_wire.u"))
 SERVICE_COM_TYPE = "2"  # com_type_service of common/com_wire.u: to the providers of the receiver
 WAIT = 60  # seconds after which a wait counts as a hang
 
+# The floating transport bar: centred, its width, and its top edge this far above the window's foot.
+BAR_WIDTH, BAR_RISE = 437, 70
+
+
+def bar_corner(size):
+    """The transport bar's top-left corner in a window of size (width, height)."""
+    return size[0] // 2 - BAR_WIDTH // 2, size[1] - BAR_RISE
+
+
+def bar_moving(size):
+    """The box of the transport bar's parts that move on their own while a track is queued, in a
+    picture of size whose foot is the window's: the title line, which turns from the title to
+    the artist and back, and the seek strip below it, which moves on with the track (or shows its
+    loading animation until one plays)."""
+    x, y = bar_corner(size)
+    return (x + 162, y + 12, x + 362, y + 54)
+
+
 INCOMING = re.compile(re.escape(P.log_incoming) + r"(.*) \[time = (\d+)\]")
 
 

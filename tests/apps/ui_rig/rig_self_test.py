@@ -113,6 +113,12 @@ def comparison_cases():
     spots = base.copy()
     ImageDraw.Draw(spots).rectangle((0, 0, 2, 2), fill=(255, 255, 255))
     check("a 3x3 spot: 9 pixels differ", ui_session.differing_pixels(spots, base, 24)[0], 9)
+    # A masked box hides its own pixels, edges included, and nothing beside it.
+    for name, box, expected in (("a box over the spot: none differs", (0, 0, 2, 2), 0),
+                                ("a box a pixel short: its edge still differs", (0, 0, 1, 2), 3),
+                                ("a box elsewhere: the spot differs", (50, 0, 60, 9), 9)):
+        check(name, ui_session.differing_pixels(ui_session.paint_masked(spots.copy(), [box]),
+                                                ui_session.paint_masked(base.copy(), [box]), 24)[0], expected)
 
 
 def mismatch_case(rig):

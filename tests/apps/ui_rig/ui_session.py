@@ -29,6 +29,11 @@ QUOREL_UPDATE_REFERENCES=1 is set, on purpose: look at every one written before 
 Comparison: a pixel differs when one of its channels differs by more than `tolerance` (0-255); the
 screenshot matches when no more than `fraction` of its pixels differ. A mismatch writes NAME.diff.png
 (the reference in grey, differing pixels red) and NAME.reference.png beside the screenshot.
+A part of the window that moves on its own (a progress strip, a spinner) is not swallowed by a larger
+fraction, which would let a wrong title pass too: s.match(NAME, masked=[BOX, ...]) paints those boxes
+black in both pictures and holds the rest to the default measure. The rest of a still screen is
+drawn the same on every run, so fraction=0 may hold it exactly: a wrong letter of a title is some 40
+pixels, while the default share lets a 1280x800 window differ by a thousand.
 
 Everything a test leaves for reading (screenshots NAME.png, diff images, program.log with all the
 program printed, each start headed by its command line) is in the results folder the runner names.
@@ -44,7 +49,7 @@ import time
 import traceback
 import types
 
-from PIL import Image, ImageChops, ImageGrab
+from PIL import Image, ImageChops, ImageDraw, ImageGrab
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peer"))
 from protocol import WORDS as PROTOCOL_WORDS, read_constants  # noqa: E402
@@ -308,10 +313,16 @@ class Session:
         self.shots[name] = path
         return path
 
-    def match(self, name, tolerance=DEFAULT_TOLERANCE, fraction=DEFAULT_FRACTION):
-        """Compares the last screenshot NAME with its reference; a check of its own."""
+    def match(self, name, tolerance=DEFAULT_TOLERANCE, fraction=DEFAULT_FRACTION, masked=()):
+        """Compares the last screenshot NAME with its reference; a check of its own. Each box of
+        masked (left, top, right, bottom in the screenshot) is a part that moves on its own, such as
+        a progress strip: it is painted black in the screenshot, and so in a reference written from
+        it, and in the reference before the comparison, so the rest is held to the full measure."""
         if name not in self.shots:
             raise Failure(f"match: no screenshot named {name}")
+        if masked:
+            painted = paint_masked(Image.open(self.shots[name]).convert("RGB"), masked)
+            painted.save(self.shots[name])
         reference = os.path.join(self.references, name + ".png")
         if self.update_references:
             os.makedirs(self.references, exist_ok=True)
@@ -322,7 +333,7 @@ class Session:
             return self.record(f"screenshot {name} matches its reference", False,
                                f"no reference {reference} (QUOREL_UPDATE_REFERENCES=1 writes it)")
         got = Image.open(self.shots[name]).convert("RGB")
-        want = Image.open(reference).convert("RGB")
+        want = paint_masked(Image.open(reference).convert("RGB"), masked)
         if got.size != want.size:
             shutil.copyfile(reference, os.path.join(self.results, name + ".reference.png"))
             return self.check(f"screenshot {name} has the reference's size", "%dx%d" % got.size,
@@ -370,6 +381,14 @@ def wait_for(what, test, timeout=60):
         if time.monotonic() > deadline:
             raise Failure(f"{what} within {timeout} s")
         time.sleep(0.05)
+
+
+def paint_masked(picture, boxes):
+    """The picture with each box (left, top, right, bottom; right and bottom inside) painted black."""
+    draw = ImageDraw.Draw(picture)
+    for box in boxes:
+        draw.rectangle(box, fill=(0, 0, 0))
+    return picture
 
 
 def differing_pixels(got, want, tolerance):

@@ -21,7 +21,7 @@ from PIL import Image, ImageChops
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT, P, find_colour, start_beside, track_ids
+from engine_beside import APPS, WAIT, P, bar_moving, find_colour, start_beside, track_ids
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "fixtures"))
@@ -46,7 +46,7 @@ CARD_ROW_FIRST = 15  # the middle of the card's first track row, below the head
 # The now-playing panel's first row at 1280 x 800 while it plays: a pixel of its selected background
 # away from the texts, and the row's box.
 PLAYING_ROW_PIXEL = (1200, 140)
-PLAYING_ROW_BOX = (958, 133, 1250, 188)
+PLAYING_ROW_BOX = (956, 131, 1252, 191)
 NARROW = (1000, 700)
 SCREEN = (1280, 800)  # the test's screen
 RESTORE_BUTTON = (1195, 15)  # the title bar's maximise / restore button at 1280 x 800
@@ -54,6 +54,7 @@ RESTORE_BUTTON = (1195, 15)  # the title bar's maximise / restore button at 1280
 # foot, the playing row's background, and the transport bar's progress strip.
 TRASH = (NARROW[0] - 60, NARROW[1] - 70)
 NARROW_PLAYING_ROW = (NARROW[0] - 60, 140)
+NARROW_PLAYING_ROW_BOX = (NARROW[0] - 273, 131, NARROW[0] - 27, 191)
 NARROW_BAR_STRIP = (NARROW[0] // 2 - 50, NARROW[1] - 26)  # its start, filled once the track plays
 
 
@@ -89,9 +90,8 @@ def play_from_card(s, watcher, card):
     # The panel comes in beside the wall with the queue, the playing row marked.
     wait_for("the now-playing panel shown", lambda: accent(s.grab().convert("RGB").getpixel(PLAYING_ROW_PIXEL)), WAIT)
     s.screenshot("playing")
-    # The playing row's progress band and the bar's strip move on with the track (at most the row,
-    # under 2 % of the window); a wrong layout differs by far more.
-    s.match("playing", fraction=0.03)
+    # The playing row's progress band grows over the row with the track.
+    s.match("playing", masked=[PLAYING_ROW_BOX, bar_moving(SCREEN)], fraction=0)
     strip = s.grab().crop(PLAYING_ROW_BOX)
     wait_for("the playing row's progress strip growing",
              lambda: ImageChops.difference(s.grab().crop(PLAYING_ROW_BOX).convert("RGB"), strip.convert("RGB")).getbbox()
@@ -112,7 +112,7 @@ def narrow(s):
     s.xdotool("windowsize", "--sync", s.window, NARROW[0], NARROW[1])
     wait_for("the window narrow", lambda: s.grab().size == NARROW, WAIT)
     s.screenshot("narrow")
-    s.match("narrow", fraction=0.03)
+    s.match("narrow", masked=[NARROW_PLAYING_ROW_BOX, bar_moving(NARROW)], fraction=0)
 
 
 def clear_list(s, engine):

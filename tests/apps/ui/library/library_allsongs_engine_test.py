@@ -23,7 +23,7 @@ from PIL import Image, ImageChops
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT, P, find_colour, query, start_program_beside, track_ids
+from engine_beside import APPS, WAIT, P, bar_moving, find_colour, query, start_program_beside, track_ids
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -174,7 +174,7 @@ def album_narrow(s, watcher, engine):
     wait_for("the window small", lambda: s.grab().size == NARROW, WAIT)
     s.move(*NARROW_EMPTY_SPOT)
     title_bar = Image.open(s.screenshot("album_narrow")).convert("RGB").crop((0, 0, NARROW[0], CONTENT_TOP))
-    s.match("album_narrow", fraction=0.03)  # the transport bar's progress strip moves on
+    s.match("album_narrow", masked=[bar_moving(NARROW)], fraction=0)
     at_first = cover_foot(s)
     s.check("the Play all button lies below the window's foot", at_first + PLAY_ALL_BELOW_COVER > NARROW[1], True)
 
@@ -192,7 +192,7 @@ def album_narrow(s, watcher, engine):
     s.check("nothing of the scrolled page over the title bar",
             changed_pixels(title_bar, scrolled.crop((0, 0, NARROW[0], CONTENT_TOP))), 0)
     scrolled.crop((0, TITLE_BAR_FOOT, NARROW[0], NARROW[1])).save(path)
-    s.match("album_narrow_scrolled", fraction=0.03)
+    s.match("album_narrow_scrolled", masked=[bar_moving((NARROW[0], NARROW[1] - TITLE_BAR_FOOT))], fraction=0)
     commands = len(engine.commands())
     s.click(PLAY_ALL_X, cover_foot(s) + PLAY_ALL_BELOW_COVER)
     wait_for("the album played", lambda: engine.received(P.cmd_play_album, commands), WAIT)

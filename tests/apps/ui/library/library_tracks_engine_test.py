@@ -21,7 +21,7 @@ from PIL import ImageChops
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT, P, find_colour, start_program_beside, track_ids
+from engine_beside import APPS, WAIT, P, bar_moving, find_colour, start_program_beside, track_ids
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -117,8 +117,7 @@ def main(s):
                             P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=ids[1]), start)
         wait_for("the second row marked playing", lambda: accent(s.grab().convert("RGB").getpixel(second)), WAIT)
         s.screenshot("playing")
-        # The transport bar's progress strip moves on with the track; a wrong layout differs by far more.
-        s.match("playing", fraction=0.03)
+        s.match("playing", masked=[bar_moving(SCREEN)], fraction=0)
         s.stop()
     finally:
         engine.close()

@@ -23,7 +23,7 @@ import threading
 import ui_session
 from PIL import ImageChops
 from ui_session import wait_for
-from engine_beside import engines
+from engine_beside import bar_moving, engines
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "peer"))
@@ -117,10 +117,9 @@ def first_start(s, watcher):
     queue = f"{P.packet_key_command}={P.cmd_set_track_queue}&{P.packet_key_track_id}=1,2,3&{P.packet_key_source}={P.source_local}"
     watcher.send(f"packet={WIRE.com_service_engine}:{SERVICE_COM_TYPE}:{queue}")
     s.wait_line(re.escape(APP.music_app_log_queue + "1"))
-    # The seek bar shows its loading animation until a track plays, so the picture never stands
-    # still: its strip may differ, the bar (over 3 % of the window) may not.
+    # The seek bar shows its loading animation until a track plays, so the picture never stands still.
     s.screenshot("transport_bar")
-    s.match("transport_bar", fraction=0.005)
+    s.match("transport_bar", masked=[bar_moving((1280, 800))])
 
     # A second user interface: the first comes back from its minimised window, the second ends.
     first_window = s.window

@@ -37,6 +37,10 @@ NARROWER = (1100, 700)
 # covers are plain colours), and one of the content area's background beside the wall.
 FIRST_COVER = (420, 196)
 EMPTY_PLACE = (100, 400)
+# The notice's kept file name ends in the time of the start (at 1280 x 800), and the waiting dialog's
+# spinner turns (at 800 x 600).
+KEPT_STAMP = (874, 64, 1004, 88)
+SPINNER = (345, 225, 450, 322)
 
 
 def settings_file():
@@ -105,8 +109,7 @@ def damaged(s, music_db):
     # library's update is taken.
     wait_for("the home screen drawn", lambda: s.grab().getpixel(FIRST_COVER) != s.grab().getpixel(EMPTY_PLACE))
     s.screenshot("damaged_told")
-    # The line names the kept file by the time of the start: those letters may differ.
-    s.match("damaged_told", fraction=0.004)
+    s.match("damaged_told", masked=[KEPT_STAMP])
     stop_all(s)
     s.start()
     s.wait_line(re.escape(APP.music_app_log_scan_taken), timeout=WAIT)
@@ -123,8 +126,7 @@ def held(s):
         s.wait_line(re.escape(P.log_settings_waiting))
         s.wait_line(re.escape(P.log_first_frame))
         s.screenshot("waiting_for_settings")
-        # The spinner turns: its part of the window may differ.
-        s.match("waiting_for_settings", fraction=0.01)
+        s.match("waiting_for_settings", masked=[SPINNER])
         s.check("still waiting while the file is held", any(P.log_settings_free in line for line in s.program.lines), False)
     finally:
         holder.execute("ROLLBACK")

@@ -9,8 +9,8 @@ import time
 
 import ui_session
 from ui_session import wait_for
-from PIL import Image, ImageChops, ImageDraw
-from engine_beside import APPS, WAIT, P
+from PIL import Image, ImageChops
+from engine_beside import APPS, WAIT, P, bar_corner
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "fixtures"))
@@ -23,7 +23,7 @@ TRACK_MS = TRACK_SECONDS * 1000
 
 # The transport bar's pieces in the window (1280x800): the bar is centred with its top edge 70
 # pixels above the bottom; its buttons are 40 pixels square.
-BAR_X, BAR_Y = 1280 // 2 - 437 // 2, 800 - 70
+BAR_X, BAR_Y = bar_corner((1280, 800))
 PREVIOUS = (BAR_X + 33 + 20, BAR_Y + 16 + 20)
 ACTION = (BAR_X + 73 + 20, BAR_Y + 16 + 20)
 NEXT = (BAR_X + 113 + 20, BAR_Y + 16 + 20)
@@ -81,16 +81,12 @@ BUTTONS_BOX = (BAR_X + 33, BAR_Y + 16, BAR_X + 153, BAR_Y + 56)  # previous, pla
 def bar_screenshot(s, name, masked=()):
     """The screenshot of the window's foot, where the bar stands, matched with its reference: the
     home screen above it shows the playing row's progress, which moves on with the track. Each box
-    of masked (window coordinates inside the foot) is painted black first: a part that moves on
-    its own."""
+    of masked (window coordinates inside the foot) is a part that moves on its own."""
     path = s.screenshot(name)
     picture = Image.open(path)
-    foot = picture.crop((0, picture.height - BAR_FOOT, picture.width, picture.height))
-    draw = ImageDraw.Draw(foot)
-    for left, top, right, bottom in masked:
-        draw.rectangle((left, top - (800 - BAR_FOOT), right, bottom - (800 - BAR_FOOT)), fill=(0, 0, 0))
-    foot.save(path)
-    s.match(name)
+    top = picture.height - BAR_FOOT
+    picture.crop((0, top, picture.width, picture.height)).save(path)
+    s.match(name, masked=[(left, y0 - top, right, y1 - top) for left, y0, right, y1 in masked])
 
 
 BAR_FOOT = 110  # the bar's height on the window and a margin above it
