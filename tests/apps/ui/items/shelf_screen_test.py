@@ -1,6 +1,6 @@
 """The home shelf on the screen: the wall of covers under its title, then the album card a click on
-the first cover flips it into, then the large tilted cover a click on a track turns it into, each
-matched with its reference. The program runs in debug mode, as a logged program does, and the
+the first cover flips it into (a title too long for its row cut before its length), then the large
+tilted cover a click on a track turns it into, each matched with its reference. The program runs in debug mode, as a logged program does, and the
 card's list must still lie on its dark face. The covers are drawn here before the program starts:
 twelve squares in different colours with a ring and the album's number, so that a cover out of
 place shows."""
