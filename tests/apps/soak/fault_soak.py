@@ -37,7 +37,7 @@ TRACKS = 60
 EXPLAINED = [
     r"watcher: ",
     r"database is locked",
-    r"engine is not answering|no engine|Package send failed|starting it again|Connection refused",
+    r"No engine took the command|Package send failed|Connection refused",
     r"Library|not found|cannot be listed|missing",
 ]
 TROUBLE = re.compile(r"\((WARNING|ERROR) @|^(engine: |scanner: )?(WARN|ERROR)\t|Invalid packet|Dropped piece|Statement failed")
