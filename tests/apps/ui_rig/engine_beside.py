@@ -239,3 +239,19 @@ def find_colour(picture, colour, tolerance=30):
     if len(xs) < 50:
         return None
     return sum(xs) // len(xs), sum(ys) // len(ys)
+
+
+def colour_box(picture, colour, tolerance=24):
+    """The bounding box (left, top, right, bottom) of the pixels of that colour in a screenshot, or
+    None."""
+    pixels = picture.convert("RGB").load()
+    width, height = picture.size
+    xs, ys = [], []
+    for y in range(0, height, 2):
+        for x in range(0, width, 2):
+            if all(abs(a - b) <= tolerance for a, b in zip(pixels[x, y], colour)):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 50:
+        return None
+    return min(xs), min(ys), max(xs), max(ys)

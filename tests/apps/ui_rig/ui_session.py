@@ -284,7 +284,11 @@ class Session:
         self.xdotool("key", "--clearmodifiers", *names.split())
 
     def type(self, text):
-        self.xdotool("type", "--clearmodifiers", "--delay", 20, text)
+        # A character the keyboard map lacks is typed through a key xdotool maps for it and maps back
+        # after: the program must read the new map before the key's press, which takes a while more
+        # than the 20 ms between plain keys.
+        delay = 20 if text.isascii() else 250
+        self.xdotool("type", "--clearmodifiers", "--delay", delay, text)
 
     # --- screenshots --------------------------------------------------------------------------
 

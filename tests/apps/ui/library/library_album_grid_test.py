@@ -18,7 +18,7 @@ from PIL import Image
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import WAIT, P, query, track_ids
+from engine_beside import WAIT, P, colour_box, query, track_ids
 from library_fixture import ALBUMS
 from album_grid_opening import SCREEN, open_album_grid
 
@@ -28,24 +28,7 @@ SORT_BUTTON_WIDTH = 70  # each sort button's width: the name button's centre is 
 SORT_AREA = (640, 100, 1280, 260)
 # The covers whose colour no other part of the screen wears (the grey one would meet the frame's).
 COLOURED = [a for a in ALBUMS if a[5] != (120, 120, 120)]
-COLOUR_TOLERANCE = 24
 EMPTY_SPOT = (900, 700)  # below the two rows of cards, where the pointer points at nothing
-
-
-def colour_box(picture, colour, tolerance=COLOUR_TOLERANCE):
-    """The bounding box (left, top, right, bottom) of the pixels of that colour, or None."""
-    pixels = picture.convert("RGB").load()
-    width, height = picture.size
-    xs, ys = [], []
-    for y in range(0, height, 2):
-        for x in range(0, width, 2):
-            p = pixels[x, y]
-            if all(abs(p[i] - colour[i]) <= tolerance for i in range(3)):
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 50:
-        return None
-    return min(xs), min(ys), max(xs), max(ys)
 
 
 def cover_order(picture):

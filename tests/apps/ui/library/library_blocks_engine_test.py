@@ -18,6 +18,7 @@ import sys
 
 import ui_session
 from ui_session import wait_for
+import engine_beside
 from engine_beside import APPS, WAIT, P, find_colour, query, start_beside
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -107,16 +108,7 @@ def genres(s):
 
 
 def colour_box(picture, colour, tolerance=12):
-    """The box (left, top, right, bottom) of the pixels of that colour in a screenshot."""
-    pixels = picture.convert("RGB").load()
-    width, height = picture.size
-    xs, ys = [], []
-    for y in range(0, height, 2):
-        for x in range(0, width, 2):
-            if all(abs(a - b) <= tolerance for a, b in zip(pixels[x, y], colour)):
-                xs.append(x)
-                ys.append(y)
-    return min(xs), min(ys), max(xs), max(ys)
+    return engine_beside.colour_box(picture, colour, tolerance)
 
 
 def quick_play(s, engine):
