@@ -105,9 +105,15 @@ int32_t NullRenderer::set_cached(T& cached, const T& value, bool& flag) {
     return cache(cached, value, flag);
 }
 
-int32_t NullRenderer::set_clear_color(uint32_t color) { return set_cached(clear_color, color, dirty.clear_color); }
+int32_t NullRenderer::set_clear_color(uint32_t color) {
+    if (color != clear_color) ++device_changes;
+    return set_cached(clear_color, color, dirty.clear_color);
+}
 
-int32_t NullRenderer::set_ambient_light(uint32_t color) { return set_cached(ambient_light, color, dirty.ambient_light); }
+int32_t NullRenderer::set_ambient_light(uint32_t color) {
+    if (color != ambient_light) ++device_changes;
+    return set_cached(ambient_light, color, dirty.ambient_light);
+}
 
 int32_t NullRenderer::set_fog(bool enabled, uint32_t color, bool linear, float start, float end, float density,
                               bool pixel_fog, bool range_fog) {
@@ -116,6 +122,7 @@ int32_t NullRenderer::set_fog(bool enabled, uint32_t color, bool linear, float s
     if (!same_fog(fog, value)) {
         fog = value;
         dirty.fog = true;
+        ++device_changes;
     }
     return 0;
 }
@@ -130,6 +137,7 @@ int32_t NullRenderer::set_viewport_rect(const ViewportRect& rect) {
         viewport.bottom != rect.bottom) {
         viewport = rect;
         dirty.viewport = true;
+        ++device_changes;
     }
     return 0;
 }
@@ -215,6 +223,7 @@ int32_t NullRenderer::read_texture(Texture*, int32_t, int32_t, int32_t, int32_t,
 int32_t NullRenderer::max_texture_size() { return -1; }
 
 void NullRenderer::mark_all_dirty() {
+    ++device_changes;
     bool viewport_flag = dirty.viewport;
     std::memset(&dirty, 1, sizeof dirty);
     dirty.viewport = viewport_flag;

@@ -6,6 +6,7 @@
 namespace {
 
 Renderer* g_active_renderer = nullptr;
+Renderer* g_stand_in = nullptr;
 const bool* g_use_mipmapping = nullptr;
 
 }  // namespace
@@ -33,8 +34,10 @@ Texture::~Texture() {
     if (auto* cache = dynamic_cast<NullRenderer*>(g_active_renderer)) cache->forget_texture(this);
 }
 
-Renderer* active_renderer() { return g_active_renderer; }
+Renderer* active_renderer() { return g_stand_in ? g_stand_in : g_active_renderer; }
 void set_active_renderer(Renderer* renderer) { g_active_renderer = renderer; }
+void set_drawing_stand_in(Renderer* stand_in) { g_stand_in = stand_in; }
+Renderer* device_renderer() { return g_active_renderer; }
 
 Renderer::Renderer(WindowManager* window_, int32_t client_width, int32_t client_height)
     : window(window_), viewport{0, 0, client_width, client_height} {}

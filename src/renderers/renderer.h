@@ -125,8 +125,13 @@ public:
     WindowManager* window;          // the window drawn into (read by the device renderers)
     ViewportRect viewport;          // 0, 0, client width, client height at construction
     bool has_stencil = false;       // layers clip with the stencil only when true
-    int32_t frame_count = 0;        // frames presented
+    int32_t frame_count = 0;        // frames ended, and window frames left as the window shows them
     vec3 eye_position{0, 0, 0};     // the 3D pass's camera eye ("eye_pos" in shaders)
+    // Raised by a device renderer whenever what it shows can change without a draw call saying so:
+    // texture contents uploaded, realised or released, a render target switched, cached device
+    // state (clear colour, ambient light, fog, viewport) changed. The frame loop compares it with
+    // its value after the last presented frame.
+    uint64_t device_changes = 0;
 
 protected:
     // The device renderer reads the client size from the window it is made for.
@@ -137,3 +142,8 @@ protected:
 // installs the renderer it owns and clears the slot before destroying it.
 Renderer* active_renderer();
 void set_active_renderer(Renderer* renderer);
+// While a stand-in is set (a renderer that only watches what a pass would draw), active_renderer()
+// answers it, so the passes draw into it; device_renderer() still answers the installed one, for
+// the code that must reach the device itself (texture caches, shader makers). Null clears it.
+void set_drawing_stand_in(Renderer* stand_in);
+Renderer* device_renderer();

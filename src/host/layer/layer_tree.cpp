@@ -89,13 +89,21 @@ void Layer::tree_add(object* parent, object* child) {
         }
         unlink(old);
     }
+    node->counts_3d = old ? old->counts_3d : (visual_kinds(child->type) & KIND_3D) != 0;
+    if (!old && node->counts_3d) ++objects_3d_;
     tree_nodes_.put(node);
+}
+
+void Layer::forget_node(Node* node) {
+    if (node->counts_3d && objects_3d_ > 0) --objects_3d_;
+    node->counts_3d = false;
+    tree_nodes_.erase(node->obj);
 }
 
 void Layer::forget_subtree(Node* node) {
     for (Node* c = node->first_child; c; c = c->next) {
         forget_subtree(c);
-        if (c->obj) tree_nodes_.erase(c->obj);
+        if (c->obj) forget_node(c);
         c->obj = nullptr;
     }
 }
@@ -104,7 +112,7 @@ void Layer::tree_remove(object* obj) {
     Node* node = node_of(obj);
     if (!node) return;
     forget_subtree(node);
-    tree_nodes_.erase(obj);
+    forget_node(node);
     unlink(node);
 }
 

@@ -16,18 +16,34 @@ std::atomic<Visobj3dIntegrator> g_integrator{nullptr};
 
 void set_visobj_3d_integrator(Visobj3dIntegrator integrator) { g_integrator.store(integrator); }
 
+uint8_t Layer::visual_kinds(int32_t type) {
+    auto known = visual_kinds_.find(type);
+    if (known != visual_kinds_.end()) return known->second;
+    uint8_t kinds = 0;
+    if (is_visobj_2d(type)) {
+        kinds = KIND_2D;
+        if (is_native_window(type)) kinds |= KIND_NATIVE_WINDOW;
+        if (is_visobj_camera(type)) kinds |= KIND_CAMERA;
+    } else if (is_visobj_3d(type)) {
+        kinds = KIND_3D;
+    }
+    if (type_record(type)) visual_kinds_[type] = kinds;
+    return kinds;
+}
+
 void Layer::update_3d_objects(object* obj) {
     Visobj3dIntegrator integrate = g_integrator.load();
-    if (!integrate) return;
-    GcVector<object*> walk;
-    if (obj) {
-        if (!in_tree(obj)) return;
-        walk.push_back(obj);
+    if (!integrate || objects_3d_ == 0) return;
+    // The tree is walked in place: a pass over every object each frame must not copy it.
+    auto walk = [&](auto& self, Node* node) -> void {
+        if (node->obj && (visual_kinds(node->obj->type) & KIND_3D)) integrate(node->obj, clock.delta);
+        for (Node* c = node->first_child; c; c = c->next) self(self, c);
+    };
+    if (!obj) {
+        walk(walk, &root_);
+    } else if (Node* node = node_of(obj)) {
+        walk(walk, node);
     }
-    GcVector<object*> below = children(obj);
-    walk.insert(walk.end(), below.begin(), below.end());
-    for (object* o : walk)
-        if (is_visobj_3d(o->type)) integrate(o, clock.delta);
 }
 
 void Layer::add_tween(Tween* tween) {

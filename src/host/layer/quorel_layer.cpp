@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/registry/registry_hooks.h"
+#include "support/core/event_kinds.h"
 #include "support/core/symbol_names.h"
 #include "support/core/object.h"
 #include "support/core/deleted_objects.h"
@@ -137,6 +138,7 @@ void Layer::keep_alive_remove(QuorelEvent* event) {
 void Layer::dispatch_events() {
     while (QuorelEvent* event = take_next_event()) {
         // The target may have been deleted since the event was posted.
+        if (event->kind != EV_TICK) ++deliveries_besides_ticks;
         if (!object_is_deleted(event->target)) event->deliver(*this);
         keep_alive_remove(event);
         delete event;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 
 #include "compiler/registry/types.h"
 #include "host/layer/node_table.h"
@@ -93,6 +94,7 @@ public:
         Node* previous;
         Node* next;
         object* obj;  // null for the sentinels and the root
+        bool counts_3d;  // obj was a 3D visual object when it came into the tree (objects_3d_)
     };
 
     // Scanned, uncollectable storage: the layer keeps its collected pointers reachable.
@@ -199,6 +201,11 @@ public:
     // due, 0 for one already due; -1 when no started timer in the tree is listed (or the timer lock
     // could not be had).
     int64_t next_timer_due_in();
+    // What the passes ask of an object's class, asked of the registry once per class: bits of
+    // VisualKind. A class's derivation never changes once it has a record; an id without one is
+    // asked again each time.
+    enum VisualKind : uint8_t { KIND_2D = 1, KIND_3D = 2, KIND_NATIVE_WINDOW = 4, KIND_CAMERA = 8 };
+    uint8_t visual_kinds(int32_t type);
     // Integrates the velocity of every 3D visual object in the object's subtree (the object
     // included, pre-order), or of the whole tree for null, over the clock's last frame step.
     void update_3d_objects(object* obj);
@@ -366,6 +373,7 @@ public:
     const TweenList& tweens() const { return tweens_; }
 
     FrameClock clock;        // the layer's time; its paused flag is the layer's pause state
+    uint64_t deliveries_besides_ticks = 0;  // events other than on_tick delivered, for the frame watch
     uint8_t visible = 1;     // while clear the layer is not drawn
     uint8_t active = 1;      // while clear the layer is neither drawn nor updated
     std::string module_name; // the loaded script's file name, or the name of the loading layer object
@@ -411,5 +419,10 @@ private:
     object* focus_object_ = nullptr;
     object* mouse_trap_object_ = nullptr;
     uint32_t frame_interval_ms_ = 0;
+    std::unordered_map<int32_t, uint8_t> visual_kinds_;
+    // The tree's nodes that count as 3D visual objects: without any, the update pass has no 3D
+    // motion to integrate and walks nothing.
+    size_t objects_3d_ = 0;
+    void forget_node(Node* node);
     std::shared_ptr<ServiceManager> service_manager_;
 };

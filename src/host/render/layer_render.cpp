@@ -138,22 +138,12 @@ void Layer::draw_frame(object* start, bool render, bool start_is_root) {
                                 viewport.bottom / scale.y, viewport.top / scale.y, 0, 1000);
     const mat4 view = mat4_identity();
 
-    // A pass meets few classes, most often the same one many times in a row: their kinds are asked
-    // of the registry once per run of one class.
     struct Kinds {
-        int32_t type = 0;
-        bool known = false, visual_2d = false, visual_3d = false, native_window = false, camera = false;
+        bool visual_2d, visual_3d, native_window, camera;
     };
-    Kinds last;
-    auto kinds_of = [&](int32_t type) -> const Kinds& {
-        if (last.known && last.type == type) return last;
-        last.type = type;
-        last.known = true;
-        last.visual_2d = is_visobj_2d(type);
-        last.visual_3d = !last.visual_2d && is_visobj_3d(type);
-        last.native_window = last.visual_2d && is_native_window(type);
-        last.camera = last.visual_2d && is_visobj_camera(type);
-        return last;
+    auto kinds_of = [&](int32_t type) -> Kinds {
+        const uint8_t k = visual_kinds(type);
+        return {(k & KIND_2D) != 0, (k & KIND_3D) != 0, (k & KIND_NATIVE_WINDOW) != 0, (k & KIND_CAMERA) != 0};
     };
 
     // One object of the walk (its tree node, null for an object outside the tree); answers whether

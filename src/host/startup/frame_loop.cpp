@@ -8,6 +8,7 @@
 #include "host/assets/asset_caches.h"
 #include "host/startup/quorel_context.h"
 #include "host/layer/quorel_layer.h"
+#include "host/render/frame_watch.h"
 #include "renderers/mesh_records.h"
 #include "objects/system/system_object.h"
 #include "objects/system/window_object.h"
@@ -26,16 +27,26 @@ constexpr int32_t kDefaultReclaimInFrames = 250;
 constexpr uint32_t kFirstWindowIntervalMs = 40;
 
 Layer* g_program_layer = nullptr;
+// The window frames' watch: a frame that would show what the window shows is not drawn.
+FrameWatch g_frame_watch;
 // Set by the runtime's quit: the frames that the event loop still runs before it ends do nothing,
 // so no timer fires and no event is delivered after on_quit. Cleared when frames start again.
 bool g_quit_asked = false;
 
-// on_tick to every running visible layer, each made current; with draw, each first draws its tree.
-void draw_and_tick(const GcVector<Layer*>& all, bool draw) {
+// Each running visible layer's render pass, each made current.
+void draw_layers(const GcVector<Layer*>& all) {
     for (Layer* layer : all) {
         set_current_layer(layer);
         if (!layer_is_running(layer) || !layer->visible) continue;
-        if (draw) layer->draw_frame(nullptr, true, true);
+        layer->draw_frame(nullptr, true, true);
+    }
+}
+
+// on_tick to every running visible layer, each made current.
+void tick_layers(const GcVector<Layer*>& all) {
+    for (Layer* layer : all) {
+        set_current_layer(layer);
+        if (!layer_is_running(layer) || !layer->visible) continue;
         layer->post_tick();
     }
 }
@@ -147,7 +158,7 @@ void run_windowless_frame() {
     const double started = milliseconds_precise();
     script_clock_step();
     GcVector<Layer*> all = layers()->snapshot();
-    draw_and_tick(all, false);
+    tick_layers(all);
     update_pass(all, system_target_fps());
     age_asset_caches();
     gc_run_finalizers();
@@ -180,11 +191,32 @@ void run_window_frame() {
     if (window->frames_skipped < window->drop_frames) {
         ++window->frames_skipped;
     } else if (renderer) {
-        renderer->begin_frame();
         const WINDOW* w = program_window();
-        if (w && (w->top_color || w->bottom_color)) draw_background(*renderer, *w);
-        draw_and_tick(all, true);
-        if (renderer->end_frame() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // busy device
+        auto passes = [&] {
+            if (w && (w->top_color || w->bottom_color)) draw_background(*active_renderer(), *w);
+            draw_layers(all);
+        };
+        FrameActivity activity;
+        activity.now_ms = started;
+        for (Layer* layer : all) {
+            activity.deliveries += layer->deliveries_besides_ticks;
+            activity.tweens = activity.tweens || layer->tweens().size() > 0;
+        }
+        if (g_frame_watch.frame_differs(*renderer, window_frame_state(*window), activity, passes)) {
+            renderer->begin_frame();
+            passes();
+            if (renderer->end_frame() == 0) {
+                g_frame_watch.presented(*renderer);
+            } else {
+                g_frame_watch.forget();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // busy device
+            }
+        } else {
+            // The window's frame went by all the same: what counts per frame (touch moves) starts
+            // again as after a drawn one.
+            ++renderer->frame_count;
+        }
+        tick_layers(all);
         window->frames_skipped = 0;
     }
     const int32_t fps = frame_rate_now();
@@ -205,6 +237,7 @@ void run_window_frame() {
 
 void start_window_frames() {
     g_quit_asked = false;
+    g_frame_watch.restart();
     gui_frame_timer_start(kFirstWindowIntervalMs, run_window_frame, run_early_pass);
 }
 

@@ -4,8 +4,10 @@
 // then for each running layer (not paused, active) its clock, tweens, 3D motion, queued events and
 // due timers, then the caches' eviction. A windowless frame (renderer "null") first posts on_tick to
 // every running visible layer; a window frame first draws: the renderer's frame with the background
-// gradient and each running visible layer's render pass, each followed by its on_tick. The frame
-// timer follows the program's frame rate. All of it runs on the main thread inside the event loop.
+// gradient and each running visible layer's render pass, then on_tick to those layers. A window
+// frame that would show what the window already shows (frame_watch.h) is neither drawn nor
+// presented; its on_tick, events and timers run all the same. The frame timer follows the program's
+// frame rate. All of it runs on the main thread inside the event loop.
 //
 // Between two frames an early pass runs the update pass alone (no drawing, no on_tick, the caches
 // not aged), so that a program at a low frame rate answers at once: when a running layer's script
@@ -39,9 +41,10 @@ void start_windowless_frames(Layer* program_layer);
 // Stops the frame timer and forgets the layer (window frames too) and a quit that was asked.
 void stop_windowless_frames();
 
-// One frame of the main window: drawn (unless dropped, see the window's drop frames), then the
-// update pass; the frame timer follows the foreground or background rate, and the frame ends by
-// asking for the early pass its layers need. Nothing without window.
+// One frame of the main window: drawn when it differs from the one on the window (unless dropped,
+// see the window's drop frames), then the update pass; the frame timer follows the foreground or
+// background rate, and the frame ends by asking for the early pass its layers need. Nothing
+// without window.
 void run_window_frame();
 // Starts the frame timer of the main window at 40 ms; the first window frame sets the program's rate.
 void start_window_frames();

@@ -52,7 +52,7 @@ std::unique_ptr<Renderer> make_opengl_renderer(WindowManager* window) {
 
 // A GLSL shader of the active OpenGL renderer: the runtime's shader maker while it draws.
 Shader* make_glsl_shader() {
-    return new GLSLShader(dynamic_cast<OpenGLRenderer*>(active_renderer()));
+    return new GLSLShader(dynamic_cast<OpenGLRenderer*>(device_renderer()));
 }
 
 }  // namespace

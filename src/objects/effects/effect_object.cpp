@@ -141,7 +141,7 @@ void C1__v__PZ6effect(effect* self) {
 
 void D1__v__PZ6effect(effect* self) {
     if (!self) return;
-    if (auto* renderer = dynamic_cast<NullRenderer*>(active_renderer())) renderer->forget_effect(self);
+    if (auto* renderer = dynamic_cast<NullRenderer*>(device_renderer())) renderer->forget_effect(self);
     delete self->SHADER;
     self->SHADER = nullptr;
 }

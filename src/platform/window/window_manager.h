@@ -235,6 +235,9 @@ public:
     uint32_t raw_button_flags = 0;
     FrameBands bands;
     int32_t drop_frames = 0, frames_skipped = 0;
+    // Counts the times the window system asked for the window's contents again (shown, uncovered,
+    // restored): the frame after one is drawn even when nothing in the scene changed.
+    uint32_t exposes = 0;
     uint8_t pressed_keys[kKeyCount] = {};
     bool pointer_inside = false, allow_auto_play = true;
     int32_t glass_left = 0, glass_right = 0, glass_top = 0, glass_bottom = 0;

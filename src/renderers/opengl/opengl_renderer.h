@@ -145,6 +145,10 @@ private:
     void switch_light(uint32_t device_light, const LightState& light);
 
     GlSurface* surface_;
+    // Device objects are reached outside frames too (a frame watched before it is drawn uploads
+    // what its draw steps load), while a hosted web page's context may be current: the texture
+    // calls make the window's context current first. False when it cannot be.
+    bool own_context_current();
     bool context_ok_ = false;
     bool multitexture_ = false;
     bool framebuffer_objects_ = false;

@@ -54,8 +54,10 @@ const char* frame_buffer_status_text(GLenum status) {
 
 }  // namespace
 
+bool OpenGLRenderer::own_context_current() { return !surface_ || surface_->make_current(); }
+
 OpenGLTexture::~OpenGLTexture() {
-    if (auto* renderer = dynamic_cast<OpenGLRenderer*>(active_renderer())) renderer->flush();
+    if (auto* renderer = dynamic_cast<OpenGLRenderer*>(device_renderer())) renderer->flush();
 }
 
 Texture* OpenGLRenderer::create_texture(uint32_t kind, uint32_t flags, int32_t width, int32_t height) {
@@ -84,7 +86,9 @@ void OpenGLRenderer::restore_unit0_binding(uint32_t used_name) {
 }
 
 int32_t OpenGLRenderer::realize_texture(Texture* texture) {
+    if (!own_context_current()) return -1;
     draw_batch();
+    ++device_changes;  // what the texture shows changes without a draw of this frame
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     Formats formats;
     if (!context_ok_ || !t || !formats_of(t->kind, &formats)) return -1;
@@ -107,7 +111,9 @@ int32_t OpenGLRenderer::realize_texture(Texture* texture) {
 }
 
 int32_t OpenGLRenderer::release_texture(Texture* texture) {
+    if (!own_context_current()) return -1;
     draw_batch();
+    ++device_changes;  // what the texture shows changes without a draw of this frame
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     if (!context_ok_ || !t) return -1;
     for (int64_t& bound : bound_texture_)
@@ -128,7 +134,9 @@ int32_t OpenGLRenderer::release_texture(Texture* texture) {
 
 int32_t OpenGLRenderer::update_texture(Texture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
                                        const void* pixels) {
+    if (!own_context_current()) return -1;
     draw_batch();
+    ++device_changes;  // what the texture shows changes without a draw of this frame
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     if (!context_ok_ || !t || !pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > t->width ||
         y + height > t->height)
@@ -146,6 +154,7 @@ int32_t OpenGLRenderer::update_texture(Texture* texture, int32_t x, int32_t y, i
 }
 
 int32_t OpenGLRenderer::read_texture(Texture* texture, int32_t, int32_t, int32_t, int32_t, void* destination) {
+    if (!own_context_current()) return -1;
     draw_batch();
     auto* t = dynamic_cast<OpenGLTexture*>(texture);
     if (!context_ok_ || !t || !destination) return -1;
@@ -202,6 +211,7 @@ void OpenGLRenderer::attach_frame_buffer(OpenGLTexture& t) {
 
 int32_t OpenGLRenderer::set_render_target(Texture* texture) {
     draw_batch();
+    ++device_changes;  // what the texture shows changes without a draw of this frame
     if (!context_ok_) return -1;
     color_mask = 0xF;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -247,6 +248,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) { drag_enter_event(manager_, e); }
     void dragMoveEvent(QDragMoveEvent* e) { drag_move_event(manager_, e); }
     void dropEvent(QDropEvent* e) { drop_event(manager_, e); }
+
+    // What the window showed may be gone (it was covered or unmapped): the next frame draws it.
+    void exposeEvent(QExposeEvent* e) override {
+        ++manager_->exposes;
+        QWindow::exposeEvent(e);
+    }
 
     void resizeEvent(QResizeEvent* e) override { manager_->resized(e->size().width(), e->size().height()); }
 

@@ -1,0 +1,40 @@
+#include "host/render/frame_watch.h"
+
+#include "platform/window/window_manager.h"
+#include "renderers/watching_renderer.h"
+
+bool FrameWatch::frame_differs(Renderer& device, uint64_t window_state, const FrameActivity& activity,
+                               const std::function<void()>& passes) {
+    const bool quiet = known_ && start_frames_left_ == 0 && unchanged_frames_ >= kRestFrames && !activity.tweens &&
+                       activity.deliveries == watched_deliveries_ && device.device_changes == shown_changes_ &&
+                       window_state == shown_window_ && activity.now_ms - watched_ms_ < kRestWatchMs;
+    if (quiet) return false;
+    watched_deliveries_ = activity.deliveries;
+    watched_ms_ = activity.now_ms;
+    WatchingRenderer watching(device);
+    set_drawing_stand_in(&watching);
+    passes();
+    set_drawing_stand_in(nullptr);
+    watched_digest_ = watching.digest();
+    watched_window_ = window_state;
+    // A change the device counted while the passes ran (a picture an object's draw step uploaded)
+    // counts for this frame as well.
+    const bool starting = start_frames_left_ > 0;
+    if (starting) --start_frames_left_;
+    const bool differs = !known_ || starting || watched_digest_ != shown_digest_ || device.device_changes != shown_changes_ ||
+                         window_state != shown_window_;
+    unchanged_frames_ = differs ? 0 : unchanged_frames_ + 1;
+    return differs;
+}
+
+void FrameWatch::presented(const Renderer& device) {
+    known_ = true;
+    shown_digest_ = watched_digest_;
+    shown_window_ = watched_window_;
+    shown_changes_ = device.device_changes;
+}
+
+uint64_t window_frame_state(const WindowManager& window) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(window.client_width)) << 48 ^
+           static_cast<uint64_t>(static_cast<uint16_t>(window.client_height)) << 32 ^ window.exposes;
+}
