@@ -2,7 +2,9 @@
 // run_child returns, and its captured output lives in anonymous memory files closed on return, so a
 // bench leaves no process and no file behind besides the folders it makes and removes itself.
 #include "bench_support.h"
+#include "monotonic_clock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -429,6 +431,52 @@ EngineFigures run_engine_bench(int warmups, int runs, EngineRun (*run_once)(cons
         figures.engine_mib = median(sizes);
     }
     return figures;
+}
+
+// The processes of this bench's fake HOME that run the program file (by their /proc entries).
+std::vector<pid_t> program_processes(const std::string& program) {
+    std::vector<pid_t> found;
+    const char* home = std::getenv("HOME");
+    std::string own_home = std::string("HOME=") + (home ? home : "");
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        std::string base = std::string("/proc/") + entry->d_name;
+        char target[4096];
+        ssize_t n = readlink((base + "/exe").c_str(), target, sizeof target - 1);
+        if (n <= 0) continue;
+        target[n] = '\0';
+        if (program != target) continue;
+        std::ifstream environ(base + "/environ", std::ios::binary);
+        std::string variable;
+        while (std::getline(environ, variable, '\0'))
+            if (variable == own_home) {
+                found.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+                break;
+            }
+    }
+    closedir(proc);
+    return found;
+}
+
+// Ends the programs of this HOME that run the file: asked first (SIGTERM runs their quit), then for
+// sure; true when none is left after hang_ms.
+bool end_programs(const std::string& program, int hang_ms) {
+    double deadline = bench::monotonic_seconds() + hang_ms / 1000.0;
+    bool asked = false;
+    while (true) {
+        std::vector<pid_t> left = program_processes(program);
+        if (left.empty()) return true;
+        if (bench::monotonic_seconds() > deadline) {
+            for (pid_t pid : left) kill(pid, SIGKILL);
+            return false;
+        }
+        if (!asked)
+            for (pid_t pid : left) kill(pid, SIGTERM);
+        asked = true;
+        usleep(20000);
+    }
 }
 
 }  // namespace bench

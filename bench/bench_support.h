@@ -173,4 +173,10 @@ EngineFigures run_engine_bench(int warmups, int runs, EngineRun (*run_once)(cons
                                                                           const std::string& client),
                                const std::string& engine, const std::string& client);
 
+// The processes of the fake HOME this bench entered that run the program file.
+std::vector<pid_t> program_processes(const std::string& program);
+// Ends the programs of this HOME that run the file: asked first (SIGTERM runs their quit), then for
+// sure; true when none is left after hang_ms.
+bool end_programs(const std::string& program, int hang_ms);
+
 }  // namespace bench

@@ -8,14 +8,12 @@
 // first frame within 1 s of start, engine start included. Every user interface run is a first start
 // of a new user (its data folder goes before it); after each run the program is closed as its
 // window would be, and the engine it started is ended before the next run.
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,52 +51,6 @@ struct Row {
     std::string failure;
 };
 
-// The processes of this bench's fake HOME that run the program file (by their /proc entries).
-std::vector<pid_t> program_processes(const std::string& program) {
-    std::vector<pid_t> found;
-    const char* home = std::getenv("HOME");
-    std::string own_home = std::string("HOME=") + (home ? home : "");
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-        std::string base = std::string("/proc/") + entry->d_name;
-        char target[4096];
-        ssize_t n = readlink((base + "/exe").c_str(), target, sizeof target - 1);
-        if (n <= 0) continue;
-        target[n] = '\0';
-        if (program != target) continue;
-        std::ifstream environ(base + "/environ", std::ios::binary);
-        std::string variable;
-        while (std::getline(environ, variable, '\0'))
-            if (variable == own_home) {
-                found.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
-                break;
-            }
-    }
-    closedir(proc);
-    return found;
-}
-
-// Ends the programs of this HOME that run the file: asked first (SIGTERM runs their quit), then for
-// sure; true when none is left after hang_ms.
-bool end_programs(const std::string& program, int hang_ms) {
-    double deadline = bench::monotonic_seconds() + hang_ms / 1000.0;
-    bool asked = false;
-    while (true) {
-        std::vector<pid_t> left = program_processes(program);
-        if (left.empty()) return true;
-        if (bench::monotonic_seconds() > deadline) {
-            for (pid_t pid : left) kill(pid, SIGKILL);
-            return false;
-        }
-        if (!asked)
-            for (pid_t pid : left) kill(pid, SIGTERM);
-        asked = true;
-        usleep(20000);
-    }
-}
-
 // One run: spawn to the first-frame line in ms, or -1 with the failure.
 double run_once(Row& row, const std::string& engine) {
     if (std::system("rm -rf \"$HOME/.local/share/Vosk\"") != 0) {
@@ -121,7 +73,7 @@ double run_once(Row& row, const std::string& engine) {
     // Closed this soon after its start, the user interface may tell the engine to shut down before
     // the engine listens; the engine, and a user interface it may have started meanwhile, are ended
     // here so that every run starts alone.
-    if (!engine.empty() && !(end_programs(engine, kHangMs) && end_programs(row.argv[0], kHangMs))) {
+    if (!engine.empty() && !(bench::end_programs(engine, kHangMs) && bench::end_programs(row.argv[0], kHangMs))) {
         row.failure = "the engine did not end";
         return -1;
     }
