@@ -1,5 +1,6 @@
 #include "renderers/watching_renderer.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "renderers/light_state.h"
 #include "renderers/mesh_records.h"
 #include "renderers/shader.h"
+#include "support/geometry/visual_matrix.h"
 
 namespace {
 
@@ -28,10 +30,32 @@ uint64_t bits_of(float value) {
 
 uint64_t pointer_word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
+void mix(uint64_t& digest, uint64_t word) {
+    // A multiply-and-shift mix: every bit of the word reaches every bit of the digest, and the
+    // order of the words counts.
+    digest = (digest ^ word) * 0x9E3779B97F4A7C15ull;
+    digest ^= digest >> 29;
+}
+
+// The matrix a draw applies: its flag alone says identity, whatever its numbers say.
+mat4 applied(const RenderMatrix& m) { return m.identity ? mat4_identity() : m; }
+
+// The window cell a coordinate falls in: between two pixel centres a vertex may move without
+// changing which pixel centres a straight edge through it covers.
+uint64_t pixel_cell(float window_coordinate) {
+    return static_cast<uint64_t>(static_cast<int64_t>(std::floor(window_coordinate - 0.5f)));
+}
+
 }  // namespace
 
 WatchingRenderer::WatchingRenderer(Renderer& device)
-    : Renderer(device.window, device.viewport.right, device.viewport.bottom), device_(device), digest_(kStart) {
+    : Renderer(device.window, device.viewport.right, device.viewport.bottom),
+      device_(device),
+      digest_(kStart),
+      coarse_(kStart),
+      projection_(mat4_identity()),
+      view_(mat4_identity()),
+      world_(mat4_identity()) {
     viewport = device.viewport;
     has_stencil = device.has_stencil;
     ready = device.ready;
@@ -39,23 +63,25 @@ WatchingRenderer::WatchingRenderer(Renderer& device)
 }
 
 void WatchingRenderer::fold(uint64_t word) {
-    // A multiply-and-shift mix: every bit of the word reaches every bit of the digest, and the
-    // order of the words counts.
-    digest_ = (digest_ ^ word) * 0x9E3779B97F4A7C15ull;
-    digest_ ^= digest_ >> 29;
+    mix(digest_, word);
+    mix(coarse_, word);
 }
 
-void WatchingRenderer::fold_bytes(const void* bytes, size_t size) {
+void WatchingRenderer::fold_exact(uint64_t word) { mix(digest_, word); }
+
+void WatchingRenderer::fold_coarse(uint64_t word) { mix(coarse_, word); }
+
+void WatchingRenderer::fold_bytes(const void* bytes, size_t size, void (WatchingRenderer::*into)(uint64_t)) {
     const auto* p = static_cast<const unsigned char*>(bytes);
-    fold(size);
+    (this->*into)(size);
     for (; size >= 8; size -= 8, p += 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);
-        fold(word);
+        (this->*into)(word);
     }
     uint64_t tail = 0;
     std::memcpy(&tail, p, size);
-    if (size) fold(tail);
+    if (size) (this->*into)(tail);
 }
 
 int32_t WatchingRenderer::fold_call(uint64_t tag, uint64_t value) {
@@ -64,16 +90,40 @@ int32_t WatchingRenderer::fold_call(uint64_t tag, uint64_t value) {
     return 0;
 }
 
-int32_t WatchingRenderer::fold_call(uint64_t tag, const RenderMatrix& m) {
+int32_t WatchingRenderer::fold_placement(uint64_t tag, const RenderMatrix& m, RenderMatrix& current) {
     fold(tag);
-    fold_matrix(m);
+    fold_matrix(m, &WatchingRenderer::fold_exact);
+    current = m;
     return 0;
 }
 
-void WatchingRenderer::fold_matrix(const RenderMatrix& m) {
-    fold(m.identity);
+void WatchingRenderer::fold_matrix(const RenderMatrix& m, void (WatchingRenderer::*into)(uint64_t)) {
+    (this->*into)(m.identity);
     if (m.identity) return;  // the identity flag alone decides, whatever the numbers say
-    fold_bytes(m.m, sizeof m.m);
+    fold_bytes(m.m, sizeof m.m, into);
+}
+
+void WatchingRenderer::fold_window_positions(const mesh_component& c, const RenderMatrix& projection,
+                                             const RenderMatrix& view, const RenderMatrix& world) {
+    const mat4 m = mat4_then(mat4_then(applied(world), applied(view)), applied(projection));
+    const float* e = m.m;
+    const float half_width = 0.5f * static_cast<float>(viewport.right - viewport.left);
+    const float half_height = 0.5f * static_cast<float>(viewport.bottom - viewport.top);
+    for (int32_t i = 0; i < c.vertex_count; ++i) {
+        const vec3 v = c.vertices[i].position;
+        const float x = e[0] * v.x + e[4] * v.y + e[8] * v.z + e[12];
+        const float y = e[1] * v.x + e[5] * v.y + e[9] * v.z + e[13];
+        const float z = e[2] * v.x + e[6] * v.y + e[10] * v.z + e[14];
+        const float w = e[3] * v.x + e[7] * v.y + e[11] * v.z + e[15];
+        const float wx = (x / w + 1) * half_width + viewport.left, wy = (1 - y / w) * half_height + viewport.top;
+        if (!(w > 0) || !(std::fabs(wx) < 1e9f) || !(std::fabs(wy) < 1e9f)) {
+            fold_bytes(&v, sizeof v, &WatchingRenderer::fold_coarse);  // behind the eye or far out
+        } else {
+            fold_coarse(pixel_cell(wx) << 32 ^ (pixel_cell(wy) & 0xFFFFFFFFu));
+            fold_coarse(bits_of(z / w));
+        }
+        fold_bytes(&c.vertices[i].uv, sizeof(vertex) - offsetof(vertex, uv), &WatchingRenderer::fold_coarse);
+    }
 }
 
 void WatchingRenderer::fold_material(const material& m) {
@@ -136,11 +186,13 @@ int32_t WatchingRenderer::set_viewport_rect(const ViewportRect& rect) {
     return 0;
 }
 
-int32_t WatchingRenderer::set_view_matrix(const RenderMatrix& m) { return fold_call(TAG_VIEW, m); }
+int32_t WatchingRenderer::set_view_matrix(const RenderMatrix& m) { return fold_placement(TAG_VIEW, m, view_); }
 
-int32_t WatchingRenderer::set_world_matrix(const RenderMatrix& m) { return fold_call(TAG_WORLD, m); }
+int32_t WatchingRenderer::set_world_matrix(const RenderMatrix& m) { return fold_placement(TAG_WORLD, m, world_); }
 
-int32_t WatchingRenderer::set_projection_matrix(const RenderMatrix& m) { return fold_call(TAG_PROJECTION, m); }
+int32_t WatchingRenderer::set_projection_matrix(const RenderMatrix& m) {
+    return fold_placement(TAG_PROJECTION, m, projection_);
+}
 
 int32_t WatchingRenderer::set_material(const material& m) {
     fold_material(m);
@@ -151,11 +203,11 @@ int32_t WatchingRenderer::draw_mesh(const RenderMatrix& projection, const Render
                                     const RenderMatrix& world, uint32_t tint, int32_t blend_mode,
                                     mesh_component& component) {
     fold(TAG_MESH);
-    fold_matrix(projection);
-    fold_matrix(view);
-    fold_matrix(world);
+    fold_matrix(projection, &WatchingRenderer::fold_exact);
+    fold_matrix(view, &WatchingRenderer::fold_exact);
+    fold_matrix(world, &WatchingRenderer::fold_exact);
     fold(static_cast<uint64_t>(tint) << 32 | static_cast<uint32_t>(blend_mode));
-    draw_mesh_component(component);
+    fold_component(component, projection, view, world);
     return 0;
 }
 
@@ -166,13 +218,25 @@ bool WatchingRenderer::set_gathering(bool on) {
 }
 
 int32_t WatchingRenderer::draw_mesh_component(mesh_component& c) {
+    fold_component(c, projection_, view_, world_);
+    return 0;
+}
+
+void WatchingRenderer::fold_component(const mesh_component& c, const RenderMatrix& projection,
+                                      const RenderMatrix& view, const RenderMatrix& world) {
     fold(TAG_COMPONENT);
     fold_material(c.material);
     fold(static_cast<uint64_t>(static_cast<uint32_t>(c.primitive_type)) << 32 | c.is_static);
     fold(pointer_word(c.bone_weights));
-    if (c.vertices && c.vertex_count > 0) fold_bytes(c.vertices, sizeof(vertex) * static_cast<size_t>(c.vertex_count));
+    if (c.vertices && c.vertex_count > 0) {
+        fold_bytes(c.vertices, sizeof(vertex) * static_cast<size_t>(c.vertex_count), &WatchingRenderer::fold_exact);
+        // Bones move a skinned mesh's vertices on the device: the coarse digest takes them as given.
+        if (c.bone_weights)
+            fold_bytes(c.vertices, sizeof(vertex) * static_cast<size_t>(c.vertex_count), &WatchingRenderer::fold_coarse);
+        else
+            fold_window_positions(c, projection, view, world);
+    }
     if (c.indices && c.index_count > 0) fold_bytes(c.indices, sizeof(uint16_t) * static_cast<size_t>(c.index_count));
-    return 0;
 }
 
 int32_t WatchingRenderer::release_mesh_buffers(mesh_component& component) {

@@ -7,7 +7,13 @@
 // the digest and reach no device. What a pass needs of the device itself - textures made, uploaded,
 // read or released, mesh buffers released, the device's limits and colour order - goes to the
 // device renderer it watches for. Texture contents are not read: the device counts their changes
-// in device_changes. Main thread only.
+// in device_changes.
+//
+// Beside the exact digest it keeps a coarse one, in which a vertex counts only by the window cell
+// between pixel centres it falls in (besides its colour, texture coordinates and normals): a frame
+// of the same coarse digest covers the same pixels with the same geometry, and differs from the
+// exact one only in where textures are sampled inside those pixels - a slow glide of a fraction of
+// a pixel per frame. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +28,8 @@ public:
 
     // The digest of every drawing call since construction.
     uint64_t digest() const { return digest_; }
+    // The same with every vertex by its window cell.
+    uint64_t coarse_digest() const { return coarse_; }
 
     bool is_ready() override;
     int32_t begin_frame() override;
@@ -63,16 +71,25 @@ public:
     int32_t set_stencil_mode(int32_t mode) override;
 
 private:
-    // Each call folds a tag naming it, then its values.
+    // Each call folds a tag naming it, then its values, into both digests (fold) or one of them.
     void fold(uint64_t word);
-    void fold_bytes(const void* bytes, size_t size);
-    void fold_matrix(const RenderMatrix& m);
+    void fold_exact(uint64_t word);
+    void fold_coarse(uint64_t word);
+    void fold_bytes(const void* bytes, size_t size, void (WatchingRenderer::*into)(uint64_t) = &WatchingRenderer::fold);
+    void fold_matrix(const RenderMatrix& m, void (WatchingRenderer::*into)(uint64_t) = &WatchingRenderer::fold);
     // A call of one value: its tag and the value; 0, the answer of every drawing call.
     int32_t fold_call(uint64_t tag, uint64_t value);
-    int32_t fold_call(uint64_t tag, const RenderMatrix& m);
+    // A matrix the following draws apply: exact only, and kept for their window positions.
+    int32_t fold_placement(uint64_t tag, const RenderMatrix& m, RenderMatrix& current);
     void fold_material(const material& m);
+    void fold_component(const mesh_component& c, const RenderMatrix& projection, const RenderMatrix& view,
+                        const RenderMatrix& world);
+    // Into the coarse digest: each vertex's window cell and depth, then the rest of the vertex.
+    void fold_window_positions(const mesh_component& c, const RenderMatrix& projection, const RenderMatrix& view,
+                               const RenderMatrix& world);
 
     Renderer& device_;
-    uint64_t digest_;
+    uint64_t digest_, coarse_;
+    RenderMatrix projection_, view_, world_;
     bool gathering_ = false;
 };

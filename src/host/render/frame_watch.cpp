@@ -16,12 +16,22 @@ bool FrameWatch::frame_differs(Renderer& device, uint64_t window_state, const Fr
     passes();
     set_drawing_stand_in(nullptr);
     watched_digest_ = watching.digest();
+    const uint64_t previous_coarse = watched_coarse_;
+    watched_coarse_ = watching.coarse_digest();
     watched_window_ = window_state;
     // A change the device counted while the passes ran (a picture an object's draw step uploaded)
     // counts for this frame as well.
     const bool starting = start_frames_left_ > 0;
     if (starting) --start_frames_left_;
-    const bool differs = !known_ || starting || watched_digest_ != shown_digest_ || device.device_changes != shown_changes_ ||
+    // While tweens run, what they move is drawn when it reaches other pixels, and once more exactly
+    // when it has stayed on the same pixels for kSettleFrames (a tween that ended while another
+    // runs on); without tweens every frame is drawn exactly as its passes draw it.
+    coarse_still_frames_ = watched_coarse_ == previous_coarse ? coarse_still_frames_ + 1 : 0;
+    const bool exact_differs = watched_digest_ != shown_digest_;
+    const bool drawing_differs = !activity.tweens ? exact_differs
+                                                  : watched_coarse_ != shown_coarse_ ||
+                                                            (coarse_still_frames_ == kSettleFrames && exact_differs);
+    const bool differs = !known_ || starting || drawing_differs || device.device_changes != shown_changes_ ||
                          window_state != shown_window_;
     unchanged_frames_ = differs ? 0 : unchanged_frames_ + 1;
     return differs;
@@ -30,6 +40,7 @@ bool FrameWatch::frame_differs(Renderer& device, uint64_t window_state, const Fr
 void FrameWatch::presented(const Renderer& device) {
     known_ = true;
     shown_digest_ = watched_digest_;
+    shown_coarse_ = watched_coarse_;
     shown_window_ = watched_window_;
     shown_changes_ = device.device_changes;
 }

@@ -6,7 +6,11 @@
 // device counted a change since (texture contents, device state set outside the passes), or when
 // the window state differs (its size, an expose). Whatever moves - an object's property, a tween,
 // a text, a new picture of a video, an object or a layer added, removed or hidden, a camera - reaches
-// the drawing calls, so nothing is to be told to the watch.
+// the drawing calls, so nothing is to be told to the watch. While a tween runs, a frame whose
+// geometry covers the same pixels as the one shown (the watching renderer's coarse digest: a strip
+// gliding a fraction of a pixel a frame) is not drawn until it reaches other pixels or has stayed
+// on them for kSettleFrames; once no tween runs the exact digest decides, so the scene at rest is
+// shown exactly.
 //
 // At rest the watch itself is spared: once kRestFrames frames in a row showed no change, a frame
 // is watched only when something happened that may change the scene - events other than ticks
@@ -35,6 +39,8 @@ public:
     // Frames drawn whatever they show after a new start (a window just shown, a renderer just
     // made): the first ones presented may reach a window the window system has not mapped yet.
     static constexpr int kStartFrames = 10;
+    // Frames a tween's scene stays on the same pixels before it is drawn exactly once more.
+    static constexpr int kSettleFrames = 8;
     static constexpr double kRestWatchMs = 250;
 
     // Runs the passes with the stand-in as the active renderer (the device stays reachable through
@@ -56,10 +62,12 @@ public:
 private:
     bool known_ = false;
     uint64_t shown_digest_ = 0, shown_changes_ = 0, shown_window_ = 0;
+    uint64_t shown_coarse_ = 0, watched_coarse_ = 0;
     uint64_t watched_digest_ = 0, watched_window_ = 0, watched_deliveries_ = 0;
     double watched_ms_ = 0;
     int unchanged_frames_ = 0;
     int start_frames_left_ = 0;
+    int coarse_still_frames_ = 0;
 };
 
 // The window's part of a frame's state: its client size and its count of exposes.

@@ -2,6 +2,7 @@
 // presented last, and a frame at rest is neither drawn nor presented.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -148,6 +149,49 @@ TEST_F(FrameWatchTest, ATweenDrawsEveryFrameWhileItRunsAndNoneOnceItEnded) {
     }
     EXPECT_EQ(drawn, "DDDD..");
     EXPECT_FLOAT_EQ(card->position.x, 100);
+}
+
+TEST_F(FrameWatchTest, ATweenGlidingLessThanAPixelAFrameDrawsWhenItReachesOtherPixelsAndExactlyOnceItEnded) {
+    visobj_2d* strip = make_2d(nullptr, 10, 10);
+    layer->advance_clock();
+    ASSERT_TRUE(frame());
+    // Two pixels over a second: about one twenty-fifth of a pixel a frame.
+    layer->add_tween(tween_create(TWEEN_LINEAR, TYPE_REAL32, &strip->position.x, 12, layer->ticks_ms(), 1000));
+    layer->run_tweens();
+    int drawn = 0, step = 0;
+    for (; step < 50; ++step) {
+        g_layer_test_now = (step + 1) * 0.02;
+        layer->advance_clock();
+        layer->run_tweens();
+        activity.tweens = layer->tweens().size() > 0;
+        drawn += frame();
+    }
+    EXPECT_GE(drawn, 2) << "the strip's edges passed two pixel centres";
+    EXPECT_LE(drawn, 6) << "each pixel step, and each place it settled on for a few frames";
+    ASSERT_FLOAT_EQ(strip->position.x, 12);
+    std::string rest;
+    for (; step < 55; ++step) {
+        g_layer_test_now = (step + 1) * 0.02;
+        layer->advance_clock();
+        layer->run_tweens();
+        activity.tweens = layer->tweens().size() > 0;
+        rest += frame() ? 'D' : '.';
+    }
+    EXPECT_FALSE(activity.tweens);
+    EXPECT_LE(std::count(rest.begin(), rest.end(), 'D'), 1) << rest;
+    EXPECT_EQ(rest.back(), '.') << rest << ": the place it ended at is drawn exactly, once";
+}
+
+TEST_F(FrameWatchTest, AMoveWithinAPixelWhileAnotherTweenRunsIsDrawnExactlyOnceItSettled) {
+    visobj_2d* card = make_2d(nullptr, 10, 10);
+    ASSERT_TRUE(frame());
+    activity.tweens = true;  // another tween, of something hidden, runs on all along
+    card->position.x += 0.25f;  // the last step of a slide: the same pixels, sampled elsewhere
+    std::string drawn;
+    for (int i = 0; i < 2 * FrameWatch::kSettleFrames; ++i) drawn += frame() ? 'D' : '.';
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 'D'), 1) << drawn;
+    activity.tweens = false;
+    EXPECT_FALSE(frame()) << "what the window shows is exact already";
 }
 
 TEST_F(FrameWatchTest, AtRestOnlyWhatHappenedOrTheRestIntervalBringsTheChangeToTheWindow) {
