@@ -218,6 +218,18 @@ TEST_F(MainWindow, DroppedFramesDrawNothingButStillRunTheLayers) {
     EXPECT_EQ(count("tick"), 2u);
 }
 
+// A size the program asks for is the window's client size at once, but its drawable's only once the
+// window system resized the window: the frame drawn in between went to the drawable of the old size,
+// and the frames after the resize, the same in every drawing call, still reach the window.
+TEST_F(MainWindow, AFrameDrawnBeforeTheWindowSystemResizedTheWindowIsDrawnAgainAfter) {
+    make_visual(TYPE_VISOBJ_2D, 0, 100, 160, 20);  // below the window's first size
+    for (int i = 0; i < 20; ++i) run_window_frame();  // past the frames drawn whatever they show
+    WindowManager* manager = QuorelContext::instance()->main_window();
+    manager->set_client_size(160, 120);
+    run_window_frame();
+    EXPECT_GT(frames_until_shown(40, 110, is_red), 0) << "the object below the first size was never shown";
+}
+
 TEST_F(MainWindow, SystemSettingsReachTheShownWindow) {
     auto* system = reinterpret_cast<SYSTEM*>(make_object(TYPE_SYSTEM, nullptr, sizeof(SYSTEM)));
     system_object_init(system, u"/p/x", u"/");

@@ -21,6 +21,9 @@ bool FrameWatch::frame_differs(Renderer& device, uint64_t window_state, const Fr
     watched_window_ = window_state;
     // A change the device counted while the passes ran (a picture an object's draw step uploaded)
     // counts for this frame as well.
+    // A window that just took another size or was exposed may not take the first frames presented to
+    // it (the drawable follows the window system's answer a frame or more later), as one just shown.
+    if (known_ && window_state != shown_window_) start_frames_left_ = kStartFrames;
     const bool starting = start_frames_left_ > 0;
     if (starting) --start_frames_left_;
     // While tweens run, what they move is drawn when it reaches other pixels, and once more exactly
@@ -47,5 +50,6 @@ void FrameWatch::presented(const Renderer& device) {
 
 uint64_t window_frame_state(const WindowManager& window) {
     return static_cast<uint64_t>(static_cast<uint16_t>(window.client_width)) << 48 ^
-           static_cast<uint64_t>(static_cast<uint16_t>(window.client_height)) << 32 ^ window.exposes;
+           static_cast<uint64_t>(static_cast<uint16_t>(window.client_height)) << 32 ^
+           static_cast<uint64_t>(static_cast<uint16_t>(window.resizes)) << 16 ^ static_cast<uint16_t>(window.exposes);
 }

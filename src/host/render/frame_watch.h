@@ -37,7 +37,8 @@ class FrameWatch {
 public:
     static constexpr int kRestFrames = 30;
     // Frames drawn whatever they show after a new start (a window just shown, a renderer just
-    // made): the first ones presented may reach a window the window system has not mapped yet.
+    // made) and after a window change (another size, an expose): the first ones presented may reach
+    // a window the window system has not mapped yet, or a drawable of the size before.
     static constexpr int kStartFrames = 10;
     // Frames a tween's scene stays on the same pixels before it is drawn exactly once more.
     static constexpr int kSettleFrames = 8;
@@ -70,5 +71,6 @@ private:
     int coarse_still_frames_ = 0;
 };
 
-// The window's part of a frame's state: its client size and its count of exposes.
+// The window's part of a frame's state: its client size and its counts of exposes and of sizes the
+// window system gave it.
 uint64_t window_frame_state(const WindowManager& window);

@@ -238,6 +238,10 @@ public:
     // Counts the times the window system asked for the window's contents again (shown, uncovered,
     // restored): the frame after one is drawn even when nothing in the scene changed.
     uint32_t exposes = 0;
+    // Counts the sizes the window system gave the window. A size the program asks for is the client
+    // size at once, but the drawable's only once the window system answers, with the same size: a
+    // frame drawn in between went to the drawable of the old size, so the frame after one is drawn.
+    uint32_t resizes = 0;
     uint8_t pressed_keys[kKeyCount] = {};
     bool pointer_inside = false, allow_auto_play = true;
     int32_t glass_left = 0, glass_right = 0, glass_top = 0, glass_bottom = 0;

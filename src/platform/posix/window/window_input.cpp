@@ -173,6 +173,7 @@ void WindowManager::app_command(int32_t command) {
 }
 
 void WindowManager::resized(int32_t width, int32_t height) {
+    ++resizes;
     client_width = width;
     client_height = height;
     broadcast_resize(width, height);

@@ -114,8 +114,6 @@ TEST_F(FrameWatchTest, EachKindOfChangeDrawsOneFrameAndTheSceneAtRestDrawsNone) 
             {"another picture", [&] { label->base.mesh_components[0]->material.texture0.TEXTURE = &other_picture; }},
             {"the picture's texels uploaded", [&] { renderer.update_texture(&other_picture, 0, 0, 4, 4, nullptr); }},
             {"the clear colour", [&] { renderer.set_clear_color(0x102030FF); }},
-            {"the window resized", [&] { window_state += 1ull << 32; }},
-            {"the window exposed", [&] { window_state += 1; }},
             {"moved out of the viewport", [&] { panel->position.x = 5000; }},
     };
 
@@ -215,18 +213,20 @@ TEST_F(FrameWatchTest, AtRestOnlyWhatHappenedOrTheRestIntervalBringsTheChangeToT
     struct Case {
         const char* what;
         std::function<void()> happen;
+        int drawn_frames;
     };
     const Case cases[] = {
-            {"an event delivered", [&] { activity.deliveries += 1; }},
-            {"a tween running", [&] { activity.tweens = true; }},
-            {"a texture uploaded", [&] { renderer.update_texture(nullptr, 0, 0, 0, 0, nullptr); }},
-            {"the window exposed", [&] { window_state += 1; }},
+            {"an event delivered", [&] { activity.deliveries += 1; }, 1},
+            {"a tween running", [&] { activity.tweens = true; }, 1},
+            {"a texture uploaded", [&] { renderer.update_texture(nullptr, 0, 0, 0, 0, nullptr); }, 1},
+            {"the window exposed", [&] { window_state += 1; }, FrameWatch::kStartFrames},
     };
     for (const Case& c : cases) {
         card->position.x += 1;
         c.happen();
         EXPECT_TRUE(resting_frame()) << c.what << ": drawn at once";
         activity.tweens = false;
+        for (int i = 1; i < c.drawn_frames; ++i) EXPECT_TRUE(resting_frame()) << c.what << ", frame " << i;
         for (int i = 0; i < FrameWatch::kRestFrames; ++i) ASSERT_FALSE(resting_frame()) << c.what;
     }
 
@@ -237,16 +237,32 @@ TEST_F(FrameWatchTest, AtRestOnlyWhatHappenedOrTheRestIntervalBringsTheChangeToT
     EXPECT_LE(frames * 16, FrameWatch::kRestWatchMs) << "drawn within the rest interval";
 }
 
-TEST_F(FrameWatchTest, AFrameThatWasNotPresentedAndTheFramesOfANewStartAreDrawn) {
+TEST_F(FrameWatchTest, AFrameThatWasNotPresentedAndTheFramesOfANewStartOrAWindowChangeAreDrawn) {
     make_2d(nullptr, 0, 0);
     ASSERT_TRUE(frame());
     EXPECT_FALSE(frame());
     watch.forget();  // presenting failed: what the window shows is unknown
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame());
-    watch.restart();  // a window just shown may not have taken the first frames presented to it
-    for (int i = 0; i < FrameWatch::kStartFrames; ++i) EXPECT_TRUE(frame()) << "start frame " << i;
-    EXPECT_FALSE(frame());
+
+    struct Case {
+        const char* start;
+        std::function<void()> apply;
+    };
+    // A window just shown may not have taken the first frames presented to it, nor one that just
+    // took another size (its drawable follows a frame or more later) or was exposed.
+    const Case cases[] = {
+            {"a new start", [&] { watch.restart(); }},
+            {"the window resized", [&] { window_state += 1ull << 32; }},
+            {"the window resized again to the same size", [&] { window_state += 1ull << 16; }},
+            {"the window exposed", [&] { window_state += 1; }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        for (int i = 0; i < FrameWatch::kStartFrames; ++i) EXPECT_TRUE(frame()) << c.start << ", frame " << i;
+        EXPECT_FALSE(frame()) << c.start;
+        EXPECT_FALSE(frame()) << c.start;
+    }
 }
 
 TEST_F(FrameWatchTest, ThePassesSeeTheStandInAndTheDeviceStaysReachable) {
