@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "support/values/map_support.h"
@@ -40,4 +41,6 @@ public:
 private:
     std::u16string path_;
     MAP* result_ = nullptr;
+    // The entry stored last, where the next one is looked for first.
+    std::optional<StrSlotMap::iterator> last_;
 };
