@@ -38,6 +38,11 @@ void JsonFlatMap::append_member(const char* name, size_t length) {
         path_ += utf8_string_to_wide(std::string(name, length));
 }
 
+void JsonFlatMap::append_member(const char16_t* name, size_t length) {
+    if (!path_.empty()) path_ += u'.';
+    path_.append(name, length);
+}
+
 void JsonFlatMap::store(VAR* v) {
     MAP* m = map_ensure(&result_, TYPE_VAR);
     StrSlotMap& tree = *m->str_map;
