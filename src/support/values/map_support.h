@@ -27,7 +27,9 @@ struct KSTR_LT {
 };
 
 using IntSlotMap = GcMap<int32_t, int64_t, I64_LT>;
-using StrSlotMap = GcMap<string*, int64_t, KSTR_LT>;  // the keys are owned by the map
+// The keys belong to the map: copied when an entry is made, never changed nor given back, so one
+// key string may serve several maps whose builder keeps it unchanged (the rows of a query).
+using StrSlotMap = GcMap<string*, int64_t, KSTR_LT>;
 
 // The map record, a scanned collected block. Both trees are collected blocks too, as are their nodes:
 // no finaliser, the collector reclaims a dropped map whole at its next collection.
