@@ -39,6 +39,10 @@ struct MAP {
     int32_t element_size;    // 0 unless value_elements
     IntSlotMap* int_map;
     StrSlotMap* str_map;
+    // The integer entry last reached, or a null node: an array is mostly walked index by index, so
+    // the next access is this entry or a neighbour, found without a search from the root. Entries
+    // are only taken out by clear, which forgets it.
+    IntSlotMap::iterator int_finger;
 };
 
 // Creates the record when *variable is null (element type, the value-element test through the
