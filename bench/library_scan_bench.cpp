@@ -11,7 +11,7 @@
 // and stat of every file: the least any rescan must do) and TagLib reading every file's tags and
 // length with an SQLite insert of each file's row (what a player built on those does for a first
 // scan). Every figure is the median of three rounds (a first scan starts each round from an empty
-// database). Goals: the first scan within 5x of the TagLib read and insert, the rescan within 10x of
+// database). Goals: the first scan within 3x of the TagLib read and insert, the rescan within 10x of
 // the plain walk, and both linear: the time per track at the largest size within 1.5x of the smallest.
 // Each scan must exit with 0 and leave one track row per file, else the row says what failed.
 #include <sqlite3.h>
@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double kScanGoalRatio = 5;     // of the TagLib read and insert
+constexpr double kScanGoalRatio = 3;     // of the TagLib read and insert
 constexpr double kRescanGoalRatio = 10;  // of the plain walk
 constexpr double kLinearGoal = 1.5;      // time per track, largest size over smallest
 constexpr int kRounds = 3;
