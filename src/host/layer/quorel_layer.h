@@ -38,6 +38,7 @@
 struct object;
 struct TIMER;
 class QuorelEvent;
+class QuorelKeyboardEvent;
 class ServiceManager;
 
 // Advances one 3D visual object by its velocity over the frame time in seconds. The visual objects
@@ -203,7 +204,7 @@ public:
     // included, pre-order), or of the whole tree for null, over the clock's last frame step.
     void update_3d_objects(object* obj);
     // Delivers every queued event in order, those posted during delivery included; an event whose
-    // target was deleted meanwhile is dropped.
+    // target was deleted meanwhile is dropped. A key goes to the focus holder of its delivery.
     void dispatch_events();
 
     // ---- Posting, one operation per kind (untargeted form first, then the _to form) ----
@@ -217,7 +218,8 @@ public:
     bool post_focus(object* target);
     bool post_focus_gain(object* target);
     bool post_focus_lost(object* target);
-    // Key kinds post twice: to the focus object when there is one, then untargeted.
+    // Key kinds post once; delivery hands them to the focus holder of that moment when there is one,
+    // then to the untargeted handlers.
     bool post_key_down(int32_t key, int32_t state);
     bool post_key_down_sink(int32_t key, int32_t state);
     bool post_key_press(int32_t character, int32_t state);
@@ -391,6 +393,8 @@ private:
     bool post_key(uint32_t kind, int32_t key, int32_t state);
     bool post_formatted(uint32_t kind, object* target, const char* format, va_list ap);
     void keep_alive_remove(QuorelEvent* event);
+    // The key to the focus holder of this moment (when there is a live one), then untargeted.
+    void deliver_key(QuorelKeyboardEvent* key);
     // The oldest queued event, taken out of the queue (now owned by the caller), or null when the
     // queue is empty. The queue is locked only for the removal, never during delivery.
     QuorelEvent* take_next_event();

@@ -12,6 +12,9 @@ import sqlite3
 import subprocess
 import sys
 import threading
+import time
+
+from PIL import ImageChops
 
 import ui_session
 from ui_session import wait_for
@@ -223,6 +226,15 @@ def track_ids(album):
     return [str(row[0]) for row in query(
         "SELECT [tracks].[id] FROM [tracks] JOIN [album] ON [tracks].[album_id] = [album].[id] "
         "WHERE [album].[title] = ? ORDER BY [tracks].[track_no]", (album,))]
+
+
+def still_but(s, masked):
+    """Two grabs of the window a moment apart are the same outside the boxes of masked (the parts
+    that move on their own)."""
+    first = ui_session.paint_masked(s.grab().convert("RGB"), masked)
+    time.sleep(0.5)
+    second = ui_session.paint_masked(s.grab().convert("RGB"), masked)
+    return ImageChops.difference(first, second).getbbox() is None
 
 
 def find_colour(picture, colour, tolerance=30):
