@@ -148,7 +148,7 @@ def artist_songs(s, watcher, engine):
     shown(s, WORDS.view_selected_playlist)
     s.move(*EMPTY_SPOT)
     s.screenshot("artist_songs")
-    s.match("artist_songs")
+    s.match("artist_songs", masked=[bar_moving(SCREEN)])
     ids = track_ids("Under_Score")
     artist_id = str(query("SELECT [artist_id] FROM [tracks] WHERE [id] = ?", (ids[1],))[0][0])
     play_row(s, watcher, engine, lambda index: s.click(*play_icon(index)), 1, ids[1], P.packet_key_artist_id, artist_id)
