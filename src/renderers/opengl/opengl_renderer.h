@@ -118,6 +118,9 @@ private:
     // Draws and empties the batch (nothing when empty or already drawing it).
     void draw_batch();
     void select_unit(int unit);
+    // Unit 3 multiplies by the vertex colour; a draw whose colours are all white and that is not
+    // lit leaves it off, which spares the software rasteriser a texture fetch per pixel.
+    void switch_closing_unit(bool on);
     void bind_texture_on(int unit, uint32_t name);
     void set_matrix_mode(uint32_t mode);
     void forget_device_caches();
@@ -159,6 +162,7 @@ private:
     int64_t bound_texture_[4] = {-1, -1, -1, -1};
     bool vertex_array_on_ = false, normal_array_on_ = false, color_array_on_ = false;
     bool texcoord_array_on_[4] = {false, false, false, false};
+    int closing_unit_on_ = -1;        // unit 3's texturing: 1 on, 0 off, -1 not known
     uint32_t matrix_mode_ = 0;
     Shader* bound_shader_ = nullptr;  // the shader of the last applied effect, or null
     MeshBatch batch_;
