@@ -1,5 +1,5 @@
-// The OpenGL renderer's gathering of small meshes: a grid of covers costs one draw call per run of
-// covers on one texture page instead of one per cover.
+// The OpenGL renderer's gathering of small meshes: a grid of covers or a list of tiles with their
+// captions costs one draw call per kind of mesh instead of one per mesh.
 #include "renderers/opengl/opengl_renderer.h"
 #include "support/geometry/visual_matrix.h"
 
@@ -9,17 +9,19 @@ int32_t OpenGLRenderer::draw_mesh(const RenderMatrix& projection, const RenderMa
         draw_batch();
         return NullRenderer::draw_mesh(projection, view, world, tint, blend_mode, component);
     }
-    if (!batch_.matches(projection, view, tint, blend_mode, component)) draw_batch();
-    batch_.add(projection, view, world, tint, blend_mode, component);
+    if (batches_.add(projection, view, world, tint, blend_mode, component)) return 0;
+    draw_batch();
+    batches_.add(projection, view, world, tint, blend_mode, component);
     return 0;
 }
 
 void OpenGLRenderer::draw_batch() {
-    if (batch_.empty() || drawing_batch_) return;
+    if (batches_.empty() || drawing_batch_) return;
     drawing_batch_ = true;
-    NullRenderer::draw_mesh(batch_.projection(), batch_.view(), mat4_identity(), batch_.tint(), batch_.blend_mode(),
-                            batch_.combined());
-    batch_.clear();
+    batches_.drain([this](MeshBatch& batch) {
+        NullRenderer::draw_mesh(batch.projection(), batch.view(), mat4_identity(), batch.tint(), batch.blend_mode(),
+                                batch.combined());
+    });
     drawing_batch_ = false;
 }
 
