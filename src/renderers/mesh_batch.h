@@ -24,9 +24,10 @@
 struct FlatBox {
     float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
 
-    // Touching boxes meet: a shared edge may round onto one row of pixels.
+    // Boxes that only touch do not meet: a pixel centre on the line between two filled shapes falls
+    // to one side only (the rasteriser's edge rule), and lines carry their smoothed edge in the box.
     bool meets(const FlatBox& other) const {
-        return min_x <= other.max_x && other.min_x <= max_x && min_y <= other.max_y && other.min_y <= max_y;
+        return min_x < other.max_x && other.min_x < max_x && min_y < other.max_y && other.min_y < max_y;
     }
 };
 

@@ -11,8 +11,10 @@
 
 namespace {
 
-// The material colour of each kind of mesh: 't'ile, 'c'aption, 'h'eader.
-uint32_t colour_of(char kind) { return kind == 't' ? 0x26262CFF : kind == 'c' ? 0xFFFFFFFF : 0x3A3A44FF; }
+// The material colour of each kind of mesh: 't'ile, 'c'aption, 'h'eader, 'l'ine.
+uint32_t colour_of(char kind) {
+    return kind == 't' ? 0x26262CFF : kind == 'c' ? 0xFFFFFFFF : kind == 'l' ? 0x000000FF : 0x3A3A44FF;
+}
 
 // A 2 x 2 square of four vertices at the origin, in its kind's material.
 struct Square {
@@ -22,6 +24,14 @@ struct Square {
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         for (int i = 0; i < 4; ++i) c.vertices[i].position = corners[i];
         for (int i = 0; i < 6; ++i) c.indices[i] = indices[i];
+        // An outline: the square's four sides as a line list.
+        if (kind == 'l') {
+            const uint16_t sides[8] = {0, 1, 1, 2, 2, 3, 3, 0};
+            mesh_component_destroy(&c);
+            EXPECT_TRUE(mesh_component_construct(&c, 1, 4, 8));
+            for (int i = 0; i < 4; ++i) c.vertices[i].position = corners[i];
+            for (int i = 0; i < 8; ++i) c.indices[i] = sides[i];
+        }
         c.material.lighting = false;
         c.material.diffuse = colour_of(kind);
     }
@@ -41,7 +51,7 @@ std::string batches_of(MeshBatchQueue& queue) {
         if (i) out += '|';
         MeshBatch& b = queue.batch(i);
         char kind = 'h';
-        for (char k : {'t', 'c'})
+        for (char k : {'t', 'c', 'l'})
             if (b.combined().material.diffuse == colour_of(k)) kind = k;
         for (const FlatBox& box : b.boxes()) out += kind + std::to_string(static_cast<int>(box.min_x));
     }
@@ -64,8 +74,11 @@ TEST(MeshBatchQueue, AMeshPassesOverOnlyTheBatchesItDoesNotMeet) {
          "t0t10|c0c10"},
         // The second tile covers the first caption: it must stay after it.
         {"a tile over an earlier caption", ortho, {{'t', 0, 0}, {'c', 0, 0}, {'t', 1, 1}}, "t0|c0|t1"},
-        // Edges that touch may share a row of pixels.
-        {"touching boxes meet", ortho, {{'t', 0, 0}, {'c', 2, 0}, {'t', 2, 2}}, "t0|c2|t2"},
+        // Filled shapes that only touch share no pixel: a shadow reaching the next row's top.
+        {"touching boxes do not meet", ortho, {{'t', 0, 0}, {'c', 2, 0}, {'t', 2, 2}}, "t0t2|c2"},
+        // A line's box reaches 4 units past its ends: the second outline meets the caption beside
+        // it, one unit away, and stays after it.
+        {"a line's box takes in its smoothed edge", ortho, {{'l', 0, 0}, {'c', 3, 0}, {'l', 6, 0}}, "l-4|c3|l2"},
         // Passing over needs every later batch clear, not just the last one.
         {"a meeting batch further back stops the search", ortho,
          {{'t', 0, 0}, {'c', 20, 0}, {'h', 40, 0}, {'t', 20, 0}}, "t0|c20|h40|t20"},
