@@ -98,18 +98,74 @@ struct Row {
 
 std::vector<Row> lay_out_rows(const CardGrid& grid, int columns) {
     std::vector<Row> rows;
+    const int run = grid.header_every > 0 ? grid.header_every : grid.entries;
     for (int i = 0; i < grid.entries;) {
-        if (i % grid.header_every == 0) rows.push_back({true, i + 1, 1});
-        const int run_end = std::min(grid.entries, (i / grid.header_every + 1) * grid.header_every);
+        if (grid.header_every > 0 && i % grid.header_every == 0) rows.push_back({true, i + 1, 1});
+        const int run_end = std::min(grid.entries, (i / run + 1) * run);
         for (; i < run_end; i += columns) rows.push_back({false, i + 1, std::min(columns, run_end - i)});
         i = run_end;
     }
     return rows;
 }
 
+// A texture of the cover's size standing for the picture every card shares: a gradient.
+unsigned make_cover(int pixels) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(pixels) * pixels * 4);
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x) {
+            unsigned char* p = &rgba[(static_cast<size_t>(y) * pixels + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 255 / pixels);
+            p[1] = static_cast<unsigned char>(y * 255 / pixels);
+            p[2] = 0x80;
+            p[3] = 0xff;
+        }
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels, pixels, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return texture;
+}
+
+void set_colour(unsigned rgba) {
+    glColor4ub(static_cast<GLubyte>(rgba >> 24), static_cast<GLubyte>(rgba >> 16), static_cast<GLubyte>(rgba >> 8),
+               static_cast<GLubyte>(rgba));
+}
+
+void draw_plain(const std::vector<float>& quads, unsigned colour) {
+    if (quads.empty()) return;
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    set_colour(colour);
+    glVertexPointer(2, GL_FLOAT, 0, quads.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size() / 2));
+}
+
+void draw_textured(const std::vector<float>& quads, unsigned texture, unsigned colour) {
+    if (quads.empty()) return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    set_colour(colour);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), quads.data());
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), quads.data() + 2);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size() / 4));
+}
+
 void add_quad(std::vector<float>& v, float x0, float y0, float x1, float y1) {
     const float q[] = {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1};
     v.insert(v.end(), q, q + 12);
+}
+
+void add_outline(std::vector<float>& v, float x0, float y0, float x1, float y1) {
+    const float q[] = {x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1, x0, y0};
+    v.insert(v.end(), q, q + 16);
+}
+
+void add_textured_quad(std::vector<float>& v, float x0, float y0, float x1, float y1) {
+    const float q[] = {x0, y0, 0, 0, x1, y0, 1, 0, x1, y1, 1, 1, x0, y0, 0, 0, x1, y1, 1, 1, x0, y1, 0, 1};
+    v.insert(v.end(), q, q + 24);
 }
 
 void add_text(std::vector<float>& v, const Atlas& atlas, const char* text, float x, float baseline) {
@@ -136,10 +192,15 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
     if (!context) return run;
     Atlas atlas;
     if (!make_atlas(grid, &atlas, &run.failure)) return run;
-    const int columns = std::max(1, (grid.width + grid.spacing) / (grid.card_width + grid.spacing));
+    const int inner = grid.width - grid.left - grid.right;
+    const int columns = grid.columns > 0 ? grid.columns
+                                         : std::max(1, (inner + grid.spacing) / (grid.card_width + grid.spacing));
+    const int card_width = grid.columns > 0 ? (inner - (columns - 1) * grid.spacing) / columns : grid.card_width;
+    const int card_height = grid.card_height > 0 ? grid.card_height : card_width;
     const std::vector<Row> rows = lay_out_rows(grid, columns);
-    const int pitch = grid.card_height + grid.spacing;
-    const int content = static_cast<int>(rows.size()) * pitch;
+    const int pitch = card_height + grid.spacing;
+    const int content = grid.top + static_cast<int>(rows.size()) * pitch;
+    const unsigned cover = grid.cover_pixels > 0 ? make_cover(grid.cover_pixels) : 0;
     glViewport(0, 0, grid.width, grid.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -148,10 +209,12 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
     glLoadIdentity();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glClearColor(0, 0, 0, 1);
     glEnableClientState(GL_VERTEX_ARRAY);
-    std::vector<float> tiles, glyphs;
-    char caption[32];
+    std::vector<float> tiles, outlines, covers, labels, glyphs;
+    glLineWidth(1);
+    char caption[64];
     int top = 0, step = grid.drag_step;
     const double cpu_start = process_cpu_ms();
     const auto wall_start = std::chrono::steady_clock::now();
@@ -164,39 +227,57 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
         if (top + grid.height + step > content || top + step < 0) step = -step;
         top += step;
         tiles.clear();
+        outlines.clear();
+        covers.clear();
+        labels.clear();
         glyphs.clear();
         int cards = 0;
-        for (int r = top / pitch; r < static_cast<int>(rows.size()) && r * pitch - top < grid.height; ++r) {
-            const float y = static_cast<float>(r * pitch - top);
+        const int first_row = std::max(0, (top - grid.top) / pitch);
+        for (int r = first_row; r < static_cast<int>(rows.size()) && grid.top + r * pitch - top < grid.height; ++r) {
+            const float y = static_cast<float>(grid.top + r * pitch - top);
             const Row& row = rows[r];
             for (int c = 0; c < row.count; ++c, ++cards) {
-                const float x = static_cast<float>(c * (grid.card_width + grid.spacing));
-                const float w = row.header ? static_cast<float>(grid.width) : static_cast<float>(grid.card_width);
-                add_quad(tiles, x, y, x + w, y + static_cast<float>(grid.card_height));
-                std::snprintf(caption, sizeof caption, row.header ? "Tracks %d" : "Track %d", row.first + c);
-                add_text(glyphs, atlas, caption, x + static_cast<float>(grid.text_x),
-                         y + static_cast<float>(grid.text_y + atlas.ascent));
+                const float x = static_cast<float>(grid.left + c * (card_width + grid.spacing));
+                const float w = row.header ? static_cast<float>(inner) : static_cast<float>(card_width);
+                const float h = static_cast<float>(card_height);
+                const float tile_bottom = y + h + static_cast<float>(row.header ? 0 : grid.tile_extra_height);
+                add_quad(tiles, x, y, x + w, tile_bottom);
+                if (grid.outline_colour) add_outline(outlines, x, y, x + w, tile_bottom);
+                if (row.header) {
+                    std::snprintf(caption, sizeof caption, grid.header_format.c_str(), row.first);
+                    add_text(glyphs, atlas, caption, x + static_cast<float>(grid.texts[0].x),
+                             y + static_cast<float>(grid.texts[0].y + atlas.ascent));
+                    continue;
+                }
+                if (cover) add_textured_quad(covers, x, y, x + w, y + h);
+                if (grid.label_height > 0) add_quad(labels, x, y + h - static_cast<float>(grid.label_height), x + w, y + h);
+                for (const CardText& line : grid.texts) {
+                    std::snprintf(caption, sizeof caption, line.format.c_str(), row.first + c);
+                    const int line_top = line.y >= 0 ? line.y : card_height + line.y;
+                    add_text(glyphs, atlas, caption, x + static_cast<float>(line.x),
+                             y + static_cast<float>(line_top + atlas.ascent));
+                }
             }
         }
         run.most_cards = std::max(run.most_cards, cards);
         glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_TEXTURE_2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glColor4ub(0x26, 0x26, 0x2c, 0xff);
-        glVertexPointer(2, GL_FLOAT, 0, tiles.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tiles.size() / 2));
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, atlas.texture);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glColor4ub(0xe0, 0xe0, 0xe0, 0xff);
-        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), glyphs.data());
-        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), glyphs.data() + 2);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(glyphs.size() / 4));
+        draw_plain(tiles, grid.tile_colour);
+        if (!outlines.empty()) {
+            glEnable(GL_LINE_SMOOTH);
+            set_colour(grid.outline_colour);
+            glVertexPointer(2, GL_FLOAT, 0, outlines.data());
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(outlines.size() / 2));
+            glDisable(GL_LINE_SMOOTH);
+        }
+        draw_textured(covers, cover, 0xffffffff);
+        draw_plain(labels, grid.label_colour);
+        draw_textured(glyphs, atlas.texture, 0xe0e0e0ff);
         context->swap_buffers();
         ++run.frames;
     }
     run.cpu_ms = process_cpu_ms() - cpu_start;
     glDeleteTextures(1, &atlas.texture);
+    if (cover) glDeleteTextures(1, &cover);
     run.ok = run.frames > 0;
     return run;
 }
