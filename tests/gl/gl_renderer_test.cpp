@@ -261,6 +261,32 @@ TEST_F(GlRenderer, TheLayerDrawsVisualObjectsWithTheirCalculatedTint) {
     renderer->end_frame();
 }
 
+// A faded-out picture under normal blending is left out; without blending, or while a clip shape
+// is written into the stencil buffer, the same draw still counts.
+TEST_F(GlRenderer, ADrawWithoutAlphaIsLeftOutOnlyWhereItChangesNothing) {
+    mesh_component faded = make_quad(0, 0, 32, 64, 0xFF0000FF);
+    mesh_component red = make_quad(0, 0, 64, 64, 0xFF0000FF);
+    renderer->begin_frame();
+    draw(0xFFFFFF00, 1, faded);
+    EXPECT_EQ(renderer->primitive_count, 0) << "normal blending of alpha 0 changes no pixel";
+    faded.material.diffuse = 0xCCCCCC00;
+    draw(0xFFFFFFFF, 1, faded);
+    EXPECT_EQ(renderer->primitive_count, 0) << "nor does a diffuse colour of alpha 0";
+    draw(0xFFFFFF00, 0, faded);
+    glFinish();
+    EXPECT_EQ(renderer->primitive_count, 2) << "without blending the colour is written";
+    EXPECT_EQ(rgb_at(10, 10), 0xCC0000u);
+    renderer->set_stencil_mode(1);
+    draw(0xFFFFFF00, 1, faded);
+    renderer->set_stencil_mode(2);
+    draw(0xFFFFFFFF, 1, red);
+    renderer->set_stencil_mode(0);
+    glFinish();
+    EXPECT_EQ(rgb_at(10, 10), 0xFF0000u) << "the transparent clip shape wrote the stencil";
+    EXPECT_EQ(rgb_at(50, 10), 0x0000FFu) << "outside it nothing is drawn";
+    renderer->end_frame();
+}
+
 TEST_F(GlRenderer, StencilClippingKeepsDrawingInsideTheClipShape) {
     auto* clip = reinterpret_cast<visobj_2d*>(make_object(TYPE_VISOBJ_2D, nullptr, sizeof(visobj_2d)));
     C1__v__PZ9visobj_2d(clip);

@@ -257,6 +257,7 @@ int32_t OpenGLRenderer::set_color_mask(int32_t mask) {
 int32_t OpenGLRenderer::set_stencil_mode(int32_t mode) {
     draw_batch();
     if (!context_ok_) return 0;
+    stencil_mode_ = mode;
     switch (mode) {
     case 0:
         glDisable(GL_STENCIL_TEST);

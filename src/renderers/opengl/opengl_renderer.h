@@ -51,7 +51,8 @@ public:
     int32_t end_frame() override;
     // Byte swap: the colour's bytes lie R, G, B, A in memory.
     uint32_t to_device_color(uint32_t color) override;
-    // While gathering, small unlit meshes that share all state but their world are gathered
+    // A draw that changes no pixel (changes_no_pixel) is left out. While gathering, small unlit
+    // meshes that share all state but their world are gathered
     // (MeshBatchQueue: a mesh may join a batch opened before a draw it does not meet) and drawn as
     // one per batch when anything else happens: a draw that cannot be gathered, a state change, a
     // texture or device operation, a flush or the end of gathering. Others are drawn at once.
@@ -115,6 +116,11 @@ protected:
     void before_state_change() override;
 
 private:
+    // Whether the draw leaves every pixel and stencil value as it is and no later draw could see
+    // its depth: normal blending of a colour whose alpha is 0 throughout, writing no depth or lying
+    // on the 2D plane.
+    bool changes_no_pixel(const RenderMatrix& projection, const RenderMatrix& view, const RenderMatrix& world,
+                          uint32_t tint, int32_t blend_mode, const mesh_component& component) const;
     // Draws and empties the open batches in their order (nothing when none or already drawing them).
     void draw_batch();
     void select_unit(int unit);
@@ -170,6 +176,7 @@ private:
     bool texcoord_array_on_[4] = {false, false, false, false};
     int closing_unit_on_ = -1;        // unit 3's texturing: 1 on, 0 off, -1 not known
     int first_unit_on_ = -1;          // unit 0's texturing, as closing_unit_on_
+    int32_t stencil_mode_ = 0;        // as set_stencil_mode last set it
     uint32_t matrix_mode_ = 0;
     Shader* bound_shader_ = nullptr;  // the shader of the last applied effect, or null
     MeshBatchQueue batches_;
