@@ -108,8 +108,8 @@ std::vector<Row> lay_out_rows(const CardGrid& grid, int columns) {
     return rows;
 }
 
-// A texture of the cover's size standing for the picture every card shares: a gradient.
-unsigned make_cover(int pixels) {
+// A texture standing for the picture every card shares: a gradient.
+unsigned make_picture(int pixels) {
     std::vector<unsigned char> rgba(static_cast<size_t>(pixels) * pixels * 4);
     for (int y = 0; y < pixels; ++y)
         for (int x = 0; x < pixels; ++x) {
@@ -200,7 +200,7 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
     const std::vector<Row> rows = lay_out_rows(grid, columns);
     const int pitch = card_height + grid.spacing;
     const int content = grid.top + static_cast<int>(rows.size()) * pitch;
-    const unsigned cover = grid.cover_pixels > 0 ? make_cover(grid.cover_pixels) : 0;
+    const unsigned picture = grid.picture_pixels > 0 ? make_picture(grid.picture_pixels) : 0;
     glViewport(0, 0, grid.width, grid.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -212,7 +212,7 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glClearColor(0, 0, 0, 1);
     glEnableClientState(GL_VERTEX_ARRAY);
-    std::vector<float> tiles, outlines, covers, labels, glyphs;
+    std::vector<float> tiles, outlines, pictures, labels, glyphs;
     glLineWidth(1);
     char caption[64];
     int top = 0, step = grid.drag_step;
@@ -228,7 +228,7 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
         top += step;
         tiles.clear();
         outlines.clear();
-        covers.clear();
+        pictures.clear();
         labels.clear();
         glyphs.clear();
         int cards = 0;
@@ -241,7 +241,7 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
                 const float w = row.header ? static_cast<float>(inner) : static_cast<float>(card_width);
                 const float h = static_cast<float>(card_height);
                 const float tile_bottom = y + h + static_cast<float>(row.header ? 0 : grid.tile_extra_height);
-                add_quad(tiles, x, y, x + w, tile_bottom);
+                if (grid.tile_colour) add_quad(tiles, x, y, x + w, tile_bottom);
                 if (grid.outline_colour) add_outline(outlines, x, y, x + w, tile_bottom);
                 if (row.header) {
                     std::snprintf(caption, sizeof caption, grid.header_format.c_str(), row.first);
@@ -249,7 +249,7 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
                              y + static_cast<float>(grid.texts[0].y + atlas.ascent));
                     continue;
                 }
-                if (cover) add_textured_quad(covers, x, y, x + w, y + h);
+                if (picture) add_textured_quad(pictures, x, y, x + w, tile_bottom);
                 if (grid.label_height > 0) add_quad(labels, x, y + h - static_cast<float>(grid.label_height), x + w, y + h);
                 for (const CardText& line : grid.texts) {
                     std::snprintf(caption, sizeof caption, line.format.c_str(), row.first + c);
@@ -269,7 +269,7 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
             glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(outlines.size() / 2));
             glDisable(GL_LINE_SMOOTH);
         }
-        draw_textured(covers, cover, 0xffffffff);
+        draw_textured(pictures, picture, 0xffffffff);
         draw_plain(labels, grid.label_colour);
         draw_textured(glyphs, atlas.texture, 0xe0e0e0ff);
         context->swap_buffers();
@@ -277,7 +277,7 @@ CardGridRun run_plain_gl_cards(const CardGrid& grid) {
     }
     run.cpu_ms = process_cpu_ms() - cpu_start;
     glDeleteTextures(1, &atlas.texture);
-    if (cover) glDeleteTextures(1, &cover);
+    if (picture) glDeleteTextures(1, &picture);
     run.ok = run.frames > 0;
     return run;
 }

@@ -1,7 +1,7 @@
 // What a program would write by hand to scroll a grid of cards with OpenGL: the cards a list screen
 // shows (a filled tile with its caption lines, a header row every so many entries) or an album grid
-// shows (a cover, a translucent label and two lines on it) laid out in columns across the window,
-// the visible ones turned each frame into one vertex array per kind (tiles, covers, labels and glyph
+// shows (a picture, a translucent label and two lines on it) laid out in columns across the window,
+// the visible ones turned each frame into one vertex array per kind (tiles, pictures, labels and glyph
 // quads from a FreeType atlas), each drawn with one glDrawArrays, and the buffers swapped. The
 // grid benchmarks run it in their own process, in a window of the same size and surface format as the
 // runtime's, beside the runtime drawing the same grid.
@@ -33,10 +33,10 @@ struct CardGrid {
     int card_width = 212;
     int card_height = 44;         // 0: square cards
     int spacing = 6;
-    unsigned tile_colour = 0x26262cff;  // 0xRRGGBBAA, the filled tile under each card
-    int tile_extra_height = 0;    // the tile's reach below the card (a shadow)
+    unsigned tile_colour = 0x26262cff;  // 0xRRGGBBAA, the filled tile under each card; 0 none
+    int tile_extra_height = 0;    // the reach of the tile and the picture below the card (a shadow)
     unsigned outline_colour = 0;  // 0xRRGGBBAA of a smoothed one-pixel line around each tile; 0 none
-    int cover_pixels = 0;         // >0: a cover over the card's square from a texture of this size
+    int picture_pixels = 0;       // >0: a picture (a shadow, a cover) over the card from a texture of this size
     int label_height = 0;         // >0: a translucent strip of this height along the card's bottom
     unsigned label_colour = 0x00000099;
     std::vector<CardText> texts = {CardText{}};

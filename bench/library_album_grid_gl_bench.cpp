@@ -3,8 +3,9 @@
 //                   library_album_grid_bench over 10,000 albums) and runs it with the OpenGL renderer
 //                   in a window filling a 1920 x 1080 desktop, then, in this process, a plain OpenGL
 //                   loop drawing the same cards in a window of the same size (gl_cards_peer.h: six
-//                   square cards a row under the view's top panel, each a shadow, the shared cover, a
-//                   translucent label and the album's title and artist on it). The program scrolls
+//                   square cards a row under the view's top panel, each a picture as large as the
+//                   card's shadow, a translucent label and the album's title and artist on it: what
+//                   the program draws of a card whose album has no cover). The program scrolls
 //                   for 10 s as in library_album_grid_bench, the plain loop as a steady drag of the
 //                   same step. Both draw through Mesa on a virtual X server the bench starts itself.
 //                   Prints the frames and processor time per frame (the whole process, Mesa's
@@ -41,9 +42,9 @@ bench::CardGrid album_cards() {
     grid.top = 120;
     grid.spacing = 5;
     grid.card_height = 0;
-    grid.tile_colour = 0x00000060;
+    grid.tile_colour = 0;
     grid.tile_extra_height = 5;
-    grid.cover_pixels = 256;
+    grid.picture_pixels = 256;
     grid.label_height = 54;
     grid.texts = {{5, -45, "Album %d"}, {5, -20, "Artist %d"}};
     grid.font_pixels = 16;
