@@ -130,7 +130,6 @@ void OpenGLRenderer::forget_device_caches() {
     for (int64_t& bound : bound_texture_) bound = -1;
     vertex_array_on_ = normal_array_on_ = color_array_on_ = false;
     closing_unit_on_ = -1;
-    first_unit_on_ = -1;
     for (bool& on : texcoord_array_on_) on = false;
     // Unknown client state: switch every array off so the cached "off" is true.
     if (context_ok_) {
@@ -152,14 +151,6 @@ void OpenGLRenderer::switch_closing_unit(bool on) {
     if (on) glEnable(GL_TEXTURE_2D);
     else glDisable(GL_TEXTURE_2D);
     closing_unit_on_ = on ? 1 : 0;
-}
-
-void OpenGLRenderer::switch_first_unit(bool on) {
-    if (first_unit_on_ == (on ? 1 : 0)) return;
-    select_unit(0);
-    if (on) glEnable(GL_TEXTURE_2D);
-    else glDisable(GL_TEXTURE_2D);
-    first_unit_on_ = on ? 1 : 0;
 }
 
 void OpenGLRenderer::select_unit(int unit) {

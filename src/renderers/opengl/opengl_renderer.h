@@ -127,10 +127,6 @@ private:
     // Unit 3 multiplies by the vertex colour; a draw whose colours are all white and that is not
     // lit leaves it off, which spares the software rasteriser a texture fetch per pixel.
     void switch_closing_unit(bool on);
-    // Unit 0 multiplies the constant colour by the layer-0 texture (white when there is none). A
-    // draw of one constant colour (white vertex colours, no texture) leaves it off and sends the
-    // constant as the vertex colour instead: no texture fetch a pixel at all.
-    void switch_first_unit(bool on);
     // The unit-0 constant: tint × material diffuse, as device fractions.
     void constant_colour(float out[4]) const;
     void bind_texture_on(int unit, uint32_t name);
@@ -175,7 +171,6 @@ private:
     bool vertex_array_on_ = false, normal_array_on_ = false, color_array_on_ = false;
     bool texcoord_array_on_[4] = {false, false, false, false};
     int closing_unit_on_ = -1;        // unit 3's texturing: 1 on, 0 off, -1 not known
-    int first_unit_on_ = -1;          // unit 0's texturing, as closing_unit_on_
     int32_t stencil_mode_ = 0;        // as set_stencil_mode last set it
     uint32_t matrix_mode_ = 0;
     Shader* bound_shader_ = nullptr;  // the shader of the last applied effect, or null

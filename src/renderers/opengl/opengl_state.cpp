@@ -55,13 +55,6 @@ bool colours_all_white(const mesh_component& component) {
     return true;
 }
 
-// Whether the material draws one constant colour (tint × diffuse) wherever its vertex colours are
-// all white: unlit, without texture or effect, the constant not replaced (additive colour).
-bool is_plain_colour(const material& m) {
-    return !m.lighting && !m.additive_color && !m.effect && texture_name_of(m.texture0) == 0 && !m.texture1.TEXTURE &&
-           !m.texture2.TEXTURE;
-}
-
 // Primitive kind and how many primitives n indices make; false for an unknown kind.
 bool primitive_of(int32_t kind, int32_t n, GLenum* mode, int32_t* count) {
     switch (kind) {
@@ -156,7 +149,8 @@ void OpenGLRenderer::apply_texture_layer(int layer) {
         uint32_t name = texture_name_of(t);
         if (layer == 0) {
             if (multitexture_) bind_texture_on(3, white_texture_);
-            switch_first_unit(true);
+            select_unit(0);
+            glEnable(GL_TEXTURE_2D);
             bind_texture_on(0, name ? name : white_texture_);
         } else {
             select_unit(layer);
@@ -416,21 +410,12 @@ int32_t OpenGLRenderer::draw_mesh_component(mesh_component& component) {
         else disable_texcoord_array(unit);
     }
     set_normal_array(stride, base + offsetof(vertex, normal));
-    // A buffer object holds the colours of its upload, which client memory may no longer show.
-    const bool white = base != nullptr && colours_all_white(component);
-    const bool plain = white && is_plain_colour(material_cache);
-    if (plain) disable_color_array();
-    else set_color_array(stride, base + offsetof(vertex, color));
+    set_color_array(stride, base + offsetof(vertex, color));
     if (multitexture_) glClientActiveTextureARB(GL_TEXTURE0_ARB);
 
     apply_state();
-    switch_first_unit(!plain);
-    switch_closing_unit(material_cache.lighting || !white);
-    if (plain) {
-        GLfloat colour[4];
-        constant_colour(colour);
-        glColor4fv(colour);
-    }
+    // A buffer object holds the colours of its upload, which client memory may no longer show.
+    switch_closing_unit(material_cache.lighting || base == nullptr || !colours_all_white(component));
     apply_effect_draw_state();
     // One pass by the material's render mode (fill or lines); the mode applied stays cached, so a
     // following component with another mode is seen as a change.
