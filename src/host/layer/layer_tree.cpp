@@ -74,6 +74,7 @@ void Layer::insert_after(Node* anchor, Node* node) {
 }
 
 void Layer::tree_add(object* parent, object* child) {
+    ++tree_changes_;
     // A deleted object never comes back into the tree (where it would be drawn, hit or timed).
     if (!child || object_is_deleted(child)) return;
     Node* old = node_of(child);
@@ -101,6 +102,7 @@ void Layer::forget_subtree(Node* node) {
 }
 
 void Layer::tree_remove(object* obj) {
+    ++tree_changes_;
     Node* node = node_of(obj);
     if (!node) return;
     forget_subtree(node);
@@ -156,6 +158,7 @@ object* Layer::tree_sibling_previous(object* obj) const {
 }
 
 void Layer::bring_forward(object* obj) {
+    ++tree_changes_;
     Node* n = node_of(obj);
     if (!n || !n->next || !n->next->obj) return;
     Node* neighbour = n->next;
@@ -164,6 +167,7 @@ void Layer::bring_forward(object* obj) {
 }
 
 void Layer::send_backward(object* obj) {
+    ++tree_changes_;
     Node* n = node_of(obj);
     if (!n || !n->previous || !n->previous->obj) return;
     Node* neighbour = n->previous;

@@ -19,14 +19,42 @@ void set_visobj_3d_integrator(Visobj3dIntegrator integrator) { g_integrator.stor
 void Layer::update_3d_objects(object* obj) {
     Visobj3dIntegrator integrate = g_integrator.load();
     if (!integrate) return;
-    GcVector<object*> walk;
-    if (obj) {
-        if (!in_tree(obj)) return;
-        walk.push_back(obj);
+    Node* top = obj ? node_of(obj) : &root_;
+    if (!top) return;
+    // The walk asks the registry once per run of one class. The whole tree, which mostly holds data
+    // objects and no 3D object at all, is walked again only after it changed: an object is attached
+    // before its construction sets its class, which is done before the next frame.
+    if (obj || moving_listed_at_ != tree_changes_) {
+        GcVector<object*> found;
+        int32_t last_type = 0;
+        bool known = false, last_3d = false;
+        auto visit = [&](object* o) {
+            if (!known || o->type != last_type) {
+                last_type = o->type;
+                last_3d = is_visobj_3d(last_type);
+                known = true;
+            }
+            if (last_3d) found.push_back(o);
+        };
+        auto walk = [&](auto& self, Node* node) -> void {
+            for (Node* c = node->first_child; c; c = c->next) {
+                if (c->obj) visit(c->obj);
+                self(self, c);
+            }
+        };
+        if (obj) visit(obj);
+        walk(walk, top);
+        if (obj) {
+            for (object* o : found) integrate(o, clock.delta);
+            return;
+        }
+        moving_.swap(found);
+        moving_listed_at_ = tree_changes_;
     }
-    GcVector<object*> below = children(obj);
-    walk.insert(walk.end(), below.begin(), below.end());
-    for (object* o : walk)
+    // Moved after the walk, which their motion cannot then disturb; a listed object deleted since
+    // (its class changed) is left alone.
+    const GcVector<object*> moving = moving_;
+    for (object* o : moving)
         if (is_visobj_3d(o->type)) integrate(o, clock.delta);
 }
 

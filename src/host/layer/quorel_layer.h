@@ -404,6 +404,11 @@ private:
     Node* begin_ = nullptr;
     Node* end_ = nullptr;
     NodeTable<Node> tree_nodes_;
+    // Counts the changes of the tree's membership and order: the whole-tree 3D update keeps its list
+    // of 3D objects until the tree changes (a frame's walk would meet every data object too).
+    uint64_t tree_changes_ = 0;
+    uint64_t moving_listed_at_ = ~uint64_t{0};
+    GcVector<object*> moving_;
 
     TweenList tweens_;
     GcVector<TIMER*> timers_;
