@@ -31,18 +31,37 @@ MarkupTag markup_read_tag(const std::u16string& text, int32_t pos);
 // "&gt;", "&quot;", "&apos;") decoded; *size is the number of markup units it occupies.
 char16_t markup_decode_char(const std::u16string& text, int32_t pos, int32_t* size);
 
+// The style objects the tags of one layout named, each looked up and interned once: neither the
+// object tree nor a style's values change while a text is laid out.
+struct MarkupStyles {
+    struct Named {
+        std::u16string name;
+        const style* object = nullptr;  // null: no style of that name
+        int32_t entry = -1;             // its style table index
+    };
+    std::vector<Named> named;
+};
+
 // Applies a tag to the style stack: the first style object of that name under root (the text
 // object) is pushed by an opening tag and popped by a closing one; an unknown name is logged at WARN
-// and ignored.
-void markup_apply_tag(object* root, const MarkupTag& tag);
+// and ignored. *styles remembers the names of the layout.
+void markup_apply_tag(object* root, const MarkupTag& tag, MarkupStyles* styles);
+
+// The style object of the name under root, as markup_apply_tag finds it.
+const style* markup_find_style(object* root, const std::u16string& name);
+
+// What a layout was made from (text_layout_is_current): recorded by the layout with the styles its
+// tags named, marked aligned by the alignment, freed with the layout.
+void text_layout_key_record(text_static_2d* self, const MarkupStyles& styles);
+void text_layout_key_mark_aligned(text_static_2d* self);
+void text_layout_key_free(text_static_2d* self);
 
 // The style stack and current style at some point of a layout.
 struct StyleState {
     std::vector<int32_t> stack;
-    StyleValues current;
     int32_t index = 0;
 };
-StyleState style_state_save();
+void style_state_save(StyleState* into);
 void style_state_restore(const StyleState& state);
 
 // The font manager's view of the current style, recomputed only when the current index changes.
@@ -50,6 +69,15 @@ const FontStyle& current_font_style();
 
 // The glyph of a character in the current style, and its scale; null when the style has none.
 const Glyph* text_glyph(int32_t code, float* scale);
+
+// The glyphs of one style table entry: a stretch of text in one style finds them once, not per
+// character. An entry stays valid for as long as the style table (for ever).
+struct StyleGlyphs;
+StyleGlyphs* text_style_glyphs(int32_t style_index);
+// The glyph of a character in the entry's style, as text_glyph answers it in that style.
+const Glyph* text_glyph_in(StyleGlyphs* glyphs, int32_t code, float* scale);
+// The font manager's view of the entry's style.
+const FontStyle& text_glyphs_font_style(const StyleGlyphs* glyphs);
 // A glyph by style table entry (the ellipsis's dots).
 const Glyph* text_glyph_of_entry(int32_t style_index, int32_t code, float* scale);
 
