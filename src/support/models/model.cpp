@@ -1,6 +1,7 @@
 // Model construction, clearing, adding components, cloning and un-welding.
 #include "support/models/model.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -88,8 +89,11 @@ mesh_component* Model::add_mesh_component(std::vector<vertex>& vertices, std::ve
 mesh_component* Model::adopt_mesh_component(TrackedArray<vertex>& vertices, TrackedArray<uint16_t>& indices,
                                             int32_t primitive_type) {
     if (vertices.size() > 65535 || indices.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
-    for (size_t i = 0; i < indices.size(); ++i)
-        if (indices[i] >= vertices.size()) return nullptr;
+    // The largest index against the count, in one pass without an early exit (a text's hundreds of
+    // thousands of indices are checked at every change).
+    uint16_t largest = 0;
+    for (size_t i = 0; i < indices.size(); ++i) largest = std::max(largest, indices[i]);
+    if (!indices.empty() && largest >= vertices.size()) return nullptr;
     auto component = std::make_unique<ModelComponent>();
     if (!mesh_component_construct(component.get(), primitive_type, 0, 0)) return nullptr;
     component->vertex_count = static_cast<int32_t>(vertices.size());
