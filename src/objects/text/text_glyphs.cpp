@@ -17,28 +17,6 @@
 
 namespace {
 
-// What the font manager answered for a code: its glyph (null: none) and scale.
-struct Answer {
-    const Glyph* glyph = nullptr;
-    float scale = 1;
-    bool asked = false;
-};
-
-// Codes below this are answered from a table, the rest from a map.
-constexpr int32_t kTableCodes = 0x300;
-
-}  // namespace
-
-// The font style of a style table entry and what the font manager answered for it.
-struct StyleGlyphs {
-    int32_t index = -1;
-    FontStyle style;
-    std::vector<Answer> low;  // by code, below kTableCodes; made at the first lookup
-    std::unordered_map<int32_t, Answer> high;
-};
-
-namespace {
-
 // The font styles of the table entries asked for so far, by index; a deque, so that an entry handed
 // out stays where it is as later ones are added.
 std::deque<StyleGlyphs>& font_styles() {
@@ -61,19 +39,18 @@ StyleGlyphs* text_style_glyphs(int32_t index) {
     return &entry;
 }
 
-const FontStyle& text_glyphs_font_style(const StyleGlyphs* glyphs) { return glyphs->style; }
 
-const Glyph* text_glyph_in(StyleGlyphs* entry, int32_t code, float* scale) {
+const Glyph* text_glyph_asking(StyleGlyphs* entry, int32_t code, float* scale) {
     if (!(entry->style.font_size > 0)) return nullptr;
-    Answer* answer = nullptr;
-    if (code >= 0 && code < kTableCodes) {
-        if (entry->low.empty()) entry->low.resize(kTableCodes);
+    GlyphAnswer* answer = nullptr;
+    if (code >= 0 && code < StyleGlyphs::kTableCodes) {
+        if (entry->low.empty()) entry->low.resize(StyleGlyphs::kTableCodes);
         answer = &entry->low[static_cast<size_t>(code)];
     } else {
         answer = &entry->high[code];
     }
     if (answer->asked) {
-        ++g_glyph_stats.remembered;
+        ++entry->remembered;
         *scale = answer->scale;
         return answer->glyph;
     }
@@ -98,7 +75,11 @@ constexpr MacronVowel kMacronVowels[] = {
 
 }  // namespace
 
-TextGlyphStats text_glyph_stats() { return g_glyph_stats; }
+TextGlyphStats text_glyph_stats() {
+    TextGlyphStats stats = g_glyph_stats;
+    for (const StyleGlyphs& entry : font_styles()) stats.remembered += entry.remembered;
+    return stats;
+}
 
 const FontStyle& current_font_style() { return text_style_glyphs(current_style_index())->style; }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/fonts/font_style.h"
@@ -70,14 +71,44 @@ const FontStyle& current_font_style();
 // The glyph of a character in the current style, and its scale; null when the style has none.
 const Glyph* text_glyph(int32_t code, float* scale);
 
-// The glyphs of one style table entry: a stretch of text in one style finds them once, not per
-// character. An entry stays valid for as long as the style table (for ever).
-struct StyleGlyphs;
+// What the font manager answered for a code in one style: its glyph (null: none) and scale.
+struct GlyphAnswer {
+    const Glyph* glyph = nullptr;
+    float scale = 1;
+    bool asked = false;
+};
+
+// The glyphs of one style table entry: its font style and the answers for it. A stretch of text in
+// one style finds them once, not per character; an entry stays where it is for as long as the style
+// table (for ever). The answers stay valid because cached glyphs never move nor go, and a character
+// no face has is remembered as such too: the faces a style can reach are loaded once and never
+// change, so asking again (and fontconfig with it) would answer the same.
+struct StyleGlyphs {
+    static constexpr int32_t kTableCodes = 0x300;  // codes below this are answered from a table
+    int32_t index = -1;
+    FontStyle style;
+    std::vector<GlyphAnswer> low;  // by code, below kTableCodes; made at the first lookup
+    std::unordered_map<int32_t, GlyphAnswer> high;
+    uint64_t remembered = 0;  // lookups answered from the answers (text_glyph_stats)
+};
 StyleGlyphs* text_style_glyphs(int32_t style_index);
-// The glyph of a character in the entry's style, as text_glyph answers it in that style.
-const Glyph* text_glyph_in(StyleGlyphs* glyphs, int32_t code, float* scale);
+// The lookup of a code not answered yet, or not in the table: asks the font manager once.
+const Glyph* text_glyph_asking(StyleGlyphs* glyphs, int32_t code, float* scale);
+// The glyph of a character in the entry's style, as text_glyph answers it in that style. Inline:
+// the layout asks once per character.
+inline const Glyph* text_glyph_in(StyleGlyphs* glyphs, int32_t code, float* scale) {
+    if (static_cast<uint32_t>(code) < static_cast<uint32_t>(StyleGlyphs::kTableCodes) && !glyphs->low.empty()) {
+        const GlyphAnswer& answer = glyphs->low[static_cast<size_t>(code)];
+        if (answer.asked) {
+            ++glyphs->remembered;
+            *scale = answer.scale;
+            return answer.glyph;
+        }
+    }
+    return text_glyph_asking(glyphs, code, scale);
+}
 // The font manager's view of the entry's style.
-const FontStyle& text_glyphs_font_style(const StyleGlyphs* glyphs);
+inline const FontStyle& text_glyphs_font_style(const StyleGlyphs* glyphs) { return glyphs->style; }
 // A glyph by style table entry (the ellipsis's dots).
 const Glyph* text_glyph_of_entry(int32_t style_index, int32_t code, float* scale);
 
