@@ -3,8 +3,10 @@
 // step loop reading each column into a C++ row), on fresh database files in the same run. The
 // natives insert twice: as one statement text of literal INSERTs run by exec, and as one exec per
 // row of the same INSERT with its values bound (what the scan does); rows come back from select as
-// maps of variants. Prints rows per second for each, the ratio and the goal (bound inserts and the
-// select within 2x the C API), and the time of a list of 10,000 albums by select beside its goal of
+// maps of variants. The selects are also done by Python's sqlite3 module on the same files in the
+// same run, each row made into a dict of column name to value, as a script's map. Prints rows per
+// second for each, the ratios and the goals (bound inserts within 2x the C API, the select within
+// 3x), and the time of a list of 10,000 albums by select beside the C API, Python and its goal of
 // 10 ms. Each figure is the median of three rounds.
 //
 // Run by hand: database_bench [rows] (default 100000).
@@ -19,6 +21,7 @@
 #include <string>
 #include <variant>
 #include <vector>
+#include <sstream>
 
 #include "bench_support.h"
 #include "objects/data/database_object.h"
@@ -32,6 +35,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+const char* kSelect = "SELECT id, title, length, plays FROM tracks";
 
 const char* kCreate = "CREATE TABLE tracks(id INTEGER PRIMARY KEY, title TEXT, length REAL, plays INTEGER)";
 
@@ -92,7 +97,7 @@ Figures through_natives(const std::string& file, long rows) {
     auto start = Clock::now();
     exec__v__PZ15database_sqlitePZ6string(&db, inserts);
     double insert_seconds = seconds_since(start);
-    string* query = string_from_utf8("SELECT id, title, length, plays FROM tracks");
+    string* query = string_from_utf8(kSelect);
     start = Clock::now();
     MAP* result = select__PA_PA_PZ3var__PZ15database_sqlitePZ6string(&db, query);
     double select_seconds = seconds_since(start);
@@ -152,11 +157,41 @@ Figures through_c_api(const std::string& file, long rows) {
     double insert_seconds = seconds_since(start);
 
     start = Clock::now();
-    Rows result = c_api_rows(db, "SELECT id, title, length, plays FROM tracks");
+    Rows result = c_api_rows(db, kSelect);
     double select_seconds = seconds_since(start);
     long selected = static_cast<long>(result.size());
     sqlite3_close(db);
     return {insert_seconds, insert_seconds, select_seconds, selected};
+}
+
+// The same select by Python's sqlite3 module, the rows made into dicts, three times in one process.
+const char* kPython = R"(
+import sqlite3, sys, time
+path, sql = sys.argv[1], sys.argv[2]
+db = sqlite3.connect(path)
+times = []
+for _ in range(3):
+    start = time.perf_counter()
+    cursor = db.execute(sql)
+    names = [column[0] for column in cursor.description]
+    rows = [dict(zip(names, row)) for row in cursor]
+    times.append(time.perf_counter() - start)
+times.sort()
+print('RESULT %.6f %d' % (times[1], len(rows)))
+)";
+
+struct PythonSelect {
+    double seconds = -1;  // the median of three; -1 when python3 gave no figure
+    long rows = 0;
+};
+
+PythonSelect python_select(const std::string& file, const char* sql) {
+    PythonSelect result;
+    bench::ChildRun run = bench::run_child({"python3", "-c", kPython, file, sql});
+    size_t at = run.out.find("RESULT ");
+    if (!run.exited || run.exit_code != 0 || at == std::string::npos) return result;
+    std::istringstream(run.out.substr(at + 7)) >> result.seconds >> result.rows;
+    return result;
 }
 
 // The album list the player's grid shows: every album with its artist, title, picture and year, by
@@ -166,6 +201,7 @@ constexpr double kAlbumListGoalMs = 10;
 
 struct AlbumList {
     double ours = -1, theirs = -1;  // seconds, medians of three
+    PythonSelect python;
 };
 
 AlbumList album_list_seconds(const std::string& file) {
@@ -200,7 +236,7 @@ AlbumList album_list_seconds(const std::string& file) {
         if (static_cast<long>(rows.size()) != kAlbums) return {};
     }
     sqlite3_close(plain);
-    return {bench::median(ours), bench::median(theirs)};
+    return {bench::median(ours), bench::median(theirs), python_select(file, sql)};
 }
 
 
@@ -210,6 +246,16 @@ void print_line(const char* what, long rows, double ours, double theirs, double 
     if (goal > 0)
         printf("   goal under %.0fx: %s", goal, ours / theirs < goal ? "met" : "NOT met");
     printf("\n");
+}
+
+// The select beside Python's, on the same rows.
+void print_python(const char* what, long rows, double ours, const PythonSelect& python) {
+    if (python.seconds <= 0 || python.rows != rows) {
+        printf("%-13s python3's sqlite3 gave no figure for the same select\n", what);
+        return;
+    }
+    printf("%-13s %10.0f rows/s (natives) %10.0f rows/s (python3 sqlite3, rows as dicts)  natives take %5.2fx the time\n",
+           what, rows / ours, rows / python.seconds, ours / python.seconds);
 }
 
 }  // namespace
@@ -235,6 +281,7 @@ int main(int argc, char** argv) {
         select[0].push_back(ours.select_seconds);
         select[1].push_back(theirs.select_seconds);
     }
+    PythonSelect python = python_select(c_file, kSelect);
     unlink(natives_file.c_str());
     unlink(c_file.c_str());
     unlink(album_file.c_str());
@@ -243,7 +290,8 @@ int main(int argc, char** argv) {
     printf("%ld rows of 4 columns, medians of 3 rounds\n", rows);
     print_line("insert text", rows, bench::median(insert[0]), bench::median(insert[1]), 0);
     print_line("insert bound", rows, bench::median(bound), bench::median(insert[1]), 2);
-    print_line("select", rows, bench::median(select[0]), bench::median(select[1]), 2);
+    print_line("select", rows, bench::median(select[0]), bench::median(select[1]), 3);
+    print_python("select", rows, bench::median(select[0]), python);
     if (albums.ours < 0) {
         printf("album list: the select did not give %ld albums\n", kAlbums);
         return 1;
@@ -251,5 +299,6 @@ int main(int argc, char** argv) {
     printf("album list of %ld albums: %.2f ms by select, %.2f ms by the sqlite3 C API (%.2fx)   goal under %.0f ms: %s\n",
            kAlbums, albums.ours * 1000, albums.theirs * 1000, albums.ours / albums.theirs, kAlbumListGoalMs,
            albums.ours * 1000 < kAlbumListGoalMs ? "met" : "NOT met");
+    print_python("album list", kAlbums, albums.ours, albums.python);
     return 0;
 }

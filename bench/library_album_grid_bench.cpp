@@ -6,9 +6,10 @@
 //                   loaded by date and the grid laid out) and over 10 s of scrolling through the
 //                   whole list. Prints the opening's processor time beside the peer a user would
 //                   otherwise pick, the same query and list of records done by a plain SQLite read
-//                   of the same database (median of five), and the mean processor time per frame and
-//                   the slowest step the program timed beside the goal that every frame of the
-//                   10,000-album grid scrolls in under 16 ms of processor time.
+//                   of the same database (median of five), the ratio of the two beside the goal
+//                   of 2x, and the mean processor time per frame and the slowest step the program
+//                   timed beside the goal that every frame of the 10,000-album grid scrolls in
+//                   under 16 ms of processor time.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr double kGoalMs = 16;
+constexpr double kOpeningGoalRatio = 2;  // the opening's processor time against the peer's
 constexpr int kHangMs = 120000;
 constexpr int kPeerRuns = 5;
 const char* kDb = "USER\talbum bench: db ";
@@ -111,10 +113,15 @@ int main() {
                 entries, open.cpu_ms, open_ms);
     if (peer_runs.empty())
         std::printf("  peer (plain SQLite read of the same query into a list): could not read the database\n");
-    else
+    else {
+        double peer_ms = bench::median(peer_runs);
         std::printf("  peer (plain SQLite read of the same query into a list of %zu records): %.1f ms of processor "
                     "time (median of %d)\n",
-                    peer_count, bench::median(peer_runs), kPeerRuns);
+                    peer_count, peer_ms, kPeerRuns);
+        double ratio = peer_ms > 0 ? open.cpu_ms / peer_ms : 0;
+        std::printf("  the opening takes %.2fx the peer's time (goal: within %.0fx) %s\n", ratio, kOpeningGoalRatio,
+                    peer_ms > 0 && ratio <= kOpeningGoalRatio ? "met" : "NOT met");
+    }
     std::printf("  scrolling for 10 s through the whole list: %d frames in %.1f s (%.1f a second)\n", frames, seconds,
                 frames / seconds);
     std::printf("  processor time per frame: %.2f ms mean (goal: every frame under %.0f ms) %s\n", per_frame, kGoalMs,

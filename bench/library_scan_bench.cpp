@@ -11,7 +11,8 @@
 // and stat of every file: the least any rescan must do) and TagLib reading every file's tags and
 // length with an SQLite insert of each file's row (what a player built on those does for a first
 // scan). Every figure is the median of three rounds (a first scan starts each round from an empty
-// database). Goals: the first scan within 5x of the TagLib read and insert, the rescan within 10x of
+// database). Processor times (the scanner's of all its threads, the peers' of this process) are
+// printed beside, steadier than the times on a busy machine. Goals: the first scan within 3x of the TagLib read and insert, the rescan within 10x of
 // the plain walk, and both linear: the time per track at the largest size within 1.5x of the smallest.
 // Each scan must exit with 0 and leave one track row per file, else the row says what failed.
 #include <sqlite3.h>
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@
 
 namespace {
 
-constexpr double kScanGoalRatio = 5;     // of the TagLib read and insert
+constexpr double kScanGoalRatio = 3;     // of the TagLib read and insert
 constexpr double kRescanGoalRatio = 10;  // of the plain walk
 constexpr double kLinearGoal = 1.5;      // time per track, largest size over smallest
 constexpr int kRounds = 3;
@@ -41,6 +43,13 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The processor time of this process so far, in seconds.
+double process_cpu_seconds() {
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The number of track rows of the database file; -1 when it cannot be read.
@@ -97,10 +106,12 @@ std::vector<std::string> walk(const std::string& root) {
 }
 
 // TagLib's read of every file's tags and length, with each file's row inserted by one prepared
-// statement in one transaction into a fresh database; the seconds, and the files read.
-double taglib_and_insert(const std::vector<std::string>& files, const std::string& database, size_t* read) {
+// statement in one transaction into a fresh database; the seconds, its processor time in *cpu, and
+// the files read.
+double taglib_and_insert(const std::vector<std::string>& files, const std::string& database, size_t* read, double* cpu) {
     unlink(database.c_str());
     Clock::time_point start = Clock::now();
+    double cpu_start = process_cpu_seconds();
     sqlite3* db = nullptr;
     sqlite3_open(database.c_str(), &db);
     sqlite3_exec(db, "CREATE TABLE tracks(id INTEGER PRIMARY KEY, folder TEXT, filename TEXT, title TEXT, artist TEXT, "
@@ -132,6 +143,7 @@ double taglib_and_insert(const std::vector<std::string>& files, const std::strin
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     double seconds = seconds_since(start);
+    *cpu = process_cpu_seconds() - cpu_start;
     unlink(database.c_str());
     return seconds;
 }
@@ -142,6 +154,7 @@ struct SizeFigures {
     bool ok = false;
     std::string failure;
     double first_s = 0, rescan_s = 0, walk_s = 0, taglib_s = 0;
+    double first_cpu = 0, rescan_cpu = 0, walk_cpu = 0, taglib_cpu = 0;  // processor seconds
 };
 
 void forget_database(const std::string& cache) {
@@ -164,6 +177,7 @@ SizeFigures measure_size(long tracks, const std::string& home, const std::string
     }
     std::printf("%ld tracks made in %.1f s\n", tracks, seconds_since(made));
     std::vector<double> first, rescan, walked, tagged;
+    std::vector<double> first_cpu, rescan_cpu, walked_cpu, tagged_cpu;
     for (int round = 0; round < kRounds; ++round) {
         forget_database(cache);
         ScanRun scan = run_scanner(cache, tracks);
@@ -174,11 +188,17 @@ SizeFigures measure_size(long tracks, const std::string& home, const std::string
         }
         first.push_back(scan.seconds);
         rescan.push_back(again.seconds);
+        first_cpu.push_back(scan.cpu_seconds);
+        rescan_cpu.push_back(again.cpu_seconds);
         Clock::time_point start = Clock::now();
+        double cpu_start = process_cpu_seconds();
         std::vector<std::string> files = walk(music);
         walked.push_back(seconds_since(start));
+        walked_cpu.push_back(process_cpu_seconds() - cpu_start);
         size_t read = 0;
-        tagged.push_back(taglib_and_insert(files, home + "/peer.db", &read));
+        double cpu = 0;
+        tagged.push_back(taglib_and_insert(files, home + "/peer.db", &read, &cpu));
+        tagged_cpu.push_back(cpu);
         if (read != static_cast<size_t>(tracks)) {
             figures.failure = "TagLib read " + std::to_string(read) + " of " + std::to_string(tracks) + " files";
             return figures;
@@ -188,6 +208,10 @@ SizeFigures measure_size(long tracks, const std::string& home, const std::string
     figures.rescan_s = bench::median(rescan);
     figures.walk_s = bench::median(walked);
     figures.taglib_s = bench::median(tagged);
+    figures.first_cpu = bench::median(first_cpu);
+    figures.rescan_cpu = bench::median(rescan_cpu);
+    figures.walk_cpu = bench::median(walked_cpu);
+    figures.taglib_cpu = bench::median(tagged_cpu);
     figures.ok = true;
     return figures;
 }
@@ -208,6 +232,9 @@ void print_size(const SizeFigures& f) {
                 "goal %.0fx %s\n",
                 "", f.rescan_s, f.rescan_s / f.tracks * 1e6, f.walk_s, rescan_ratio, kRescanGoalRatio,
                 verdict(rescan_ratio <= kRescanGoalRatio));
+    std::printf("%7s         processor time: first scan %.2f s beside %.2f s: %.1fx, rescan %.2f s beside %.2f s: %.1fx\n", "",
+                f.first_cpu, f.taglib_cpu, f.first_cpu / f.taglib_cpu, f.rescan_cpu, f.walk_cpu,
+                f.rescan_cpu / f.walk_cpu);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // draw step), under the null renderer with glyphs packed into texture pages. Beside it, the work a
 // program would otherwise do by hand with FreeType: the same characters (markup removed) measured
 // with FT_Load_Char, advances cached per character, broken greedily at spaces and turned into a
-// vertex array of quads. Then a frame of the page left unchanged: its draw step and the layer's draw
+// vertex array of quads; and cairo's layout of the same lines in their three styles (scaled fonts
+// turning each run into positioned glyphs and measuring it), alone and drawing them on an image
+// surface. The goal is a frame of ours within 1.5 times cairo's layout alone. Then a frame of the page left unchanged: its draw step and the layer's draw
 // pass over it, and how many glyphs the layout looked up in those frames (none when the unchanged
 // text is not laid out again). Prints the median milliseconds per frame (and of the layout alone)
 // beside the peer's and the goals, and the font manager's glyph cache hits and misses over the timed
@@ -20,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cairo_text_peer.h"
 #include "host/fonts/font_glyphs.h"
 #include "host/layer/quorel_layer.h"
 #include "objects/text/text_layout.h"
@@ -42,6 +45,8 @@ constexpr float kWidth = 640;
 constexpr int kPageLines = 40;
 constexpr int kLongLines = 1000;
 constexpr double kPageGoalMs = 1.0;
+constexpr double kCairoGoalRatio = 1.5;
+constexpr unsigned kColoured = 0xC02020FF;
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -155,11 +160,13 @@ double median(std::vector<double> times) {
 // The figures of one text size: our frame of a changed text (and its two parts) beside the peer.
 struct ChangedFigures {
     double frame = 0, setter = 0, draw = 0, peer = 0;
-    size_t glyphs = 0, quads = 0, components = 0;
+    double cairo_layout = 0, cairo_drawn = 0;  // 0: cairo not built in
+    size_t glyphs = 0, quads = 0, components = 0, cairo_glyphs = 0;
     int32_t laid_out_lines = 0;
 };
 
-ChangedFigures changed_text(text_static_2d* text, PeerLayout& peer, int lines, int frames) {
+ChangedFigures changed_text(text_static_2d* text, PeerLayout& peer, bench::CairoTextPeer& cairo, int lines,
+                            int frames) {
     const std::string markup = markup_text(lines);
     string* texts[2] = {string_from_std_string(markup), string_from_std_string(markup + " ")};
     // One frame of a changed text: the setter's layout and alignment, then the draw step's layout,
@@ -199,6 +206,20 @@ ChangedFigures changed_text(text_static_2d* text, PeerLayout& peer, int lines, i
         theirs.push_back(ms_since(start));
     }
     figures.peer = median(theirs);
+
+    if (cairo.ready()) {
+        const std::vector<bench::StyledLine> runs = bench::styled_lines(markup, kColoured);
+        for (bool drawn : {false, true}) {
+            figures.cairo_glyphs = cairo.run(runs, drawn);
+            std::vector<double> times;
+            for (int i = 0; i < frames; ++i) {
+                auto start = Clock::now();
+                figures.cairo_glyphs = cairo.run(runs, drawn);
+                times.push_back(ms_since(start));
+            }
+            (drawn ? figures.cairo_drawn : figures.cairo_layout) = median(times);
+        }
+    }
     return figures;
 }
 
@@ -214,6 +235,16 @@ void print_changed(const char* title, int lines, const ChangedFigures& f, const 
     std::printf("%-44s %8.3f ms/frame  (%zu quads)\n", "  FreeType + greedy breaker (peer)", f.peer, f.quads);
     std::printf("%-44s %8.2f\n", "  ratio whole frame / peer", f.frame / f.peer);
     std::printf("%-44s %8.2f\n", "  ratio layout + alignment / peer", f.setter / f.peer);
+    if (f.cairo_layout <= 0) {
+        std::printf("  cairo: not built (libcairo2-dev was not found)\n");
+        return;
+    }
+    std::printf("%-44s %8.3f ms/frame  (%zu glyphs)\n", "  cairo's layout alone (peer)", f.cairo_layout,
+                f.cairo_glyphs);
+    std::printf("%-44s %8.3f ms/frame\n", "  cairo's layout and drawing", f.cairo_drawn);
+    const double ratio = f.frame / f.cairo_layout;
+    std::printf("%-44s %8.2f   goal within %.1fx: %s\n", "  ratio whole frame / cairo's layout", ratio,
+                kCairoGoalRatio, ratio <= kCairoGoalRatio ? "met" : "NOT met");
 }
 
 }  // namespace
@@ -244,7 +275,7 @@ int main(int argc, char** argv) {
     bold->bold = 900;
     bold->CHANGED = STYLE_BOLD;
     style* coloured = make_style(layer, "c", &text->base.base.base);
-    coloured->font_color = 0xC02020FF;
+    coloured->font_color = kColoured;
     coloured->CHANGED = STYLE_FONT_COLOR;
     text->style = base;
 
@@ -255,13 +286,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     FT_Set_Pixel_Sizes(peer.face, 0, static_cast<FT_UInt>(kSize));
+    bench::CairoTextPeer cairo(QUOREL_BENCH_FONT, kSize, static_cast<int>(kWidth),
+                               static_cast<int>(kLongLines * kSize * 1.5));
 
     const GlyphCacheStats before = glyph_cache_stats();
     const TextGlyphStats layout_before = text_glyph_stats();
-    const ChangedFigures long_text = changed_text(text, peer, kLongLines, frames);
+    const ChangedFigures long_text = changed_text(text, peer, cairo, kLongLines, frames);
     const GlyphCacheStats after = glyph_cache_stats();
     const TextGlyphStats layout_after = text_glyph_stats();
-    const ChangedFigures page = changed_text(text, peer, kPageLines, frames);
+    const ChangedFigures page = changed_text(text, peer, cairo, kPageLines, frames);
 
     // The page left as it is: the draw step alone, then the layer's whole draw pass over it (which
     // also submits its quads to the renderer); the layout's glyph lookups over these frames tell

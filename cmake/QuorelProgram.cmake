@@ -42,6 +42,8 @@ function(quorel_add_program name main_script)
     COMMENT "Compiling the script program ${name}"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${program})
+  # A program with a window opens the OpenGL plugin from its runtime's folder when it starts drawing.
+  add_dependencies(${name} quorel_opengl)
   if(ARG_NO_INSTALL)
     return()
   endif()
@@ -64,10 +66,10 @@ endfunction()
 # beside them the development host and the compiler with the launcher it links (an installed tree runs
 # and compiles scripts as the build's bin/ does).
 set(QUOREL_INSTALL_DIR bin CACHE STRING "Folder under the install prefix that holds the programs and the runtime")
-install(TARGETS quorel quorel_webview LIBRARY DESTINATION ${QUOREL_INSTALL_DIR} COMPONENT quorel_runtime)
+install(TARGETS quorel quorel_webview quorel_opengl LIBRARY DESTINATION ${QUOREL_INSTALL_DIR} COMPONENT quorel_runtime)
 install(TARGETS quorel2 RUNTIME DESTINATION ${QUOREL_INSTALL_DIR} COMPONENT quorel_runtime)
 install(TARGETS quorel_launcher ARCHIVE DESTINATION ${QUOREL_INSTALL_DIR} COMPONENT quorel_runtime)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/tools/quorelc DESTINATION ${QUOREL_INSTALL_DIR} COMPONENT quorel_runtime)
 install(FILES ${CMAKE_BINARY_DIR}/bin/quorel_link_flags DESTINATION ${QUOREL_INSTALL_DIR} COMPONENT quorel_runtime
   OPTIONAL)
-set_target_properties(quorel_webview PROPERTIES INSTALL_RPATH "\$ORIGIN")
+set_target_properties(quorel_webview quorel_opengl PROPERTIES INSTALL_RPATH "\$ORIGIN")

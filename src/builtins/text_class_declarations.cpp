@@ -77,6 +77,7 @@ const std::vector<BuiltinEntry>& text_static_2d_entries() {
         entry_property("LINES", "void*"),
         entry_property("SPANS", "void*"),
         entry_property("MODEL", "void*"),
+        entry_property("LAID_OUT", "void*"),
         entry_constructor(N(C1__v__PZ14text_static_2d)),
         entry_destructor(N(D1__v__PZ14text_static_2d)),
     };

@@ -1,5 +1,5 @@
 // Reading the type notations of the declaration tables.
-#include <sstream>
+#include <string>
 #include <unordered_map>
 
 #include "builtins/class_table.h"
@@ -45,9 +45,14 @@ int32_t resolve_type_notation(Types& registry, const std::string& notation) {
 }
 
 std::vector<int32_t> resolve_argument_notations(Types& registry, const std::string& args) {
+    // The words between white space, split by hand: a string stream per native (some 1,500 of them
+    // at every start) cost more than resolving the words.
+    static const char* const kSpace = " \t\n\v\f\r";
     std::vector<int32_t> ids;
-    std::istringstream words(args);
-    for (std::string word; words >> word;) {
+    for (size_t at = args.find_first_not_of(kSpace); at != std::string::npos; at = args.find_first_not_of(kSpace, at)) {
+        size_t end = args.find_first_of(kSpace, at);
+        std::string word = args.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end;
         if (word == "...") {
             ids.push_back(TYPE_VARIADIC);
             return ids;

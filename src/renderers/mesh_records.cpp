@@ -62,12 +62,15 @@ void material_copy(material* target, const material* source) {
 }
 
 bool mesh_component_construct(mesh_component* self, int32_t primitive_type, int32_t vertex_count,
-                              int32_t index_count) {
+                              int32_t index_count, bool fill_vertices) {
     C1__v__PZ14mesh_component(self);
     self->primitive_type = primitive_type;
     self->vertex_count = vertex_count;
     self->index_count = index_count;
-    if (vertex_count > 0) {
+    if (vertex_count > 0 && !fill_vertices) {
+        self->vertices = static_cast<vertex*>(tracked_malloc(vertex_count * sizeof(vertex), __FILE__, __LINE__));
+        if (!self->vertices) return false;
+    } else if (vertex_count > 0) {
         self->vertices = static_cast<vertex*>(tracked_calloc(vertex_count, sizeof(vertex), __FILE__, __LINE__));
         if (!self->vertices) return false;
         for (int32_t i = 0; i < vertex_count; ++i) self->vertices[i].color = 0xFFFFFFFF;

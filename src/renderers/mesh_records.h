@@ -122,11 +122,12 @@ void material_set_defaults(material* self);
 // texture records, effect, render mode, smoothing group and the eleven switches.
 void material_copy(material* target, const material* source);
 // A new component of the given shape: material defaults, the three numbers stored, vertex_count
-// vertices zero-filled except their colour 0xFFFFFFFF, index_count indices left uninitialised (both
-// from the tracked allocator), everything else 0 or null. False, with the arrays null and the counts
-// kept, when an array cannot be allocated.
+// vertices zero-filled except their colour 0xFFFFFFFF (left uninitialised, like the indices, when
+// the caller fills every vertex itself and asks for no fill), index_count indices left uninitialised
+// (both from the tracked allocator), everything else 0 or null. False, with the arrays null and the
+// counts kept, when an array cannot be allocated.
 bool mesh_component_construct(mesh_component* self, int32_t primitive_type, int32_t vertex_count,
-                              int32_t index_count);
+                              int32_t index_count, bool fill_vertices = true);
 // Frees the collision model (through the registered releaser), the vertex and index arrays, then has
 // the active renderer release the device buffers cached on the component. The pointers are left null.
 void mesh_component_destroy(mesh_component* self);

@@ -84,8 +84,9 @@ TEST_F(GlRenderer, ClearsAndDrawsAQuadWhereTheProjectionPutsIt) {
     EXPECT_EQ(renderer->end_frame(), 0);
 }
 
-// While gathering, draws that differ only in their world wait and reach the device together, in
-// their order, when something else comes (here another tint) or the gathering ends.
+// While gathering, draws that differ only in their world wait and reach the device together when
+// the gathering ends; a draw may join a batch opened before a draw of another kind that it does not
+// meet, while one that overlaps an earlier draw still lies over it.
 TEST_F(GlRenderer, GatheredDrawsReachTheDeviceInTheirOrder) {
     mesh_component red = make_quad(0, 0, 16, 16, 0xFF0000FF);
     mesh_component green = make_quad(0, 0, 16, 16, 0x00FF00FF);
@@ -95,18 +96,31 @@ TEST_F(GlRenderer, GatheredDrawsReachTheDeviceInTheirOrder) {
     renderer->draw_mesh(projection, identity, mat4_translation(8, 8, 0), 0xFFFFFFFF, 1, red);
     renderer->draw_mesh(projection, identity, mat4_translation(16, 16, 0), 0xFFFFFFFF, 1, green);
     renderer->draw_mesh(projection, identity, mat4_translation(40, 40, 0), 0x00FF00FF, 1, white);
-    glFinish();
-    EXPECT_EQ(rgb_at(10, 10), 0xFF0000u) << "the run was drawn when the tint changed, each quad where its world puts it";
-    EXPECT_EQ(rgb_at(20, 20), 0x00FF00u) << "the later draw lies over the earlier one";
-    EXPECT_EQ(rgb_at(30, 30), 0x00FF00u);
-    EXPECT_EQ(rgb_at(44, 44), 0x0000FFu) << "the tinted quad still waits";
-    EXPECT_TRUE(renderer->set_gathering(false));
-    glFinish();
-    EXPECT_EQ(rgb_at(44, 44), 0x00FF00u) << "ending the gathering draws it";
-    EXPECT_EQ(renderer->primitive_count, 6);
     renderer->draw_mesh(projection, identity, mat4_translation(40, 0, 0), 0xFFFFFFFF, 1, red);
     glFinish();
-    EXPECT_EQ(rgb_at(44, 4), 0xFF0000u) << "without gathering a draw is on the device at once";
+    EXPECT_EQ(rgb_at(10, 10), 0x0000FFu) << "nothing reached the device while gathering";
+    EXPECT_TRUE(renderer->set_gathering(false));
+    glFinish();
+    EXPECT_EQ(rgb_at(10, 10), 0xFF0000u) << "each quad where its world puts it";
+    EXPECT_EQ(rgb_at(20, 20), 0x00FF00u) << "the later draw lies over the earlier one";
+    EXPECT_EQ(rgb_at(30, 30), 0x00FF00u);
+    EXPECT_EQ(rgb_at(44, 44), 0x00FF00u) << "the tinted quad";
+    EXPECT_EQ(rgb_at(44, 4), 0xFF0000u) << "the quad that joined the first run";
+    EXPECT_EQ(renderer->primitive_count, 8);
+
+    renderer->set_gathering(true);
+    renderer->draw_mesh(projection, identity, mat4_translation(0, 40, 0), 0xFFFFFFFF, 1, red);
+    renderer->draw_mesh(projection, identity, mat4_translation(8, 44, 0), 0x00FF00FF, 1, white);
+    renderer->draw_mesh(projection, identity, mat4_translation(12, 48, 0), 0xFFFFFFFF, 1, red);
+    renderer->set_gathering(false);
+    glFinish();
+    EXPECT_EQ(rgb_at(2, 42), 0xFF0000u);
+    EXPECT_EQ(rgb_at(10, 46), 0x00FF00u) << "the tinted quad over the first red one";
+    EXPECT_EQ(rgb_at(14, 50), 0xFF0000u) << "the second red quad over the tinted one it meets";
+
+    renderer->draw_mesh(projection, identity, mat4_translation(48, 20, 0), 0xFFFFFFFF, 1, red);
+    glFinish();
+    EXPECT_EQ(rgb_at(52, 24), 0xFF0000u) << "without gathering a draw is on the device at once";
     EXPECT_EQ(renderer->end_frame(), 0);
 }
 
@@ -195,6 +209,43 @@ TEST_F(GlRenderer, ALayerZeroTextureIsSampledAcrossTheQuad) {
     delete t;
 }
 
+// A draw of one constant colour (white vertices, no texture) runs without texture units; the draws
+// after it, textured or vertex-coloured, get their units back. Each row is drawn in turn.
+TEST_F(GlRenderer, ConstantColourTexturedAndVertexColouredDrawsFollowOneAnother) {
+    Texture* t = renderer->create_texture(TEXTURE_RGBA, 0, 1, 1);
+    ASSERT_NE(t, nullptr);
+    const uint8_t red[4] = {255, 0, 0, 255};
+    ASSERT_EQ(renderer->update_texture(t, 0, 0, 1, 1, red), 0);
+    struct Case {
+        const char* name;
+        uint32_t vertex_colour, diffuse, tint;
+        bool textured;
+        uint32_t expected;
+    } cases[] = {
+        {"diffuse times tint", 0xFFFFFFFF, 0x00FFFFFF, 0xFFFF00FF, false, 0x00FF00},
+        {"texture after a constant colour", 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, true, 0xFF0000},
+        {"vertex colours", 0x0000FFFF, 0xFFFFFFFF, 0xFFFFFFFF, false, 0x0000FF},
+        {"constant after vertex colours", 0xFFFFFFFF, 0xFFFFFFFF, 0xFF00FFFF, false, 0xFF00FF},
+        {"textured and tinted", 0xFFFFFFFF, 0xFFFFFFFF, 0x00FFFFFF, true, 0x000000},
+    };
+    renderer->set_clear_color(0x808080FF);
+    renderer->begin_frame();
+    float y = 0;
+    for (const Case& c : cases) {
+        mesh_component quad = make_quad(0, y, 64, y + 12, c.vertex_colour);
+        quad.material.diffuse = c.diffuse;
+        if (c.textured) quad.material.texture0.TEXTURE = t;
+        draw(c.tint, 1, quad);
+        y += 12;
+    }
+    glFinish();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(rgb_at(30, static_cast<int>(i) * 12 + 6), cases[i].expected) << cases[i].name;
+    renderer->end_frame();
+    renderer->release_texture(t);
+    delete t;
+}
+
 TEST_F(GlRenderer, TheLayerDrawsVisualObjectsWithTheirCalculatedTint) {
     visobj_2d* group = make_visual(nullptr, 8, 8, 0, 0);
     group->base.tint = 0x00FFFFFF;  // no red below
@@ -207,6 +258,32 @@ TEST_F(GlRenderer, TheLayerDrawsVisualObjectsWithTheirCalculatedTint) {
     EXPECT_EQ(rgb_at(12, 12), 0x0000FFu);
     EXPECT_EQ(rgb_at(33, 33), 0x0000FFu);
     EXPECT_EQ(layer->hit(20, 20).size(), 2u) << "group (size 0, bounds grown by its child) and child";
+    renderer->end_frame();
+}
+
+// A faded-out picture under normal blending is left out; without blending, or while a clip shape
+// is written into the stencil buffer, the same draw still counts.
+TEST_F(GlRenderer, ADrawWithoutAlphaIsLeftOutOnlyWhereItChangesNothing) {
+    mesh_component faded = make_quad(0, 0, 32, 64, 0xFF0000FF);
+    mesh_component red = make_quad(0, 0, 64, 64, 0xFF0000FF);
+    renderer->begin_frame();
+    draw(0xFFFFFF00, 1, faded);
+    EXPECT_EQ(renderer->primitive_count, 0) << "normal blending of alpha 0 changes no pixel";
+    faded.material.diffuse = 0xCCCCCC00;
+    draw(0xFFFFFFFF, 1, faded);
+    EXPECT_EQ(renderer->primitive_count, 0) << "nor does a diffuse colour of alpha 0";
+    draw(0xFFFFFF00, 0, faded);
+    glFinish();
+    EXPECT_EQ(renderer->primitive_count, 2) << "without blending the colour is written";
+    EXPECT_EQ(rgb_at(10, 10), 0xCC0000u);
+    renderer->set_stencil_mode(1);
+    draw(0xFFFFFF00, 1, faded);
+    renderer->set_stencil_mode(2);
+    draw(0xFFFFFFFF, 1, red);
+    renderer->set_stencil_mode(0);
+    glFinish();
+    EXPECT_EQ(rgb_at(10, 10), 0xFF0000u) << "the transparent clip shape wrote the stencil";
+    EXPECT_EQ(rgb_at(50, 10), 0x0000FFu) << "outside it nothing is drawn";
     renderer->end_frame();
 }
 

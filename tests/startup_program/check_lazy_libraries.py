@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that a program which plays, prints, downloads and browses nothing starts without mapping
 the libraries the runtime opens on first use (the media, printing, download, database, imaging and
-model libraries, and the web engine's plugin): the dynamic loader's own log of the files it opens
+model libraries, the web engine's plugin, and the OpenGL plugin with GLEW and the GL library it links): the dynamic loader's own log of the files it opens
 must name none of them.
 
     check_lazy_libraries.py STARTUP_PROGRAM
@@ -14,7 +14,8 @@ OPENED_ON_FIRST_USE = ["libavformat.so", "libavcodec.so", "libavutil.so", "libsw
                        "libswresample.so", "libSDL2-2.0.so", "libfftw3.so", "libcurl.so", "libcups.so",
                        "libcivetweb.so", "libsqlite3.so", "libjpeg.so", "libopencv_core.so",
                        "libopencv_imgproc.so", "libsmf.so", "libassimp.so", "libbz2.so",
-                       "libGLU.so", "libquorel_webview.so", "libQt6WebEngineCore.so"]
+                       "libGLU.so", "libquorel_webview.so", "libQt6WebEngineCore.so", "libquorel_opengl.so",
+                       "libGLEW.so", "libGL.so.1"]
 
 
 def main():

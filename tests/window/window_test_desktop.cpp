@@ -32,7 +32,7 @@ bool desktop_available() {
     static int argc = 1;
     static char name[] = "quorel_window_tests";
     static char* argv[] = {name, nullptr};
-    gui_application_create(&argc, argv);
+    gui_application_create(&argc, argv, false);
     return gui_application_exists();
 }
 

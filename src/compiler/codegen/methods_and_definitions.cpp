@@ -352,7 +352,10 @@ void Types::compile_constant_statement(AstNode node) {
 
 // ---- Driving one module ----
 
-void Types::begin_function_body(llvm::Function* function) { codegen_->begin_body(function); }
+void Types::begin_function_body(llvm::Function* function) {
+    declare_waiting_natives();
+    codegen_->begin_body(function);
+}
 
 void Types::finish_function_body() {
     if (!block_is_closed(*this)) {

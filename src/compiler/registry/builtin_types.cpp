@@ -20,8 +20,9 @@ std::atomic<BuiltinLibraryDeclarer> g_library_declarer{nullptr};
 
 void set_builtin_library_declarer(BuiltinLibraryDeclarer declarer) { g_library_declarer.store(declarer); }
 
-void Types::register_builtins() {
+void Types::register_builtins(NativeDeclarations when) {
     assert(first_own_id_ == -1 && "register_builtins runs once per registry");
+    natives_wait_ = when == NativeDeclarations::ON_FIRST_CODE;
     LlvmState& l = llvm_state();
     llvm::LLVMContext& c = l.ctx();
     auto named_struct = [&](const char* name, std::vector<llvm::Type*> fields) {
@@ -105,6 +106,7 @@ void Types::register_builtins() {
     if (BuiltinLibraryDeclarer declarer = g_library_declarer.load()) declarer(*this);
 
     // 7. Everything from here on belongs to the program.
+    natives_wait_ = false;
     first_own_id_ = counter_;
     note_change();
 }

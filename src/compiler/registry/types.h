@@ -95,10 +95,22 @@ public:
 
     // ---- Built-ins ----
 
+    // When register_builtins declares the LLVM functions of the built-in natives (about 1,350 of
+    // them). A program compiled ahead of time generates no code into its own registry (its code is
+    // linked in; a script it loads gets a registry of its own), so its start leaves them waiting:
+    // the records, ids, names, types and native addresses are made at once either way, and a waiting
+    // declaration is made, with the attributes it would have had, as soon as code is generated.
+    enum class NativeDeclarations { NOW, ON_FIRST_CODE };
     // The built-in types, their members and natives, then every built-in declaration (through the
     // installed library declarer, see set_builtin_library_declarer); fixes the first own id. Runs once
     // per registry.
-    void register_builtins();
+    void register_builtins(NativeDeclarations when = NativeDeclarations::NOW);
+    // Declares the LLVM functions left waiting, in the order their natives were registered (and binds
+    // their values to them); nothing when none waits. Every way into code generation calls it first:
+    // module(), main_function(), begin_function_body() and a declaration made after the built-ins.
+    void declare_waiting_natives();
+    // How many LLVM declarations wait.
+    size_t waiting_native_count() const { return waiting_natives_.size(); }
     // -1 until register_builtins has finished, then the counter's value at that moment.
     int32_t first_own_id() const { return first_own_id_; }
     // The id the next counted record will take.
@@ -411,14 +423,18 @@ public:
     // ---- LLVM access for the code generators ----
 
     llvm::LLVMContext& llvm_context() const;
-    llvm::Module* module() const;
+    // The registry's module, with every waiting native declared in it.
+    llvm::Module* module();
     LlvmState& llvm_state() const;
     // What the code generator keeps between its operations.
     CodegenState& codegen() const { return *codegen_; }
 
     // The runtime functions register_builtins declares: main and typesInit (bodies generated per
     // module), eval, and the collector natives gcroot, gcmalloc and gcfree.
-    ValueRecord* main_function() const { return main_; }
+    ValueRecord* main_function() {
+        declare_waiting_natives();
+        return main_;
+    }
     ValueRecord* types_init_function() const { return types_init_; }
     ValueRecord* eval_function() const { return eval_; }
     ValueRecord* gcroot_function() const { return gcroot_; }
@@ -634,6 +650,9 @@ private:
     friend struct RegistryBuiltins;
 
     TypeRecord* add_record(std::unique_ptr<TypeRecord> record, bool fixed_id);
+    // The LLVM declaration of a function record, made in the module (or the module's function of that
+    // name, when it has one). hidden_result: the result comes back through the first parameter.
+    llvm::Function* declare_llvm_function(TypeRecord* record, bool hidden_result, llvm::Type* declared_result);
     ValueRecord* declare_named_function(const std::string& name, int32_t return_type,
                                         const std::vector<int32_t>& args);
     void add_map_members(TypeRecord* map);
@@ -674,6 +693,16 @@ private:
                 *types_init_ = nullptr, *eval_ = nullptr, *local_block_ = nullptr,
                 *local_data_block_ = nullptr;
     int32_t first_own_id_ = -1;
+    // A native whose LLVM declaration waits (NativeDeclarations::ON_FIRST_CODE), with what decides its
+    // attributes as it stood when the native was registered (a class's layout may be built since).
+    struct WaitingNative {
+        TypeRecord* record;
+        ValueRecord* value;
+        bool hidden_result;
+        llvm::Type* declared_result;
+    };
+    bool natives_wait_ = false;  // while register_builtins runs with ON_FIRST_CODE
+    std::vector<WaitingNative> waiting_natives_;
     SymbolTable defined_symbols_;
     SymbolTable predefined_symbols_;
     // The instances the program's top level makes (not those of a class body or a method), by name,

@@ -52,7 +52,10 @@ Types::~Types() {
 }
 
 llvm::LLVMContext& Types::llvm_context() const { return codegen_->llvm.ctx(); }
-llvm::Module* Types::module() const { return codegen_->llvm.module.get(); }
+llvm::Module* Types::module() {
+    declare_waiting_natives();
+    return codegen_->llvm.module.get();
+}
 LlvmState& Types::llvm_state() const { return codegen_->llvm; }
 
 TypeRecord* Types::add_record(std::unique_ptr<TypeRecord> record, bool fixed_id) {

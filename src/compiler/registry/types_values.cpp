@@ -138,17 +138,34 @@ std::string Types::value_to_text(const ValueRecord* value) const {
 ValueRecord* Types::declare_function(const void* declaring_node, void* address, const std::string& name,
                                      bool varargs, int32_t return_type, const std::vector<int32_t>& args,
                                      InlineGenerator generator) {
+    // A declaration after the built-ins goes into the module after theirs, as it always has: a
+    // function of the same name is then the built-in's.
+    if (!natives_wait_) declare_waiting_natives();
     TypeRecord* record = new_function_record(name, varargs, return_type, args, generator);
     record->declaring_node = declaring_node;
+    record->native_address = address;
+    if (address) map_host_symbol(record->mangled, address);
+    auto* type = llvm::cast<llvm::FunctionType>(record->llvm_type);
+    llvm::Type* declared_result = llvm_type(return_type);
+    bool hidden_result = type->getReturnType()->isVoidTy() && return_type != TYPE_VOID && declared_result &&
+                         declared_result->isSized() && !declared_result->isVoidTy();
+    if (natives_wait_) {
+        ValueRecord& v = value_store_.emplace_back();
+        v.type = record->id;
+        waiting_natives_.push_back({record, &v, hidden_result, declared_result});
+        return &v;
+    }
+    return make_value(record->id, declare_llvm_function(record, hidden_result, declared_result));
+}
+
+llvm::Function* Types::declare_llvm_function(TypeRecord* record, bool hidden_result, llvm::Type* declared_result) {
     auto* type = llvm::cast<llvm::FunctionType>(record->llvm_type);
     llvm::Function* fn = codegen_->llvm.module->getFunction(record->mangled);
     if (!fn) {
         fn = llvm::Function::Create(type, llvm::GlobalValue::ExternalLinkage, record->mangled, *codegen_->llvm.module);
         fn->setCallingConv(llvm::CallingConv::C);
         fn->addFnAttr(llvm::Attribute::NoUnwind);
-        llvm::Type* declared_result = llvm_type(return_type);
-        bool hidden_result = type->getReturnType()->isVoidTy() && return_type != TYPE_VOID && declared_result &&
-                             declared_result->isSized() && !declared_result->isVoidTy();
+        int32_t return_type = record->return_type;
         if (hidden_result) {
             fn->addParamAttr(0, llvm::Attribute::getWithStructRetType(codegen_->llvm.ctx(), declared_result));
         } else if (is_unsigned_int(return_type)) {
@@ -156,7 +173,8 @@ ValueRecord* Types::declare_function(const void* declaring_node, void* address, 
         } else if (return_type == TYPE_INT8 || return_type == TYPE_INT16) {
             fn->addRetAttr(llvm::Attribute::SExt);
         }
-        unsigned first = (hidden_result ? 1u : 0u) + (varargs ? 1u : 0u);
+        const std::vector<int32_t>& args = record->args;
+        unsigned first = (hidden_result ? 1u : 0u) + (record->varargs ? 1u : 0u);
         for (size_t i = 0; i < args.size(); ++i) {
             unsigned index = first + static_cast<unsigned>(i);
             if (is_unsigned_int(args[i]) && (args[i] != TYPE_UINT32 && args[i] != TYPE_UINT64))
@@ -166,9 +184,17 @@ ValueRecord* Types::declare_function(const void* declaring_node, void* address, 
         }
     }
     record->function = fn;
-    record->native_address = address;
-    if (address) map_host_symbol(record->mangled, address);
-    return make_value(record->id, fn);
+    return fn;
+}
+
+void Types::declare_waiting_natives() {
+    if (waiting_natives_.empty()) return;
+    std::vector<WaitingNative> waiting;
+    waiting.swap(waiting_natives_);
+    for (const WaitingNative& w : waiting) {
+        w.value->value = declare_llvm_function(w.record, w.hidden_result, w.declared_result);
+        values_.emplace(w.value->value, w.value);  // make_value finds it, as if it had made it
+    }
 }
 
 ValueRecord* Types::declare_named_function(const std::string& name, int32_t return_type,

@@ -62,8 +62,7 @@ bool Layer::post_touch(uint32_t kind, object* target, int32_t x, int32_t y, int3
 }
 
 bool Layer::post_key(uint32_t kind, int32_t key, int32_t state) {
-    if (focus_object_) post_event(new QuorelKeyboardEvent(kind, focus_object_, key, state));
-    return post_event(new QuorelKeyboardEvent(kind, nullptr, key, state));
+    return post_event(new QuorelKeyboardEvent(kind, key, state));
 }
 
 bool Layer::post_formatted(uint32_t kind, object* target, const char* format, va_list ap) {

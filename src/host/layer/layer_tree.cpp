@@ -74,6 +74,7 @@ void Layer::insert_after(Node* anchor, Node* node) {
 }
 
 void Layer::tree_add(object* parent, object* child) {
+    ++tree_changes_;
     // A deleted object never comes back into the tree (where it would be drawn, hit or timed).
     if (!child || object_is_deleted(child)) return;
     Node* old = node_of(child);
@@ -89,30 +90,23 @@ void Layer::tree_add(object* parent, object* child) {
         }
         unlink(old);
     }
-    node->counts_3d = old ? old->counts_3d : (visual_kinds(child->type) & KIND_3D) != 0;
-    if (!old && node->counts_3d) ++objects_3d_;
     tree_nodes_.put(node);
-}
-
-void Layer::forget_node(Node* node) {
-    if (node->counts_3d && objects_3d_ > 0) --objects_3d_;
-    node->counts_3d = false;
-    tree_nodes_.erase(node->obj);
 }
 
 void Layer::forget_subtree(Node* node) {
     for (Node* c = node->first_child; c; c = c->next) {
         forget_subtree(c);
-        if (c->obj) forget_node(c);
+        if (c->obj) tree_nodes_.erase(c->obj);
         c->obj = nullptr;
     }
 }
 
 void Layer::tree_remove(object* obj) {
+    ++tree_changes_;
     Node* node = node_of(obj);
     if (!node) return;
     forget_subtree(node);
-    forget_node(node);
+    tree_nodes_.erase(obj);
     unlink(node);
 }
 
@@ -164,6 +158,7 @@ object* Layer::tree_sibling_previous(object* obj) const {
 }
 
 void Layer::bring_forward(object* obj) {
+    ++tree_changes_;
     Node* n = node_of(obj);
     if (!n || !n->next || !n->next->obj) return;
     Node* neighbour = n->next;
@@ -172,6 +167,7 @@ void Layer::bring_forward(object* obj) {
 }
 
 void Layer::send_backward(object* obj) {
+    ++tree_changes_;
     Node* n = node_of(obj);
     if (!n || !n->previous || !n->previous->obj) return;
     Node* neighbour = n->previous;

@@ -33,17 +33,44 @@ uint8_t Layer::visual_kinds(int32_t type) {
 
 void Layer::update_3d_objects(object* obj) {
     Visobj3dIntegrator integrate = g_integrator.load();
-    if (!integrate || objects_3d_ == 0) return;
-    // The tree is walked in place: a pass over every object each frame must not copy it.
-    auto walk = [&](auto& self, Node* node) -> void {
-        if (node->obj && (visual_kinds(node->obj->type) & KIND_3D)) integrate(node->obj, clock.delta);
-        for (Node* c = node->first_child; c; c = c->next) self(self, c);
-    };
-    if (!obj) {
-        walk(walk, &root_);
-    } else if (Node* node = node_of(obj)) {
-        walk(walk, node);
+    if (!integrate) return;
+    Node* top = obj ? node_of(obj) : &root_;
+    if (!top) return;
+    // The walk asks the registry once per run of one class. The whole tree, which mostly holds data
+    // objects and no 3D object at all, is walked again only after it changed: an object is attached
+    // before its construction sets its class, which is done before the next frame.
+    if (obj || moving_listed_at_ != tree_changes_) {
+        GcVector<object*> found;
+        int32_t last_type = 0;
+        bool known = false, last_3d = false;
+        auto visit = [&](object* o) {
+            if (!known || o->type != last_type) {
+                last_type = o->type;
+                last_3d = is_visobj_3d(last_type);
+                known = true;
+            }
+            if (last_3d) found.push_back(o);
+        };
+        auto walk = [&](auto& self, Node* node) -> void {
+            for (Node* c = node->first_child; c; c = c->next) {
+                if (c->obj) visit(c->obj);
+                self(self, c);
+            }
+        };
+        if (obj) visit(obj);
+        walk(walk, top);
+        if (obj) {
+            for (object* o : found) integrate(o, clock.delta);
+            return;
+        }
+        moving_.swap(found);
+        moving_listed_at_ = tree_changes_;
     }
+    // Moved after the walk, which their motion cannot then disturb; a listed object deleted since
+    // (its class changed) is left alone.
+    const GcVector<object*> moving = moving_;
+    for (object* o : moving)
+        if (is_visobj_3d(o->type)) integrate(o, clock.delta);
 }
 
 void Layer::add_tween(Tween* tween) {

@@ -64,17 +64,21 @@ QuorelEvent::~QuorelEvent() {
 }
 
 void QuorelEvent::call_handlers(Types& registry, const std::vector<CallValue>& payload) {
+    call_handlers_on(registry, target, payload);
+}
+
+void QuorelEvent::call_handlers_on(Types& registry, object* receiver, const std::vector<CallValue>& payload) {
     const char* name = event_handler_name(kind);
     if (!name) return;
-    if (!target) {
+    if (!receiver) {
         registry.invoke(nullptr, name, false, TYPE_VOID, payload);
         return;
     }
-    TypeRecord* klass = registry.type_record(target->type);
+    TypeRecord* klass = registry.type_record(receiver->type);
     if (!klass || klass->kind != KIND_CLASS) return;
     std::vector<CallValue> args;
     args.reserve(payload.size() + 1);
-    args.push_back(CallValue::of_address(target, registry.pointer_type_of(target->type)));
+    args.push_back(CallValue::of_address(receiver, registry.pointer_type_of(receiver->type)));
     args.insert(args.end(), payload.begin(), payload.end());
     registry.invoke(klass, name, false, TYPE_VOID, args);
 }
@@ -138,11 +142,15 @@ void QuorelTouchEvent::deliver(Types& registry) {
                              CallValue::of_int32(height), CallValue::of_int32(id)});
 }
 
-QuorelKeyboardEvent::QuorelKeyboardEvent(uint32_t kind, object* target, int32_t key, int32_t flags)
-    : QuorelEvent(kind, target), key(key), flags(flags) {}
+QuorelKeyboardEvent::QuorelKeyboardEvent(uint32_t kind, int32_t key, int32_t flags)
+    : QuorelEvent(kind, nullptr), key(key), flags(flags) {}
 
 void QuorelKeyboardEvent::deliver(Types& registry) {
     call_handlers(registry, {CallValue::of_int32(key), CallValue::of_int32(flags)});
+}
+
+void QuorelKeyboardEvent::deliver_to(Types& registry, object* holder) {
+    call_handlers_on(registry, holder, {CallValue::of_int32(key), CallValue::of_int32(flags)});
 }
 
 QuorelProgressEvent::QuorelProgressEvent(uint32_t kind, object* target, int32_t done, int32_t total)

@@ -55,6 +55,8 @@ public:
 protected:
     // Calls the handlers with the given payload values; texts among them stay alive meanwhile.
     void call_handlers(Types& registry, const std::vector<CallValue>& payload);
+    // The same for a receiver other than the target (null: the global handlers).
+    void call_handlers_on(Types& registry, object* receiver, const std::vector<CallValue>& payload);
 };
 
 // Window, system and completion kinds: an optional text (UTF-8), passed only for the kinds that
@@ -105,11 +107,16 @@ public:
     int32_t x, y, width, height, id;
 };
 
-// Key kinds: the key code (the character for on_key_press) and the modifier state.
+// Key kinds: the key code (the character for on_key_press) and the modifier state. A key is queued
+// untargeted; the focus holder is asked for at delivery (deliver_to), since an event queued before
+// the key (the press that built a field and gave it the focus) may move the focus meanwhile.
 class QuorelKeyboardEvent : public QuorelEvent {
 public:
-    QuorelKeyboardEvent(uint32_t kind, object* target, int32_t key, int32_t flags);
+    QuorelKeyboardEvent(uint32_t kind, int32_t key, int32_t flags);
+    // The untargeted handlers.
     void deliver(Types& registry) override;
+    // The holder's handlers of the kind; the holder must be a live object.
+    void deliver_to(Types& registry, object* holder);
     int32_t key, flags;
 };
 

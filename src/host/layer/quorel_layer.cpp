@@ -139,10 +139,16 @@ void Layer::dispatch_events() {
     while (QuorelEvent* event = take_next_event()) {
         // The target may have been deleted since the event was posted.
         if (event->kind != EV_TICK) ++deliveries_besides_ticks;
-        if (!object_is_deleted(event->target)) event->deliver(*this);
+        if (auto* key = dynamic_cast<QuorelKeyboardEvent*>(event)) deliver_key(key);
+        else if (!object_is_deleted(event->target)) event->deliver(*this);
         keep_alive_remove(event);
         delete event;
     }
+}
+
+void Layer::deliver_key(QuorelKeyboardEvent* key) {
+    if (object* holder = focus_object_; holder && !object_is_deleted(holder)) key->deliver_to(*this, holder);
+    key->deliver(*this);
 }
 
 QuorelEvent* Layer::take_next_event() {

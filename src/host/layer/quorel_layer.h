@@ -39,6 +39,7 @@
 struct object;
 struct TIMER;
 class QuorelEvent;
+class QuorelKeyboardEvent;
 class ServiceManager;
 
 // Advances one 3D visual object by its velocity over the frame time in seconds. The visual objects
@@ -94,7 +95,6 @@ public:
         Node* previous;
         Node* next;
         object* obj;  // null for the sentinels and the root
-        bool counts_3d;  // obj was a 3D visual object when it came into the tree (objects_3d_)
     };
 
     // Scanned, uncollectable storage: the layer keeps its collected pointers reachable.
@@ -210,7 +210,7 @@ public:
     // included, pre-order), or of the whole tree for null, over the clock's last frame step.
     void update_3d_objects(object* obj);
     // Delivers every queued event in order, those posted during delivery included; an event whose
-    // target was deleted meanwhile is dropped.
+    // target was deleted meanwhile is dropped. A key goes to the focus holder of its delivery.
     void dispatch_events();
 
     // ---- Posting, one operation per kind (untargeted form first, then the _to form) ----
@@ -224,7 +224,8 @@ public:
     bool post_focus(object* target);
     bool post_focus_gain(object* target);
     bool post_focus_lost(object* target);
-    // Key kinds post twice: to the focus object when there is one, then untargeted.
+    // Key kinds post once; delivery hands them to the focus holder of that moment when there is one,
+    // then to the untargeted handlers.
     bool post_key_down(int32_t key, int32_t state);
     bool post_key_down_sink(int32_t key, int32_t state);
     bool post_key_press(int32_t character, int32_t state);
@@ -399,6 +400,8 @@ private:
     bool post_key(uint32_t kind, int32_t key, int32_t state);
     bool post_formatted(uint32_t kind, object* target, const char* format, va_list ap);
     void keep_alive_remove(QuorelEvent* event);
+    // The key to the focus holder of this moment (when there is a live one), then untargeted.
+    void deliver_key(QuorelKeyboardEvent* key);
     // The oldest queued event, taken out of the queue (now owned by the caller), or null when the
     // queue is empty. The queue is locked only for the removal, never during delivery.
     QuorelEvent* take_next_event();
@@ -408,6 +411,11 @@ private:
     Node* begin_ = nullptr;
     Node* end_ = nullptr;
     NodeTable<Node> tree_nodes_;
+    // Counts the changes of the tree's membership and order: the whole-tree 3D update keeps its list
+    // of 3D objects until the tree changes (a frame's walk would meet every data object too).
+    uint64_t tree_changes_ = 0;
+    uint64_t moving_listed_at_ = ~uint64_t{0};
+    GcVector<object*> moving_;
 
     TweenList tweens_;
     GcVector<TIMER*> timers_;
@@ -420,9 +428,5 @@ private:
     object* mouse_trap_object_ = nullptr;
     uint32_t frame_interval_ms_ = 0;
     std::unordered_map<int32_t, uint8_t> visual_kinds_;
-    // The tree's nodes that count as 3D visual objects: without any, the update pass has no 3D
-    // motion to integrate and walks nothing.
-    size_t objects_3d_ = 0;
-    void forget_node(Node* node);
     std::shared_ptr<ServiceManager> service_manager_;
 };

@@ -139,7 +139,8 @@ int QuorelContext::startCompiledApp(void (*register_function)(), void (*initiali
 
     // No just-in-time engine yet: a compiled program's code is linked in, and the script loader makes
     // one when the program first loads a script (making it costs every start a few milliseconds).
-    layer->register_builtins();
+    // For the same reason the natives' LLVM declarations wait until code is generated here, if ever.
+    layer->register_builtins(Types::NativeDeclarations::ON_FIRST_CODE);
     declare_object_header(*layer);
     if (register_function) register_function();
 

@@ -61,12 +61,14 @@ void QuorelContext::initApp(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) arguments.push_back(utf8_cstr_to_wide(argv[i]));
     exe_path = arguments.empty() ? std::u16string() : path_to_forward_slashes(arguments[0]);
 
-    // The application object; a windowless program (or one without display) gets the offscreen
-    // platform, which must be chosen before the object exists.
+    // The application object: a windowless program's opens no display unless the user named a
+    // platform for it (its screens and clipboard are then that platform's); a program with windows
+    // but without a display gets the offscreen platform, which must be chosen before the object exists.
     std::string renderer = peek_renderer_option(argc, argv);
-    choose_gui_platform(renderer_is_windowless(renderer));
+    const bool windowless = renderer_is_windowless(renderer);
+    choose_gui_platform(windowless);
     qt_argc_ = argc;
-    gui_application_create(&qt_argc_, argv);
+    gui_application_create(&qt_argc_, argv, windowless && !gui_platform_named());
     argc = qt_argc_;
     // A "none" program never runs the event loop, so a worker's request to end the process (a second
     // instance of a single-instance program) could not be carried out through it while main runs:

@@ -3,7 +3,8 @@
 // The main window is made from the program's WINDOW object (type, frame, stacking, then its stored
 // title, geometry, margins, bands and minimum size) with the fullscreen, vsync and fsaa options.
 // The touch driver follows the touch setting (platform/touch/touch_selection.h) and takes the
-// window's touches. The OpenGL renderer draws into it; there is no Direct3D on this platform.
+// window's touches. The OpenGL renderer draws into it; there is no Direct3D on this platform. The
+// renderer lives in the OpenGL plugin, opened when the first renderer is made.
 // Once the renderer is chosen the window's frames are started and the window is shown when the
 // event loop first turns.
 #include "host/startup/renderer_choice.h"
@@ -11,6 +12,7 @@
 #include <strings.h>
 
 #include <memory>
+#include <string>
 
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
@@ -21,8 +23,8 @@
 #include "platform/window/gui_application.h"
 #include "platform/window/touch_manager.h"
 #include "platform/window/window_manager.h"
-#include "renderers/opengl/glsl_shader.h"
-#include "renderers/opengl/opengl_renderer.h"
+#include "platform/posix/system/runtime_plugin.h"
+#include "renderers/opengl/opengl_plugin.h"
 #include "renderers/renderer.h"
 #include "renderers/texture_manager.h"
 #include "support/core/error_log.h"
@@ -33,6 +35,19 @@ namespace {
 WindowManager* current_main_window() { return QuorelContext::instance()->main_window(); }
 
 
+// The OpenGL plugin's entry points, looked up once; null when the plugin cannot be opened (logged).
+OpenGLRendererMakeEntry opengl_renderer_maker() {
+    static const auto make = reinterpret_cast<OpenGLRendererMakeEntry>(
+        runtime_plugin_symbol(QUOREL_OPENGL_PLUGIN, QUOREL_OPENGL_MAKE_RENDERER));
+    return make;
+}
+
+GlslShaderMakeEntry glsl_shader_maker() {
+    static const auto make =
+        reinterpret_cast<GlslShaderMakeEntry>(runtime_plugin_symbol(QUOREL_OPENGL_PLUGIN, QUOREL_OPENGL_MAKE_SHADER));
+    return make;
+}
+
 // The OpenGL renderer over the main window, or null when it cannot draw.
 std::unique_ptr<Renderer> make_opengl_renderer(WindowManager* window) {
     GlSurface* surface = window ? window->gl_surface() : nullptr;
@@ -40,19 +55,24 @@ std::unique_ptr<Renderer> make_opengl_renderer(WindowManager* window) {
         log_printf(LOG_ERROR, "unable to activate OpenGL rendering context.");
         return nullptr;
     }
-    auto made = std::make_unique<OpenGLRenderer>(window, surface);
+    OpenGLRendererMakeEntry make = opengl_renderer_maker();
+    if (!make) return nullptr;
+    std::string description;
+    std::unique_ptr<Renderer> made(make(window, surface, &description));
     if (!made->is_ready()) return nullptr;
     if (WINDOW* w = program_window()) {
         string_release(w->renderer);
-        w->renderer = string_from_std_string(made->description);
+        w->renderer = string_from_std_string(description);
         made->set_clear_color(w->color);
     }
     return made;
 }
 
-// A GLSL shader of the active OpenGL renderer: the runtime's shader maker while it draws.
+// A GLSL shader of the active OpenGL renderer: the runtime's shader maker while it draws (the plugin
+// is open by then, since the renderer came from it).
 Shader* make_glsl_shader() {
-    return new GLSLShader(dynamic_cast<OpenGLRenderer*>(device_renderer()));
+    GlslShaderMakeEntry make = glsl_shader_maker();
+    return make ? make(device_renderer()) : nullptr;
 }
 
 }  // namespace

@@ -303,7 +303,9 @@ MAP* select_rows(database_sqlite* self, const string* sql, ValueBinder* binder) 
     SqlColumnNames names;
     bool ok = run_sql_statements(db, traced(string_to_utf8(sql)), query_rules(self), [&](sqlite3_stmt* statement) {
         MAP* row = sql_row_map(statement, names);
-        *static_cast<MAP**>(i32_ix_create__Pv__PPZ3mapii(&rows, row_type, count++)) = row;
+        // Each row goes in after the last, where the tree is entered without a search.
+        IntSlotMap& entries = *map_ensure(&rows, row_type)->int_map;
+        entries.emplace_hint(entries.end(), count++, reinterpret_cast<intptr_t>(row));
     }, &outcome, bind, statements_of(self));
     if (binder) {
         check_all_used(*binder, ok, outcome);

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -49,15 +50,6 @@ VAR* sql_column_value(sqlite3_stmt* statement, int column) {
     }
 }
 
-SqlColumnNames::~SqlColumnNames() { release(); }
-
-void SqlColumnNames::release() {
-    for (string* name : names_) string_release(name);
-    names_.clear();
-    utf8_.clear();
-    statement_ = nullptr;
-}
-
 bool SqlColumnNames::made_for(sqlite3_stmt* statement) const {
     if (statement != statement_ || sqlite3_column_count(statement) != static_cast<int>(utf8_.size())) return false;
     for (size_t column = 0; column < utf8_.size(); ++column) {
@@ -67,9 +59,11 @@ bool SqlColumnNames::made_for(sqlite3_stmt* statement) const {
     return true;
 }
 
-const GcVector<string*>& SqlColumnNames::of(sqlite3_stmt* statement) {
-    if (made_for(statement)) return names_;
-    release();
+void SqlColumnNames::make_for(sqlite3_stmt* statement) {
+    // The strings of another statement may be keys of rows already made: they stay theirs.
+    names_.clear();
+    utf8_.clear();
+    keys_.clear();
     const int columns = sqlite3_column_count(statement);
     names_.reserve(static_cast<size_t>(columns));
     for (int column = 0; column < columns; ++column) {
@@ -77,21 +71,44 @@ const GcVector<string*>& SqlColumnNames::of(sqlite3_stmt* statement) {
         utf8_.emplace_back(name ? name : "");
         names_.push_back(string_from_utf8(name));
     }
+    KSTR_LT less;
+    for (int column = 0; column < columns; ++column) {
+        string* name = names_[static_cast<size_t>(column)];
+        auto same = std::find_if(keys_.begin(), keys_.end(),
+                                 [&](const Key& key) { return !less(key.name, name) && !less(name, key.name); });
+        if (same != keys_.end())
+            same->columns.push_back(column);
+        else
+            keys_.push_back({name, {column}});
+    }
+    std::stable_sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) { return less(a.name, b.name); });
+    values_.assign(static_cast<size_t>(columns), nullptr);
     statement_ = statement;
-    return names_;
 }
 
-MAP* sql_row_map(sqlite3_stmt* statement, SqlColumnNames& names) {
+MAP* SqlColumnNames::row_map(sqlite3_stmt* statement) {
+    if (!made_for(statement)) make_for(statement);
+    // Every column is read in column order, so a blob's warning comes as the columns go.
+    bool any = false;
+    for (size_t column = 0; column < values_.size(); ++column) {
+        values_[column] = sql_column_value(statement, static_cast<int>(column));
+        any = any || values_[column];
+    }
+    if (!any) return nullptr;
     MAP* row = nullptr;
-    const GcVector<string*>& keys = names.of(statement);
-    const int columns = static_cast<int>(keys.size());
-    for (int column = 0; column < columns; ++column) {
-        VAR* value = sql_column_value(statement, column);
-        if (!value) continue;
-        // The map keeps its own copy of the key.
-        auto* slot = static_cast<VAR**>(str_ix_create__Pv__PPZ3mapiPZ6string(&row, TYPE_VAR, keys[static_cast<size_t>(column)]));
-        var_release(*slot);  // a column name given twice keeps the later value
-        *slot = value;
+    StrSlotMap& entries = *map_ensure(&row, TYPE_VAR)->str_map;
+    for (const Key& key : keys_) {
+        VAR* kept = nullptr;
+        for (int column : key.columns) {
+            VAR*& value = values_[static_cast<size_t>(column)];
+            if (!value) continue;
+            var_release(kept);  // a column name given twice keeps the later value
+            kept = value;
+            value = nullptr;
+        }
+        if (kept) entries.emplace_hint(entries.end(), key.name, reinterpret_cast<intptr_t>(kept));
     }
     return row;
 }
+
+MAP* sql_row_map(sqlite3_stmt* statement, SqlColumnNames& names) { return names.row_map(statement); }

@@ -14,6 +14,7 @@
 #include "objects/io/io_paths.h"
 #include "platform/files/file_system.h"
 #include "platform/files/system_path.h"
+#include "support/core/code_positions.h"
 #include "support/core/error_log.h"
 #include "support/packages/qrl.h"
 #include "support/core/text_codecs.h"
@@ -68,7 +69,9 @@ extern "C" {
 
 bool file_exists__b__PZ2IOPZ6string(IO*, string* name) {
     if (string_is_empty(name)) {
-        log_printf(LOG_WARN, "io.file_exists failed, filename is empty or null.");
+        // Asking for no file is the caller's mistake: the warning names the script line that asked.
+        log_printf(LOG_WARN, "io.file_exists failed, filename is empty or null%s.",
+                   caller_position_text(__builtin_return_address(0)).c_str());
         return false;
     }
     // An entry of an open package exists without touching the disk (names compare as the packages

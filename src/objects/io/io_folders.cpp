@@ -36,7 +36,17 @@ struct FolderEntry {
 
 // The kind of an entry, following symbolic links; devices, pipes and sockets are OTHER. A link that
 // points nowhere is a FILE, as Windows lists a link whatever its target, so that it can be deleted.
-EntryKind entry_kind(int folder_fd, const char* name) {
+// The listing's own type answers for all but links and file systems that give none: a walk of a
+// large library would otherwise stat every file once per listing.
+EntryKind entry_kind(int folder_fd, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_REG: return EntryKind::FILE;
+        case DT_DIR: return EntryKind::FOLDER;
+        case DT_LNK:
+        case DT_UNKNOWN: break;
+        default: return EntryKind::OTHER;
+    }
+    const char* name = entry.d_name;
     struct stat info;
     if (fstatat(folder_fd, name, &info, 0) != 0) {
         bool link = fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
@@ -54,7 +64,7 @@ std::vector<FolderEntry> list_folder(const std::string& folder) {
     if (!dir) return entries;
     while (dirent* e = readdir(dir.get())) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        entries.push_back({file_name_from_system(e->d_name), entry_kind(dirfd(dir.get()), e->d_name)});
+        entries.push_back({file_name_from_system(e->d_name), entry_kind(dirfd(dir.get()), *e)});
     }
     std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return entries;

@@ -11,11 +11,9 @@ void set_member(string** member, const std::string& utf8) {
     *member = string_from_std_string(utf8);
 }
 
-}  // namespace
-
-void read_locale_info_nation(LOCALE_INFO* info, const std::string& iso2, const NationTable& table) {
+// The members from one nation.
+void fill_locale_info_nation(LOCALE_INFO* info, const NationEntry& nation) {
     assert(info);
-    NationEntry nation = nation_for_code(table, iso2);
     info->GEOID = nation.numeric;
     info->latitude = info->longitude = 0;
     if (!nation.name.empty()) set_member(&info->friendly_name, nation.name);
@@ -24,6 +22,12 @@ void read_locale_info_nation(LOCALE_INFO* info, const std::string& iso2, const N
     set_member(&info->location, nation.official_name);
 }
 
+}  // namespace
+
+void read_locale_info_nation(LOCALE_INFO* info, const std::string& iso2, const NationTable& table) {
+    fill_locale_info_nation(info, nation_for_code(table, iso2));
+}
+
 void read_user_locale_info_nation(LOCALE_INFO* info) {
-    read_locale_info_nation(info, user_nation_code(), system_nation_table());
+    fill_locale_info_nation(info, system_nation(user_nation_code()));
 }

@@ -15,5 +15,6 @@
 // nation has no name in the table). Coordinates are set to 0.
 void read_locale_info_nation(LOCALE_INFO* info, const std::string& iso2, const NationTable& table);
 
-// The nation part for the user's nation (user_nation_code) from the system's ISO list.
+// The nation part for the user's nation (user_nation_code) from the system's ISO list, reading only
+// that nation's element of it.
 void read_user_locale_info_nation(LOCALE_INFO* info);

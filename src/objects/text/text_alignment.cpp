@@ -51,6 +51,7 @@ void redistribute(TextLine& line, vec2& native) {
 }  // namespace
 
 void text_align_lines(text_static_2d* self) {
+    text_layout_key_mark_aligned(self);
     if (!self->SPANS) self->SPANS = new TextSpanList();
     self->SPANS->clear();
     const float width = self->base.size.x;

@@ -2,13 +2,14 @@
 // vowels with macron a font lacks drawn as base letter plus a macron glyph.
 //
 // Invariants: the cached font style is the font manager's view of the style table entry whose index
-// it records, so it is valid for as long as the table (for ever); the glyphs remembered beside it
+// it records, so it is valid for as long as the table (for ever); the answers remembered beside it
 // are what the font manager answered for that style, and stay valid because cached glyphs never
-// move nor go. Only found glyphs are remembered: a character the fonts lack is asked again.
+// move nor go. A character no face has is remembered as such too: the faces a style can reach are
+// loaded once and never change, so asking again (and fontconfig with it) would answer the same.
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "host/fonts/font_glyphs.h"
@@ -16,48 +17,53 @@
 
 namespace {
 
-struct CachedFontStyle {
-    int32_t index = -1;
-    FontStyle style;
-    std::unordered_map<int32_t, std::pair<const Glyph*, float>> glyphs;  // code: glyph, scale
-};
-
-// The font styles of the table entries asked for so far, by index.
-std::vector<CachedFontStyle>& font_styles() {
-    static auto* made = new std::vector<CachedFontStyle>();
+// The font styles of the table entries asked for so far, by index; a deque, so that an entry handed
+// out stays where it is as later ones are added.
+std::deque<StyleGlyphs>& font_styles() {
+    static auto* made = new std::deque<StyleGlyphs>();
     return *made;
 }
 
-CachedFontStyle& cached_entry(int32_t index) {
-    std::vector<CachedFontStyle>& cache = font_styles();
+TextGlyphStats g_glyph_stats;
+
+}  // namespace
+
+StyleGlyphs* text_style_glyphs(int32_t index) {
+    std::deque<StyleGlyphs>& cache = font_styles();
     if (static_cast<size_t>(index) >= cache.size()) cache.resize(static_cast<size_t>(index) + 1);
-    CachedFontStyle& entry = cache[static_cast<size_t>(index)];
+    StyleGlyphs& entry = cache[static_cast<size_t>(index)];
     if (entry.index != index) {
         entry.style = style_table_entry(index).font_style();
         entry.index = index;
     }
-    return entry;
+    return &entry;
 }
 
-const FontStyle& font_style_of_entry(int32_t index) { return cached_entry(index).style; }
 
-TextGlyphStats g_glyph_stats;
-
-// The glyph of the code in the style of the table entry, remembered once found.
-const Glyph* glyph_of_entry(int32_t index, int32_t code, float* scale) {
-    CachedFontStyle& entry = cached_entry(index);
-    if (!(entry.style.font_size > 0)) return nullptr;
-    auto found = entry.glyphs.find(code);
-    if (found != entry.glyphs.end()) {
-        ++g_glyph_stats.remembered;
-        *scale = found->second.second;
-        return found->second.first;
+const Glyph* text_glyph_asking(StyleGlyphs* entry, int32_t code, float* scale) {
+    if (!(entry->style.font_size > 0)) return nullptr;
+    GlyphAnswer* answer = nullptr;
+    if (code >= 0 && code < StyleGlyphs::kTableCodes) {
+        if (entry->low.empty()) entry->low.resize(StyleGlyphs::kTableCodes);
+        answer = &entry->low[static_cast<size_t>(code)];
+    } else {
+        answer = &entry->high[code];
+    }
+    if (answer->asked) {
+        ++entry->remembered;
+        *scale = answer->scale;
+        return answer->glyph;
     }
     ++g_glyph_stats.asked;
-    const Glyph* glyph = font_get_glyph(&entry.style, code, scale);
-    if (glyph) entry.glyphs.emplace(code, std::make_pair(glyph, *scale));
-    return glyph;
+    float found_scale = 1;
+    answer->glyph = font_get_glyph(&entry->style, code, &found_scale);
+    answer->scale = found_scale;
+    answer->asked = true;
+    *scale = found_scale;
+    return answer->glyph;
 }
+
+namespace {
 
 struct MacronVowel {
     char16_t vowel, base, alternative_base;
@@ -69,14 +75,20 @@ constexpr MacronVowel kMacronVowels[] = {
 
 }  // namespace
 
-TextGlyphStats text_glyph_stats() { return g_glyph_stats; }
+TextGlyphStats text_glyph_stats() {
+    TextGlyphStats stats = g_glyph_stats;
+    for (const StyleGlyphs& entry : font_styles()) stats.remembered += entry.remembered;
+    return stats;
+}
 
-const FontStyle& current_font_style() { return font_style_of_entry(current_style_index()); }
+const FontStyle& current_font_style() { return text_style_glyphs(current_style_index())->style; }
 
-const Glyph* text_glyph(int32_t code, float* scale) { return glyph_of_entry(current_style_index(), code, scale); }
+const Glyph* text_glyph(int32_t code, float* scale) {
+    return text_glyph_in(text_style_glyphs(current_style_index()), code, scale);
+}
 
 const Glyph* text_glyph_of_entry(int32_t style_index, int32_t code, float* scale) {
-    return glyph_of_entry(style_index, code, scale);
+    return text_glyph_in(text_style_glyphs(style_index), code, scale);
 }
 
 MacronParts text_macron_parts(int32_t code) {

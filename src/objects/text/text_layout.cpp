@@ -43,6 +43,7 @@ struct LayoutWalk {
     int32_t previous_size = 0;  // size_right of the last record placed
     int32_t line_records = 0;   // records placed in the current line
     ArabicWord arabic;          // the joining forms of the last Arabic word met
+    MarkupStyles* styles = nullptr;  // the styles the tags named so far
 
     // Where the current line started: markup position, previous size and style state.
     int32_t saved_pos = 0;
@@ -57,11 +58,47 @@ struct LayoutWalk {
     void save_line_start() {
         saved_pos = pos;
         saved_previous_size = previous_size;
-        saved_style = style_state_save();
+        style_state_save(&saved_style);
+    }
+
+    // Lists no span or line holds any more (the last layout's, a line laid out again), empty, their
+    // room kept for new spans and lines: a long text would otherwise free and allocate a few lists
+    // per line at every layout.
+    std::vector<std::vector<PlacedGlyph>> spare_glyphs;
+    std::vector<std::vector<TextSpan>> spare_spans;
+
+    template <typename T>
+    static std::vector<T> reused(std::vector<T>&& own, std::vector<std::vector<T>>& spare) {
+        std::vector<T> room = std::move(own);
+        if (room.capacity() == 0 && !spare.empty()) {
+            room = std::move(spare.back());
+            spare.pop_back();
+        }
+        room.clear();
+        return room;
+    }
+
+    // The glyph lists of the line's spans into the spares.
+    void keep_room(TextLine& old) {
+        for (TextSpan& s : old.spans)
+            if (s.glyphs.capacity() > 0) spare_glyphs.push_back(std::move(s.glyphs));
+    }
+
+    // The lists of the last layout's lines into the spares, the lines left empty.
+    void keep_room(TextLines& old) {
+        for (TextLine& l : old) {
+            keep_room(l);
+            l.spans.clear();
+            spare_spans.push_back(std::move(l.spans));
+        }
+        old.clear();
     }
 
     void reset_line() {
+        keep_room(line);
+        std::vector<TextSpan> spans = reused(std::move(line.spans), spare_spans);
         line = TextLine();
+        line.spans = std::move(spans);
         pen_x = 0;
         trailing_width = 0;
         trailing_count = 0;
@@ -70,7 +107,9 @@ struct LayoutWalk {
     }
 
     void reset_span() {
+        std::vector<PlacedGlyph> glyphs = reused(std::move(span.glyphs), spare_glyphs);
         span = TextSpan();
+        span.glyphs = std::move(glyphs);
         span.style = current_style_index();
     }
 
@@ -102,8 +141,19 @@ struct LayoutWalk {
     void place(PlacedGlyph g) {
         g.size_left = static_cast<uint16_t>(previous_size);
         previous_size = g.size_right;
+        if (g.code >= 0x0590) line.may_be_mixed = true;
         span.glyphs.push_back(g);
         ++line_records;
+    }
+
+    // Room in the new span for the characters up to the next tag or line end (a line holds no more),
+    // so that its records are not moved as it grows; a paragraph that wraps gets a line's worth.
+    void reserve_span(int32_t offset) {
+        constexpr int32_t kMostReserved = 256;
+        int32_t end = offset;
+        const int32_t limit = std::min(length, offset + kMostReserved);
+        while (end < limit && src[end] != u'<' && src[end] != u'\n') ++end;
+        span.glyphs.reserve(static_cast<size_t>(end - offset + 1));
     }
 
     ChunkStop read_chunk();
@@ -113,18 +163,24 @@ struct LayoutWalk {
 
 ChunkStop LayoutWalk::read_chunk() {
     reset_span();
+    // A chunk ends at the next tag, so its characters share the style in force at its start.
+    const StyleValues& cs = current_style();
+    StyleGlyphs* const glyphs = text_style_glyphs(current_style_index());
+    const FontStyle& font = text_glyphs_font_style(glyphs);
     while (pos < length) {
-        if (src[pos] == u'<') return ChunkStop::TAG;
+        const char16_t unit = src[pos];
+        if (unit == u'<') return ChunkStop::TAG;
         const int32_t offset = pos;
         int32_t size = 1;
-        int32_t code = markup_decode_char(src, pos, &size);
+        int32_t code = unit;
+        if (unit == u'\\' || unit == u'&') code = markup_decode_char(src, pos, &size);
         // A character beyond the 16-bit plane (an emoji, a rare ideograph) is one position: both
         // halves of its surrogate pair.
         if (code >= 0xD800 && code < 0xDC00 && size == 1 && pos + 1 < length && src[pos + 1] >= 0xDC00 &&
             src[pos + 1] < 0xE000) {
             code = 0x10000 + ((code - 0xD800) << 10) + (src[pos + 1] - 0xDC00);
             size = 2;
-        } else if (size == 1) {
+        } else if (size == 1 && code >= 0x0600) {
             code = text_arabic_form(src, offset, &arabic);
         }
         if (offset < first_visible_character) {
@@ -135,7 +191,8 @@ ChunkStop LayoutWalk::read_chunk() {
         if (span.first < 0) {
             span.first = offset;
             span.x = pen_x;
-            span.height = current_style().line_spacing * current_style().font_size;
+            reserve_span(offset);
+            span.height = cs.line_spacing * cs.font_size;
             line.height = std::max(line.height, span.height);
         }
         const bool newline = code == u'\n';
@@ -143,9 +200,9 @@ ChunkStop LayoutWalk::read_chunk() {
 
         // The glyph: masked, synthesised for a macron vowel, or the font's.
         float probe = 1;
-        if (masking && !newline) code = text_glyph(kMiddleDot, &probe) ? kMiddleDot : u'*';
+        if (masking && !newline) code = text_glyph_in(glyphs, kMiddleDot, &probe) ? kMiddleDot : u'*';
         float scale = 1;
-        const Glyph* glyph = text_glyph(code, &scale);
+        const Glyph* glyph = text_glyph_in(glyphs, code, &scale);
         MacronParts macron;
         if (!glyph && !masking) {
             macron = text_macron_parts(code);
@@ -155,23 +212,22 @@ ChunkStop LayoutWalk::read_chunk() {
         // A newline ends its line whether or not the style draws it (no font, or no size).
         bool line_ends_here = newline;
         if (glyph) {
-            const StyleValues& cs = current_style();
             const int32_t next = offset + size < length ? src[offset + size] : 0;
-            float kerning = return_zero_real(&current_font_style(), code, next, scale) * cs.kerning * scale;
+            float kerning = return_zero_real(&font, code, next, scale) * cs.kerning * scale;
             float advance = glyph->advance * scale + kerning + cs.tracking;
             const Glyph* drawn = glyph;
             if (code == u' ') {
                 trailing_width += advance;
-                drawn = marks ? text_glyph(kMiddleDot, &probe) : nullptr;
+                drawn = marks ? text_glyph_in(glyphs, kMiddleDot, &probe) : nullptr;
             } else if (!newline) {
                 trailing_width = 0;  // a newline keeps the spaces before it trailing
             }
             if (newline) {
                 advance = kerning = 0;
-                drawn = marks ? text_glyph(kPilcrow, &probe) : nullptr;
+                drawn = marks ? text_glyph_in(glyphs, kPilcrow, &probe) : nullptr;
             } else if (code == u'\t') {
                 advance *= 3;
-                drawn = marks ? text_glyph(kRightArrow, &probe) : nullptr;
+                drawn = marks ? text_glyph_in(glyphs, kRightArrow, &probe) : nullptr;
             }
             // Without word wrap a character that passes the right edge starts the next line, unless
             // it would be the line's only one.
@@ -288,13 +344,12 @@ void LayoutWalk::finish_open_line() {
     if (!line.spans.empty()) self->LINES->push_back(std::move(line));
 }
 
-}  // namespace
-
-void text_layout(text_static_2d* self) {
-    assert(self);
+// The whole pass, the styles the tags named left in *styles.
+void lay_out(text_static_2d* self, MarkupStyles* styles) {
     if (!self->LINES) self->LINES = new TextLines();
     if (!self->SPANS) self->SPANS = new TextSpanList();
-    self->LINES->clear();
+    LayoutWalk walk;
+    walk.keep_room(*self->LINES);
     self->SPANS->clear();
     self->line_count = 0;
     self->base.native = {0, 0};
@@ -304,7 +359,6 @@ void text_layout(text_static_2d* self) {
     if (!(size.x > 0) || !(size.y > 0)) return;
     self->last_visible_line = self->last_visible_character = INT32_MAX;
 
-    LayoutWalk walk;
     const style* base_style = self->style;
     const std::u16string text = text_markup(self->text);
     if (text.empty()) {
@@ -321,6 +375,7 @@ void text_layout(text_static_2d* self) {
     style_stack_push(base_style);
 
     walk.self = self;
+    walk.styles = styles;
     walk.length = static_cast<int32_t>(walk.src.size());
     walk.width = size.x;
     walk.height = size.y;
@@ -335,7 +390,7 @@ void text_layout(text_static_2d* self) {
         if (walk.src[walk.pos] == u'<') {
             walk.begin_line_at(walk.pos);
             MarkupTag tag = markup_read_tag(walk.src, walk.pos);
-            markup_apply_tag(&self->base.base.base, tag);
+            markup_apply_tag(&self->base.base.base, tag, walk.styles);
             walk.pos = tag.end;
             continue;
         }
@@ -358,5 +413,15 @@ void text_layout(text_static_2d* self) {
     self->last_visible_line = self->line_count - 1;
     if (self->ellipsis && !self->LINES->empty()) text_apply_ellipsis(self);
     // In visual order once the line breaks and the ellipsis, which go by the reading order, are made.
-    for (TextLine& line : *self->LINES) text_order_line(line);
+    for (TextLine& line : *self->LINES)
+        if (line.may_be_mixed) text_order_line(line);
+}
+
+}  // namespace
+
+void text_layout(text_static_2d* self) {
+    assert(self);
+    MarkupStyles styles;
+    lay_out(self, &styles);
+    text_layout_key_record(self, styles);
 }

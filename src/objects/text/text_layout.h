@@ -61,9 +61,11 @@ const StyleValues& style_table_entry(int32_t index);
 int32_t style_table_size();
 void style_stack_reset();
 void style_stack_push(const style* s);
+// Pushes a table entry (what style_stack_push does once the style is interned).
+void style_stack_push_entry(int32_t index);
 void style_stack_pop(int32_t index);
 void style_apply_set(int32_t index);
-// The style in force at the current point of the layout, and its table index.
+// The style in force at the current point of the layout (its table entry), and its table index.
 const StyleValues& current_style();
 int32_t current_style_index();
 
@@ -76,8 +78,14 @@ ModelBuilder* text_build_model(text_static_2d* self);
 // Turns the builder's material groups into mesh components, replaces MODEL with it (the old one is
 // destroyed) and makes the object's mesh component list borrow its components.
 void text_install_model(text_static_2d* self, ModelBuilder* builder);
-// Frees LINES, SPANS and MODEL (the object's mesh component list is released by the caller).
+// Frees LINES, SPANS, MODEL and LAID_OUT (the object's mesh component list is released by the
+// caller).
 void text_free_layout(text_static_2d* self);
+
+// Whether LINES and SPANS are the layout and alignment of the object as it now is: laid out and
+// aligned from the same markup, size, flags, focus of an empty text, and style objects (its own and
+// those its tags name) with the same values.
+bool text_layout_is_current(const text_static_2d* self);
 
 // Glyph lookups of the layout since the process started: answered from the glyphs it remembers per
 // style, and asked of the font manager (whose own cache counts its hits and misses).

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/fonts/font_style.h"
@@ -31,18 +32,37 @@ MarkupTag markup_read_tag(const std::u16string& text, int32_t pos);
 // "&gt;", "&quot;", "&apos;") decoded; *size is the number of markup units it occupies.
 char16_t markup_decode_char(const std::u16string& text, int32_t pos, int32_t* size);
 
+// The style objects the tags of one layout named, each looked up and interned once: neither the
+// object tree nor a style's values change while a text is laid out.
+struct MarkupStyles {
+    struct Named {
+        std::u16string name;
+        const style* object = nullptr;  // null: no style of that name
+        int32_t entry = -1;             // its style table index
+    };
+    std::vector<Named> named;
+};
+
 // Applies a tag to the style stack: the first style object of that name under root (the text
 // object) is pushed by an opening tag and popped by a closing one; an unknown name is logged at WARN
-// and ignored.
-void markup_apply_tag(object* root, const MarkupTag& tag);
+// and ignored. *styles remembers the names of the layout.
+void markup_apply_tag(object* root, const MarkupTag& tag, MarkupStyles* styles);
+
+// The style object of the name under root, as markup_apply_tag finds it.
+const style* markup_find_style(object* root, const std::u16string& name);
+
+// What a layout was made from (text_layout_is_current): recorded by the layout with the styles its
+// tags named, marked aligned by the alignment, freed with the layout.
+void text_layout_key_record(text_static_2d* self, const MarkupStyles& styles);
+void text_layout_key_mark_aligned(text_static_2d* self);
+void text_layout_key_free(text_static_2d* self);
 
 // The style stack and current style at some point of a layout.
 struct StyleState {
     std::vector<int32_t> stack;
-    StyleValues current;
     int32_t index = 0;
 };
-StyleState style_state_save();
+void style_state_save(StyleState* into);
 void style_state_restore(const StyleState& state);
 
 // The font manager's view of the current style, recomputed only when the current index changes.
@@ -50,6 +70,45 @@ const FontStyle& current_font_style();
 
 // The glyph of a character in the current style, and its scale; null when the style has none.
 const Glyph* text_glyph(int32_t code, float* scale);
+
+// What the font manager answered for a code in one style: its glyph (null: none) and scale.
+struct GlyphAnswer {
+    const Glyph* glyph = nullptr;
+    float scale = 1;
+    bool asked = false;
+};
+
+// The glyphs of one style table entry: its font style and the answers for it. A stretch of text in
+// one style finds them once, not per character; an entry stays where it is for as long as the style
+// table (for ever). The answers stay valid because cached glyphs never move nor go, and a character
+// no face has is remembered as such too: the faces a style can reach are loaded once and never
+// change, so asking again (and fontconfig with it) would answer the same.
+struct StyleGlyphs {
+    static constexpr int32_t kTableCodes = 0x300;  // codes below this are answered from a table
+    int32_t index = -1;
+    FontStyle style;
+    std::vector<GlyphAnswer> low;  // by code, below kTableCodes; made at the first lookup
+    std::unordered_map<int32_t, GlyphAnswer> high;
+    uint64_t remembered = 0;  // lookups answered from the answers (text_glyph_stats)
+};
+StyleGlyphs* text_style_glyphs(int32_t style_index);
+// The lookup of a code not answered yet, or not in the table: asks the font manager once.
+const Glyph* text_glyph_asking(StyleGlyphs* glyphs, int32_t code, float* scale);
+// The glyph of a character in the entry's style, as text_glyph answers it in that style. Inline:
+// the layout asks once per character.
+inline const Glyph* text_glyph_in(StyleGlyphs* glyphs, int32_t code, float* scale) {
+    if (static_cast<uint32_t>(code) < static_cast<uint32_t>(StyleGlyphs::kTableCodes) && !glyphs->low.empty()) {
+        const GlyphAnswer& answer = glyphs->low[static_cast<size_t>(code)];
+        if (answer.asked) {
+            ++glyphs->remembered;
+            *scale = answer.scale;
+            return answer.glyph;
+        }
+    }
+    return text_glyph_asking(glyphs, code, scale);
+}
+// The font manager's view of the entry's style.
+inline const FontStyle& text_glyphs_font_style(const StyleGlyphs* glyphs) { return glyphs->style; }
 // A glyph by style table entry (the ellipsis's dots).
 const Glyph* text_glyph_of_entry(int32_t style_index, int32_t code, float* scale);
 

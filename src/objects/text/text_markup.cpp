@@ -94,18 +94,32 @@ char16_t markup_decode_char(const std::u16string& text, int32_t pos, int32_t* si
     return c;
 }
 
-void markup_apply_tag(object* root, const MarkupTag& tag) {
+const style* markup_find_style(object* root, const std::u16string& name) {
     Layer* layer = root ? root->LAYER : nullptr;
-    object* found = layer ? layer->find_by_name_and_type(root, tag.name, u"style") : nullptr;
-    if (!found) {
+    object* found = layer ? layer->find_by_name_and_type(root, name, u"style") : nullptr;
+    return reinterpret_cast<const style*>(found);
+}
+
+void markup_apply_tag(object* root, const MarkupTag& tag, MarkupStyles* styles) {
+    const MarkupStyles::Named* named = nullptr;
+    for (const MarkupStyles::Named& n : styles->named)
+        if (n.name == tag.name) named = &n;
+    if (!named) {
+        MarkupStyles::Named made;
+        made.name = tag.name;
+        made.object = markup_find_style(root, tag.name);
+        if (made.object) made.entry = style_intern(style_values_of(made.object));
+        styles->named.push_back(std::move(made));
+        named = &styles->named.back();
+    }
+    if (!named->object) {
         log_wprintf(LOG_WARN, u"style '%ls' not found.", tag.name.c_str());
         return;
     }
-    const style* s = reinterpret_cast<const style*>(found);
     if (tag.closing)
-        style_stack_pop(style_intern(style_values_of(s)));
+        style_stack_pop(named->entry);
     else
-        style_stack_push(s);
+        style_stack_push_entry(named->entry);
 }
 
 std::u16string text_markup(const string* s) { return s ? string_to_wstring(s) : std::u16string(); }

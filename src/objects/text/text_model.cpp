@@ -10,9 +10,11 @@
 #include "host/fonts/font_glyphs.h"
 #include "objects/system/system_object.h"
 #include "objects/text/text_layout.h"
+#include "objects/text/text_layout_parts.h"
 #include "objects/visual/visual_objects.h"
 #include "renderers/texture_manager.h"
 #include "support/models/model_builder.h"
+#include "support/models/spare_arrays.h"
 
 namespace {
 
@@ -47,11 +49,15 @@ void add_debug_rectangles(const text_static_2d* self, size_t n, uint32_t color, 
     builder->set_mode_word(0);
 }
 
-void add_glyph_quad(const TextLine& line, const PlacedGlyph& g, ModelBuilder* builder) {
+// *texture is the builder's texture, set again only when the glyph's page differs.
+void add_glyph_quad(const TextLine& line, const PlacedGlyph& g, ModelBuilder* builder, Texture** texture) {
     const Glyph& glyph = *g.glyph;
     const TextureRegion* region = glyph.region;
     if (!region || !region->page) return;  // a blank glyph, or no texture pages to draw from
-    builder->set_texture(region->page->texture);
+    if (region->page->texture != *texture) {
+        *texture = region->page->texture;
+        builder->set_texture(*texture);
+    }
     const float p = line.x + g.x;
     const float b = line.y + line.height + g.y;
     const float l = static_cast<float>(glyph.left_bearing), t = static_cast<float>(glyph.top_offset);
@@ -61,10 +67,8 @@ void add_glyph_quad(const TextLine& line, const PlacedGlyph& g, ModelBuilder* bu
     const float pw = static_cast<float>(region->page->width), ph = static_cast<float>(region->page->height);
     const float s0 = static_cast<float>(region->x + 7) / pw, s1 = static_cast<float>(region->x + region->width - 7) / pw;
     const float t0 = static_cast<float>(region->y + 7) / ph, t1 = static_cast<float>(region->y + region->height - 7) / ph;
-    builder->add_vertex({left, lower, 0}, {s0, t1});
-    builder->add_vertex({right, lower, 0}, {s1, t1});
-    builder->add_vertex({right, upper, 0}, {s1, t0});
-    builder->add_vertex({left, upper, 0}, {s0, t0});
+    builder->add_quad({vec3{left, lower, 0}, vec3{right, lower, 0}, vec3{right, upper, 0}, vec3{left, upper, 0}},
+                      {vec2{s0, t1}, vec2{s1, t1}, vec2{s1, t0}, vec2{s0, t0}});
 }
 
 }  // namespace
@@ -92,6 +96,8 @@ ModelBuilder* text_build_model(text_static_2d* self) {
     builder->set_diffuse(0xFFFFFFFF);
     builder->set_smoothing_group(3);
     builder->begin_quads();
+    Texture* texture = nullptr;
+    builder->set_texture(texture);
     for (size_t i = 0; i < n; ++i) {
         const TextLine& line = (*self->LINES)[i];
         for (const TextSpan& span : line.spans) {
@@ -108,7 +114,7 @@ ModelBuilder* text_build_model(text_static_2d* self) {
                     builder->set_color(in_picture ? picture : color);
                     builder->set_transparent_alpha_channel(!in_picture);
                 }
-                add_glyph_quad(line, g, builder);
+                add_glyph_quad(line, g, builder, &texture);
             }
             if (in_picture) builder->set_transparent_alpha_channel(true);
         }
@@ -122,6 +128,8 @@ void text_install_model(text_static_2d* self, ModelBuilder* builder) {
     std::vector<mesh_component*> components(builder->component_count());
     for (size_t i = 0; i < components.size(); ++i) components[i] = builder->component(i);
     visobj_use_model_components(&self->base.base, static_cast<int32_t>(components.size()), components.data());
+    // Nothing draws the old model any more: its large arrays are the next text model's room.
+    if (self->MODEL) spare_arrays::take_from(*self->MODEL);
     delete self->MODEL;
     self->MODEL = builder;
 }
@@ -133,4 +141,5 @@ void text_free_layout(text_static_2d* self) {
     self->SPANS = nullptr;
     delete self->LINES;
     self->LINES = nullptr;
+    text_layout_key_free(self);
 }

@@ -22,6 +22,7 @@
 
 struct Glyph;
 class ModelBuilder;
+struct TextLayoutKey;
 
 // Bits of style::CHANGED: which properties a script has assigned.
 enum StyleChangedBit : int32_t {
@@ -131,6 +132,9 @@ struct TextLine {
     // runs of one style and one direction, and a caret's place depends on its character's direction.
     bool bidirectional = false;
     bool right_to_left = false;  // the paragraph's base direction
+    // Holds a character from U+0590 on, so it may need putting in visual order; a line without one
+    // is left-to-right text and is not looked at again.
+    bool may_be_mixed = false;
     std::vector<TextSpan> spans;
 };
 
@@ -157,6 +161,7 @@ struct text_static_2d {
     TextLines* LINES;     // owned
     TextSpanList* SPANS;  // owned list of pointers into LINES
     ModelBuilder* MODEL;  // owned; the object's mesh components are borrowed from it
+    TextLayoutKey* LAID_OUT;  // owned; what LINES was laid out from (null: not laid out)
 };
 
 struct text_editable_2d {

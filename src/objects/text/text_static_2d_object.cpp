@@ -1,8 +1,9 @@
 // The text_static_2d object: construction and destruction, the setters that lay the text out again
 // at once, and the draw step that rebuilds the model of a dirty text.
 //
-// Invariant: the object's mesh component list only ever borrows MODEL's components, and a drawn
-// frame of a text that is not dirty costs no layout.
+// Invariant: the object's mesh component list only ever borrows MODEL's components, a drawn frame
+// of a text that is not dirty costs no layout, and a dirty one is laid out again only when what its
+// layout was made from changed.
 #include "objects/text/text_static_2d_object.h"
 
 #include "host/layer/quorel_layer.h"
@@ -24,8 +25,12 @@ void relayout(text_static_2d* self) {
 int32_t text_static_2d_draw_step(object* obj) {
     auto* self = reinterpret_cast<text_static_2d*>(obj);
     if (!self || !self->base.base.dirty) return 0;
-    text_layout(self);
-    text_align_lines(self);
+    // A setter has laid the text out already; only what changed since (the size, a style, the
+    // focus of an empty text) needs it done again.
+    if (!text_layout_is_current(self)) {
+        text_layout(self);
+        text_align_lines(self);
+    }
     text_install_model(self, text_build_model(self));
     self->base.base.dirty = false;
     return 0;
@@ -53,6 +58,7 @@ void C1__v__PZ14text_static_2d(text_static_2d* self) {
     self->LINES = nullptr;
     self->SPANS = nullptr;
     self->MODEL = nullptr;
+    self->LAID_OUT = nullptr;
     self->base.base.RENDER_CALLBACK = text_static_2d_draw_step;
 }
 

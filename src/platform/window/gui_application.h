@@ -2,7 +2,11 @@
 // programs (and the window's frames), with early passes between its ticks on demand.
 //
 // At most one application object exists; it is made on the main thread, which thereby becomes the
-// GUI thread, and lives until the process ends. Everything here runs on that thread except
+// GUI thread, and lives until the process ends. A program with windows gets the widget application
+// with its display connection; a windowless one a bare event loop that opens no display and loads
+// no platform plug-in (with a display at hand, even the offscreen plug-in would open GLX and load
+// the whole software renderer), so for it every display service (clipboard, screens, dialogs,
+// message boxes, web pages, screen captures) answers as without a display. Everything here runs on that thread except
 // gui_application_exit, gui_run_on_main_thread, gui_post_to_main_thread, gui_on_main_thread and
 // gui_frame_timer_wake, which any thread may call.
 //
@@ -16,16 +20,21 @@
 #include <functional>
 #include <string>
 
-// Chooses the platform plug-in before the application object exists: "offscreen" when the program
-// runs without a window, or when no display is reachable ($DISPLAY and $WAYLAND_DISPLAY empty).
-// A platform the user named in $QT_QPA_PLATFORM is kept. Returns the platform set here, or "" when
-// the environment was left alone.
+// Chooses the platform plug-in of a program with windows before the application object exists:
+// "offscreen" when no display is reachable ($DISPLAY and $WAYLAND_DISPLAY empty). A platform the
+// user named in $QT_QPA_PLATFORM is kept, and a windowless program loads no plug-in, so nothing is
+// chosen for it: the programs it starts inherit the environment as it was. Returns the platform set
+// here, or "" when the environment was left alone.
 std::string choose_gui_platform(bool windowless);
+// Whether the user named a platform in $QT_QPA_PLATFORM: a windowless program then gets the widget
+// application on it, with that platform's display services.
+bool gui_platform_named();
 
-// Makes the application object once (later calls do nothing). The toolkit may take its own
-// arguments out of argv and lower *argc, which must live as long as the process. Afterwards numbers
-// are formatted with the "C" rules again (the toolkit sets LC_NUMERIC from the environment).
-void gui_application_create(int* argc, char** argv);
+// Makes the application object once (later calls do nothing): the widget application, or the bare
+// event loop when windowless. The toolkit may take its own arguments out of argv and lower *argc,
+// which must live as long as the process. Afterwards numbers are formatted with the "C" rules again
+// (the toolkit sets LC_NUMERIC from the environment).
+void gui_application_create(int* argc, char** argv, bool windowless);
 bool gui_application_exists();
 
 // Runs the event loop until it is asked to end; its exit code (-1 without application object).

@@ -129,6 +129,7 @@ void OpenGLRenderer::forget_device_caches() {
     active_unit_ = -1;
     for (int64_t& bound : bound_texture_) bound = -1;
     vertex_array_on_ = normal_array_on_ = color_array_on_ = false;
+    closing_unit_on_ = -1;
     for (bool& on : texcoord_array_on_) on = false;
     // Unknown client state: switch every array off so the cached "off" is true.
     if (context_ok_) {
@@ -142,6 +143,14 @@ void OpenGLRenderer::forget_device_caches() {
         if (multitexture_) glClientActiveTextureARB(GL_TEXTURE0_ARB);
     }
     matrix_mode_ = 0;
+}
+
+void OpenGLRenderer::switch_closing_unit(bool on) {
+    if (!multitexture_ || closing_unit_on_ == (on ? 1 : 0)) return;
+    select_unit(3);
+    if (on) glEnable(GL_TEXTURE_2D);
+    else glDisable(GL_TEXTURE_2D);
+    closing_unit_on_ = on ? 1 : 0;
 }
 
 void OpenGLRenderer::select_unit(int unit) {
@@ -239,6 +248,7 @@ int32_t OpenGLRenderer::set_color_mask(int32_t mask) {
 int32_t OpenGLRenderer::set_stencil_mode(int32_t mode) {
     draw_batch();
     if (!context_ok_) return 0;
+    stencil_mode_ = mode;
     switch (mode) {
     case 0:
         glDisable(GL_STENCIL_TEST);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "renderers/gl_surface.h"
-#include "renderers/mesh_batch.h"
+#include "renderers/mesh_batch_queue.h"
 #include "renderers/null_renderer.h"
 
 // The four channels of a 0xRRGGBBAA colour as device fractions (channel / 255).
@@ -51,10 +51,11 @@ public:
     int32_t end_frame() override;
     // Byte swap: the colour's bytes lie R, G, B, A in memory.
     uint32_t to_device_color(uint32_t color) override;
-    // While gathering, small unlit meshes in a row that share all state but their world are
-    // gathered (MeshBatch) and drawn as one when anything else happens: another draw, a state
-    // change, a texture or device operation, a flush or the end of gathering. Others are drawn at
-    // once.
+    // A draw that changes no pixel (changes_no_pixel) is left out. While gathering, small unlit
+    // meshes that share all state but their world are gathered
+    // (MeshBatchQueue: a mesh may join a batch opened before a draw it does not meet) and drawn as
+    // one per batch when anything else happens: a draw that cannot be gathered, a state change, a
+    // texture or device operation, a flush or the end of gathering. Others are drawn at once.
     int32_t draw_mesh(const RenderMatrix& projection, const RenderMatrix& view, const RenderMatrix& world,
                       uint32_t tint, int32_t blend_mode, mesh_component& component) override;
     // Draws the gathered meshes.
@@ -115,9 +116,19 @@ protected:
     void before_state_change() override;
 
 private:
-    // Draws and empties the batch (nothing when empty or already drawing it).
+    // Whether the draw leaves every pixel and stencil value as it is and no later draw could see
+    // its depth: normal blending of a colour whose alpha is 0 throughout, writing no depth or lying
+    // on the 2D plane.
+    bool changes_no_pixel(const RenderMatrix& projection, const RenderMatrix& view, const RenderMatrix& world,
+                          uint32_t tint, int32_t blend_mode, const mesh_component& component) const;
+    // Draws and empties the open batches in their order (nothing when none or already drawing them).
     void draw_batch();
     void select_unit(int unit);
+    // Unit 3 multiplies by the vertex colour; a draw whose colours are all white and that is not
+    // lit leaves it off, which spares the software rasteriser a texture fetch per pixel.
+    void switch_closing_unit(bool on);
+    // The unit-0 constant: tint × material diffuse, as device fractions.
+    void constant_colour(float out[4]) const;
     void bind_texture_on(int unit, uint32_t name);
     void set_matrix_mode(uint32_t mode);
     void forget_device_caches();
@@ -163,9 +174,11 @@ private:
     int64_t bound_texture_[4] = {-1, -1, -1, -1};
     bool vertex_array_on_ = false, normal_array_on_ = false, color_array_on_ = false;
     bool texcoord_array_on_[4] = {false, false, false, false};
+    int closing_unit_on_ = -1;        // unit 3's texturing: 1 on, 0 off, -1 not known
+    int32_t stencil_mode_ = 0;        // as set_stencil_mode last set it
     uint32_t matrix_mode_ = 0;
     Shader* bound_shader_ = nullptr;  // the shader of the last applied effect, or null
-    MeshBatch batch_;
+    MeshBatchQueue batches_;
     bool gathering_ = false;
     bool drawing_batch_ = false;
 };

@@ -48,6 +48,13 @@ uint32_t texture_name_of(const texture& layer) {
     return device ? device->texture_name : 0;
 }
 
+// Whether every vertex colour is opaque white, so that multiplying by it changes nothing.
+bool colours_all_white(const mesh_component& component) {
+    for (int32_t i = 0; i < component.vertex_count; ++i)
+        if (component.vertices[i].color != 0xFFFFFFFFu) return false;
+    return true;
+}
+
 // Primitive kind and how many primitives n indices make; false for an unknown kind.
 bool primitive_of(int32_t kind, int32_t n, GLenum* mode, int32_t* count) {
     switch (kind) {
@@ -83,10 +90,8 @@ void OpenGLRenderer::apply_state() {
         dirty.projection = false;
     }
     if (dirty.tint || dirty.material.diffuse || dirty.material.lighting) {
-        GLfloat t[4], d[4], product[4];
-        colour_to_floats(tint, t);
-        colour_to_floats(material_cache.diffuse, d);
-        for (int i = 0; i < 4; ++i) product[i] = t[i] * d[i];
+        GLfloat product[4];
+        constant_colour(product);
         select_unit(0);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, product);
         dirty.tint = false;
@@ -94,6 +99,13 @@ void OpenGLRenderer::apply_state() {
     if (dirty.blend_mode) apply_blend_mode();
     if (dirty.fog) apply_fog();
     if (dirty.material.changed) apply_material();
+}
+
+void OpenGLRenderer::constant_colour(float out[4]) const {
+    GLfloat t[4], d[4];
+    colour_to_floats(tint, t);
+    colour_to_floats(material_cache.diffuse, d);
+    for (int i = 0; i < 4; ++i) out[i] = t[i] * d[i];
 }
 
 void OpenGLRenderer::apply_blend_mode() {
@@ -136,11 +148,7 @@ void OpenGLRenderer::apply_texture_layer(int layer) {
     if (d.TEXTURE) {
         uint32_t name = texture_name_of(t);
         if (layer == 0) {
-            if (multitexture_) {
-                select_unit(3);
-                glEnable(GL_TEXTURE_2D);
-                bind_texture_on(3, white_texture_);
-            }
+            if (multitexture_) bind_texture_on(3, white_texture_);
             select_unit(0);
             glEnable(GL_TEXTURE_2D);
             bind_texture_on(0, name ? name : white_texture_);
@@ -406,6 +414,8 @@ int32_t OpenGLRenderer::draw_mesh_component(mesh_component& component) {
     if (multitexture_) glClientActiveTextureARB(GL_TEXTURE0_ARB);
 
     apply_state();
+    // A buffer object holds the colours of its upload, which client memory may no longer show.
+    switch_closing_unit(material_cache.lighting || base == nullptr || !colours_all_white(component));
     apply_effect_draw_state();
     // One pass by the material's render mode (fill or lines); the mode applied stays cached, so a
     // following component with another mode is seen as a change.

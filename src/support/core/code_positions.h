@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A script position; file is null when the address is not generated code with a known line. The
 // file text lives as long as the process.
@@ -26,3 +27,9 @@ void set_code_position_finder(CodePositionFinder finder);
 
 // The position of address through the finder wired; no position when none is.
 CodePosition find_code_position(uintptr_t address);
+
+// " at <file>(<line>)" for the generated code that called a native, from the return address the
+// native was given (__builtin_return_address(0), taken in the native itself); the empty text when
+// the caller is not generated code with a known line. For a native's warning about what its caller
+// asked, so that the log names the script line to mend.
+std::string caller_position_text(const void* return_address);

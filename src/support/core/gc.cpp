@@ -169,6 +169,12 @@ void* gc_alloc(size_t size, const char*, int) {
         gc_headroom_apply();
     return GC_MALLOC(size);
 }
+void* gc_alloc_record(size_t size, const char* file, int line) {
+    // The collector rounds (request + 1) up to whole granules; size - 1 + 1 rounds to the granules
+    // that size itself needs, so the block is never smaller than the record.
+    return gc_alloc(size > 1 && GC_get_all_interior_pointers() ? size - 1 : size, file, line);
+}
+
 void* gc_alloc_uncollectable(size_t size, const char*, int) { return GC_MALLOC_UNCOLLECTABLE(size); }
 void gc_release(void* block, const char*, int) { GC_FREE(block); }
 

@@ -23,6 +23,13 @@ void tracked_free(void* block, const char* file);
 // Collected heap.
 void* gc_alloc(size_t size, const char* file, int line);                // zeroed, scanned
 void* gc_alloc_uncollectable(size_t size, const char* file, int line);  // scanned, never collected
+// gc_alloc for a record that nothing keeps a pointer just past the end of and whose last 8 bytes hold
+// no pointer (a string object: its inline text sits last). So that a pointer past the end still
+// counts as pointing into its block, the collector adds a byte to every request when it honours
+// pointers into a block's interior, which rounds a 32-byte string object up to 48 bytes; and it
+// never scans a block's last word for pointers, since that word holds the added byte. Such a record
+// asks for one byte less and gets exactly its size.
+void* gc_alloc_record(size_t size, const char* file, int line);
 void gc_release(void* block, const char* file, int line);
 void gc_collect_full(const char* file, int line);
 bool gc_collect_step();

@@ -128,6 +128,16 @@ std::string wide_to_utf8(const char16_t* units, size_t count) {
     if (!units) return out;
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) {
+        // A run of ASCII (most of any text) is narrowed in one go rather than appended byte by byte.
+        size_t run = i;
+        while (run < count && units[run] < 0x80) ++run;
+        if (run > i) {
+            size_t at = out.size();
+            out.resize(at + (run - i));
+            char* to = out.data() + at;
+            for (; i < run; ++i) *to++ = static_cast<char>(units[i]);
+            if (i == count) break;
+        }
         char32_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);

@@ -1,6 +1,7 @@
 // Model construction, clearing, adding components, cloning and un-welding.
 #include "support/models/model.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -73,13 +74,32 @@ mesh_component* Model::add_mesh_component(std::vector<vertex>& vertices, std::ve
     for (uint16_t index : indices)
         if (index >= vertices.size()) return nullptr;
     auto component = std::make_unique<ModelComponent>();
+    // Every vertex is copied over at once: no fill first.
     if (!mesh_component_construct(component.get(), primitive_type, static_cast<int32_t>(vertices.size()),
-                                  static_cast<int32_t>(indices.size())))
+                                  static_cast<int32_t>(indices.size()), false))
         return nullptr;
     if (!vertices.empty()) std::memcpy(component->vertices, vertices.data(), vertices.size() * sizeof(vertex));
     if (!indices.empty()) std::memcpy(component->indices, indices.data(), indices.size() * sizeof(uint16_t));
     vertices.clear();
     indices.clear();
+    mesh_components.push_back(std::move(component));
+    return mesh_components.back().get();
+}
+
+mesh_component* Model::adopt_mesh_component(TrackedArray<vertex>& vertices, TrackedArray<uint16_t>& indices,
+                                            int32_t primitive_type) {
+    if (vertices.size() > 65535 || indices.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    // The largest index against the count, in one pass without an early exit (a text's hundreds of
+    // thousands of indices are checked at every change).
+    uint16_t largest = 0;
+    for (size_t i = 0; i < indices.size(); ++i) largest = std::max(largest, indices[i]);
+    if (!indices.empty() && largest >= vertices.size()) return nullptr;
+    auto component = std::make_unique<ModelComponent>();
+    if (!mesh_component_construct(component.get(), primitive_type, 0, 0)) return nullptr;
+    component->vertex_count = static_cast<int32_t>(vertices.size());
+    component->index_count = static_cast<int32_t>(indices.size());
+    component->vertices = vertices.release();
+    component->indices = indices.release();
     mesh_components.push_back(std::move(component));
     return mesh_components.back().get();
 }

@@ -22,6 +22,7 @@
 #include "renderers/mesh_records.h"
 #include "support/geometry/vector_types.h"
 #include "support/models/model_textures.h"
+#include "support/models/tracked_array.h"
 
 class PoseMotion;
 
@@ -73,6 +74,10 @@ public:
     // lists kept, when the arrays cannot be allocated or an index is not below the vertex count.
     mesh_component* add_mesh_component(std::vector<vertex>& vertices, std::vector<uint16_t>& indices,
                                        int32_t primitive_type);
+    // The same, the component taking the arrays over instead of copying them (both left empty); on
+    // failure the arrays are kept.
+    mesh_component* adopt_mesh_component(TrackedArray<vertex>& vertices, TrackedArray<uint16_t>& indices,
+                                         int32_t primitive_type);
     // A new model with copies of the components (own vertex and index arrays, the same weight
     // tables), the same extent, bone names and matrices, and the same material and texture records.
     std::unique_ptr<Model> clone() const;

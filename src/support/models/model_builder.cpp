@@ -7,6 +7,7 @@
 
 #include "renderers/renderer.h"
 #include "support/models/material_match.h"
+#include "support/models/spare_arrays.h"
 
 ModelBuilder::ModelBuilder() {
     template_.color = 0xFFFFFFFF;
@@ -61,8 +62,11 @@ void ModelBuilder::find_or_create_group() {
     }
     auto group = std::make_unique<Group>();
     if (group_reserve_ > 0) {
+        const size_t indices = group_reserve_ + group_reserve_ / 2;
+        group->vertices = spare_arrays::vertices(group_reserve_);
+        group->indices = spare_arrays::indices(indices);
         group->vertices.reserve(group_reserve_);
-        group->indices.reserve(group_reserve_ + group_reserve_ / 2);
+        group->indices.reserve(indices);
     }
     group->primitive_class = wanted;
     material_copy(&group->look, &material_);
@@ -88,12 +92,7 @@ void ModelBuilder::add_vertex(vec3 position, vec2 uv) {
             current_->vertices.push_back(v);
         }
     }
-    if (snap_mode_ == 1 || snap_mode_ == 2) {
-        const float offset = snap_mode_ == 2 ? 0.5f : 0.0f;
-        position = vec3{std::floor(position.x + 0.5f) + offset, std::floor(position.y + 0.5f) + offset,
-                        std::floor(position.z + 0.5f) + offset};
-    }
-    template_.position = position;
+    template_.position = snapped(position);
     template_.uv = uv;
     pending_.push_back(static_cast<uint16_t>(current_->vertices.size()));
     current_->vertices.push_back(template_);
@@ -127,6 +126,41 @@ void ModelBuilder::add_vertex(vec3 position, vec2 uv) {
     default:  // a line loop emits at its end
         break;
     }
+}
+
+vec3 ModelBuilder::snapped(vec3 position) const {
+    if (snap_mode_ != 1 && snap_mode_ != 2) return position;
+    const float offset = snap_mode_ == 2 ? 0.5f : 0.0f;
+    return vec3{std::floor(position.x + 0.5f) + offset, std::floor(position.y + 0.5f) + offset,
+                std::floor(position.z + 0.5f) + offset};
+}
+
+void ModelBuilder::add_quad(const vec3 (&positions)[4], const vec2 (&uvs)[4]) {
+    if (!pending_.empty()) end();
+    kind_ = kQuads;
+    if (changed_ || !current_ || current_->primitive_class != kClassTriangles) {
+        find_or_create_group();
+        changed_ = false;
+    }
+    // A group found again for its material may lack room for four more: the new one has it.
+    while (current_->vertices.size() + 4 > static_cast<size_t>(kGroupVertexLimit)) {
+        current_->full = true;
+        find_or_create_group();
+    }
+    const auto first = static_cast<uint16_t>(current_->vertices.size());
+    // Written where they stay: a text adds tens of thousands of these a frame.
+    vertex* corners = current_->vertices.grow_by(4);
+    const bool snapping = snap_mode_ == 1 || snap_mode_ == 2;
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = template_;
+        corners[i].position = snapping ? snapped(positions[i]) : positions[i];
+        corners[i].uv = uvs[i];
+    }
+    uint16_t* quad = current_->indices.grow_by(6);
+    quad[0] = quad[3] = first;
+    quad[1] = static_cast<uint16_t>(first + 1);
+    quad[2] = quad[4] = static_cast<uint16_t>(first + 2);
+    quad[5] = static_cast<uint16_t>(first + 3);
 }
 
 void ModelBuilder::add_vertex_xyz(vec3 position) { add_vertex(position, vec2{0, 0}); }
@@ -165,10 +199,10 @@ void ModelBuilder::next_smoothing_group() {
 
 void ModelBuilder::apply_group_materials() {
     for (auto& group : groups_) {
-        mesh_component* component = add_mesh_component(group->vertices, group->indices, group->primitive_class);
+        mesh_component* component = adopt_mesh_component(group->vertices, group->indices, group->primitive_class);
         if (component) material_copy(&component->material, &group->look);
-        group->vertices.clear();
-        group->indices.clear();
+        group->vertices.reset();
+        group->indices.reset();
     }
 }
 

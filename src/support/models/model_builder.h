@@ -59,6 +59,11 @@ public:
     void add_vertex_xyz(vec3 position);
     void add_vertex_xy_uv(vec2 position, vec2 uv);
     void add_vertex_xy(vec2 position);
+    // Appends one quad of four template vertices, corners in order (triangles 0-1-2 and 0-2-3), to a
+    // triangle group, as four add_vertex calls in quad mode do, less the pending list: for callers
+    // that emit many quads (a text's glyphs). A quad never straddles two groups. Ends the
+    // primitive being assembled first and leaves the kind quads.
+    void add_quad(const vec3 (&positions)[4], const vec2 (&uvs)[4]);
 
     // The template's normal; its colour in the active renderer's device order (as given without one).
     void set_normal(vec3 normal);
@@ -81,11 +86,11 @@ public:
 
     // Groups made from now on reserve room for this many vertices (up to a group's limit) and half
     // as many indices again: a caller that knows the size of what it builds spares the lists'
-    // regrowth.
+    // regrowth. Large lists start from the spare arrays (spare_arrays.h) when there are any.
     void reserve_group_vertices(size_t vertices);
 
     // Makes one mesh component per group, in group order, on the builder's own model part, each with
-    // a copy of its group's material; the groups' lists are emptied.
+    // a copy of its group's material, taking over the group's lists (the groups are left empty).
     void apply_group_materials();
     // Clears target and hands it the builder's components and materials; the builder keeps none.
     void move_result_to(Model& target);
@@ -99,8 +104,9 @@ public:
 private:
     struct Group {
         int32_t primitive_class = kClassTriangles;
-        std::vector<vertex> vertices;
-        std::vector<uint16_t> indices;
+        // Handed over to the mesh components, not copied.
+        TrackedArray<vertex> vertices;
+        TrackedArray<uint16_t> indices;
         bool full = false;
         material look{};
     };
@@ -111,6 +117,8 @@ private:
     // Makes the first group that is not full, has the kind's class and the current material current,
     // or a new one.
     void find_or_create_group();
+    // The position as the snap mode places it.
+    vec3 snapped(vec3 position) const;
     void emit(std::initializer_list<uint16_t> indices);
     // Sets a material field and marks the material changed when the value differs.
     template <typename T>

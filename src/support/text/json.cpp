@@ -177,14 +177,14 @@ extern "C" {
 MAP* json__PA_PZ3var__PZ6string(const string* text) {
     // An empty text is no JSON document either.
     if (string_is_empty(text)) return refuse("* Line 1, Column 1\n  Syntax error: value, object or array expected.\n");
-    std::string utf8 = string_to_utf8(text);
     MAP* read = nullptr;
     {
-        // Every key and variant of the result is a fresh block that the result keeps.
+        // Every key and variant of the result is a fresh block that the result keeps. The text is
+        // read where it is: a UTF-8 copy is made only for the full reader.
         GcGrowthScope growth;
-        if (json_read_direct(utf8, &read)) return read;
+        if (json_read_direct(text->data(), text->size(), &read)) return read;
     }
-    return json_read_parsed(utf8);
+    return json_read_parsed(string_to_utf8(text));
 }
 
 }  // extern "C"

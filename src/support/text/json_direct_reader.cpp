@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "support/core/text_codecs.h"
@@ -15,9 +17,10 @@ namespace {
 // Well inside the full reader's limit of 1000, so that a document this path reads never fails there.
 constexpr int kMaxDepth = 512;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// Of a unit's value: a UTF-16 unit is never narrowed to a byte it is not.
+bool is_digit(uint32_t c) { return c >= '0' && c <= '9'; }
 
-int hex_value(char c) {
+int hex_value(uint32_t c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -25,7 +28,8 @@ int hex_value(char c) {
 }
 
 // Whether the names hold one twice.
-bool repeats(std::vector<std::string>& names) {
+template <class Text>
+bool repeats(std::vector<Text>& names) {
     if (names.size() < 2) return false;
     if (names.size() <= 8) {
         for (size_t i = 0; i < names.size(); ++i)
@@ -38,13 +42,21 @@ bool repeats(std::vector<std::string>& names) {
 }
 
 // A member name that could make a path another member's scalars also have.
-bool risky_name(const std::string& name) {
-    return name.empty() || name.find_first_of(".[") != std::string::npos;
+template <class Text>
+bool risky_name(const Text& name) {
+    return name.empty() || std::any_of(name.begin(), name.end(), [](auto c) { return c == '.' || c == '['; });
 }
 
+bool is_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// Reads UTF-8 bytes (Unit char) or UTF-16 units (Unit char16_t). UTF-16 text reads as its UTF-8 form
+// would: a surrogate pair stands for its character and a lone surrogate for U+FFFD.
+template <class Unit>
 class DirectReader {
 public:
-    DirectReader(const char* begin, const char* end) : p_(begin), end_(end) {}
+    using Text = std::basic_string<Unit>;
+
+    DirectReader(const Unit* begin, const Unit* end) : p_(begin), end_(end) {}
 
     bool read() {
         skip_space();
@@ -93,7 +105,7 @@ private:
     bool next_item(char close, bool* closed) {
         skip_space();
         if (p_ == end_) return false;
-        char c = *p_++;
+        Unit c = *p_++;
         *closed = c == close;
         if (!*closed && c != ',') return false;
         skip_space();
@@ -157,24 +169,34 @@ private:
         return true;
     }
 
-    // A string token at p_ (on its opening quote), its UTF-8 text in text_ and whether that is plain
-    // ASCII in ascii_. False for a raw control character, an unknown escape or a surrogate's escape.
+    // A string token at p_ (on its opening quote), its text in text_ and whether that is plain ASCII
+    // in ascii_. False for a raw control character, an unknown escape or a surrogate's escape.
     bool string_token() {
         ++p_;
         text_.clear();
         ascii_ = true;
         for (;;) {
-            const char* run = p_;
-            while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) {
-                if (static_cast<unsigned char>(*p_) >= 0x80) ascii_ = false;
+            const Unit* run = p_;
+            while (p_ < end_ && *p_ != '"' && *p_ != '\\' && unit_value(*p_) >= 0x20) {
+                if (unit_value(*p_) >= 0x80) {
+                    ascii_ = false;
+                    if constexpr (!std::is_same_v<Unit, char>) {
+                        if (is_surrogate(*p_)) {
+                            text_.append(run, p_);
+                            surrogate();
+                            run = p_;
+                            continue;
+                        }
+                    }
+                }
                 ++p_;
             }
             text_.append(run, p_);
             if (p_ == end_) return false;
-            char c = *p_++;
+            Unit c = *p_++;
             if (c == '"') return true;
             if (c != '\\' || p_ == end_) return false;
-            switch (char e = *p_++) {
+            switch (Unit e = *p_++) {
                 case '"': case '\\': case '/': text_ += e; break;
                 case 'b': text_ += '\b'; break;
                 case 'f': text_ += '\f'; break;
@@ -191,11 +213,14 @@ private:
                     }
                     if (cp >= 0xD800 && cp <= 0xDFFF) return false;
                     if (cp < 0x80) {
-                        text_ += static_cast<char>(cp);
+                        text_ += static_cast<Unit>(cp);
                     } else {
                         ascii_ = false;
                         const char16_t unit = static_cast<char16_t>(cp);
-                        text_ += wide_to_utf8(&unit, 1);
+                        if constexpr (std::is_same_v<Unit, char>)
+                            text_ += wide_to_utf8(&unit, 1);
+                        else
+                            text_ += unit;
                     }
                     break;
                 }
@@ -209,11 +234,16 @@ private:
         string* s = nullptr;
         if (text_.empty()) {
             s = nullptr;
-        } else if (ascii_) {
+        } else if constexpr (std::is_same_v<Unit, char>) {
+            if (ascii_) {
+                s = string_alloc();
+                s->assign(text_.begin(), text_.end());
+            } else {
+                s = string_from_std_string(text_);
+            }
+        } else {
             s = string_alloc();
             s->assign(text_.begin(), text_.end());
-        } else {
-            s = string_from_std_string(text_);
         }
         map_.store(var_holding__PZ3var__iPv(TYPE_STRING, s));
         return true;
@@ -222,7 +252,7 @@ private:
     // A number by JSON's grammar: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?; an integer
     // when it has neither fraction nor exponent and fits 64 bits, otherwise a double.
     bool number() {
-        const char* start = p_;
+        const Unit* start = p_;
         bool negative = *p_ == '-';
         if (negative) ++p_;
         if (p_ == end_ || !is_digit(*p_)) return false;
@@ -231,7 +261,7 @@ private:
         } else {
             while (p_ < end_ && is_digit(*p_)) ++p_;
         }
-        const char* digits_end = p_;
+        const Unit* digits_end = p_;
         bool real = false;
         if (p_ < end_ && *p_ == '.') {
             real = true;
@@ -246,18 +276,20 @@ private:
         }
         if (!real && integer(start + (negative ? 1 : 0), digits_end, negative)) return true;
         double d = 0;
-        auto [at, error] = std::from_chars(start, p_, d);
+        // The number's units are ASCII by now.
+        digits_.assign(start, p_);
+        auto [at, error] = std::from_chars(digits_.data(), digits_.data() + digits_.size(), d);
         // Out of range (either way) is the full reader's to judge.
-        if (error != std::errc() || at != p_) return false;
+        if (error != std::errc() || at != digits_.data() + digits_.size()) return false;
         map_.store(to__PZ3var__d(d));
         return true;
     }
 
     // The integer of the digits when it fits: int64 for a negative one, int64 or uint64 otherwise.
-    bool integer(const char* digits, const char* end, bool negative) {
+    bool integer(const Unit* digits, const Unit* end, bool negative) {
         const uint64_t limit = negative ? static_cast<uint64_t>(INT64_MAX) + 1 : UINT64_MAX;
         uint64_t value = 0;
-        for (const char* d = digits; d < end; ++d) {
+        for (const Unit* d = digits; d < end; ++d) {
             uint64_t digit = static_cast<uint64_t>(*d - '0');
             if (value > (limit - digit) / 10) return false;
             value = value * 10 + digit;
@@ -273,21 +305,49 @@ private:
         return true;
     }
 
-    const char* p_;
-    const char* end_;
+    static uint32_t unit_value(Unit u) {
+        if constexpr (std::is_same_v<Unit, char>)
+            return static_cast<unsigned char>(u);
+        else
+            return u;
+    }
+
+    // The surrogate at p_ and, when it begins a pair, its second half; U+FFFD for a lone one.
+    void surrogate() {
+        char16_t first = static_cast<char16_t>(*p_++);
+        if (first <= 0xDBFF && p_ < end_ && *p_ >= 0xDC00 && *p_ <= 0xDFFF) {
+            text_ += static_cast<Unit>(first);
+            text_ += *p_++;
+        } else {
+            text_ += static_cast<Unit>(0xFFFD);
+        }
+    }
+
+    const Unit* p_;
+    const Unit* end_;
     JsonFlatMap map_;
-    std::string text_;
+    Text text_;
+    std::string digits_;
     bool ascii_ = true;
     int depth_ = 0;
     // The member names of the object open at each depth.
-    std::vector<std::vector<std::string>> names_;
+    std::vector<std::vector<Text>> names_;
 };
+
+template <class Unit>
+bool read_direct(const Unit* begin, const Unit* end, MAP** result) {
+    DirectReader<Unit> reader(begin, end);
+    if (!reader.read()) return false;
+    *result = reader.result();
+    return true;
+}
 
 }  // namespace
 
 bool json_read_direct(const std::string& utf8, MAP** result) {
-    DirectReader reader(utf8.data(), utf8.data() + utf8.size());
-    if (!reader.read()) return false;
-    *result = reader.result();
-    return true;
+    return read_direct(utf8.data(), utf8.data() + utf8.size(), result);
+}
+
+bool json_read_direct(const char16_t* units, size_t count, MAP** result) {
+    return read_direct(units, units + count, result);
 }

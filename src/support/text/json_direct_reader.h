@@ -10,6 +10,7 @@
 // members in the order of their names' bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "support/values/map_support.h"
@@ -17,3 +18,6 @@
 // True with the map (null when the document has no scalar) in `result` when the text was read; false
 // when the full reader must read it.
 bool json_read_direct(const std::string& utf8, MAP** result);
+// The same on UTF-16 text, read as its UTF-8 form would be (a lone surrogate as U+FFFD), without
+// converting it first.
+bool json_read_direct(const char16_t* units, size_t count, MAP** result);

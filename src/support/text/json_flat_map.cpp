@@ -38,13 +38,24 @@ void JsonFlatMap::append_member(const char* name, size_t length) {
         path_ += utf8_string_to_wide(std::string(name, length));
 }
 
+void JsonFlatMap::append_member(const char16_t* name, size_t length) {
+    if (!path_.empty()) path_ += u'.';
+    path_.append(name, length);
+}
+
 void JsonFlatMap::store(VAR* v) {
     MAP* m = map_ensure(&result_, TYPE_VAR);
+    StrSlotMap& tree = *m->str_map;
     string* key = string_from_wstring(path_);
-    auto [entry, added] = m->str_map->try_emplace(key, 0);
-    if (!added) {
+    // The entry stored last is nearly always the new key's neighbour in the tree's order (the next
+    // member of the same object, the next index of the same array), where a hinted insertion costs two
+    // comparisons instead of a search from the root; elsewhere the hint falls back to the search.
+    size_t size = tree.size();
+    auto entry = tree.try_emplace(last_ ? *last_ : tree.end(), key, 0);
+    if (tree.size() == size) {
         string_release(key);
         var_release(reinterpret_cast<VAR*>(entry->second));
     }
     entry->second = reinterpret_cast<intptr_t>(v);
+    last_ = entry;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "support/values/map_support.h"
@@ -29,6 +30,8 @@ public:
 
     // "." and the member's name (UTF-8) for a member of an object; the name alone at the root.
     void append_member(const char* name, size_t length);
+    // The same with the name in UTF-16.
+    void append_member(const char16_t* name, size_t length);
 
     // The variant under the current path, as a creating access by string key stores it (the map
     // owns the key; null for the empty path); a repeated path: the later value wins.
@@ -40,4 +43,6 @@ public:
 private:
     std::u16string path_;
     MAP* result_ = nullptr;
+    // The entry stored last, where the next one is looked for first.
+    std::optional<StrSlotMap::iterator> last_;
 };

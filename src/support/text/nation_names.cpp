@@ -51,7 +51,63 @@ NationEntry entry_from(const Json::Value& element) {
     return e;
 }
 
+// The list's array: the member of the top-level object under this key.
+constexpr const char* kListKey = "3166-1";
+
+// Whether the span holds the code as a whole string in either case ("de" stands for "DE").
+bool span_has_code_text(const char* begin, const char* end, const std::string& iso2) {
+    for (const char* p = begin; p + 4 <= end; ++p)
+        if (p[0] == '"' && p[3] == '"' && ascii_upper(p[1]) == iso2[0] && ascii_upper(p[2]) == iso2[1]) return true;
+    return false;
+}
+
+// The element of the list whose code is iso2, parsed alone; empty when this span holds another one.
+std::optional<NationEntry> entry_of_span(const char* begin, const char* end, const std::string& iso2) {
+    if (!span_has_code_text(begin, end, iso2)) return std::nullopt;
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value element;
+    std::string errors;
+    if (!reader->parse(begin, end, &element, &errors) || !element.isObject()) return std::nullopt;
+    NationEntry e = entry_from(element);
+    if (e.iso2 != iso2) return std::nullopt;
+    return e;
+}
+
 }  // namespace
+
+std::optional<NationEntry> NationTable::entry_in_text(const std::string& json, const std::string& iso2) {
+    if (iso2.size() != 2) return std::nullopt;
+    // A walk over the structure by its brackets outside strings: each object directly inside the
+    // list's array is an element, handed to the JSON reader only when its text names the code.
+    std::string containers;  // the open '{' and '[' from the outside in
+    std::string top_level_text;  // the last string of the top-level object: the key of what follows
+    bool in_list = false;     // inside the array under kListKey
+    size_t element_start = 0;
+    for (size_t i = 0; i < json.size(); ++i) {
+        char c = json[i];
+        if (c == '"') {
+            size_t start = ++i;
+            while (i < json.size() && json[i] != '"') i += json[i] == '\\' ? 2 : 1;
+            if (i >= json.size()) return std::nullopt;
+            if (containers == "{") top_level_text.assign(json, start, i - start);
+        } else if (c == '{' || c == '[') {
+            if (c == '[' && containers == "{") in_list = top_level_text == kListKey;
+            if (c == '{' && in_list && containers == "{[") element_start = i;
+            containers.push_back(c);
+        } else if (c == '}' || c == ']') {
+            if (containers.empty() || containers.back() != (c == '}' ? '{' : '[')) return std::nullopt;
+            containers.pop_back();
+            if (c == '}' && in_list && containers == "{[") {
+                std::optional<NationEntry> found = entry_of_span(json.data() + element_start, json.data() + i + 1, iso2);
+                if (found) return found;
+            }
+            if (c == ']' && containers == "{") in_list = false;
+        }
+    }
+    return std::nullopt;
+}
 
 NationTable NationTable::from_text(const std::string& json) {
     NationTable table;
@@ -71,15 +127,24 @@ NationTable NationTable::from_text(const std::string& json) {
     return table;
 }
 
-NationTable NationTable::from_file(const std::string& path) {
+namespace {
+
+// The text of a list file; false when it is missing, empty, unreadable or too large.
+bool read_list_text(const std::string& path, std::string* text) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return NationTable();
+    if (!in) return false;
     std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxListBytes) return NationTable();
+    if (size <= 0 || size > kMaxListBytes) return false;
     in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), size)) return NationTable();
-    return from_text(text);
+    text->assign(static_cast<size_t>(size), '\0');
+    return static_cast<bool>(in.read(text->data(), size));
+}
+
+}  // namespace
+
+NationTable NationTable::from_file(const std::string& path) {
+    std::string text;
+    return read_list_text(path, &text) ? from_text(text) : NationTable();
 }
 
 const NationEntry* NationTable::find(const std::string& iso2) const {
@@ -91,6 +156,13 @@ const NationTable& system_nation_table() {
     // Built on first use (the initialisation is thread-safe) and kept: callers hold references.
     static const NationTable* table = new NationTable(NationTable::from_file(kIsoNationListPath));
     return *table;
+}
+
+NationEntry system_nation(const std::string& iso2) {
+    std::string text;
+    std::optional<NationEntry> found;
+    if (read_list_text(kIsoNationListPath, &text)) found = NationTable::entry_in_text(text, iso2);
+    return found ? *found : nation_for_code(NationTable(), iso2);
 }
 
 std::string nation_code_from_posix(const char* posix_name) {

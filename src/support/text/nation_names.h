@@ -3,11 +3,13 @@
 //
 // Invariant: a NationTable is immutable once read; the system table is read at most once per process
 // (on first use, from any thread) and lives to the end of the process. A missing or unreadable list
-// gives an empty table, never an error.
+// gives an empty table, never an error. Start-up needs only the user's nation: system_nation reads
+// that one element of the list and parses nothing else (the whole list costs milliseconds).
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 // The ISO 3166-1 list the system table is read from.
@@ -31,6 +33,10 @@ public:
     static NationTable from_file(const std::string& path);
     // Same, from the text of such a file.
     static NationTable from_text(const std::string& json);
+    // The entry of an upper-case two-letter code in the text of such a file, reading only the
+    // elements of the list that could hold it: the same entry the whole list's table finds, or
+    // null when it has none. A list broken in another element still gives this one.
+    static std::optional<NationEntry> entry_in_text(const std::string& json, const std::string& iso2);
 
     // The entry of an upper-case two-letter code, or null.
     const NationEntry* find(const std::string& iso2) const;
@@ -42,6 +48,9 @@ private:
 
 // The table read from kIsoNationListPath on the first call; thread-safe; never destroyed.
 const NationTable& system_nation_table();
+// The nation of a two-letter code from kIsoNationListPath (nation_for_code of the system table), read
+// afresh from the file without building the table; thread-safe.
+NationEntry system_nation(const std::string& iso2);
 
 // The upper-case territory of a POSIX locale name: "de_DE.UTF-8" -> "DE", "sr_RS@latin" -> "RS",
 // "pt_br" -> "BR". "C", "POSIX", a null or empty name and a name whose territory is not two ASCII

@@ -1,6 +1,7 @@
 // The map record, element access, length, clear, keys and values.
 #include "support/values/map_support.h"
 
+#include <iterator>
 #include <new>
 #include <type_traits>
 
@@ -46,15 +47,39 @@ StrSlotMap& tree_for(MAP* m, string*) { return *m->str_map; }
 int32_t owned_key(int32_t key) { return key; }
 string* owned_key(string* key) { return string_copy(key); }
 
+// The integer entry of key, or where it would go, starting from the entry last reached and from
+// the last entry before a search from the root: the loops of scripts read an index, its neighbours
+// and one past the end.
+IntSlotMap::iterator lower_bound_of(MAP* m, IntSlotMap& tree, int32_t key) {
+    IntSlotMap::iterator finger = m->int_finger;
+    if (finger != IntSlotMap::iterator()) {
+        if (finger->first == key) return finger;
+        if (finger->first < key) {
+            IntSlotMap::iterator next = std::next(finger);
+            if (next == tree.end() || next->first >= key) return next;
+        } else if (finger == tree.begin() || std::prev(finger)->first < key) {
+            return finger;
+        }
+    }
+    if (tree.empty() || std::prev(tree.end())->first < key) return tree.end();
+    return tree.lower_bound(key);
+}
+
+StrSlotMap::iterator lower_bound_of(MAP*, StrSlotMap& tree, string* key) { return tree.lower_bound(key); }
+
+void remember(MAP* m, IntSlotMap::iterator entry) { m->int_finger = entry; }
+void remember(MAP*, StrSlotMap::iterator) {}
+
 // The slot of key in tree. A missing key is added when creating or when the map has value elements;
 // otherwise the answer is the zeroed scratch slot. A value-element entry without a block gets one.
 template <class Tree>
 int64_t* find_slot(MAP* m, Tree& tree, typename Tree::key_type key, bool create) {
-    auto it = tree.lower_bound(key);
+    auto it = lower_bound_of(m, tree, key);
     if (it == tree.end() || tree.key_comp()(key, it->first)) {
         if (!create && !m->value_elements) return zeroed_scratch_slot();
         it = tree.emplace_hint(it, owned_key(key), 0);
     }
+    remember(m, it);
     if (m->value_elements && it->second == 0)
         it->second = reinterpret_cast<intptr_t>(collected_block(static_cast<size_t>(m->element_size), "a map element"));
     return &it->second;
@@ -120,6 +145,7 @@ MAP* map_ensure(MAP** variable, int32_t element_type) {
     }
     m->int_map = new_tree<IntSlotMap>();
     m->str_map = new_tree<StrSlotMap>();
+    m->int_finger = IntSlotMap::iterator();
     *variable = m;
     return m;
 }
@@ -153,6 +179,7 @@ void clear__v__PZ3map(MAP* m) {
     if (!m) return;
     // Nodes go back to the collector at once; key strings and value blocks are left to it.
     m->int_map->clear();
+    m->int_finger = IntSlotMap::iterator();
     m->str_map->clear();
 }
 

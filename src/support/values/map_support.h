@@ -27,7 +27,9 @@ struct KSTR_LT {
 };
 
 using IntSlotMap = GcMap<int32_t, int64_t, I64_LT>;
-using StrSlotMap = GcMap<string*, int64_t, KSTR_LT>;  // the keys are owned by the map
+// The keys belong to the map: copied when an entry is made, never changed nor given back, so one
+// key string may serve several maps whose builder keeps it unchanged (the rows of a query).
+using StrSlotMap = GcMap<string*, int64_t, KSTR_LT>;
 
 // The map record, a scanned collected block. Both trees are collected blocks too, as are their nodes:
 // no finaliser, the collector reclaims a dropped map whole at its next collection.
@@ -37,6 +39,10 @@ struct MAP {
     int32_t element_size;    // 0 unless value_elements
     IntSlotMap* int_map;
     StrSlotMap* str_map;
+    // The integer entry last reached, or a null node: an array is mostly walked index by index, so
+    // the next access is this entry or a neighbour, found without a search from the root. Entries
+    // are only taken out by clear, which forgets it.
+    IntSlotMap::iterator int_finger;
 };
 
 // Creates the record when *variable is null (element type, the value-element test through the

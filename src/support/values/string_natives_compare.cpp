@@ -17,6 +17,17 @@ bool eq__b__PZ6stringPZ6string(const string* a, const string* b) { return string
 
 bool eq__b__PZ6stringPKc(const string* a, const char* text) {
     if (!text || !*text) return string_is_empty(a);
+    if (string_is_empty(a)) return false;
+    // A literal of plain ASCII, nearly every one, is compared unit by byte, without decoding either
+    // side: no character outside ASCII has a unit or a byte below 0x80.
+    size_t length = 0;
+    while (text[length] && static_cast<unsigned char>(text[length]) < 0x80) ++length;
+    if (!text[length]) {
+        if (a->size() != length) return false;
+        for (size_t i = 0; i < length; ++i)
+            if ((*a)[i] != static_cast<char16_t>(text[i])) return false;
+        return true;
+    }
     return string_to_wstring(a) == utf8_cstr_to_wide(text);
 }
 

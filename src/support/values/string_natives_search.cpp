@@ -1,5 +1,6 @@
 // Searching strings: instr, instrrev, replace, split and dsplit, and the functions that always give
 // the empty string.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -9,29 +10,55 @@
 
 namespace {
 
+bool all_ascii(std::u16string_view units) {
+    for (char16_t unit : units)
+        if (unit >= 0x80) return false;
+    return true;
+}
+
+char16_t ascii_lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }
+
+bool ascii_caseless_equal(char16_t a, char16_t b) { return ascii_lower(a) == ascii_lower(b); }
+
 // A text and a pattern to search in it: the strings themselves, or for a caseless search both
 // lower-cased (the mapping keeps every position, so indexes found in the copies hold for the text).
+// When both are plain ASCII, as nearly every caseless search is, the units are folded as they are
+// compared, without the copies: no character outside ASCII lowers to a unit inside it but the
+// letters that a text of plain ASCII cannot hold.
 class SearchPair {
 public:
     SearchPair(const string* text, const string* pattern, bool match_case) {
-        if (match_case) {
-            text_ = string_units(text);
-            pattern_ = string_units(pattern);
-        } else {
-            lowered_text_ = unicode_lower_text(string_units(text));
-            lowered_pattern_ = unicode_lower_text(string_units(pattern));
-            text_ = lowered_text_;
-            pattern_ = lowered_pattern_;
+        text_ = string_units(text);
+        pattern_ = string_units(pattern);
+        if (match_case) return;
+        if (all_ascii(text_) && all_ascii(pattern_)) {
+            ascii_fold_ = true;
+            return;
         }
+        lowered_text_ = unicode_lower_text(text_);
+        lowered_pattern_ = unicode_lower_text(pattern_);
+        text_ = lowered_text_;
+        pattern_ = lowered_pattern_;
     }
-    std::u16string_view text() const { return text_; }
-    std::u16string_view pattern() const { return pattern_; }
+    size_t pattern_size() const { return pattern_.size(); }
+    size_t find(size_t from) const {
+        if (!ascii_fold_) return text_.find(pattern_, from);
+        auto found = std::search(text_.begin() + static_cast<std::ptrdiff_t>(std::min(from, text_.size())),
+                                 text_.end(), pattern_.begin(), pattern_.end(), ascii_caseless_equal);
+        return found == text_.end() ? std::u16string_view::npos : static_cast<size_t>(found - text_.begin());
+    }
+    size_t rfind() const {
+        if (!ascii_fold_) return text_.rfind(pattern_);
+        auto found = std::find_end(text_.begin(), text_.end(), pattern_.begin(), pattern_.end(), ascii_caseless_equal);
+        return found == text_.end() ? std::u16string_view::npos : static_cast<size_t>(found - text_.begin());
+    }
 
 private:
     std::u16string lowered_text_;
     std::u16string lowered_pattern_;
     std::u16string_view text_;
     std::u16string_view pattern_;
+    bool ascii_fold_ = false;
 };
 
 // A new string of length 0: split's empty pieces are objects, not null.
@@ -76,14 +103,14 @@ extern "C" {
 int32_t instr__i__PZ6stringPZ6stringib(const string* text, const string* pattern, int32_t start, bool match_case) {
     if (string_is_empty(text) || string_is_empty(pattern) || start < 0 || start >= string_length(text)) return -1;
     SearchPair search(text, pattern, match_case);
-    size_t found = search.text().find(search.pattern(), static_cast<size_t>(start));
+    size_t found = search.find(static_cast<size_t>(start));
     return found == std::u16string_view::npos ? -1 : static_cast<int32_t>(found);
 }
 
 int32_t instrrev__i__PZ6stringPZ6stringib(const string* text, const string* pattern, int32_t lowest, bool match_case) {
     if (string_is_empty(text) || string_is_empty(pattern)) return -1;
     SearchPair search(text, pattern, match_case);
-    size_t found = search.text().rfind(search.pattern());
+    size_t found = search.rfind();
     if (found == std::u16string_view::npos || static_cast<int64_t>(found) < lowest) return -1;
     return static_cast<int32_t>(found);
 }
@@ -95,16 +122,17 @@ string* replace__PZ6string__PZ6stringPZ6stringPZ6stringib(const string* text, co
     if (string_is_empty(pattern) || start < 0 || start >= string_length(text)) return string_copy(text);
 
     SearchPair search(text, pattern, match_case);
+    size_t position = static_cast<size_t>(start);
+    size_t found = search.find(position);
+    if (found == std::u16string_view::npos) return string_copy(text);  // the text as it is
     std::u16string_view original = string_units(text);
     std::u16string_view with = string_units(replacement);
-    std::u16string result(original.substr(0, static_cast<size_t>(start)));
-    size_t position = static_cast<size_t>(start);
-    for (;;) {
-        size_t found = search.text().find(search.pattern(), position);
-        if (found == std::u16string_view::npos) break;
+    std::u16string result(original.substr(0, position));
+    while (found != std::u16string_view::npos) {
         result.append(original.substr(position, found - position));
         result.append(with);
-        position = found + search.pattern().size();
+        position = found + search.pattern_size();
+        found = search.find(position);
     }
     result.append(original.substr(position));
     return string_from_units(result.data(), result.size());

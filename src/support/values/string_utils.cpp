@@ -23,7 +23,9 @@ void count(StatCounter* counter) {
 }
 
 string* fresh_string() {
-    void* block = gc_alloc(sizeof(string), __FILE__, __LINE__);
+    // A record of exactly its 32 bytes: its buffer pointer comes first and its last word is inline
+    // text, which the collector need not scan.
+    void* block = gc_alloc_record(sizeof(string), __FILE__, __LINE__);
     if (!block) log_printf(LOG_FATAL, "Out of memory allocating a string.");
     auto* s = new (block) string();
     count(counters::NumAllocatedStrings);

@@ -7,7 +7,7 @@ In a fake HOME one peer floods the engine with commands while another asks for a
 engine's log the sync arrives while the flood is still being worked off and is carried out at once,
 in its sender's turn; every command of the flood is acknowledged and the engine answers afterwards
 (the sync's time is printed, never checked). In another a set-track-queue of 100,000 ids is cut
-down to what the engine queues, each cut told in one warning.
+down to what the engine queues, each cut told in one warning, and so is a take-up-queue's hand-over.
 """
 import os
 import re
@@ -107,6 +107,11 @@ def a_huge_queue(home, engine_program, peer_program):
     for source in (P.source_local, P.source_napster):
         ui.send(f"ids=music_engine:2:100000:{P.command(P.cmd_set_track_queue, source=source)}")
         ui.expect("^sent packet in")
+    # A hand-over of another engine's queue is held to the same bounds, entry by entry: its local
+    # ids the library lacks and its entries past the bound are dropped.
+    entries = [P.source_local] * 3 + [P.source_napster] * 10500
+    send_packets(ui, [P.command(P.cmd_take_up_queue, source=",".join(entries),
+                                track_id=",".join(str(i + 1) for i in range(len(entries))))])
     start = len(ui.packets())
     send_packets(ui, [P.command(P.cmd_sync, own={"mark": "14"})])
     wait_for_packet(ui, P.eng(P.eng_sync), start)
@@ -114,7 +119,8 @@ def a_huge_queue(home, engine_program, peer_program):
     warnings = [line for line in engine.all_lines() if P.log_queue_ids_dropped in line]
     check("the unknown local ids and the ids past the bound are each told in one warning",
           [w[w.index("dropped"):] for w in warnings],
-          ["dropped 100000 of 100000 ids the library does not hold", "dropped 90000 ids past the queue's 10000"])
+          ["dropped 100000 of 100000 ids the library does not hold", "dropped 90000 ids past the queue's 10000",
+           "dropped 3 of 3 ids the library does not hold", "dropped 500 ids past the queue's 10000"])
 
 
 

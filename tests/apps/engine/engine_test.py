@@ -243,6 +243,7 @@ def commands_and_shutdown(home, engine_program, peer_program):
     # engine has no music database): the engine stays responsive after each.
     routed = [P.command(P.cmd_add_to_queue, track_id="1", source=P.source_local),
               P.command(P.cmd_set_track_queue, track_id="1,2", source=P.source_local),
+              P.command(P.cmd_take_up_queue, track_id="1,2", source=f"{P.source_local},{P.source_radio}"),
               P.command(P.cmd_play), P.command(P.cmd_next_track), P.command(P.cmd_prev_track),
               P.command(P.cmd_remove_from_queue, track_id="1"),
               P.command(P.cmd_play_all, genre="Rock", track_id="1"),

@@ -1,13 +1,15 @@
 """The engine the user interface starts shows nothing on the desktop.
 
 The real user interface starts in a fake HOME and, finding no engine, starts the real one beside
-itself as users get it (with its window, without a user interface of its own). The engine keeps its
-window below the desktop, where nothing of a helper window can be seen; the window manager (openbox)
-would pull a mapped window back onto the screen with a title bar whose close button ends the
-engine. Checked from outside, through the X server and the window manager:
+itself as users get it (without a user interface of its own). The engine runs without a window: a
+mapped one would be pulled onto the screen by the window manager (openbox) with a title bar whose
+close button ends the engine, and a program with a window loads the display's OpenGL stack (Mesa's
+software renderer and its LLVM), tens of MiB the engine never draws with. (The rig names the xcb
+platform for every program, which gives a windowless one the display's services; that the engine
+loads no display where no platform is named is checked by startup/windowless_on_desktop.) Checked
+from outside, through the X server and the window manager:
 
-- the engine made its window but none of its windows is viewable, and the window manager manages
-  the user interface's window only;
+- the engine made no window, and the window manager manages the user interface's window only;
 - with the user interface minimised the desktop is empty (one colour, no stray title bar), and the
   engine still answers the user interface's commands;
 - with the user interface shown again and windowed, the desktop beside it is empty too (kept as a
@@ -39,12 +41,6 @@ def x_windows_of(pid):
                           stderr=subprocess.DEVNULL, text=True).stdout.split()
 
 
-def viewable(window):
-    info = subprocess.run(["xwininfo", "-id", window], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                          text=True).stdout
-    return "IsViewable" in info
-
-
 def managed_pids():
     """The owner process of every window the window manager manages (wmctrl -l -p)."""
     listed = subprocess.run(["wmctrl", "-l", "-p"], stdout=subprocess.PIPE, text=True, check=True).stdout
@@ -71,16 +67,14 @@ def main(s):
         wait_for("an engine started", lambda: len(engines()) == 1)
         engine = engines()[0]
         wait_for("the engine online", lambda: watcher.heard(P.engine_text_online) > 0, timeout=WAIT)
-        # The engine answers from its frame loop, which runs once its window is made and shown.
+        # The engine answers from its frame loop: its start, a window included if it made one, is over.
         engine_answers(watcher)
-        wait_for("the engine's window made", lambda: x_windows_of(engine))
         # The window manager takes requests in the order the X server had them: once it has
         # minimised the user interface's window, it has seen whatever the engine asked before its
-        # answer, a map of its window included.
+        # answer.
         s.xdotool("windowminimize", "--sync", s.window)
 
-        s.check("no window of the engine is viewable",
-                [w for w in x_windows_of(engine) if viewable(w)], [])
+        s.check("the engine made no window", x_windows_of(engine), [])
         s.check("the window manager manages the user interface's window only",
                 managed_pids(), [s.program.process.pid])
         desktop = desktop_grab(s)
@@ -102,7 +96,7 @@ def main(s):
         desktop.save(os.path.join(s.results, "desktop_with_player.png"))
         desktop.paste((0, 0, 0), (x, y, x + width, y + height))
         s.check("beside the player the desktop shows nothing", desktop.getcolors(1) is not None, True)
-        s.check("still no window of the engine is viewable", [w for w in x_windows_of(engine) if viewable(w)], [])
+        s.check("still no window of the engine", x_windows_of(engine), [])
 
         s.stop()
         wait_for("the engine ended with the user interface", lambda: engines() == [])

@@ -72,7 +72,7 @@ def main():
         check("a missing name fails", "no failure", "AttributeError")
     except AttributeError as failure:
         check("a missing name fails, naming it", "'cmd_dance'" in str(failure), True)
-    check("the engine's commands", len(protocol.engine_commands()), 36)
+    check("the engine's commands", len(protocol.engine_commands()), 37)
     check("the engine's commands hold no command of the user interface",
           protocol.gui_cmd_restore in protocol.engine_commands(), False)
     check("a constant line that is not one text is refused",

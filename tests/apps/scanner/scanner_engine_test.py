@@ -246,7 +246,9 @@ def group_rescans(home):
 
 
 def group_quit(home):
-    home.make_library(None, "--count", "3000")
+    # Large enough that the scan is still reading when the quit file comes, after a second scanner
+    # was started and refused, on a loaded machine too (3,000 tracks are read in about a second).
+    home.make_library(None, "--count", "12000")
     quit_file = os.path.join(home.cache, "quit.txt")
     timing = {}
 

@@ -116,10 +116,12 @@ class Soak:
         return self.watcher.heard(P.engine_text_online)
 
     def play(self, what):
-        """Plays the whole library with repeat all on, and waits until the engine says it plays."""
+        """Plays the whole library with repeat all on, and waits until the engine says it plays. The
+        queue is emptied first, as the user interface's screens do: set-track-queue appends."""
         before = len(self.watcher.packets())
         ids = ",".join(str(i) for i in track_ids())
         self.watcher.command(P.cmd_repeat_all)
+        self.watcher.command(P.cmd_clear_queue)
         self.watcher.command(P.cmd_set_track_queue, track_id=ids, source=P.source_local)
         self.watcher.command(P.cmd_jump_to, track_id=ids.split(",")[0], start_playback="1")
         self.watcher.wait_packet(what, P.ack(P.ack_changed_play_mode, state=P.play_mode_play), start=before)
@@ -183,6 +185,10 @@ def main(s):
         soak.idle(start + share * SOAK_SECONDS)
         fault()
     soak.idle(start + SOAK_SECONDS)
+    # After the kills the user interface handed each new engine the queue of the one before while
+    # the stand-in set its own: one queue is left, one row of it playing.
+    s.check("one queue with one row playing", read_db(music_db(), "SELECT COUNT(*), SUM([playing]) FROM [track_queue]")[0],
+            (TRACKS, 1))
     s.screenshot("end")
     s.stop(timeout=WAIT)
     wait_for("the engine ended", lambda: not engines(), timeout=WAIT)

@@ -12,6 +12,9 @@ import sqlite3
 import subprocess
 import sys
 import threading
+import time
+
+from PIL import ImageChops
 
 import ui_session
 from ui_session import wait_for
@@ -29,21 +32,22 @@ WIRE = ui_session.words(os.path.join(APPS, "common", "com_wire.u"))
 SERVICE_COM_TYPE = "2"  # com_type_service of common/com_wire.u: to the providers of the receiver
 WAIT = 60  # seconds after which a wait counts as a hang
 
-# The floating transport bar: centred, its width, and its top edge this far above the window's foot.
-BAR_WIDTH, BAR_RISE = 437, 70
+# The floating transport bar: centred, its width, and its top edge this far above the window's foot,
+# in a window and in full screen.
+BAR_WIDTH, BAR_RISE, BAR_RISE_FULL_SCREEN = 437, 70, 105
 
 
-def bar_corner(size):
+def bar_corner(size, rise=BAR_RISE):
     """The transport bar's top-left corner in a window of size (width, height)."""
-    return size[0] // 2 - BAR_WIDTH // 2, size[1] - BAR_RISE
+    return size[0] // 2 - BAR_WIDTH // 2, size[1] - rise
 
 
-def bar_moving(size):
+def bar_moving(size, rise=BAR_RISE):
     """The box of the transport bar's parts that move on their own while a track is queued, in a
     picture of size whose foot is the window's: the title line, which turns from the title to
     the artist and back, and the seek strip below it, which moves on with the track (or shows its
     loading animation until one plays)."""
-    x, y = bar_corner(size)
+    x, y = bar_corner(size, rise)
     return (x + 162, y + 12, x + 362, y + 54)
 
 
@@ -188,14 +192,14 @@ def start_beside(s):
     return watcher, engine
 
 
-def start_program_beside(s, make_albums):
+def start_program_beside(s, make_albums, args=None):
     """The library that make_albums(folder) makes in the fake HOME's music folder, the watcher and
-    the engine beside it once it has scanned that, and the program started until it found the
-    engine; returns the watcher and the engine (the caller closes them)."""
+    the engine beside it once it has scanned that, and the program started (with the arguments
+    given) until it found the engine; returns the watcher and the engine (the caller closes them)."""
     make_albums(os.path.join(os.environ["HOME"], "Music", "Library"))
     watcher, engine = start_beside(s)
     try:
-        s.start()
+        s.start(args)
         s.wait_line(re.escape(P.log_engine_detected))
     except BaseException:
         engine.close()
@@ -223,6 +227,15 @@ def track_ids(album):
     return [str(row[0]) for row in query(
         "SELECT [tracks].[id] FROM [tracks] JOIN [album] ON [tracks].[album_id] = [album].[id] "
         "WHERE [album].[title] = ? ORDER BY [tracks].[track_no]", (album,))]
+
+
+def still_but(s, masked):
+    """Two grabs of the window a moment apart are the same outside the boxes of masked (the parts
+    that move on their own)."""
+    first = ui_session.paint_masked(s.grab().convert("RGB"), masked)
+    time.sleep(0.5)
+    second = ui_session.paint_masked(s.grab().convert("RGB"), masked)
+    return ImageChops.difference(first, second).getbbox() is None
 
 
 def find_colour(picture, colour, tolerance=30):

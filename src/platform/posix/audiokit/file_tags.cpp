@@ -8,6 +8,7 @@
 #include <taglib/mp4file.h>
 #include <taglib/mp4tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/tfilestream.h>
 
 #include <cassert>
 
@@ -22,10 +23,16 @@ std::vector<uint8_t> bytes_of(const TagLib::ByteVector& data) {
     return std::vector<uint8_t>(first, first + data.size());
 }
 
+// Every reader below opens the file through a read-only stream: nothing of the player writes into a
+// music file, and a file opened for writing would wake every watcher of the folder on its close
+// and fail on files the user may only read. (The path constructors of TagLib open for writing.)
+
 // The picture of the first APIC frame of the MPEG file's ID3v2 tag when it is a PNG or a JPEG.
 CoverPicture mpeg_cover(const std::string& path) {
     CoverPicture cover;
-    TagLib::MPEG::File file(path.c_str(), true, TagLib::AudioProperties::Average);
+    TagLib::FileStream stream(path.c_str(), true);
+    if (!stream.isOpen()) return cover;
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), true, TagLib::AudioProperties::Average);
     if (!file.isValid() || !file.hasID3v2Tag()) return cover;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag(false);
     if (!tag) return cover;
@@ -47,7 +54,9 @@ CoverPicture mpeg_cover(const std::string& path) {
 // The first PNG or JPEG cover of the MP4 file's "covr" item.
 CoverPicture mp4_cover(const std::string& path) {
     CoverPicture cover;
-    TagLib::MP4::File file(path.c_str(), true, TagLib::AudioProperties::Average);
+    TagLib::FileStream stream(path.c_str(), true);
+    if (!stream.isOpen()) return cover;
+    TagLib::MP4::File file(&stream, true, TagLib::AudioProperties::Average);
     if (!file.isValid() || !file.tag()) return cover;
     const TagLib::MP4::ItemMap& items = file.tag()->itemMap();
     auto found = items.find("covr");
@@ -70,7 +79,9 @@ CoverPicture mp4_cover(const std::string& path) {
 FileTags read_file_tags_summary(const std::string& path) {
     FileTags result;
     if (path.empty()) return result;
-    TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Average);
+    TagLib::FileStream stream(path.c_str(), true);
+    if (!stream.isOpen()) return result;
+    TagLib::FileRef file(&stream, true, TagLib::AudioProperties::Average);
     if (file.isNull()) return result;
     if (const TagLib::AudioProperties* properties = file.audioProperties()) {
         result.has_properties = true;

@@ -1,14 +1,13 @@
 #include "platform/files/system_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <vector>
 
+#include "platform/posix/files/caseless_listing.h"
 #include "platform/posix/files/path_walk.h"
 #include "support/core/text_codecs.h"
 #include "support/text/path_text.h"
-#include "support/values/unicode_case.h"
 
 namespace {
 
@@ -27,23 +26,6 @@ std::vector<std::u16string> split_at(const std::u16string& text, char16_t separa
     return parts;
 }
 
-// The entry of the folder whose name equals the wanted one ignoring case; the smallest such name
-// when several do, so the choice does not depend on the directory's order. "" when none.
-std::string match_in_folder(const std::string& folder, const std::u16string& wanted) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return {};
-    std::u16string wanted_key = unicode_lower_text(wanted);
-    std::string best;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (unicode_lower_text(file_name_from_system(name)) != wanted_key) continue;
-        if (best.empty() || name < best) best = name;
-    }
-    closedir(dir);
-    return best;
-}
-
 // The bytes of one component (or piece) below the folder resolved, the first way of
 // walk_system_path's that exists, backslash split aside; when none does, its UTF-8 form. False when
 // nothing matched.
@@ -60,8 +42,8 @@ bool find_name(const std::string& resolved, const std::u16string& name, bool ign
         }
     }
     if (ignore_case) {
-        std::string match = match_in_folder(resolved, name);
-        if (!match.empty()) {
+        std::string match;
+        if (caseless_entry(resolved, name, &match) && !match.empty()) {
             *bytes = match;
             return true;
         }

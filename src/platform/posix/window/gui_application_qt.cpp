@@ -1,6 +1,7 @@
-// The GUI application object on Qt: a QApplication (windows and OpenGL surfaces come from Qt's GUI
-// module; the widget application also serves the file dialogs), the platform plug-in choice and the
-// frame timer with its early passes.
+// The GUI application object on Qt: a QApplication for a program with windows (windows and OpenGL
+// surfaces come from Qt's GUI module; the widget application also serves the file dialogs), a
+// QCoreApplication for a windowless one, the platform plug-in choice and the frame timer with its
+// early passes.
 #include "platform/window/gui_application.h"
 
 #include "platform/posix/webview/web_engine_setup.h"
@@ -17,14 +18,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
 
 namespace {
 
-QGuiApplication* g_application = nullptr;
+QCoreApplication* g_application = nullptr;
 std::thread::id g_main_thread;  // the thread that made the application object
 QTimer* g_frame_timer = nullptr;
 void (*g_frame_tick)() = nullptr;
@@ -62,17 +62,23 @@ bool environment_set(const char* name) {
 }  // namespace
 
 std::string choose_gui_platform(bool windowless) {
-    if (environment_set("QT_QPA_PLATFORM")) return {};
-    if (!windowless && (environment_set("DISPLAY") || environment_set("WAYLAND_DISPLAY"))) return {};
+    if (windowless || environment_set("QT_QPA_PLATFORM")) return {};
+    if (environment_set("DISPLAY") || environment_set("WAYLAND_DISPLAY")) return {};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return "offscreen";
 }
 
-void gui_application_create(int* argc, char** argv) {
+bool gui_platform_named() { return environment_set("QT_QPA_PLATFORM"); }
+
+void gui_application_create(int* argc, char** argv, bool windowless) {
     if (g_application) return;
-    web_engine_prepare_application();
     g_main_thread = std::this_thread::get_id();
-    g_application = new QApplication(*argc, argv);
+    if (windowless) {
+        g_application = new QCoreApplication(*argc, argv);
+    } else {
+        web_engine_prepare_application();
+        g_application = new QApplication(*argc, argv);
+    }
     std::setlocale(LC_NUMERIC, "C");
 }
 
@@ -81,7 +87,8 @@ bool gui_application_exists() { return g_application != nullptr; }
 int gui_application_run() {
     if (!g_application) return -1;
     g_loop_running = true;
-    int code = QGuiApplication::exec();
+    // The widget application's loop also sets up accessibility for its windows.
+    int code = qobject_cast<QApplication*>(g_application) ? QApplication::exec() : QCoreApplication::exec();
     g_loop_running = false;
     return code;
 }

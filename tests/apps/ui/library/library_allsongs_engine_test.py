@@ -11,7 +11,8 @@ and an album's page in a small window. Through the screen:
 - in a 900 x 600 window an album of three tracks, playing, shows the transport bar over its
   "Artist page" button and "Play all" below the window's foot (reference); a drag up over the page
   moves its left column up and the wheel takes it to its end, with "Play all" above the transport bar
-  (reference), where a click plays the album from its first track.
+  and nothing of the page over the title bar or under the submenu (reference), where a click plays
+  the album from its first track.
 
 A finger tap on a row is played by the playlist view's script test (the rig's touches are the mouse's).
 """
@@ -19,7 +20,7 @@ import os
 import re
 import sys
 
-from PIL import Image, ImageChops
+from PIL import Image
 
 import ui_session
 from ui_session import wait_for
@@ -29,6 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no cache files in the source tree
 import library_fixture  # noqa: E402
+from screenshot_parts import changed_pixels  # noqa: E402
 
 LIB = ui_session.words(os.path.join(APPS, "ui", "library", "music_library.u"))
 WORDS = ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))
@@ -60,7 +62,8 @@ PLAY_ALL_X = 145
 PLAY_ALL_HALF_HEIGHT = 27
 BAR_HEIGHT = 70
 TITLE_BAR_FOOT = 62  # the title bar's lower edge
-CONTENT_TOP = 59  # the library's top edge, under the section buttons' bar
+CONTENT_TOP = 58  # the library's top edge, under the section buttons' bar
+BAND_FOOT = CONTENT_TOP + 50  # the foot of the submenu's band, where a page begins
 
 
 def row_top(index):
@@ -148,7 +151,7 @@ def artist_songs(s, watcher, engine):
     shown(s, WORDS.view_selected_playlist)
     s.move(*EMPTY_SPOT)
     s.screenshot("artist_songs")
-    s.match("artist_songs")
+    s.match("artist_songs", masked=[bar_moving(SCREEN)])
     ids = track_ids("Under_Score")
     artist_id = str(query("SELECT [artist_id] FROM [tracks] WHERE [id] = ?", (ids[1],))[0][0])
     play_row(s, watcher, engine, lambda index: s.click(*play_icon(index)), 1, ids[1], P.packet_key_artist_id, artist_id)
@@ -173,7 +176,7 @@ def album_narrow(s, watcher, engine):
     s.xdotool("windowsize", "--sync", s.window, NARROW[0], NARROW[1])
     wait_for("the window small", lambda: s.grab().size == NARROW, WAIT)
     s.move(*NARROW_EMPTY_SPOT)
-    title_bar = Image.open(s.screenshot("album_narrow")).convert("RGB").crop((0, 0, NARROW[0], CONTENT_TOP))
+    title_bar = Image.open(s.screenshot("album_narrow")).convert("RGB").crop((0, 0, NARROW[0], BAND_FOOT))
     s.match("album_narrow", masked=[bar_moving(NARROW)], fraction=0)
     at_first = cover_foot(s)
     s.check("the Play all button lies below the window's foot", at_first + PLAY_ALL_BELOW_COVER > NARROW[1], True)
@@ -186,11 +189,12 @@ def album_narrow(s, watcher, engine):
     wait_for("the column at its end, Play all above the transport bar",
              lambda: cover_foot(s) + PLAY_ALL_BELOW_COVER + PLAY_ALL_HALF_HEIGHT <= NARROW[1] - BAR_HEIGHT, WAIT)
     s.move(*NARROW_EMPTY_SPOT)
-    # The page scrolled up is cut off at the library's top edge: the title bar above looks as before.
+    # The page scrolled up is cut off at the foot of the submenu's band: the title bar and the band
+    # look as before, nothing of the page under the tabs.
     path = s.screenshot("album_narrow_scrolled")
     scrolled = Image.open(path).convert("RGB")
-    s.check("nothing of the scrolled page over the title bar",
-            changed_pixels(title_bar, scrolled.crop((0, 0, NARROW[0], CONTENT_TOP))), 0)
+    s.check("nothing of the scrolled page over the title bar or under the submenu",
+            changed_pixels(title_bar, scrolled.crop((0, 0, NARROW[0], BAND_FOOT))), 0)
     scrolled.crop((0, TITLE_BAR_FOOT, NARROW[0], NARROW[1])).save(path)
     s.match("album_narrow_scrolled", masked=[bar_moving((NARROW[0], NARROW[1] - TITLE_BAR_FOOT))], fraction=0)
     commands = len(engine.commands())
@@ -200,12 +204,6 @@ def album_narrow(s, watcher, engine):
     album_id = str(query("SELECT [id] FROM [album] WHERE [title] = ?", ("Second Light",))[0][0])
     s.check("Play all plays the album from its first track",
             (pairs.get(P.packet_key_album_id), pairs.get(P.packet_key_jump_to_id)), (album_id, ids[0]))
-
-
-def changed_pixels(before, after):
-    """How many pixels of two pictures of one size differ by more than a rounding's worth."""
-    difference = ImageChops.difference(before, after).convert("L")
-    return sum(1 for value in difference.getdata() if value > 24)
 
 
 def cover_foot(s):

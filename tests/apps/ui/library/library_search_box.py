@@ -6,7 +6,7 @@ import os
 import re
 
 import ui_session
-from engine_beside import APPS, find_colour
+from engine_beside import APPS, WAIT, find_colour
 
 SEARCH = ui_session.words(os.path.join(APPS, "ui", "library", "library_search_parts.u"))
 
@@ -34,25 +34,18 @@ def tab_lit(s, x):
     return lit is not None and abs(lit[0] - x) < 20
 
 
-def search_for(s, term, attempts=3):
+def search_for(s, term):
     """The term typed into the search box and searched with Return, once the view it lands on is
     shown: the counts of the queries the search ran, by sub-view."""
-    # The box is built by the first click on its picture; a click while the program is still busy
-    # with its start may come before it can take the keys, so the first search is typed again until
-    # it runs. Once built, the box must take the first try.
+    # The first click on the box's picture builds the box and gives it the focus; the keys typed
+    # right behind it reach the program with the click when it is busy, and must reach the box too.
     start = s.cursor
-    for attempt in range(attempts):
-        s.click(*SEARCH_BOX)
-        s.key("ctrl+a")
-        s.type(term)
-        s.key("Return")
-        s.move(*AWAY)
-        try:
-            s.wait_line(re.escape(SEARCH.search_log_shown), timeout=10)
-            break
-        except ui_session.Failure:
-            if attempt == attempts - 1:
-                raise
+    s.click(*SEARCH_BOX)
+    s.key("ctrl+a")
+    s.type(term)
+    s.key("Return")
+    s.move(*AWAY)
+    s.wait_line(re.escape(SEARCH.search_log_shown), timeout=WAIT)
     results = re.compile(re.escape(SEARCH.search_log_results) + r"(\S+) (\d+)")
     lines = s.require_program().lines[start:s.cursor]
     return dict(m.groups() for m in map(results.search, lines) if m)

@@ -100,7 +100,7 @@ def main(s):
         s.wait_line(shown_line(VIEWS.view_search_track))
         wait_for("the track tab lit again", lambda: tab_lit(s, tab[0]), WAIT)
         play_first(s, watcher, tab)
-        s.check("a second term fills the three tabs", search_for(s, SECOND_TERM, attempts=1), counts(1, 0, 0))
+        s.check("a second term fills the three tabs", search_for(s, SECOND_TERM), counts(1, 0, 0))
         s.stop()
     finally:
         engine.close()

@@ -2,8 +2,9 @@
 HOME whose music folder holds a small library made here:
 
 - first start: no engine runs, so the user interface starts one (exactly one), which scans the
-  library; the main window then shows its sections, and once the engine has a queue the transport
-  bar (screenshots against their references);
+  library; the main window then shows its sections centred, and once another program has given the
+  engine a queue (not played) the transport bar, stopped, and the wall slid aside for the
+  now-playing panel (screenshots against their references);
 - a second user interface brings the first to the front (its window was minimised) and exits with
   status 0, the first and the engine still running, and no program was told to shut down;
 - closing the first ends the engine, told to shut down exactly once;
@@ -23,7 +24,7 @@ import threading
 import ui_session
 from PIL import ImageChops
 from ui_session import wait_for
-from engine_beside import bar_moving, engines
+from engine_beside import bar_moving, engines, still_but
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "peer"))
@@ -112,14 +113,20 @@ def first_start(s, watcher):
     s.screenshot("main_window")
     s.match("main_window")
 
-    # A queue in the engine (set by a peer under the user interface's id, as its screens would):
-    # the engine tells the user interface, which shows its transport bar.
+    # A queue in the engine (set by a peer under the user interface's id, as its screens would, but
+    # not played): the engine tells the user interface, which shows its transport bar, and then its
+    # controls, with a next entry and none before, which the bar's buttons take.
     queue = f"{P.packet_key_command}={P.cmd_set_track_queue}&{P.packet_key_track_id}=1,2,3&{P.packet_key_source}={P.source_local}"
     watcher.send(f"packet={WIRE.com_service_engine}:{SERVICE_COM_TYPE}:{queue}")
     s.wait_line(re.escape(APP.music_app_log_queue + "1"))
-    # The seek bar shows its loading animation until a track plays, so the picture never stands still.
+    controls = [f"{P.packet_key_engine}={P.eng_control_update}", f"{P.packet_key_next}=1"]
+    s.wait_line("Payload: " + "".join(f"(?=.*{re.escape(w)})" for w in controls), timeout=WAIT)
+    # The panel fades in and the wall slides aside meanwhile; the bar's title line and seek strip
+    # move on their own.
+    moving = [bar_moving((1280, 800))]
+    wait_for("the window standing still", lambda: still_but(s, moving), WAIT)
     s.screenshot("transport_bar")
-    s.match("transport_bar", masked=[bar_moving((1280, 800))])
+    s.match("transport_bar", masked=moving)
 
     # A second user interface: the first comes back from its minimised window, the second ends.
     first_window = s.window

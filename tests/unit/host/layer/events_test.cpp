@@ -32,7 +32,7 @@ TEST(Events, ConstructionAndDestructionAreCounted) {
     int64_t live = counters::NumLeakedEvents->cur;
     int64_t freed = counters::NumFreedEvents->cur;
     {
-        QuorelKeyboardEvent a(EV_KEY_UP, nullptr, 1, 2);
+        QuorelKeyboardEvent a(EV_KEY_UP, 1, 2);
         QuorelSystemEvent b(EV_TICK, nullptr, "");
         EXPECT_EQ(counters::NumLeakedEvents->cur, live + 2);
     }

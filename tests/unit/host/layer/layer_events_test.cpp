@@ -45,6 +45,13 @@ extern "C" void ev_reposting(int32_t a, int32_t) {
     g_calls.push_back({"repost", nullptr, {a}, {}});
     if (a < 3) g_repost_layer->post_progress(nullptr, a + 1, 0);
 }
+// on_progress(done, _): the focus moves to g_focus_steps[done] (null clears it), as a press that
+// builds a field and gives it the focus does.
+std::vector<object*> g_focus_steps;
+extern "C" void ev_focus_mover(int32_t step, int32_t) {
+    g_calls.push_back({"mover", nullptr, {step}, {}});
+    g_repost_layer->set_focus(g_focus_steps[step]);
+}
 std::string name_of(object* o) { return symbol_name(o->NAMEREF); }
 std::vector<std::string> g_focus_log;
 extern "C" void ev_focus_gained(object* self) { g_focus_log.push_back("sF " + name_of(self)); }
@@ -218,6 +225,41 @@ TEST_F(LayerEvents, KeyEventsGoToTheFocusObjectFirstThenToTheGlobalHandler) {
     EXPECT_EQ(g_calls[0].target, f);
     EXPECT_EQ(g_calls[0].ints, (std::vector<int64_t>{'b', 8}));
     EXPECT_EQ(g_calls[1].handler, "global2");
+}
+
+// The keys typed right behind a press reach the program in one batch with it when the program is
+// busy: each goes to the holder of the focus when it is delivered, not to the one when it was queued.
+TEST_F(LayerEvents, AKeyGoesToTheFocusHolderOfItsDeliveryNotOfItsQueueing) {
+    TypeRecord* field = make_class("field");
+    add_method(field, "on_key_press", reinterpret_cast<void*>(&ev_method_ints2), {TYPE_INT32, TYPE_INT32});
+    add_global("on_key_press", reinterpret_cast<void*>(&ev_global_ints2), {TYPE_INT32, TYPE_INT32});
+    add_global("on_progress", reinterpret_cast<void*>(&ev_focus_mover), {TYPE_INT32, TYPE_INT32});
+    object* built = make_object(field->id, "built");
+    object* doomed = make_object(field->id, "doomed");
+    g_repost_layer = layer;
+    g_focus_steps = {built, nullptr, doomed};
+    layer->post_progress(nullptr, 0, 0);  // the press gives the new field the focus
+    layer->post_key_press('a', 0);
+    layer->post_progress(nullptr, 1, 0);  // Return let the focus go
+    layer->post_key_press('b', 0);
+    layer->post_progress(nullptr, 2, 0);
+    layer->post_key_press('c', 0);
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 8u);
+    std::vector<std::string> order;
+    for (const Call& c : g_calls) order.push_back(c.handler + (c.target ? " " + name_of(c.target) : ""));
+    EXPECT_EQ(order, (std::vector<std::string>{"mover", "method2 built", "global2", "mover", "global2", "mover",
+                                               "method2 doomed", "global2"}));
+    EXPECT_EQ(g_calls[1].ints, (std::vector<int64_t>{'a', 0}));
+
+    // A holder deleted while its key waits hands it only to the untargeted handlers.
+    layer->post_key_press('d', 0);
+    char* reference = reinterpret_cast<char*>(doomed);
+    gcfree__v__PPc(&reference);
+    g_calls.clear();
+    layer->dispatch_events();
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].handler, "global2");
 }
 
 TEST_F(LayerEvents, FocusMovesRunTheClassNativesAndPostInOrder) {

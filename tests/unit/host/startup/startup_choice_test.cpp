@@ -131,7 +131,9 @@ TEST(StartupSizes, SystemObjectsHaveTheirRecordSizesOnThisPlatform) {
     EXPECT_EQ(sizeOfPROGRAM(), 56);
 }
 
-TEST(GuiPlatform, OffscreenWithoutWindowOrDisplayUnlessTheUserChoseOne) {
+// A windowless program loads no platform plug-in, so nothing is set for it (its children would
+// inherit an offscreen platform); a windowed one without display gets the offscreen platform.
+TEST(GuiPlatform, OffscreenForWindowsWithoutDisplayUnlessTheUserChoseOne) {
     struct Row {
         const char* user_platform;
         const char* display;
@@ -139,10 +141,10 @@ TEST(GuiPlatform, OffscreenWithoutWindowOrDisplayUnlessTheUserChoseOne) {
         const char* chosen;  // what the call returns
         const char* after;   // $QT_QPA_PLATFORM afterwards ("" unset)
     };
-    for (Row row : {Row{nullptr, ":0", true, "offscreen", "offscreen"},
+    for (Row row : {Row{nullptr, ":0", true, "", ""}, Row{nullptr, nullptr, true, "", ""},
                     Row{nullptr, nullptr, false, "offscreen", "offscreen"},
                     Row{nullptr, ":0", false, "", ""}, Row{"xcb", nullptr, true, "", "xcb"},
-                    Row{"", nullptr, false, "offscreen", "offscreen"}}) {
+                    Row{"xcb", nullptr, false, "", "xcb"}, Row{"", nullptr, false, "offscreen", "offscreen"}}) {
         ScopedEnvironment env;
         env.set("QT_QPA_PLATFORM", row.user_platform);
         env.set("DISPLAY", row.display);

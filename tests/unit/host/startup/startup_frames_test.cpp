@@ -186,11 +186,10 @@ TEST_F(RunningLayers, BetweenFramesAnotherThreadsEventAndDueTimersAreHandledOnly
         {0, 5, {"receive hello", "timer", "timer"}},
         {10, 20, {"receive hello", "tick", "tick", "timer", "tick", "timer", "tick"}},
     };
-    choose_gui_platform(true);
     static int argc = 1;
     static char name[] = "unit";
     static char* argv[] = {name, nullptr};
-    gui_application_create(&argc, argv);
+    gui_application_create(&argc, argv, true);
     add_handler(layer, "on_tick", reinterpret_cast<void*>(&answer_tick), {});
     add_handler(layer, "on_receive", reinterpret_cast<void*>(&answer_receive), {TYPE_CSTR});
     add_method(layer->type_record(TYPE_TIMER), "on_timer", reinterpret_cast<void*>(&answer_timer), {});

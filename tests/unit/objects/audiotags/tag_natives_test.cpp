@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -229,6 +232,40 @@ TEST_F(AudioTagNatives, CoversComeFromTheFirstFittingPictureAndOpenAsImages) {
         EXPECT_EQ(source.base.native.y, 6.0f) << c.file;
         D1__v__PZ12image_source(&source);
         process_asset_caches()->image_cache.clear();
+    }
+}
+
+// The kernel tells a file opened for writing by the event of its close, even when nothing was
+// written: the readers of tags and covers must leave every music file closed unwritten.
+TEST_F(AudioTagNatives, MusicFilesAreOpenedForReadingOnly) {
+    std::string sound = silent_mp3("sound.mp3", 2, {"title=Read only"});
+    std::string jpeg = picture("cover.jpg", "red");
+    std::string aac = folder.file("sound.m4a");
+    ASSERT_TRUE(run_ffmpeg({"-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "2", "-c:a", "aac", aac}));
+    ASSERT_FALSE(sound.empty() || jpeg.empty());
+    const std::string tracks[] = {with_covers(sound, {jpeg}, "cover.mp3", {"-id3v2_version", "3"}),
+                                  with_covers(aac, {jpeg}, "cover.m4a", {"-f", "mp4"})};
+    for (const std::string& track : tracks) {
+        ASSERT_FALSE(track.empty());
+        int watch = inotify_init1(IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, track.c_str(), IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_MODIFY), 0);
+        EXPECT_FALSE(entries(get_tags__PA_PZ6string__PZ6string(text(track))).empty()) << track;
+        EXPECT_NE(get_album_art__PZ6string__PZ6string(text(track)), nullptr) << track;
+        int opened = 0, closed_unwritten = 0, written = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                opened += (event->mask & IN_OPEN) != 0;
+                closed_unwritten += (event->mask & IN_CLOSE_NOWRITE) != 0;
+                written += (event->mask & (IN_CLOSE_WRITE | IN_MODIFY)) != 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        close(watch);
+        EXPECT_GE(opened, 2) << track << ": the tags and the cover are read from the file";
+        EXPECT_EQ(closed_unwritten, opened) << track;
+        EXPECT_EQ(written, 0) << track << " was opened for writing";
     }
 }
 

@@ -565,4 +565,61 @@ TEST_F(DatabaseObject, EachStatementOfASelectHasItsOwnColumnNames) {
     EXPECT_EQ(rows[5]["x"]->payload.i32, 4);
 }
 
+// A row's entries in key order as "name=value,...", each entry also found again by the map's own
+// search, which relies on that order.
+std::string row_text(MAP* row) {
+    std::string text;
+    if (!row) return "(none)";
+    for (const auto& [name, slot] : *row->str_map) {
+        MAP* lookup = row;
+        auto* found = static_cast<VAR**>(str_ix__Pv__PPZ3mapiPZ6string(&lookup, TYPE_VAR, name));
+        if (*found != reinterpret_cast<VAR*>(slot)) return "entry '" + string_to_utf8(name) + "' not found by its key";
+        text += (text.empty() ? "" : ",") + string_to_utf8(name) + "=" + var_value_text(reinterpret_cast<VAR*>(slot));
+    }
+    return text;
+}
+
+TEST_F(DatabaseObject, ARowIsFoundByEveryColumnNameWhateverTheirOrder) {
+    struct Case {
+        const char* select;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"SELECT 3 AS zeta, 1 AS alpha, 2 AS mid", "alpha=1,mid=2,zeta=3"},
+        {"SELECT 1 AS n, 'b' AS m, 2 AS n", "m='b',n=2"},                // a name given twice keeps the later value
+        {"SELECT 1 AS n, X'00' AS n", "n=1"},                        // unless the later is a blob, left out
+        {"SELECT 'x' AS [\xC3\x84pfel], 1 AS apple, 2 AS Zed", "Zed=2,apple=1,\xC3\x84pfel='x'"},  // by UTF-16 unit
+        {"SELECT 1 AS [], 2 AS b", "=1,b=2"},
+        {"SELECT X'00' AS a", "(none)"},
+    };
+    for (const Case& c : cases) {
+        MAP* rows = select(c.select);
+        EXPECT_EQ(length__i__PZ3map(rows), 1) << c.select;
+        MAP* first = rows ? reinterpret_cast<MAP*>(rows->int_map->begin()->second) : nullptr;
+        EXPECT_EQ(row_text(first), c.row) << c.select;
+    }
+}
+
+TEST_F(DatabaseObject, TheColumnNamesOfManyRowsStayTheirsWhenStringsAreUsedAfterwards) {
+    exec("CREATE TABLE t(title TEXT, album_artist TEXT); BEGIN");
+    for (int i = 0; i < 50; ++i) exec("INSERT INTO t VALUES('t" + std::to_string(i) + "', 'a" + std::to_string(i) + "')");
+    exec("COMMIT");
+    MAP* rows = select("SELECT title, album_artist FROM t ORDER BY rowid");
+    ASSERT_EQ(length__i__PZ3map(rows), 50);
+    // Strings given back to the pool and taken again are written over: a row's key must be none of them.
+    std::vector<string*> taken;
+    for (int i = 0; i < 200; ++i) {
+        string* s = string_alloc();
+        s->assign(u"written over after the select");
+        taken.push_back(s);
+    }
+    for (string* s : taken) string_release(s);
+    int index = 0;
+    for (const auto& [key, slot] : *rows->int_map) {
+        std::string expected = "album_artist='a" + std::to_string(index) + "',title='t" + std::to_string(index) + "'";
+        EXPECT_EQ(row_text(reinterpret_cast<MAP*>(slot)), expected) << "row " << index;
+        ++index;
+    }
+}
+
 }  // namespace

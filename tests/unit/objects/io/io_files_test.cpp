@@ -236,6 +236,7 @@ TEST_F(IoFiles, LinksAreToldApartAndRemovedAsLinks) {
     ASSERT_EQ(symlink(folder.file("outside/keep.txt").c_str(), folder.file("inside/to_file").c_str()), 0);
     ASSERT_EQ(symlink(folder.file("outside/gone").c_str(), folder.file("inside/dangling").c_str()), 0);
     write("inside/plain", "p");
+    ASSERT_EQ(mkfifo(folder.file("inside/pipe").c_str(), 0600), 0);
 
     for (const char* link : {"inside/to_folder", "inside/to_folder/", "inside/to_file", "inside/dangling", "INSIDE/To_File"})
         EXPECT_TRUE(is_link__b__PZ2IOPZ6string(nullptr, in(link))) << link;
@@ -243,7 +244,8 @@ TEST_F(IoFiles, LinksAreToldApartAndRemovedAsLinks) {
         EXPECT_FALSE(is_link__b__PZ2IOPZ6string(nullptr, in(other))) << other;
     EXPECT_FALSE(is_link__b__PZ2IOPZ6string(nullptr, nullptr));
 
-    // A link pointing nowhere is listed as a file, so that a tree's removal finds it.
+    // A link pointing nowhere is listed as a file, so that a tree's removal finds it; a pipe is
+    // neither file nor folder.
     EXPECT_EQ(names(get_files__PA_PZ6string__PZ2IOPZ6string(nullptr, in("inside/*.*"))),
               (std::vector<std::string>{"dangling", "plain", "to_file"}));
     EXPECT_EQ(names(get_directories__PA_PZ6string__PZ2IOPZ6string(nullptr, in("inside/*"))),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "objects/system/system_object.h"
@@ -146,6 +147,70 @@ TEST_F(TextModel, SettersLayOutAtOnceAndTheDrawStepOnlyWhenDirty) {
     EXPECT_EQ(t->base.base.mesh_components, nullptr);
     EXPECT_EQ(t->base.base.mesh_component_count, 0);
     texts.clear();
+}
+
+// The draw step after a setter draws the setter's layout, and lays the text out again only when
+// what that layout came from changed since: the size, a flag, the object's style or a style its tags
+// name, or which style object a tag finds.
+TEST_F(TextModel, TheDrawStepLaysOutAgainOnlyWhatChangedSinceTheSetter) {
+    struct Case {
+        const char* name;
+        std::function<void(text_static_2d*, style*)> change;  // the text and its tag's style
+        std::vector<std::string> lines;  // after the draw step; empty: as the setter left them
+    };
+    const std::vector<std::string> as_set = {"aaaaaa bbbbbb\n"};
+    const std::vector<std::string> wrapped = {"aaaaaa ", "bbbbbb\n"};
+    const auto big = [this](const char* name, object* parent) {
+        style* s = make_style(name, parent);
+        s->font_filename = base->font_filename;
+        s->font_size = 28;
+        s->CHANGED |= STYLE_FONT_FILENAME | STYLE_FONT_SIZE;
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](text_static_2d*, style*) {}, {}},
+        {"narrower", [this](text_static_2d* t, style*) { t->base.size.x = 8.5f * A; }, wrapped},
+        {"without word wrap",
+         [this](text_static_2d* t, style*) {
+             t->base.size.x = 8.5f * A;
+             on_set_word_wrap__v__PZ14text_static_2d(t);  // laid out again here, narrow
+             t->word_wrap = false;                         // then changed without the setter
+         },
+         {"aaaaaa b", "bbbbb\n"}},
+        {"the tag's style",
+         [](text_static_2d*, style* b) {
+             b->font_size = 28;
+             b->CHANGED |= STYLE_FONT_SIZE;
+         },
+         wrapped},
+        {"another style object", [&big](text_static_2d* t, style*) { t->style = big("big", nullptr); }, wrapped},
+        {"the tag's style object replaced",
+         [this, &big](text_static_2d* t, style* b) {
+             layer->tree_remove(&b->base);
+             big("b", &t->base.base.base);
+         },
+         wrapped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text_static_2d* t = make_text(15 * A, 1000);
+        style* b = make_style("b", &t->base.base.base);
+        set_text(t, "aaaaaa <b>bbbbbb</b>");
+        ASSERT_EQ(line_codes(t), as_set);
+        c.change(t, b);
+        const TextGlyphStats before = text_glyph_stats();
+        ASSERT_EQ(text_static_2d_draw_step(&t->base.base.base), 0);
+        const TextGlyphStats after = text_glyph_stats();
+        const uint64_t lookups = (after.remembered - before.remembered) + (after.asked - before.asked);
+        if (c.lines.empty()) {
+            EXPECT_EQ(lookups, 0u) << "laid out again";
+            EXPECT_EQ(line_codes(t), as_set);
+        } else {
+            EXPECT_GT(lookups, 0u) << "not laid out again";
+            EXPECT_EQ(line_codes(t), c.lines);
+        }
+        EXPECT_FALSE(t->base.base.dirty);
+    }
 }
 
 TEST_F(TextModel, ConstructorDefaults) {

@@ -3,9 +3,14 @@
 // from the listing back to the file.
 #include "platform/files/system_path.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
+#include <thread>
 
 #include "helpers/temp_folder.h"
 #include "platform/files/caseless_path.h"
@@ -16,6 +21,12 @@
 namespace {
 
 std::u16string wide(const std::string& utf8) { return utf8_string_to_wide(utf8); }
+
+// Sets the folder's modification time an hour back, as a folder nobody touched lately has it.
+bool age_folder(const std::string& folder) {
+    timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    return utimensat(AT_FDCWD, folder.c_str(), times, 0) == 0;
+}
 
 }  // namespace
 
@@ -97,4 +108,45 @@ TEST(SystemPath, RealNamesAreKeptAndBackslashesOtherwiseSeparate) {
     EXPECT_EQ(find_path_ignoring_case(wide(root.file("mixed\\case"))), wide(root.file("Mixed\\Case")));
     EXPECT_EQ(find_path_ignoring_case(wide(root.file("CAF" + e9 + "/T.mp3"))), wide(root.file("caf" + e9 + "/t.mp3")));
     EXPECT_EQ(system_path(find_path_ignoring_case(wide(root.file("CAF" + e9 + "/T.mp3")))), root.file("caf\xE9/t.mp3"));
+}
+
+// A lookup that forgives letter case answers from the listing of a folder left unchanged for a
+// while: what it finds must follow each change to the folder all the same (a file added and the
+// folder's time put back as a copy that keeps times does, a file removed), and the exact name or
+// else the smallest of two that differ in case only wins as in a folder just written.
+TEST(SystemPath, CaselessLookupsFollowEachChangeOfAnUntouchedFolder) {
+    ScratchFolder root;
+    ASSERT_FALSE(root.path().empty());
+    std::string album = root.file("Album");
+    std::filesystem::create_directory(album);
+    auto make_file = [&](const std::string& name) { std::ofstream(album + "/" + name) << "x"; };
+    auto found = [&](const std::string& asked) { return wide_to_utf8_string(find_path_ignoring_case(wide(asked))); };
+    make_file("Cover.JPG");
+    make_file("twin.TXT");
+    make_file("TWIN.txt");
+    ASSERT_TRUE(age_folder(album));
+    struct stat aged {};
+    ASSERT_EQ(stat(album.c_str(), &aged), 0);
+    // Listings of folders changed in the last second or so are not kept.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+
+    struct Case {
+        std::string asked, expected;  // below the album folder; expected "" for no match
+    };
+    const Case cases[] = {
+        {"cover.jpg", "Cover.JPG"}, {"COVER.JPG", "Cover.JPG"}, {"folder.jpg", ""},
+        {"twin.txt", "TWIN.txt"},   {"twin.TXT", "twin.TXT"},   {"Cover.JPG", "Cover.JPG"},
+    };
+    for (int round = 0; round < 2; ++round)  // the second round is answered from the kept listing
+        for (const Case& c : cases)
+            EXPECT_EQ(found(album + "/" + c.asked), c.expected.empty() ? "" : album + "/" + c.expected)
+                    << c.asked << " in round " << round;
+    EXPECT_EQ(found(root.file("ALBUM/FOLDER.JPG")), "");
+
+    make_file("Folder.jpg");
+    timespec same[2] = {aged.st_atim, aged.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, album.c_str(), same, 0), 0);
+    EXPECT_EQ(found(album + "/folder.jpg"), album + "/Folder.jpg") << "a file added, the time put back";
+    std::filesystem::remove(album + "/Cover.JPG");
+    EXPECT_EQ(found(album + "/cover.jpg"), "") << "a file removed from the folder";
 }

@@ -8,11 +8,10 @@
 #include <thread>
 
 TEST(GuiMainThread, AnotherThreadsCallRunsOnTheMainThreadWhileItWaits) {
-    choose_gui_platform(true);
     static int argc = 1;
     static char name[] = "unit";
     static char* argv[] = {name, nullptr};
-    gui_application_create(&argc, argv);
+    gui_application_create(&argc, argv, true);
     const std::thread::id main_thread = std::this_thread::get_id();
 
     // Here, on the main thread, the call runs at once.

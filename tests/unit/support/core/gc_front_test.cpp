@@ -335,3 +335,43 @@ TEST_F(GcFront, ObjectsCollectedWithoutLayerLeaveTheOrphanTable) {
     EXPECT_LT(gc_orphan_count(), 100u);
     EXPECT_FALSE(capture.contains("Collected "));
 }
+
+// Records take exactly the granules their size needs, without the byte the collector adds for
+// pointers past the end: blocks side by side, each filled whole, keep their own bytes; a record
+// reached only through a pointer to its last byte survives collections, and so does a block that
+// only a record's first word points to.
+TEST_F(GcFront, RecordsGetExactlyTheirSizeAndKeepTheirBytes) {
+    struct Case {
+        size_t size;
+        size_t block;
+    } cases[] = {{16, 16}, {17, 32}, {32, 32}, {40, 48}, {48, 48}, {64, 64}};
+    constexpr int kCount = 64;
+    constexpr size_t kTarget = 40;
+    for (const Case& c : cases) {
+        // The only references to the records: pointers to their last bytes, in a scanned block.
+        auto** last_bytes = static_cast<unsigned char**>(gc_alloc(kCount * sizeof(void*), __FILE__, __LINE__));
+        for (int i = 0; i < kCount; ++i) {
+            auto* record = static_cast<unsigned char*>(gc_alloc_record(c.size, __FILE__, __LINE__));
+            ASSERT_EQ(gc_size(record), c.block) << c.size;
+            memset(record, i + 1, c.size);
+            auto* target = static_cast<unsigned char*>(gc_alloc(kTarget, __FILE__, __LINE__));
+            memset(target, i + 1, kTarget);
+            memcpy(record, &target, sizeof target);
+            last_bytes[i] = record + c.size - 1;
+        }
+        for (int round = 0; round < 3; ++round) {
+            gc_collect_full(__FILE__, __LINE__);
+            for (int i = 0; i < 4 * kCount; ++i) {
+                memset(gc_alloc_record(c.size, __FILE__, __LINE__), 0xEE, c.size);
+                memset(gc_alloc(kTarget, __FILE__, __LINE__), 0xEE, kTarget);
+            }
+        }
+        for (int i = 0; i < kCount; ++i) {
+            unsigned char* record = last_bytes[i] - (c.size - 1);
+            unsigned char* target = nullptr;
+            memcpy(&target, record, sizeof target);
+            for (size_t b = sizeof target; b < c.size; ++b) ASSERT_EQ(record[b], i + 1) << c.size << " byte " << b;
+            for (size_t b = 0; b < kTarget; ++b) ASSERT_EQ(target[b], i + 1) << c.size << " target byte " << b;
+        }
+    }
+}

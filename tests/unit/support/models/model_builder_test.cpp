@@ -146,6 +146,57 @@ TEST(ModelBuilder, FullGroupCarriesThePendingPrimitiveOn) {
         for (int32_t k = 0; k < c->index_count; ++k) ASSERT_LT(c->indices[k], c->vertex_count);
 }
 
+// A quad added at once is what four vertices in quad mode make, snapped and coloured alike; a group
+// near its limit (also one found again for its material) is never split inside a quad.
+TEST(ModelBuilder, QuadsAtOnceMatchQuadModeAndStayWhole) {
+    const vec3 corners[4] = {{0.4f, 0, 0}, {1.6f, 0, 0}, {1.6f, 1.2f, 0}, {0.4f, 1.2f, 0}};
+    const vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    ModelBuilder by_vertex, at_once;
+    for (ModelBuilder* b : {&by_vertex, &at_once}) {
+        b->set_color(0x11223344);
+        b->set_mode_word(2);
+        feed(*b, 2);  // a triangle left unfinished is dropped by both
+    }
+    by_vertex.begin_quads();
+    for (int i = 0; i < 4; ++i) by_vertex.add_vertex(corners[i], uvs[i]);
+    at_once.add_quad(corners, uvs);
+    by_vertex.apply_group_materials();
+    at_once.apply_group_materials();
+    ASSERT_EQ(at_once.component_count(), 1u);
+    const mesh_component* a = at_once.component(0);
+    const mesh_component* b = by_vertex.component(0);
+    ASSERT_EQ(a->vertex_count, b->vertex_count);
+    EXPECT_EQ(indices_of(a), indices_of(b));
+    EXPECT_EQ(indices_of(a), (std::vector<uint16_t>{2, 3, 4, 2, 4, 5}));
+    for (int32_t i = 0; i < a->vertex_count; ++i) {
+        EXPECT_EQ(a->vertices[i].position.x, b->vertices[i].position.x) << i;
+        EXPECT_EQ(a->vertices[i].position.y, b->vertices[i].position.y) << i;
+        EXPECT_EQ(a->vertices[i].uv.x, b->vertices[i].uv.x) << i;
+        EXPECT_EQ(a->vertices[i].color, 0x11223344u) << i;
+    }
+
+    ModelBuilder many;
+    const int fill = ModelBuilder::kGroupVertexLimit / 4;  // quads that fit one group
+    many.set_diffuse(0xFF0000FF);
+    for (int q = 0; q < fill; ++q) many.add_quad(corners, uvs);
+    many.set_diffuse(0x00FF00FF);
+    many.add_quad(corners, uvs);
+    many.set_diffuse(0xFF0000FF);  // back to the first group, which has no room for four more
+    many.add_quad(corners, uvs);
+    many.add_quad(corners, uvs);
+    many.apply_group_materials();
+    ASSERT_EQ(many.component_count(), 3u);
+    EXPECT_EQ(many.component(0)->vertex_count, 4 * fill);
+    EXPECT_EQ(many.component(1)->material.diffuse, 0x00FF00FFu);
+    EXPECT_EQ(many.component(2)->material.diffuse, 0xFF0000FFu);
+    EXPECT_EQ(many.component(2)->vertex_count, 8);
+    for (size_t c = 0; c < many.component_count(); ++c) {
+        const mesh_component* component = many.component(c);
+        EXPECT_EQ(component->index_count, component->vertex_count / 4 * 6);
+        for (int32_t k = 0; k < component->index_count; ++k) ASSERT_LT(component->indices[k], component->vertex_count);
+    }
+}
+
 TEST(ModelBuilder, ResultMovesIntoTheTarget) {
     Model target;
     target.build_sphere(1, 1, 1, 4, 4);

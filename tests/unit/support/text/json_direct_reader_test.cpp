@@ -2,11 +2,13 @@
 // differently (repeated paths, surrogates, numbers beyond a double) it leaves to the full reader.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "helpers/log_capture.h"
 #include "helpers/text_natives_helpers.h"
+#include "support/core/text_codecs.h"
 #include "support/core/type_queries.h"
 #include "support/text/json.h"
 #include "support/text/json_direct_reader.h"
@@ -55,8 +57,12 @@ TEST(JsonDirectReader, ReadsPlainDocumentsAsTheFullReader) {
     for (const char* text : documents) {
         MAP* quick = nullptr;
         ASSERT_TRUE(json_read_direct(text, &quick)) << text;
+        std::u16string wide = utf8_string_to_wide(text);
+        MAP* quick_wide = nullptr;
+        ASSERT_TRUE(json_read_direct(wide.data(), wide.size(), &quick_wide)) << text;
         LogCapture log;
         EXPECT_EQ(entries(quick), entries(json_read_parsed(text))) << text;
+        EXPECT_EQ(entries(quick_wide), entries(quick)) << text;
         EXPECT_TRUE(log.lines().empty()) << text;
     }
 }
@@ -91,8 +97,31 @@ TEST(JsonDirectReader, LeavesWhatCouldReadDifferentlyToTheFullReader) {
     for (const Case& c : cases) {
         MAP* quick = nullptr;
         EXPECT_FALSE(json_read_direct(c.text, &quick)) << c.text;
+        std::u16string wide = utf8_string_to_wide(c.text);  // a byte-order mark is dropped here
+        if (wide.size() + 3 > strlen(c.text)) {
+            EXPECT_FALSE(json_read_direct(wide.data(), wide.size(), &quick)) << c.text;
+        }
         LogCapture log;
         EXPECT_EQ(entries(read_native(c.text)), c.expected) << c.text;
+    }
+}
+
+// UTF-16 text reads as its UTF-8 form: a surrogate pair as its character and a lone surrogate as
+// U+FFFD, in values and in names; a unit whose low byte is a JSON character is only that unit.
+TEST(JsonDirectReader, ReadsUtf16TextAsItsUtf8Form) {
+    const std::u16string documents[] = {
+        u"[\"a\xD800" u"b\", \"\xD83C\xDFB5\", \"x\xDC00\", \"\xDC00\xD800\"]",
+        u"{\"\xD800\": 1, \"k\xD83C\xDFB5\": {\"\xDBFF\": 2}}",
+        u"{\"\u0122\u015B\": \"\u0130\u012C\u015D\u015C\"}",
+        // Not JSON: a unit that would narrow to a digit, a bracket or a quote, a surrogate outside strings.
+        u"[1\u0130]", u"\u015B1]", u"[\u0122a\"]", u"[\xD800]", u"{\"a\"\u013A 1}",
+    };
+    for (const std::u16string& text : documents) {
+        std::string utf8 = wide_to_utf8_string(text);
+        LogCapture log;
+        string* s = string_from_wstring(text);
+        EXPECT_EQ(entries(json__PA_PZ3var__PZ6string(s)), entries(json_read_parsed(utf8))) << utf8;
+        string_release(s);
     }
 }
 

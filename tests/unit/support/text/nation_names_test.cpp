@@ -1,7 +1,9 @@
 // Nation names: the user's nation from the POSIX locale variables, and the ISO 3166-1 list reader.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "helpers/scoped_environment.h"
 #include "support/text/nation_names.h"
@@ -81,8 +83,8 @@ TEST(NationNames, SystemListGivesCodesAndNames) {
     }
 }
 
-TEST(NationNames, ListReaderTakesWhatIsWellFormedAndSkipsTheRest) {
-    NationTable table = NationTable::from_text(R"({"3166-1": [
+// Elements well-formed and not; read whole by from_text and one at a time by entry_in_text.
+constexpr const char* kMixedList = R"({"3166-1": [
         {"alpha_2": "AA", "alpha_3": "AAA", "numeric": "001", "name": "Aland"},
         {"alpha_2": "bb", "alpha_3": "BBB", "numeric": 2, "name": "Bee", "common_name": "Bees",
          "official_name": "Union of Bees"},
@@ -90,9 +92,15 @@ TEST(NationNames, ListReaderTakesWhatIsWellFormedAndSkipsTheRest) {
         {"alpha_2": 44, "name": "Not a text"},
         {"alpha_2": "EE", "numeric": "12345", "name": ["not", "a", "text"]},
         "not an object",
-        {"alpha_2": "FF", "numeric": "-1"}
-    ]})");
-    EXPECT_EQ(table.size(), 4u);
+        {"alpha_2": "FF", "numeric": "-1"},
+        {"alpha_2": "GG", "name": "Brace } and \" in a {name\\"},
+        {"alpha_2": "HH", "name": "Says \"AA\"", "official_name": "{\"alpha_2\": \"AA\"}"},
+        {"alpha_2": "AA", "name": "A second AA, never found"}
+    ]})";
+
+TEST(NationNames, ListReaderTakesWhatIsWellFormedAndSkipsTheRest) {
+    NationTable table = NationTable::from_text(kMixedList);
+    EXPECT_EQ(table.size(), 6u);
     const NationEntry* a = table.find("AA");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->iso3, "AAA");
@@ -116,6 +124,48 @@ TEST(NationNames, ListReaderTakesWhatIsWellFormedAndSkipsTheRest) {
         EXPECT_EQ(NationTable::from_text(broken).size(), 0u) << broken;
     EXPECT_EQ(NationTable::from_file("/nonexistent/iso_3166-1.json").size(), 0u);
     EXPECT_EQ(nation_for_code(NationTable(), "DE").iso2, "DE") << "without a list the code stays";
+}
+
+// Reading one element must give exactly what the whole list's table holds for that code.
+void expect_entry_in_text_as_table(const std::string& json, const std::string& code) {
+    NationTable table = NationTable::from_text(json);
+    std::optional<NationEntry> one = NationTable::entry_in_text(json, code);
+    const NationEntry* whole = table.find(code);
+    ASSERT_EQ(one.has_value(), whole != nullptr) << code << " in " << json.substr(0, 60);
+    if (!whole) return;
+    EXPECT_EQ(one->iso2, whole->iso2) << code;
+    EXPECT_EQ(one->iso3, whole->iso3) << code;
+    EXPECT_EQ(one->numeric, whole->numeric) << code;
+    EXPECT_EQ(one->name, whole->name) << code;
+    EXPECT_EQ(one->official_name, whole->official_name) << code;
+}
+
+TEST(NationNames, OneEntryIsTheWholeListsEntry) {
+    for (const char* code : {"AA", "BB", "C", "EE", "FF", "GG", "HH", "QQ", "bb", ""})
+        expect_entry_in_text_as_table(kMixedList, code);
+    // Lists of another form hold no entry, read whole or in part.
+    for (const char* other : {R"({"3166-2": [{"alpha_2": "AA"}]})", R"([{"alpha_2": "AA"}])",
+                              R"({"3166-1": {"x": {"alpha_2": "AA"}}})", R"({"3166-1": [[{"alpha_2": "AA"}]]})",
+                              R"({"x": {"3166-1": [{"alpha_2": "AA"}]}})", R"({"3166-1": [{"alpha_2": "AA")"})
+        EXPECT_FALSE(NationTable::entry_in_text(other, "AA").has_value()) << other;
+
+    // Every nation of the system's list, and one it lacks, read alone from the file.
+    const NationTable& table = system_nation_table();
+    if (table.size() == 0) GTEST_SKIP() << kIsoNationListPath << " is missing (package iso-codes)";
+    std::vector<std::string> codes = {"QQ"};
+    for (char a = 'A'; a <= 'Z'; ++a)
+        for (char b = 'A'; b <= 'Z'; ++b)
+            if (table.find({a, b})) codes.push_back({a, b});
+    EXPECT_GT(codes.size(), 200u);
+    for (const std::string& code : codes) {
+        NationEntry one = system_nation(code);
+        NationEntry whole = nation_for_code(table, code);
+        EXPECT_EQ(one.iso2, whole.iso2) << code;
+        EXPECT_EQ(one.iso3, whole.iso3) << code;
+        EXPECT_EQ(one.numeric, whole.numeric) << code;
+        EXPECT_EQ(one.name, whole.name) << code;
+        EXPECT_EQ(one.official_name, whole.official_name) << code;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +131,40 @@ TEST_F(MapTest, ClearEmptiesButKeepsTheRecord) {
     int_slot(&m, 2, true);
     EXPECT_EQ(m, record);
     EXPECT_EQ(length__i__PZ3map(m), 1);
+}
+
+// Entries made and read in the orders scripts walk arrays (on from the last entry reached, back,
+// leaps, keys between and beyond the entries): each read finds its own entry, a missing key none.
+TEST_F(MapTest, EveryOrderOfAccessFindsTheEntryOfItsKey) {
+    struct Case {
+        const char* order;
+        std::vector<int32_t> made, read;
+    };
+    const Case cases[] = {
+        {"ascending", {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 0, -1}},
+        {"descending", {5, 4, 3, 2, 1, 0}, {5, 4, 3, 2, 1, 0, -1, 0, 1, 2}},
+        {"every other, then between", {0, 2, 4, 6, 1, 3, 5}, {1, 0, 2, 3, 6, 5, 4, 7, -5}},
+        {"leaps", {100, -100, 0, 50, -50}, {-100, 100, 49, 50, 51, -51, -50, 0, 1, -1}},
+        {"negative neighbours", {-3, -2, -1}, {-1, -2, -3, -4, 0}},
+    };
+    for (const Case& c : cases) {
+        MAP* m = nullptr;
+        for (int32_t key : c.made) *int_slot(&m, key, true) = key * 10 + 1;
+        std::set<int32_t> made(c.made.begin(), c.made.end());
+        for (int32_t key : c.read) {
+            int64_t* slot = int_slot(&m, key, false);
+            if (made.count(key))
+                EXPECT_EQ(*slot, key * 10 + 1) << c.order << ", key " << key;
+            else
+                EXPECT_EQ(slot, map_scratch_slot()) << c.order << ", key " << key;
+        }
+        EXPECT_EQ(length__i__PZ3map(m), static_cast<int32_t>(made.size())) << c.order;
+        clear__v__PZ3map(m);  // entries gone: none is reached again
+        EXPECT_EQ(int_slot(&m, c.read.back(), false), map_scratch_slot()) << c.order;
+        *int_slot(&m, 7, true) = 3;
+        EXPECT_EQ(*int_slot(&m, 7, false), 3) << c.order;
+        EXPECT_EQ(length__i__PZ3map(m), 1) << c.order;
+    }
 }
 
 // Null for null; otherwise an object with the text (u"" gives an object of length 0).

@@ -106,6 +106,29 @@ TEST(StringCompare, EqualsCTextAndInspection) {
     string_release(word);
 }
 
+TEST(StringCompare, EqualsAnAsciiCTextUnitByUnit) {
+    struct Case {
+        const char16_t* string;
+        const char* text;
+        bool equal;
+    };
+    const Case cases[] = {
+        {u"(null)", "(null)", true},
+        {u"(null", "(null)", false},             // a proper prefix
+        {u"(null))", "(null)", false},
+        {u"(nulL)", "(null)", false},            // letter case counts
+        {u"\u0161", "a", false},                 // a unit whose low byte is the letter
+        {u"a\u00E9", "a", false},
+        {u"\U0001F600", "\xF0\x9F\x98\x80", true},  // a pair of units against four bytes
+        {u"x", "x\xC3\xA9", false},
+    };
+    for (const Case& c : cases) {
+        string* s = make(c.string);
+        EXPECT_EQ(eq__b__PZ6stringPKc(s, c.text), c.equal) << c.text;
+        string_release(s);
+    }
+}
+
 TEST(StringIndex, InsideAddressesTheUnitOutsideLogsAndGivesAZeroScratchUnit) {
     string* s = make(u"abc");
     char16_t* unit = ix__Pt__PZ6stringi(s, 1);
@@ -299,6 +322,9 @@ TEST(StringSearch, InstrAndInstrrev) {
         {"empty text", instr__i__PZ6stringPZ6stringib(nullptr, lower, 0, true), -1},
         {"longer pattern", instr__i__PZ6stringPZ6stringib(lower, text, 0, true), -1},
         {"caseless non-ASCII", instr__i__PZ6stringPZ6stringib(make(u"x\u00C4\u0416"), make(u"\u00E4\u0436"), 0, false), 1},
+        // letters outside ASCII that lower to an ASCII letter (capital I with dot, the Kelvin sign)
+        {"caseless into ASCII", instr__i__PZ6stringPZ6stringib(make(u"x\u0130"), make(u"i"), 0, false), 1},
+        {"rev caseless into ASCII", instrrev__i__PZ6stringPZ6stringib(make(u"\u212Ax"), make(u"K"), 0, false), 0},
         {"rev last", instrrev__i__PZ6stringPZ6stringib(text, lower, 0, true), 7},
         {"rev caseless", instrrev__i__PZ6stringPZ6stringib(text, upper, 0, false), 7},
         {"rev at lowest", instrrev__i__PZ6stringPZ6stringib(text, upper, 4, true), 4},
@@ -328,6 +354,9 @@ TEST(StringSearch, Replace) {
         {"no overlap", replace__PZ6string__PZ6stringPZ6stringPZ6string(make(u"aaa"), make(u"aa"), make(u"b")), u"ba"},
         {"replacement holds the pattern", replace__PZ6string__PZ6stringPZ6stringPZ6string(make(u"ab"), ab, make(u"abab")), u"abab"},
         {"caseless non-ASCII", replace__PZ6string__PZ6stringPZ6stringPZ6string(make(u"\u00C4\u00E4"), make(u"\u00E4"), dash), u"--"},
+        {"caseless into ASCII", replace__PZ6string__PZ6stringPZ6stringPZ6string(make(u"a\u212Ab"), make(u"K"), dash), u"a-b"},
+        {"caseless entity", replace__PZ6string__PZ6stringPZ6stringPZ6string(make(u"a&QUOT;b"), make(u"&quot;"), make(u"\"")), u"a\"b"},
+        {"no occurrence copies", replace__PZ6string__PZ6stringPZ6stringPZ6string(make(u"plain"), make(u"&quot;"), dash), u"plain"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(take(c.result), c.expected) << c.what;
     string_release(text);
