@@ -230,6 +230,28 @@ TEST_F(MainWindow, AFrameDrawnBeforeTheWindowSystemResizedTheWindowIsDrawnAgainA
     EXPECT_GT(frames_until_shown(40, 110, is_red), 0) << "the object below the first size was never shown";
 }
 
+// The object whose window place the early pass's handler reads, and the places it read.
+visobj_2d* g_placed = nullptr;
+std::vector<float> g_places_read;
+extern "C" void mw_read_place(int32_t, int32_t) {
+    vec3 p{0, 0, 0};
+    local_to_system__b__PZ9visobj_2dPZ4vec3(g_placed, &p);
+    g_places_read.push_back(p.y);
+}
+
+// A handler run between two frames reads an object's window place as a handler of a frame would:
+// after the moves handlers made before it, not where the last frame left the object.
+TEST_F(MainWindow, AHandlerOfAnEarlyPassReadsWhereTheHandlersBeforeItPutAnObject) {
+    add_global("on_progress", reinterpret_cast<void*>(&mw_read_place), {TYPE_INT32, TYPE_INT32});
+    g_placed = make_visual(TYPE_VISOBJ_2D, 10, 10, 20, 20);
+    g_places_read.clear();
+    run_window_frame();
+    g_placed->position.y = 58;  // moved by a handler after the frame's render pass
+    layer->post_progress(nullptr, 1, 2);
+    run_early_pass();
+    EXPECT_EQ(g_places_read, std::vector<float>{58});
+}
+
 TEST_F(MainWindow, SystemSettingsReachTheShownWindow) {
     auto* system = reinterpret_cast<SYSTEM*>(make_object(TYPE_SYSTEM, nullptr, sizeof(SYSTEM)));
     system_object_init(system, u"/p/x", u"/");

@@ -33,12 +33,13 @@ FrameWatch g_frame_watch;
 // so no timer fires and no event is delivered after on_quit. Cleared when frames start again.
 bool g_quit_asked = false;
 
-// Each running visible layer's render pass, each made current.
-void draw_layers(const GcVector<Layer*>& all) {
+// Each running visible layer's render pass, each made current; without render it only places the
+// objects (matrices, bounds, culling) for the hit tests and conversions of the handlers after it.
+void draw_layers(const GcVector<Layer*>& all, bool render = true) {
     for (Layer* layer : all) {
         set_current_layer(layer);
         if (!layer_is_running(layer) || !layer->visible) continue;
-        layer->draw_frame(nullptr, true, true);
+        layer->draw_frame(nullptr, render, true);
     }
 }
 
@@ -102,17 +103,23 @@ void ask_early_pass(const GcVector<Layer*>& all, double started_ms) {
     gui_frame_timer_early_in(static_cast<uint32_t>(std::clamp<int64_t>(wait, 1, INT32_MAX)));
 }
 
-// An early pass between two frames: the update pass alone, so that events and due timers are handled
-// without waiting for the next frame, while drawing, on_tick and the caches' ageing keep the frame
-// rate. Asked for by ask_early_pass and by the wake of an event posted from another thread.
+}  // namespace
+
 void run_early_pass() {
     if (g_quit_asked || script_clock_fixed_step() > 0) return;
     const double started = milliseconds_precise();
     GcVector<Layer*> all = layers()->snapshot();
+    // In a window frame the render pass comes before the update pass, so a handler reads where the
+    // handlers before it put things (a timer a handler started to measure its object's drawn place
+    // once it settled): an early pass places the trees as that pass would, drawing nothing.
+    QuorelContext& context = *QuorelContext::instance();
+    if (context.main_window() && context.renderer()) draw_layers(all, false);
     update_pass(all, frame_rate_now());
     gc_run_finalizers();
     ask_early_pass(all, started);
 }
+
+namespace {
 
 // The background gradient: a quad over the whole viewport at depth 0.9, top vertices in the top
 // colour, bottom ones in the bottom colour. Made on first use and kept for the process's life.

@@ -48,6 +48,11 @@ void stop_windowless_frames();
 void run_window_frame();
 // Starts the frame timer of the main window at 40 ms; the first window frame sets the program's rate.
 void start_window_frames();
+// An early pass between two frames (asked for by the frame timer): the update pass alone, so that
+// events and due timers are handled without waiting for the next frame, while drawing, on_tick and
+// the caches' ageing keep the frame rate. With a main window it first places the running visible
+// layers' objects as a window frame's render pass does before its update pass, drawing nothing.
+void run_early_pass();
 
 // The layers' hook for a posted event, from any thread: an event posted from a thread other than
 // the main one wakes the frame loop for an early pass at the next turn of the event loop (several
