@@ -94,3 +94,4 @@ bool Renderer::supports_npot_textures() { return false; }
 int32_t Renderer::max_texture_size() { return -1; }
 int32_t Renderer::set_color_mask(int32_t) { return -1; }
 int32_t Renderer::set_stencil_mode(int32_t) { return -1; }
+uint64_t Renderer::surface_state() const { return 0; }

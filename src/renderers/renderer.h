@@ -120,6 +120,9 @@ public:
     // Bits 0-3 write red, green, blue, alpha.
     virtual int32_t set_color_mask(int32_t mask);
     virtual int32_t set_stencil_mode(int32_t mode);
+    // What the device draws with that no call gives it, as one word (a device renderer: the size of
+    // the drawable it draws into); 0 when nothing.
+    virtual uint64_t surface_state() const;
 
     bool ready = false;             // set by the Direct3D renderers once their device exists
     WindowManager* window;          // the window drawn into (read by the device renderers)

@@ -17,7 +17,7 @@ namespace {
 enum Tag : uint64_t {
     TAG_CLEAR_COLOR = 1, TAG_AMBIENT, TAG_FOG, TAG_TINT, TAG_BLEND, TAG_VIEWPORT, TAG_VIEW, TAG_WORLD,
     TAG_PROJECTION, TAG_MATERIAL, TAG_MESH, TAG_COMPONENT, TAG_LIGHTS, TAG_CLEAR_LIGHTS, TAG_LIGHT,
-    TAG_DEPTH, TAG_RESERVED, TAG_TARGET, TAG_MASK, TAG_STENCIL, TAG_EFFECT, TAG_UNIFORM,
+    TAG_DEPTH, TAG_RESERVED, TAG_TARGET, TAG_MASK, TAG_STENCIL, TAG_EFFECT, TAG_UNIFORM, TAG_SURFACE,
 };
 
 constexpr uint64_t kStart = 0x6A09E667F3BCC909ull;
@@ -48,9 +48,10 @@ uint64_t pixel_cell(float window_coordinate) {
 
 }  // namespace
 
-WatchingRenderer::WatchingRenderer(Renderer& device)
+WatchingRenderer::WatchingRenderer(Renderer& device, Watch how)
     : Renderer(device.window, device.viewport.right, device.viewport.bottom),
       device_(device),
+      forwards_(how == Watch::forwarding),
       digest_(kStart),
       coarse_(kStart),
       projection_(mat4_identity()),
@@ -60,6 +61,11 @@ WatchingRenderer::WatchingRenderer(Renderer& device)
     has_stencil = device.has_stencil;
     ready = device.ready;
     eye_position = device.eye_position;
+    // What the device draws with besides the calls: the viewport it starts from and what it takes
+    // from its drawable (a clip rectangle is turned into device rows by the drawable's height).
+    fold(TAG_SURFACE);
+    fold_bytes(&viewport, sizeof viewport);
+    fold(device.surface_state());
 }
 
 void WatchingRenderer::fold(uint64_t word) {
@@ -156,13 +162,19 @@ void WatchingRenderer::fold_material(const material& m) {
 }
 
 bool WatchingRenderer::is_ready() { return device_.is_ready(); }
-int32_t WatchingRenderer::begin_frame() { return 0; }
-int32_t WatchingRenderer::end_frame() { return 0; }
+int32_t WatchingRenderer::begin_frame() { return forwards_ ? device_.begin_frame() : 0; }
+int32_t WatchingRenderer::end_frame() { return forwards_ ? device_.end_frame() : 0; }
 uint32_t WatchingRenderer::to_device_color(uint32_t color) { return device_.to_device_color(color); }
 
-int32_t WatchingRenderer::set_clear_color(uint32_t color) { return fold_call(TAG_CLEAR_COLOR, color); }
+int32_t WatchingRenderer::set_clear_color(uint32_t color) {
+    fold_call(TAG_CLEAR_COLOR, color);
+    return forwards_ ? device_.set_clear_color(color) : 0;
+}
 
-int32_t WatchingRenderer::set_ambient_light(uint32_t color) { return fold_call(TAG_AMBIENT, color); }
+int32_t WatchingRenderer::set_ambient_light(uint32_t color) {
+    fold_call(TAG_AMBIENT, color);
+    return forwards_ ? device_.set_ambient_light(color) : 0;
+}
 
 int32_t WatchingRenderer::set_fog(bool enabled, uint32_t color, bool linear, float start, float end, float density,
                                   bool pixel_fog, bool range_fog) {
@@ -171,32 +183,45 @@ int32_t WatchingRenderer::set_fog(bool enabled, uint32_t color, bool linear, flo
     fold(color);
     fold(bits_of(start) << 32 | bits_of(end));
     fold(bits_of(density));
-    return 0;
+    return forwards_ ? device_.set_fog(enabled, color, linear, start, end, density, pixel_fog, range_fog) : 0;
 }
 
-int32_t WatchingRenderer::set_tint(uint32_t color) { return fold_call(TAG_TINT, color); }
+int32_t WatchingRenderer::set_tint(uint32_t color) {
+    fold_call(TAG_TINT, color);
+    return forwards_ ? device_.set_tint(color) : 0;
+}
 
-int32_t WatchingRenderer::set_blend_mode(int32_t mode) { return fold_call(TAG_BLEND, static_cast<uint32_t>(mode)); }
+int32_t WatchingRenderer::set_blend_mode(int32_t mode) {
+    fold_call(TAG_BLEND, static_cast<uint32_t>(mode));
+    return forwards_ ? device_.set_blend_mode(mode) : 0;
+}
 
 int32_t WatchingRenderer::set_viewport_rect(const ViewportRect& rect) {
     // Kept, as a device keeps it: passes (render to texture) read the viewport back.
     viewport = rect;
     fold(TAG_VIEWPORT);
     fold_bytes(&rect, sizeof rect);
-    return 0;
+    return forwards_ ? device_.set_viewport_rect(rect) : 0;
 }
 
-int32_t WatchingRenderer::set_view_matrix(const RenderMatrix& m) { return fold_placement(TAG_VIEW, m, view_); }
+int32_t WatchingRenderer::set_view_matrix(const RenderMatrix& m) {
+    fold_placement(TAG_VIEW, m, view_);
+    return forwards_ ? device_.set_view_matrix(m) : 0;
+}
 
-int32_t WatchingRenderer::set_world_matrix(const RenderMatrix& m) { return fold_placement(TAG_WORLD, m, world_); }
+int32_t WatchingRenderer::set_world_matrix(const RenderMatrix& m) {
+    fold_placement(TAG_WORLD, m, world_);
+    return forwards_ ? device_.set_world_matrix(m) : 0;
+}
 
 int32_t WatchingRenderer::set_projection_matrix(const RenderMatrix& m) {
-    return fold_placement(TAG_PROJECTION, m, projection_);
+    fold_placement(TAG_PROJECTION, m, projection_);
+    return forwards_ ? device_.set_projection_matrix(m) : 0;
 }
 
 int32_t WatchingRenderer::set_material(const material& m) {
     fold_material(m);
-    return 0;
+    return forwards_ ? device_.set_material(m) : 0;
 }
 
 int32_t WatchingRenderer::draw_mesh(const RenderMatrix& projection, const RenderMatrix& view,
@@ -208,10 +233,15 @@ int32_t WatchingRenderer::draw_mesh(const RenderMatrix& projection, const Render
     fold_matrix(world, &WatchingRenderer::fold_exact);
     fold(static_cast<uint64_t>(tint) << 32 | static_cast<uint32_t>(blend_mode));
     fold_component(component, projection, view, world);
-    return 0;
+    return forwards_ ? device_.draw_mesh(projection, view, world, tint, blend_mode, component) : 0;
+}
+
+void WatchingRenderer::flush() {
+    if (forwards_) device_.flush();
 }
 
 bool WatchingRenderer::set_gathering(bool on) {
+    if (forwards_) return device_.set_gathering(on);
     const bool was = gathering_;
     gathering_ = on;
     return was;
@@ -219,7 +249,7 @@ bool WatchingRenderer::set_gathering(bool on) {
 
 int32_t WatchingRenderer::draw_mesh_component(mesh_component& c) {
     fold_component(c, projection_, view_, world_);
-    return 0;
+    return forwards_ ? device_.draw_mesh_component(c) : 0;
 }
 
 void WatchingRenderer::fold_component(const mesh_component& c, const RenderMatrix& projection,
@@ -257,19 +287,24 @@ int32_t WatchingRenderer::update_texture(Texture* texture, int32_t x, int32_t y,
 
 int32_t WatchingRenderer::apply_lights(const std::vector<LIGHT*>& lights) {
     fold(TAG_LIGHTS);
-    for (LIGHT* light : lights) add_light(light);
-    return 0;
+    for (LIGHT* light : lights) fold_light(light);
+    return forwards_ ? device_.apply_lights(lights) : 0;
 }
 
 int32_t WatchingRenderer::clear_lights() {
     fold(TAG_CLEAR_LIGHTS);
-    return 0;
+    return forwards_ ? device_.clear_lights() : 0;
 }
 
 int32_t WatchingRenderer::add_light(LIGHT* light) {
+    fold_light(light);
+    return forwards_ ? device_.add_light(light) : 0;
+}
+
+void WatchingRenderer::fold_light(LIGHT* light) {
     fold(TAG_LIGHT);
     LightState s;
-    if (!read_light(light, &s)) return 0;
+    if (!read_light(light, &s)) return;
     fold(static_cast<uint32_t>(s.type));
     fold_matrix(s.view);
     fold_matrix(s.world);
@@ -279,17 +314,22 @@ int32_t WatchingRenderer::add_light(LIGHT* light) {
     fold(bits_of(s.constant_attenuation) << 32 | bits_of(s.linear_attenuation));
     fold(bits_of(s.quadratic_attenuation) << 32 | bits_of(s.falloff_angle));
     fold(bits_of(s.falloff_exponent));
-    return 0;
 }
 
 int32_t WatchingRenderer::clear_depth() {
     fold(TAG_DEPTH);
-    return 0;
+    return forwards_ ? device_.clear_depth() : 0;
 }
 
-int32_t WatchingRenderer::reserved(uintptr_t word) { return fold_call(TAG_RESERVED, word); }
+int32_t WatchingRenderer::reserved(uintptr_t word) {
+    fold_call(TAG_RESERVED, word);
+    return forwards_ ? device_.reserved(word) : 0;
+}
 
-int32_t WatchingRenderer::set_render_target(Texture* texture) { return fold_call(TAG_TARGET, pointer_word(texture)); }
+int32_t WatchingRenderer::set_render_target(Texture* texture) {
+    fold_call(TAG_TARGET, pointer_word(texture));
+    return forwards_ ? device_.set_render_target(texture) : 0;
+}
 
 int32_t WatchingRenderer::read_texture(Texture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
                                        void* destination) {
@@ -300,6 +340,12 @@ bool WatchingRenderer::prefers_dedicated_textures() { return device_.prefers_ded
 bool WatchingRenderer::supports_npot_textures() { return device_.supports_npot_textures(); }
 int32_t WatchingRenderer::max_texture_size() { return device_.max_texture_size(); }
 
-int32_t WatchingRenderer::set_color_mask(int32_t mask) { return fold_call(TAG_MASK, static_cast<uint32_t>(mask)); }
+int32_t WatchingRenderer::set_color_mask(int32_t mask) {
+    fold_call(TAG_MASK, static_cast<uint32_t>(mask));
+    return forwards_ ? device_.set_color_mask(mask) : 0;
+}
 
-int32_t WatchingRenderer::set_stencil_mode(int32_t mode) { return fold_call(TAG_STENCIL, static_cast<uint32_t>(mode)); }
+int32_t WatchingRenderer::set_stencil_mode(int32_t mode) {
+    fold_call(TAG_STENCIL, static_cast<uint32_t>(mode));
+    return forwards_ ? device_.set_stencil_mode(mode) : 0;
+}

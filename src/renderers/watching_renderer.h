@@ -1,13 +1,17 @@
-// WatchingRenderer: a stand-in that draws nothing and folds every drawing call it is given into a
-// digest of the frame, so that the frame loop can tell a frame that would look the same as the one
-// on screen and leave the device alone.
+// WatchingRenderer: folds every drawing call it is given into a digest of the frame, so that the
+// frame loop can tell a frame that would look the same as the one on screen and leave the device
+// alone. It watches in one of two ways: as a stand-in, whose drawing calls reach no device, to learn
+// what a frame would draw; or forwarding every call to the device, to learn what the device drew.
+// Both digests of one scene are the same, so what a stand-in learns compares with what the device
+// drew last.
 //
 // Drawing calls (state, matrices, materials with their textures and effect parameters, meshes with
 // their vertices and indices, lights, stencil, colour mask, depth clears, render targets) change
-// the digest and reach no device. What a pass needs of the device itself - textures made, uploaded,
-// read or released, mesh buffers released, the device's limits and colour order - goes to the
-// device renderer it watches for. Texture contents are not read: the device counts their changes
-// in device_changes.
+// the digest; a stand-in answers them itself. What a pass needs of the device itself - textures
+// made, uploaded, read or released, mesh buffers released, the device's limits and colour order -
+// goes to the device either way. The digest starts with what the device draws with besides the
+// calls: its viewport and its drawable (surface_state). Texture contents are not read: the device
+// counts their changes in device_changes.
 //
 // Beside the exact digest it keeps a coarse one, in which a vertex counts only by the window cell
 // between pixel centres it falls in (besides its colour, texture coordinates and normals): a frame
@@ -23,8 +27,10 @@
 
 class WatchingRenderer : public Renderer {
 public:
-    // Watches for the device: takes its window, viewport, stencil and eye, and starts the digest.
-    explicit WatchingRenderer(Renderer& device);
+    enum class Watch { stand_in, forwarding };
+    // Watches for the device: takes its window, viewport, stencil and eye, and starts the digest
+    // with its viewport and drawable.
+    explicit WatchingRenderer(Renderer& device, Watch how = Watch::stand_in);
 
     // The digest of every drawing call since construction.
     uint64_t digest() const { return digest_; }
@@ -48,6 +54,7 @@ public:
     int32_t set_material(const material& m) override;
     int32_t draw_mesh(const RenderMatrix& projection, const RenderMatrix& view, const RenderMatrix& world,
                       uint32_t tint, int32_t blend_mode, mesh_component& component) override;
+    void flush() override;
     bool set_gathering(bool on) override;
     int32_t draw_mesh_component(mesh_component& component) override;
     int32_t release_mesh_buffers(mesh_component& component) override;
@@ -82,6 +89,7 @@ private:
     // A matrix the following draws apply: exact only, and kept for their window positions.
     int32_t fold_placement(uint64_t tag, const RenderMatrix& m, RenderMatrix& current);
     void fold_material(const material& m);
+    void fold_light(LIGHT* light);
     void fold_component(const mesh_component& c, const RenderMatrix& projection, const RenderMatrix& view,
                         const RenderMatrix& world);
     // Into the coarse digest: each vertex's window cell and depth, then the rest of the vertex.
@@ -89,6 +97,7 @@ private:
                                const RenderMatrix& world);
 
     Renderer& device_;
+    const bool forwards_;
     uint64_t digest_, coarse_;
     RenderMatrix projection_, view_, world_;
     bool gathering_ = false;

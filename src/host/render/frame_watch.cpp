@@ -40,10 +40,19 @@ bool FrameWatch::frame_differs(Renderer& device, uint64_t window_state, const Fr
     return differs;
 }
 
+void FrameWatch::draw(Renderer& device, const std::function<void()>& passes) {
+    WatchingRenderer watching(device, WatchingRenderer::Watch::forwarding);
+    set_drawing_stand_in(&watching);
+    passes();
+    set_drawing_stand_in(nullptr);
+    drawn_digest_ = watching.digest();
+    drawn_coarse_ = watching.coarse_digest();
+}
+
 void FrameWatch::presented(const Renderer& device) {
     known_ = true;
-    shown_digest_ = watched_digest_;
-    shown_coarse_ = watched_coarse_;
+    shown_digest_ = drawn_digest_;
+    shown_coarse_ = drawn_coarse_;
     shown_window_ = watched_window_;
     shown_changes_ = device.device_changes;
 }

@@ -2,9 +2,12 @@
 // would not, so that a scene at rest costs its passes' walk and not a drawn and presented frame.
 //
 // The passes of a frame run first into a WatchingRenderer standing in for the device; the frame
-// differs from the last presented one when the digest of their drawing calls differs, when the
-// device counted a change since (texture contents, device state set outside the passes), or when
-// the window state differs (its size, an expose). Whatever moves - an object's property, a tween,
+// differs from the last presented one when the digest of their drawing calls differs from that of
+// the calls the device was given for it (a drawn frame's passes run into the device through a
+// forwarding WatchingRenderer, so what a pass changed while it ran - a layout it settled, a picture
+// it made - counts as the device drew it), when the device counted a change since (texture
+// contents, device state set outside the passes), or when the window state differs (its size, an
+// expose). Both digests start with what the device takes from its drawable. Whatever moves - an object's property, a tween,
 // a text, a new picture of a video, an object or a layer added, removed or hidden, a camera - reaches
 // the drawing calls, so nothing is to be told to the watch. While a tween runs, a frame whose
 // geometry covers the same pixels as the one shown (the watching renderer's coarse digest: a strip
@@ -49,8 +52,10 @@ public:
     // frame is to be drawn. Until a frame was presented every frame is.
     bool frame_differs(Renderer& device, uint64_t window_state, const FrameActivity& activity,
                        const std::function<void()>& passes);
-    // The frame frame_differs last watched was drawn and presented: the frames after it compare
-    // with it, and with the device's change count as it is now.
+    // Runs the passes into the device (begun by the caller), watching what they draw on the way.
+    void draw(Renderer& device, const std::function<void()>& passes);
+    // The frame draw last drew was presented: the frames after it compare with what the device drew,
+    // and with the device's change count as it is now.
     void presented(const Renderer& device);
     // The next frame is drawn, whatever its passes draw (presenting failed, the device was lost).
     void forget() { known_ = false; }
@@ -65,6 +70,7 @@ private:
     uint64_t shown_digest_ = 0, shown_changes_ = 0, shown_window_ = 0;
     uint64_t shown_coarse_ = 0, watched_coarse_ = 0;
     uint64_t watched_digest_ = 0, watched_window_ = 0, watched_deliveries_ = 0;
+    uint64_t drawn_digest_ = 0, drawn_coarse_ = 0;
     double watched_ms_ = 0;
     int unchanged_frames_ = 0;
     int start_frames_left_ = 0;

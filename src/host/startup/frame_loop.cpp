@@ -211,7 +211,7 @@ void run_window_frame() {
         }
         if (g_frame_watch.frame_differs(*renderer, window_frame_state(*window), activity, passes)) {
             renderer->begin_frame();
-            passes();
+            g_frame_watch.draw(*renderer, passes);
             if (renderer->end_frame() == 0) {
                 g_frame_watch.presented(*renderer);
             } else {

@@ -235,6 +235,12 @@ int32_t OpenGLRenderer::clear_depth() {
 
 bool OpenGLRenderer::supports_npot_textures() { return false; }
 
+uint64_t OpenGLRenderer::surface_state() const {
+    if (!surface_) return 0;
+    return static_cast<uint64_t>(static_cast<uint32_t>(surface_->width())) << 32 |
+           static_cast<uint32_t>(surface_->height());
+}
+
 int32_t OpenGLRenderer::max_texture_size() { return max_texture_size_; }
 
 int32_t OpenGLRenderer::set_color_mask(int32_t mask) {

@@ -79,6 +79,7 @@ public:
     int32_t max_texture_size() override;
     int32_t set_color_mask(int32_t mask) override;
     int32_t set_stencil_mode(int32_t mode) override;
+    uint64_t surface_state() const override;
     // Makes device lights 0, 1, ... equal to the list, setting only what differs from the list
     // applied before; device lights of the earlier list beyond the new one are switched off. Lights
     // beyond the device's count are left out. 0.

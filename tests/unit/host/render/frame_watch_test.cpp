@@ -31,7 +31,9 @@ public:
         ++device_changes;
         return 0;
     }
+    uint64_t surface_state() const override { return drawable_height; }
     int32_t presented = 0, drawn_meshes = 0;
+    uint64_t drawable_height = 600;
 };
 
 // The draw step of a text or a picture that lays out its quad again at every pass, the same way
@@ -74,7 +76,7 @@ protected:
         activity.now_ms += 16;
         if (!watch.frame_differs(renderer, window_state, activity, passes)) return false;
         renderer.begin_frame();
-        passes();
+        watch.draw(renderer, passes);
         renderer.end_frame();
         watch.presented(renderer);
         return true;
@@ -115,6 +117,8 @@ TEST_F(FrameWatchTest, EachKindOfChangeDrawsOneFrameAndTheSceneAtRestDrawsNone) 
             {"the picture's texels uploaded", [&] { renderer.update_texture(&other_picture, 0, 0, 4, 4, nullptr); }},
             {"the clear colour", [&] { renderer.set_clear_color(0x102030FF); }},
             {"moved out of the viewport", [&] { panel->position.x = 5000; }},
+            // A clip rectangle reaches the device's rows through its drawable's height.
+            {"the drawable's height", [&] { renderer.drawable_height = 742; }},
     };
 
     ASSERT_TRUE(frame()) << "the first frame draws";
@@ -202,7 +206,8 @@ TEST_F(FrameWatchTest, AtRestOnlyWhatHappenedOrTheRestIntervalBringsTheChangeToT
     // A frame 16 ms after the last; answers whether it was drawn.
     const auto resting_frame = [&] {
         activity.now_ms += 16;
-        return watch.frame_differs(renderer, window_state, activity, passes) && (watch.presented(renderer), true);
+        return watch.frame_differs(renderer, window_state, activity, passes) &&
+               (watch.draw(renderer, passes), watch.presented(renderer), true);
     };
     ASSERT_TRUE(resting_frame());
     for (int i = 0; i < FrameWatch::kRestFrames; ++i) ASSERT_FALSE(resting_frame());
