@@ -1,0 +1,120 @@
+"""The store's lists against the real engine and the fake store, at 1280 x 800, through the screen:
+
+- the top songs tab while the fake answers its first list of songs with a server error: the wait
+  ends with the line saying the store could not be reached (against its reference);
+- the tab again: the fake's six songs in its order under their headings, every one a sample while
+  nobody is signed in, names with quotes, "&", non-ASCII letters and "ft." as the fake serves them
+  (against its reference);
+- a double click on a row's body: the engine plays the song from its album as a store sample, and
+  the row and the transport bar show it;
+- the artists tab: the three artists as tiles with their photos (against its reference);
+- the genres tab: the three genres as tiles (against its reference); a tile opens that genre's
+  albums under the genre's name (against its reference).
+
+The lists tell the log when they are filled or failed (store_lists_steps.u); the section tells it
+which sub-view it showed. The user area at the top right belongs to the views' base and is masked.
+"""
+import os
+import re
+import time
+
+from PIL import ImageChops
+
+import submenu_tabs
+from ui_session import wait_for, words
+from engine_beside import APPS, WAIT, P, BAR_WIDTH, bar_corner, bar_moving
+import store_section_fixture as F
+
+LISTS = words(os.path.join(APPS, "ui", "store", "store_lists_steps.u"))
+TABS = {
+    "featured": (10, 76, 96, 94),
+    "top songs": (100, 76, 196, 94),
+    "artists": (200, 76, 268, 94),
+    "genres": (272, 76, 340, 94),
+}
+USER_AREA = (1040, 70, 1279, 125)
+EMPTY_SPOT = (900, 650)
+FIRST_ROW_BODY = (1000, 217)
+FIRST_TILE = (120, 260)
+SONGS = len(F.C.TRACKS)
+PAUSE_BUTTON = (93, 36)     # from the transport bar's corner
+
+
+def filled(view, entries):
+    return re.escape(LISTS.store_lists_log_filled + view + " " + str(entries)) + "$"
+
+
+def failed(view):
+    return re.escape(LISTS.store_lists_log_failed + view) + "$"
+
+
+def open_tab(s, tab, sub_view):
+    s.click(*submenu_tabs.tab_centre(TABS[tab]))
+    s.wait_line(F.shown_line(sub_view), WAIT)
+
+
+def settled(s):
+    """Two screenshots a moment apart are the same (tiles' pictures load on their own)."""
+    first = s.grab().convert("RGB")
+    time.sleep(0.5)
+    return ImageChops.difference(first, s.grab().convert("RGB")).getbbox() is None
+
+
+def still(s, name, masked=(USER_AREA,)):
+    """The screen, the pointer out of the way, once it stands still: its screenshot against the
+    reference."""
+    s.move(*EMPTY_SPOT)
+    wait_for(name + " drawn and still", lambda: settled(s), WAIT)
+    s.screenshot(name)
+    s.match(name, masked=list(masked))
+
+
+def main(s):
+    store, watcher, engine = F.start_store_beside(s, "server-error:1:/tracks?")
+    try:
+        wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == F.SCREEN, WAIT)
+        s.click(*F.STORE_BUTTON)
+        s.wait_line(F.shown_line("online-featured"), WAIT)
+
+        open_tab(s, "top songs", "online-top-songs")
+        s.wait_line(failed("music_online_top_songs_view"), WAIT)
+        still(s, "top_songs_failed")
+
+        open_tab(s, "featured", "online-featured")
+        open_tab(s, "top songs", "online-top-songs")
+        s.wait_line(filled("music_online_top_songs_view", SONGS), WAIT)
+        still(s, "top_songs")
+
+        start = len(watcher.packets())
+        s.xdotool("mousemove", "--sync", *s.at(*FIRST_ROW_BODY), "click", "--repeat", 2, "--delay", 80, 1)
+        watcher.wait_packet("the first song playing as a store track",
+                            P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=F.C.TRACKS[0].id), start)
+        # The fake's songs are short: paused, the first stays the one playing while the screen is read.
+        x, y = bar_corner(F.SCREEN)
+        start = len(watcher.packets())
+        s.click(x + PAUSE_BUTTON[0], y + PAUSE_BUTTON[1])
+        watcher.wait_packet("the first song paused",
+                            P.ack(P.ack_changed_play_mode, state=P.play_mode_pause, track_id=F.C.TRACKS[0].id), start)
+        still(s, "top_songs_playing", (USER_AREA, bar_moving(F.SCREEN)))
+
+        # The bar's seek strip and title line move on their own: they are masked from here on.
+        playing = (USER_AREA, bar_moving(F.SCREEN))
+        open_tab(s, "artists", "online-artists")
+        s.wait_line(filled("music_online_artists_view", len(F.C.ARTISTS)), WAIT)
+        still(s, "artists", playing)
+
+        open_tab(s, "genres", "online-genres")
+        s.wait_line(filled("music_online_genres_view", len(F.C.GENRES)), WAIT)
+        still(s, "genres", playing)
+        s.click(*FIRST_TILE)
+        s.wait_line(F.shown_line("online-albums"), WAIT)
+        s.wait_line(re.escape(LISTS.store_lists_log_filled + "music_online_albums_view "), WAIT)
+        still(s, "genre_albums", playing)
+        s.stop()
+    finally:
+        F.close_all(store, watcher, engine)
+
+
+import ui_session  # noqa: E402
+
+ui_session.run(main)
