@@ -1,0 +1,100 @@
+"""The store section's screen tests: the user interface beside the real engine, both pointed at the
+fake store (tests/apps/store/fake_store.py) through the settings file of the fake HOME's data
+folder, the fake's test authority trusted, on the library screens' fixture library.
+
+    store, watcher, engine = start_store_beside(s)      # the program shown, the store's session made
+    ...
+    close_all(store, watcher, engine)
+
+The places of the title bar and the store's submenu at 1280 x 800 are here, read from the screen's
+reference of the first test, and the words of the section's log lines from its module.
+"""
+import os
+import re
+import sys
+import types
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "library"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "store"))
+import ui_session  # noqa: E402
+from engine_beside import APPS, WAIT, start_program_beside  # noqa: E402
+from library_fixture import make_albums  # noqa: E402
+import fake_store  # noqa: E402
+import store_catalogue as C  # noqa: E402
+import store_settings  # noqa: E402
+
+ONLINE = ui_session.words(os.path.join(APPS, "ui", "store", "music_online.u"))
+# The store's sub-views: the first in the toolkit's words, the others in the store's.
+SUB_VIEWS = types.SimpleNamespace(**vars(ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))),
+                                  **vars(ui_session.words(os.path.join(APPS, "ui", "store", "store_view_words.u"))))
+SCREEN = (1280, 800)
+BACK_ARROW = (40, 48)
+HOME_BUTTON = (165, 48)
+LIBRARY_BUTTON = (240, 48)
+STORE_BUTTON = (320, 48)
+SUBMENU_ROW = (0, 64, 520, 112)
+
+
+# The store's window frame (tools/assets/pictures_store_section.py), seen at a place of the window that
+# no page draws on: the left edge, below the submenu and left of the pages.
+STORE_FRAME = (18, 22, 34)
+FRAME_PIXEL = (5, 700)
+
+
+def wears_store_frame(picture):
+    pixel = picture.convert("RGB").getpixel(FRAME_PIXEL)
+    return all(abs(a - b) <= 3 for a, b in zip(pixel, STORE_FRAME))
+
+
+def data_folder():
+    """The programs' data folder in the fake HOME: the release's four numbers joined by "_"."""
+    numbers = {}
+    with open(os.path.join(APPS, "common", "program_start.u"), encoding="utf-8") as module:
+        for line in module:
+            match = re.match(r"const int release_version_(\w+) = (\d+)", line)
+            if match:
+                numbers[match.group(1)] = match.group(2)
+    version = "_".join(numbers[part] for part in ("major", "minor", "build", "revision"))
+    return os.path.join(os.environ["XDG_DATA_HOME"], "Vosk", "Orvelle", version)
+
+
+def shown_line(sub_view):
+    return re.escape(ONLINE.music_online_log_shown + sub_view) + "$"
+
+
+def left_line():
+    return re.escape(ONLINE.music_online_log_left)
+
+
+def start_store_beside(s, *modes):
+    """The fake store (with the modes given, as on its command line), the settings that point both
+    programs at it, and the program beside the engine; returns (store, watcher, engine)."""
+    folder = os.path.join(s.work, "store")
+    os.makedirs(folder, exist_ok=True)
+    options = []
+    for mode in modes:
+        options += ["--mode", mode]
+    store = fake_store.spawn(folder, *options)
+    try:
+        store_settings.point_engine_at(data_folder(), store.http_base, store.https_base)
+        os.environ.update(store_settings.trusting({}, store.ca_file))
+        watcher, engine = start_program_beside(s, make_albums)
+    except BaseException:
+        store.stop()
+        raise
+    return store, watcher, engine
+
+
+def close_all(store, watcher, engine):
+    engine.close()
+    watcher.close()
+    store.stop()
+
+
+def store_requests(store, part):
+    """The fake's logged requests whose target holds the text."""
+    return [line for line in store.requests() if part in line]
+
+
+USER = C.USERS[0]
