@@ -7,9 +7,12 @@
   (against its reference);
 - a double click on a row's body: the engine plays the song from its album as a store sample, and
   the row and the transport bar show it;
-- the artists tab: the three artists as tiles with their photos (against its reference);
+- the artists tab: the three artists as tiles, each with its own photo (against its reference);
 - the genres tab: the three genres as tiles (against its reference); a tile opens that genre's
-  albums under the genre's name (against its reference).
+  albums under the genre's name (against its reference);
+- the artists, the genres and a genre's albums each meet a fault of the fake first (a cut reply, a
+  server error): each ends its wait with the line saying so (against its reference), and fills when
+  shown again.
 
 The lists tell the log when they are filled or failed (store_lists_steps.u); the section tells it
 which sub-view it showed. The user area at the top right belongs to the views' base and is masked.
@@ -99,13 +102,34 @@ def main(s):
 
         # The bar's seek strip and title line move on their own: they are masked from here on.
         playing = (USER_AREA, bar_moving(F.SCREEN))
+        # Each tile view's first request meets a fault of the fake: its wait ends saying so; shown
+        # again, it fills.
+        s.check("the fake breaks the next artist list", store.control("mode?mode=malformed&count=1&match=/artists"), 200)
+        open_tab(s, "artists", "online-artists")
+        s.wait_line(failed("music_online_artists_view"), WAIT)
+        still(s, "artists_failed", playing)
+        open_tab(s, "top songs", "online-top-songs")
         open_tab(s, "artists", "online-artists")
         s.wait_line(filled("music_online_artists_view", len(F.C.ARTISTS)), WAIT)
         still(s, "artists", playing)
 
+        s.check("the fake fails the next genre list", store.control("mode?mode=server-error&count=1&match=/genres"), 200)
+        open_tab(s, "genres", "online-genres")
+        s.wait_line(failed("music_online_genres_view"), WAIT)
+        still(s, "genres_failed", playing)
+        open_tab(s, "artists", "online-artists")
         open_tab(s, "genres", "online-genres")
         s.wait_line(filled("music_online_genres_view", len(F.C.GENRES)), WAIT)
         still(s, "genres", playing)
+
+        s.check("the fake fails the next genre's albums", store.control("mode?mode=server-error&count=1&match=/albums/genre/"), 200)
+        s.click(*FIRST_TILE)
+        s.wait_line(F.shown_line("online-albums"), WAIT)
+        s.wait_line(failed("music_online_albums_view"), WAIT)
+        still(s, "genre_albums_failed", playing)
+        s.click(*F.BACK_ARROW)
+        s.wait_line(F.shown_line("online-genres"), WAIT)
+        s.wait_line(filled("music_online_genres_view", len(F.C.GENRES)), WAIT)
         s.click(*FIRST_TILE)
         s.wait_line(F.shown_line("online-albums"), WAIT)
         s.wait_line(re.escape(LISTS.store_lists_log_filled + "music_online_albums_view "), WAIT)
