@@ -202,19 +202,20 @@ bool reads_shared_storage(const llvm::Value* v) {
 
 }  // namespace
 
-// A text argument read from a variable the callee may assign is passed as a copy of its own, kept
-// until the statement ends: the callee only borrows its arguments, and assigning the variable
-// gives the old text back to the pool while the callee still reads it.
+// A text argument read from a variable the callee may assign is passed as a copy of its own: the
+// callee only borrows its arguments, and assigning the variable gives the old text back to the
+// pool while the callee still reads it. The copy is left to the collector, not given back at the
+// end of the statement, since the callee may return it (a method returning its parameter) and the
+// caller go on using what it returned.
 llvm::Value* Types::borrowed_text_copy(ValueRecord* argument) {
     llvm::IRBuilder<>& b = *codegen_->llvm.builder;
     llvm::Type* text = llvm_type(TYPE_STRING);
     llvm::Value* slot = stack_slot(TYPE_STRING, "argcopy");
-    // Emptied at every pass: in a loop the slot still names the copy released after the last one.
+    // Emptied at every pass, so that the assignment gives back nothing: in a loop the slot still
+    // names the copy of the last pass, which may still be in use.
     b.CreateStore(llvm::Constant::getNullValue(text), slot);
     native_operator(OP_AS, TYPE_VOID, {make_value(pointer_type_of(TYPE_STRING), slot), argument});
-    llvm::Value* copy = b.CreateLoad(text, slot);
-    codegen_->add_temporary(make_value(TYPE_STRING, copy));
-    return copy;
+    return b.CreateLoad(text, slot);
 }
 
 ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord*>& args) {
