@@ -7,6 +7,8 @@
   (against its reference);
 - a double click on a row's body: the engine plays the song from its album as a store sample, and
   the row and the transport bar show it;
+- signed in through the sign-in dialog: the songs whole (against its reference), and a row's price
+  opening the purchase dialog with the store's quote for that song (against its reference);
 - the artists tab: the three artists as tiles, each with its own photo (against its reference);
 - the genres tab: the three genres as tiles (against its reference); a tile opens that genre's
   albums under the genre's name (against its reference);
@@ -38,9 +40,16 @@ TABS = {
 USER_AREA = (1040, 70, 1279, 125)
 EMPTY_SPOT = (900, 650)
 FIRST_ROW_BODY = (1000, 217)
+ROW_HEIGHT = 41
 FIRST_TILE = (120, 260)
 SONGS = len(F.C.TRACKS)
 PAUSE_BUTTON = (93, 36)     # from the transport bar's corner
+SIGN_IN = (1088, 89)
+USER_NAME_FIELD = (494, 387)
+PASSWORD_FIELD = (649, 387)
+SIGN_IN_BUTTON = (674, 494)
+FIRST_PRICE = (1211, 217)
+PURCHASE_CANCEL = (874, 481)
 
 
 def filled(view, entries):
@@ -102,6 +111,33 @@ def main(s):
 
         # The bar's seek strip and title line move on their own: they are masked from here on.
         playing = (USER_AREA, bar_moving(F.SCREEN))
+
+        # Signed in, the songs the account may stream are whole, and a price checks the purchase.
+        s.click(*SIGN_IN)
+        wait_for("the sign-in dialog open", lambda: settled(s), WAIT)
+        s.click(*USER_NAME_FIELD)
+        s.type(F.USER.username)
+        s.click(*PASSWORD_FIELD)
+        s.type(F.USER.password)
+        s.click(*SIGN_IN_BUTTON)
+        s.wait_line(filled("music_online_top_songs_view", SONGS), WAIT)
+        start = len(watcher.packets())
+        s.xdotool("mousemove", "--sync", *s.at(FIRST_ROW_BODY[0], FIRST_ROW_BODY[1] + ROW_HEIGHT), "click", "--repeat", 2,
+                  "--delay", 80, 1)
+        watcher.wait_packet("the second song playing whole",
+                            P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=F.C.TRACKS[1].id), start)
+        start = len(watcher.packets())
+        s.click(x + PAUSE_BUTTON[0], y + PAUSE_BUTTON[1])
+        watcher.wait_packet("the second song paused",
+                            P.ack(P.ack_changed_play_mode, state=P.play_mode_pause, track_id=F.C.TRACKS[1].id), start)
+        streams = F.store_requests(store, "/tracks/" + F.C.TRACKS[1].id + "?")
+        s.check("signed in, the song is asked for as the account's stream", len(streams) > 0, True)
+        still(s, "top_songs_signed_in", playing)
+        s.click(*FIRST_PRICE)
+        wait_for("the store asked for the price", lambda: F.store_requests(store, "/purchase/verify") != [], WAIT)
+        still(s, "purchase", playing)
+        s.click(*PURCHASE_CANCEL)
+        wait_for("the purchase dialog closed", lambda: settled(s), WAIT)
         # Each tile view's first request meets a fault of the fake: its wait ends saying so; shown
         # again, it fills.
         s.check("the fake breaks the next artist list", store.control("mode?mode=malformed&count=1&match=/artists"), 200)
