@@ -28,13 +28,7 @@ import ui_session
 
 FEATURED = ui_session.words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
 
-TABS = {
-    "featured": (10, 76, 96, 94),
-    "top songs": (100, 76, 196, 94),
-    "artists": (200, 76, 268, 94),
-    "genres": (272, 76, 340, 94),
-}
-BACKDROP_PIXEL = (350, 88)
+TABS = F.TABS
 
 
 def lit(picture):
@@ -44,7 +38,7 @@ def lit(picture):
 
 def drawn(picture):
     """The store's submenu is on the screen."""
-    return submenu_tabs.submenu_shown(picture, TABS, BACKDROP_PIXEL)
+    return F.submenu_drawn(picture)
 
 
 def main(s):

@@ -17,6 +17,7 @@ import types
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "library"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "store"))
+import submenu_tabs  # noqa: E402
 import ui_session  # noqa: E402
 from engine_beside import APPS, WAIT, start_program_beside  # noqa: E402
 from library_fixture import make_albums  # noqa: E402
@@ -34,12 +35,26 @@ HOME_BUTTON = (165, 48)
 LIBRARY_BUTTON = (240, 48)
 STORE_BUTTON = (320, 48)
 SUBMENU_ROW = (0, 64, 520, 112)
+# Each tab's label box in the submenu row (left, top, right, bottom), and a pixel of the backdrop
+# right of the last label.
+TABS = {
+    "featured": (10, 76, 96, 94),
+    "top songs": (100, 76, 196, 94),
+    "artists": (200, 76, 268, 94),
+    "genres": (272, 76, 340, 94),
+}
+BACKDROP_PIXEL = (350, 88)
 
 
 # The store's window frame (tools/assets/pictures_store_section.py), seen at a place of the window that
 # no page draws on: the left edge, below the submenu and left of the pages.
 STORE_FRAME = (18, 22, 34)
 FRAME_PIXEL = (5, 700)
+
+
+def submenu_drawn(picture):
+    """The store's submenu is on the screen (not under a dialog's shade, which dims its labels)."""
+    return submenu_tabs.submenu_shown(picture, TABS, BACKDROP_PIXEL)
 
 
 def wears_store_frame(picture):
