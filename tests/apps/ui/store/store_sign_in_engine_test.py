@@ -27,6 +27,7 @@ LOGIN = ui_session.words(os.path.join(APPS, "ui", "store", "napster_login_dialog
 USER_AREA = (900, 70, 1270, 120)
 SIGN_IN = (1088, 89)
 USER_NAME = (1190, 89)
+ABOVE_ARTISTS = (0, 0, 1280, 700)
 # The dialog's text boxes, and the band of both (their carets blink), masked in its references.
 NAME_BOX = (495, 387)
 PASSWORD_BOX = (650, 387)
@@ -87,7 +88,10 @@ def main(s):
                 F.USER.password)
         wait_for("the dialog closed, the user area changed and still",
                  lambda: F.submenu_drawn(s.grab()) and not same(user_area(s), anonymous) and settled(s), WAIT)
-        signed_in = Image.open(s.screenshot("signed_in"))
+        path = s.screenshot("signed_in")
+        signed_in = Image.open(path)
+        # The top artists' photos below come as the engine fetches them: the page above them is held.
+        signed_in.crop(ABOVE_ARTISTS).save(path)
         s.match("signed_in")
 
         s.click(*USER_NAME)
