@@ -19,7 +19,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "library"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "store"))
 import submenu_tabs  # noqa: E402
 import ui_session  # noqa: E402
-from engine_beside import APPS, WAIT, start_program_beside  # noqa: E402
+from engine_beside import APPS, WAIT, start_program_beside, still_but  # noqa: E402
+from ui_session import wait_for  # noqa: E402
 from library_fixture import make_albums  # noqa: E402
 import fake_store  # noqa: E402
 import store_catalogue as C  # noqa: E402
@@ -50,6 +51,10 @@ BACKDROP_PIXEL = (350, 88)
 # no page draws on: the left edge, below the submenu and left of the pages.
 STORE_FRAME = (18, 22, 34)
 FRAME_PIXEL = (5, 700)
+
+
+def tab_centre(name):
+    return submenu_tabs.tab_centre(TABS[name])
 
 
 def submenu_drawn(picture):
@@ -105,6 +110,31 @@ def close_all(store, watcher, engine):
     engine.close()
     watcher.close()
     store.stop()
+
+
+# The featured page's "sign in", the sign-in dialog's boxes and button (at 1280 x 800).
+SIGN_IN = (1088, 89)
+USER_NAME_FIELD = (494, 387)
+PASSWORD_FIELD = (649, 387)
+SIGN_IN_BUTTON = (674, 494)
+
+
+def settled(s):
+    """The window stands still for a moment (no spinner turns, no dialog moves)."""
+    return still_but(s, [])
+
+
+def sign_in(s, user):
+    """Signs the user in through the page's "sign in" and the dialog, typed; returns once the dialog
+    has closed and the window stands still."""
+    s.click(*SIGN_IN)
+    wait_for("the sign-in dialog open", lambda: not submenu_drawn(s.grab()) and settled(s), WAIT)
+    s.click(*USER_NAME_FIELD)
+    s.type(user.username)
+    s.click(*PASSWORD_FIELD)
+    s.type(user.password)
+    s.click(*SIGN_IN_BUTTON)
+    wait_for("the sign-in dialog closed", lambda: submenu_drawn(s.grab()) and settled(s), WAIT)
 
 
 def store_requests(store, part):

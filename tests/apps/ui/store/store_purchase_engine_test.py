@@ -1,0 +1,76 @@
+"""Buying a track through the store section, against the real engine and the fake store, at
+1280 x 800, as a user does:
+
+- signed in by typing, the top songs' first price asks the store for its quote and opens the
+  purchase dialog with it (the quote's credits, price, tax and total are the purchase dialog's own
+  test; here the dialog is only seen);
+- a double click on Purchase buys once: the fake's request log holds one purchase;
+- the engine downloads the bought track: the store section takes the window to the library as the
+  download starts, and the track is filed into the music folder and the library's database, its album
+  in the library's grid without a restart (the grid loads again as the library changes).
+
+The track rows to buy from are the top songs view's; the section tells the log what it showed.
+"""
+import os
+import re
+
+from PIL import Image
+
+from ui_session import wait_for, words
+from engine_beside import APPS, WAIT, query
+import store_section_fixture as F
+
+FEATURED = words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
+LISTS = words(os.path.join(APPS, "ui", "store", "store_lists_steps.u"))
+LIBRARY = words(os.path.join(APPS, "ui", "library", "music_library.u"))
+ALBUMS = words(os.path.join(APPS, "ui", "library", "music_library_album_view.u"))
+FIRST_PRICE = (1211, 217)
+PURCHASE = (749, 481)
+TRACK = F.C.TRACKS[0]
+ALBUM = F.C.album(TRACK.album_id)
+
+
+def purchases(store):
+    return [line for line in F.store_requests(store, "/purchase?") if " POST " in line]
+
+
+def main(s):
+    store, watcher, engine = F.start_store_beside(s)
+    try:
+        wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == F.SCREEN, WAIT)
+        s.click(*F.STORE_BUTTON)
+        s.wait_line(re.escape(FEATURED.featured_log_filled), WAIT)
+        wait_for("the featured page still", lambda: F.settled(s), WAIT)
+        F.sign_in(s, F.USER)
+
+        s.click(*F.tab_centre("top songs"))
+        s.wait_line(re.escape(LISTS.store_lists_log_filled + "music_online_top_songs_view " + str(len(F.C.TRACKS))) + "$",
+                    WAIT)
+        wait_for("the top songs still", lambda: F.settled(s), WAIT)
+        s.click(*FIRST_PRICE)
+        wait_for("the store asked for the quote", lambda: F.store_requests(store, "/tracks/" + TRACK.id + "/purchase/verify"),
+                 WAIT)
+        wait_for("the purchase dialog open and still", lambda: not F.submenu_drawn(s.grab()) and F.settled(s), WAIT)
+        s.screenshot("quote")
+
+        s.xdotool("mousemove", "--sync", *s.at(*PURCHASE), "click", "--repeat", 2, "--delay", 80, 1)
+        wait_for("the bought track asked for", lambda: F.store_requests(store, "/tracks/" + TRACK.id + "/download"), WAIT)
+        s.check("a double click on Purchase bought once", len(purchases(store)), 1)
+        s.wait_line(re.escape(LIBRARY.music_library_log_shown) + "albums$", WAIT)
+        wait_for("the bought track filed into the library",
+                 lambda: query("SELECT [title] FROM [tracks] WHERE [title] = ?", (TRACK.name,)) != [], WAIT)
+        s.wait_line(re.escape(ALBUMS.album_view_log_reloaded), WAIT)
+        wait_for("the library still", lambda: F.settled(s), WAIT)
+        library = Image.open(s.screenshot("library"))
+        s.check("the library shows the plain frame", F.wears_store_frame(library), False)
+        s.check("the bought track's album is in the library",
+                query("SELECT [title] FROM [album] WHERE [title] = ?", (ALBUM.name,)) != [], True)
+        s.check("one purchase in all", len(purchases(store)), 1)
+        s.stop()
+    finally:
+        F.close_all(store, watcher, engine)
+
+
+import ui_session  # noqa: E402
+
+ui_session.run(main)
