@@ -21,24 +21,13 @@ which sub-view it showed. The user area at the top right belongs to the views' b
 """
 import os
 import re
-import time
 
-from PIL import ImageChops
-
-import submenu_tabs
 from ui_session import wait_for, words
-from engine_beside import APPS, WAIT, P, BAR_WIDTH, bar_corner, bar_moving
+from engine_beside import APPS, WAIT, P, bar_corner, bar_moving
 import store_section_fixture as F
+from store_lists_screen_steps import USER_AREA, open_tab, settled, still
 
 LISTS = words(os.path.join(APPS, "ui", "store", "store_lists_steps.u"))
-TABS = {
-    "featured": (10, 76, 96, 94),
-    "top songs": (100, 76, 196, 94),
-    "artists": (200, 76, 268, 94),
-    "genres": (272, 76, 340, 94),
-}
-USER_AREA = (1040, 70, 1279, 125)
-EMPTY_SPOT = (900, 650)
 FIRST_ROW_BODY = (1000, 217)
 ROW_HEIGHT = 41
 FIRST_TILE = (120, 260)
@@ -60,25 +49,17 @@ def failed(view):
     return re.escape(LISTS.store_lists_log_failed + view) + "$"
 
 
-def open_tab(s, tab, sub_view):
-    s.click(*submenu_tabs.tab_centre(TABS[tab]))
-    s.wait_line(F.shown_line(sub_view), WAIT)
-
-
-def settled(s):
-    """Two screenshots a moment apart are the same (tiles' pictures load on their own)."""
-    first = s.grab().convert("RGB")
-    time.sleep(0.5)
-    return ImageChops.difference(first, s.grab().convert("RGB")).getbbox() is None
-
-
-def still(s, name, masked=(USER_AREA,)):
-    """The screen, the pointer out of the way, once it stands still: its screenshot against the
-    reference."""
-    s.move(*EMPTY_SPOT)
-    wait_for(name + " drawn and still", lambda: settled(s), WAIT)
-    s.screenshot(name)
-    s.match(name, masked=list(masked))
+def fails_then_fills(s, store, fault, tab, sub_view, other, view, entries, masked):
+    """The fake's fault on the tab's next list: the wait ends with the line saying so; shown again
+    after the other tab, the list fills."""
+    s.check("the fake's " + fault, store.control(fault), 200)
+    open_tab(s, tab, sub_view)
+    s.wait_line(failed(view), WAIT)
+    still(s, sub_view.replace("online-", "") + "_failed", masked)
+    open_tab(s, other[0], other[1])
+    open_tab(s, tab, sub_view)
+    s.wait_line(filled(view, entries), WAIT)
+    still(s, sub_view.replace("online-", ""), masked)
 
 
 def main(s):
@@ -140,23 +121,10 @@ def main(s):
         wait_for("the purchase dialog closed", lambda: settled(s), WAIT)
         # Each tile view's first request meets a fault of the fake: its wait ends saying so; shown
         # again, it fills.
-        s.check("the fake breaks the next artist list", store.control("mode?mode=malformed&count=1&match=/artists"), 200)
-        open_tab(s, "artists", "online-artists")
-        s.wait_line(failed("music_online_artists_view"), WAIT)
-        still(s, "artists_failed", playing)
-        open_tab(s, "top songs", "online-top-songs")
-        open_tab(s, "artists", "online-artists")
-        s.wait_line(filled("music_online_artists_view", len(F.C.ARTISTS)), WAIT)
-        still(s, "artists", playing)
-
-        s.check("the fake fails the next genre list", store.control("mode?mode=server-error&count=1&match=/genres"), 200)
-        open_tab(s, "genres", "online-genres")
-        s.wait_line(failed("music_online_genres_view"), WAIT)
-        still(s, "genres_failed", playing)
-        open_tab(s, "artists", "online-artists")
-        open_tab(s, "genres", "online-genres")
-        s.wait_line(filled("music_online_genres_view", len(F.C.GENRES)), WAIT)
-        still(s, "genres", playing)
+        fails_then_fills(s, store, "mode?mode=malformed&count=1&match=/artists", "artists", "online-artists",
+                         ("top songs", "online-top-songs"), "music_online_artists_view", len(F.C.ARTISTS), playing)
+        fails_then_fills(s, store, "mode?mode=server-error&count=1&match=/genres", "genres", "online-genres",
+                         ("artists", "online-artists"), "music_online_genres_view", len(F.C.GENRES), playing)
 
         s.check("the fake fails the next genre's albums", store.control("mode?mode=server-error&count=1&match=/albums/genre/"), 200)
         s.click(*FIRST_TILE)
