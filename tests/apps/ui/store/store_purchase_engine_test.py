@@ -1,7 +1,10 @@
 """Buying a track through the store section, against the real engine and the fake store, at
 1280 x 800, as a user does:
 
-- signed in by typing, the top songs' first price asks the store for its quote and opens the
+- signed in by typing, the top songs' first price asks the store for its quote; when the store
+  fails it, the section's message dialog says the purchase could not be checked (against its
+  reference) and closes on its OK;
+- the price again opens the
   purchase dialog with it (the quote's credits, price, tax and total are the purchase dialog's own
   test; here the dialog is only seen);
 - a double click on Purchase buys once: the fake's request log holds one purchase;
@@ -26,6 +29,8 @@ LIBRARY = words(os.path.join(APPS, "ui", "library", "music_library.u"))
 ALBUMS = words(os.path.join(APPS, "ui", "library", "music_library_album_view.u"))
 FIRST_PRICE = (1211, 217)
 PURCHASE = (749, 481)
+MESSAGE_OK = (800, 537)
+USER_AREA = (1040, 70, 1279, 125)
 TRACK = F.C.TRACKS[0]
 ALBUM = F.C.album(TRACK.album_id)
 
@@ -47,6 +52,16 @@ def main(s):
         s.wait_line(re.escape(LISTS.store_lists_log_filled + "music_online_top_songs_view " + str(len(F.C.TRACKS))) + "$",
                     WAIT)
         wait_for("the top songs still", lambda: F.settled(s), WAIT)
+        # The store fails the first quote: the section's message dialog says the purchase could not
+        # be checked, and its OK closes it.
+        s.check("the fake fails the next quote", store.control("mode?mode=server-error&count=1&match=/purchase/verify"), 200)
+        s.click(*FIRST_PRICE)
+        wait_for("the message dialog open and still", lambda: not F.submenu_drawn(s.grab()) and F.settled(s), WAIT)
+        s.screenshot("quote_failed")
+        s.match("quote_failed", masked=[USER_AREA])
+        s.click(*MESSAGE_OK)
+        wait_for("the message dialog closed", lambda: F.submenu_drawn(s.grab()) and F.settled(s), WAIT)
+
         s.click(*FIRST_PRICE)
         wait_for("the store asked for the quote", lambda: F.store_requests(store, "/tracks/" + TRACK.id + "/purchase/verify"),
                  WAIT)
