@@ -5,9 +5,9 @@ Through the screen:
   the featured tab lit, the store's entry of the main navigation lit and the store's window frame
   (the window against its reference: the shelf of covers, the links, the submenu with its four
   tabs);
-- the top songs tab lights its tab (its view comes later: nothing below the submenu), and the
-  history's back arrow brings the featured page back with its tab lit, the section never leaving
-  the screen on the way;
+- a cover of the shelf opens its album's page with the featured tab still lit, and back returns;
+- the top songs tab lights its tab, and the history's back arrow brings the featured page back with
+  its tab lit, the section never leaving the screen on the way;
 - the home button hides the section and its submenu; the store button opens it again on the
   featured page; the library button hides it too: the plain frame and the library's own submenu
   come.
@@ -29,6 +29,7 @@ import ui_session
 FEATURED = ui_session.words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
 
 TABS = F.TABS
+COVER = (409, 455)          # the shelf's second new release (the first is explicit: it opens only signed in)
 
 
 def lit(picture):
@@ -57,6 +58,15 @@ def main(s):
         s.check("the store opens on the featured page, its tab lit", lit(featured), ["featured"])
 
         cursor = s.cursor
+        # A cover of the shelf opens its album's page, the featured tab staying lit; back returns.
+        s.click(*COVER)
+        s.wait_line(F.shown_line(F.SUB_VIEWS.view_online_selected_album), WAIT)
+        wait_for("the album page drawn and still", lambda: drawn(s.grab()) and still_but(s, []), WAIT)
+        album = Image.open(s.screenshot("album"))
+        s.check("the album page keeps the featured tab lit", lit(album), ["featured"])
+        s.click(*F.BACK_ARROW)
+        s.wait_line(F.shown_line(F.SUB_VIEWS.view_online_featured), WAIT)
+
         s.click(*submenu_tabs.tab_centre(TABS["top songs"]))
         s.wait_line(F.shown_line(F.SUB_VIEWS.view_online_top_songs), WAIT)
         wait_for("the top songs tab lit", lambda: lit(s.grab()) == ["top songs"], WAIT)
