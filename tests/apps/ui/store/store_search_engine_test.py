@@ -9,7 +9,8 @@
   playing and the transport bar shows it;
 - signed in through the sign-in dialog, the search is asked again and the rows play whole tracks;
   a row's price opens the purchase dialog with the store's quote for that track (reference);
-- a search the store fails to answer ends its spinner and says so on the screen (reference).
+- a search the store fails to answer ends its spinner and says so on the screen, on each of the
+  three tabs, each asking again when shown (references).
 """
 import os
 import re
@@ -29,6 +30,7 @@ import store_section_fixture as F  # noqa: E402
 SEARCH = ui_session.words(os.path.join(APPS, "ui", "store", "store_search_parts.u"))
 VIEWS = ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))
 STORE_VIEWS = ui_session.words(os.path.join(APPS, "ui", "store", "store_view_words.u"))
+FEATURED = ui_session.words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
 
 SEARCH_BOX = (1150, 56)      # the title bar's search box at 1280 x 800
 AWAY = (640, 790)            # where the pointer rests, off the results
@@ -69,6 +71,9 @@ def search_for(s, term):
     are shown and returns their count as logged."""
     start = s.cursor
     s.click(*SEARCH_BOX)
+    # Keys typed while the busy program is still building the box after the click are lost (seen
+    # under load), so the typing waits until the window has drawn the click and stands still.
+    s.screenshot("search_box_" + term)
     s.key("ctrl+a")
     s.type(term)
     s.key("Return")
@@ -95,6 +100,7 @@ def main(s):
         wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == F.SCREEN, WAIT)
         s.click(*F.STORE_BUTTON)
         s.wait_line(F.shown_line(VIEWS.view_online_featured), WAIT)
+        s.wait_line(re.escape(FEATURED.featured_log_filled), WAIT)
 
         start = search_for(s, TERM)
         # The three answers come in any order.
@@ -163,6 +169,15 @@ def main(s):
         s.move(*AWAY)
         s.screenshot("failed")
         s.match("failed", masked=BAR_MOVING)
+        # The other tabs ask again for what failed; failing again, each says so too.
+        for tab, sub_view, name in (("albums", STORE_VIEWS.view_online_search_album, "failed_albums"),
+                                    ("artists", STORE_VIEWS.view_online_search_artist, "failed_artists")):
+            store.control("mode?mode=server-error&count=3&match=search")
+            s.click(TABS_X[tab], STRIP_Y)
+            s.wait_line(re.escape(SEARCH.store_search_log_failed + sub_view), WAIT)
+            s.move(*AWAY)
+            s.screenshot(name)
+            s.match(name, masked=BAR_MOVING)
         s.stop()
     finally:
         F.close_all(store, watcher, engine)
