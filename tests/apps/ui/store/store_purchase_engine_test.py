@@ -8,7 +8,8 @@
   purchase dialog with it (the quote's credits, price, tax and total are the purchase dialog's own
   test; here the dialog is only seen);
 - a double click on Purchase buys once: the fake's request log holds one purchase;
-- the engine downloads the bought track: the store section takes the window to the library as the
+- an album bought from its page (a cover of the featured shelf, Buy album) the same way;
+- the engine downloads the bought tracks: the store section takes the window to the library as the
   download starts, and the track is filed into the music folder and the library's database, its album
   in the library's grid without a restart (the grid loads again as the library changes).
 
@@ -33,6 +34,9 @@ MESSAGE_OK = (800, 537)
 USER_AREA = (1040, 70, 1279, 125)
 TRACK = F.C.TRACKS[0]
 ALBUM = F.C.album(TRACK.album_id)
+SECOND_COVER = (409, 270)   # the featured shelf's second new release (signed in: no invitation above)
+BUY_ALBUM = (145, 594)
+BOUGHT_ALBUM = next(a for a in F.C.ALBUMS if a.new_release and a.explicit != "true")
 
 
 def purchases(store):
@@ -81,6 +85,29 @@ def main(s):
         s.check("the bought track's album is in the library",
                 query("SELECT [title] FROM [album] WHERE [title] = ?", (ALBUM.name,)) != [], True)
         s.check("one purchase in all", len(purchases(store)), 1)
+
+        # An album from its page: the store button, a cover of the featured shelf, Buy album.
+        s.click(*F.STORE_BUTTON)
+        s.wait_line(F.shown_line(F.SUB_VIEWS.view_online_featured), WAIT)
+        wait_for("the featured page still", lambda: F.submenu_drawn(s.grab()) and F.settled(s), WAIT)
+        s.click(*SECOND_COVER)
+        s.wait_line(F.shown_line(F.SUB_VIEWS.view_online_selected_album), WAIT)
+        wait_for("the album page still", lambda: F.settled(s), WAIT)
+        s.click(*BUY_ALBUM)
+        wait_for("the store asked for the album's quote",
+                 lambda: F.store_requests(store, "/albums/" + BOUGHT_ALBUM.id + "/purchase/verify"), WAIT)
+        wait_for("the album's purchase dialog open and still", lambda: not F.submenu_drawn(s.grab()) and F.settled(s), WAIT)
+        s.screenshot("album_quote")
+        s.xdotool("mousemove", "--sync", *s.at(*PURCHASE), "click", "--repeat", 2, "--delay", 80, 1)
+        wait_for("the album's tracks asked for", lambda: all(F.store_requests(store, "/tracks/" + t + "/download")
+                                                              for t in BOUGHT_ALBUM.track_ids), WAIT)
+        s.check("a double click on the album's Purchase bought it once", len(purchases(store)), 2)
+        wait_for("the album filed into the library",
+                 lambda: query("SELECT [title] FROM [album] WHERE [title] = ?", (BOUGHT_ALBUM.name,)) != [], WAIT)
+        s.wait_line(re.escape(ALBUMS.album_view_log_reloaded), WAIT)
+        wait_for("the library still", lambda: F.settled(s), WAIT)
+        s.screenshot("library_with_album")
+        s.check("the library is shown", F.wears_store_frame(s.grab()), False)
         s.stop()
     finally:
         F.close_all(store, watcher, engine)
