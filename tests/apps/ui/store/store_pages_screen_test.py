@@ -10,7 +10,8 @@ through the screen:
 - a double click on a row's body plays the album from that track as a store sample: the engine
   reports the track playing and the row and the transport bar show it (against its reference);
 - signed out, the buy button opens the sign-in dialog (against its reference); signed in through
-  it, the page shows again with whole tracks and the automix (against its reference), and the buy
+  it, the page shows again with whole tracks and the automix (against its reference), a row plays
+  its whole track, and the buy
   button and a row's price open the purchase dialog for the album and for that track (against
   their references);
 - the artist page's three requests meet a server error each, and the album page's a cut reply:
@@ -40,6 +41,7 @@ SECOND_RELATED = (140, 517)
 FIRST_RELATED_SIGNED_IN = (140, 562)
 SECOND_RELATED_SIGNED_IN = (140, 592)
 FIRST_ROW_BODY = (700, 228)
+SECOND_ROW_BODY = (700, 269)
 BUY_ALBUM = (145, 594)
 ARTIST_PAGE = (145, 659)
 NAME_BOX = (494, 387)
@@ -97,8 +99,9 @@ def main(s):
         first = F.C.track(ALBUM.track_ids[0])
         start = len(watcher.packets())
         s.xdotool("mousemove", "--sync", *s.at(*FIRST_ROW_BODY), "click", "--repeat", 2, "--delay", 80, 1)
-        watcher.wait_packet("the album playing from its first track as a store sample",
-                            P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=first.id), start)
+        played = watcher.wait_packet("the album playing from its first track as a store sample",
+                                     P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=first.id), start)
+        s.check("signed out, the row plays the track's sample of 30 s", played.get(P.packet_key_duration), "30000")
         # The fake's tracks are short: paused, the first stays the one playing while the screen is read.
         x, y = bar_corner(F.SCREEN)
         start = len(watcher.packets())
@@ -117,6 +120,16 @@ def main(s):
         s.click(*SIGN_IN_BUTTON)
         s.wait_line(album_ready(len(ALBUM.track_ids)), WAIT)
         still(s, "album_signed_in", playing)
+        second = F.C.track(ALBUM.track_ids[1])
+        start = len(watcher.packets())
+        s.xdotool("mousemove", "--sync", *s.at(*SECOND_ROW_BODY), "click", "--repeat", 2, "--delay", 80, 1)
+        played = watcher.wait_packet("the album playing from its second track, whole",
+                                     P.ack(P.ack_changed_play_mode, state=P.play_mode_play, track_id=second.id), start)
+        s.check("signed in, the row plays the whole track", played.get(P.packet_key_duration) != "30000", True)
+        start = len(watcher.packets())
+        s.click(x + PAUSE_BUTTON[0], y + PAUSE_BUTTON[1])
+        watcher.wait_packet("the second track paused",
+                            P.ack(P.ack_changed_play_mode, state=P.play_mode_pause, track_id=second.id), start)
 
         s.click(*BUY_ALBUM)
         still(s, "album_purchase", playing)
