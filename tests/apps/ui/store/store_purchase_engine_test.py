@@ -11,7 +11,7 @@
 - an album bought from its page (a cover of the featured shelf, Buy album) the same way;
 - the engine downloads the bought tracks: the store section takes the window to the library as the
   download starts, and the track is filed into the music folder and the library's database, its album
-  in the library's grid without a restart (the grid loads again as the library changes).
+  in the library's grid without a restart (first, by its cover's colour).
 
 The track rows to buy from are the top songs view's; the section tells the log what it showed.
 """
@@ -24,10 +24,8 @@ from ui_session import wait_for, words
 from engine_beside import APPS, WAIT, query
 import store_section_fixture as F
 
-FEATURED = words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
 LISTS = words(os.path.join(APPS, "ui", "store", "store_lists_steps.u"))
 LIBRARY = words(os.path.join(APPS, "ui", "library", "music_library.u"))
-ALBUMS = words(os.path.join(APPS, "ui", "library", "music_library_album_view.u"))
 FIRST_PRICE = (1211, 217)
 PURCHASE = (749, 481)
 MESSAGE_OK = (800, 537)
@@ -39,6 +37,17 @@ BUY_ALBUM = (145, 594)
 BOUGHT_ALBUM = next(a for a in F.C.ALBUMS if a.new_release and a.explicit != "true")
 
 
+# The library's album grid puts the album changed last first, right of its all-songs tile; the fake's
+# covers are plain colours: the first album's red, the second's green.
+FIRST_GRID_COVER = (331, 265)
+RED, GREEN = (255, 0, 0), (0, 128, 0)
+
+
+def first_cover_is(s, colour):
+    pixel = s.grab().getpixel(FIRST_GRID_COVER)
+    return all(abs(a - b) <= 30 for a, b in zip(pixel, colour))
+
+
 def purchases(store):
     return [line for line in F.store_requests(store, "/purchase?") if " POST " in line]
 
@@ -46,10 +55,7 @@ def purchases(store):
 def main(s):
     store, watcher, engine = F.start_store_beside(s)
     try:
-        wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == F.SCREEN, WAIT)
-        s.click(*F.STORE_BUTTON)
-        s.wait_line(re.escape(FEATURED.featured_log_filled), WAIT)
-        wait_for("the featured page still", lambda: F.settled(s), WAIT)
+        F.open_featured(s)
         F.sign_in(s, F.USER)
 
         s.click(*F.tab_centre("top songs"))
@@ -78,7 +84,9 @@ def main(s):
         s.wait_line(re.escape(LIBRARY.music_library_log_shown) + "albums$", WAIT)
         wait_for("the bought track filed into the library",
                  lambda: query("SELECT [title] FROM [tracks] WHERE [title] = ?", (TRACK.name,)) != [], WAIT)
-        s.wait_line(re.escape(ALBUMS.album_view_log_reloaded), WAIT)
+        s.click(*F.LIBRARY_BUTTON)
+        wait_for("the bought track's album first in the library's grid, by its cover",
+                 lambda: first_cover_is(s, RED), WAIT)
         wait_for("the library still", lambda: F.settled(s), WAIT)
         library = Image.open(s.screenshot("library"))
         s.check("the library shows the plain frame", F.wears_store_frame(library), False)
@@ -104,7 +112,10 @@ def main(s):
         s.check("a double click on the album's Purchase bought it once", len(purchases(store)), 2)
         wait_for("the album filed into the library",
                  lambda: query("SELECT [title] FROM [album] WHERE [title] = ?", (BOUGHT_ALBUM.name,)) != [], WAIT)
-        s.wait_line(re.escape(ALBUMS.album_view_log_reloaded), WAIT)
+        # The double click's second click may land on the library, which the window shows at once
+        # when the store answers: the library's button brings its album grid back.
+        s.click(*F.LIBRARY_BUTTON)
+        wait_for("the bought album first in the library's grid, by its cover", lambda: first_cover_is(s, GREEN), WAIT)
         wait_for("the library still", lambda: F.settled(s), WAIT)
         s.screenshot("library_with_album")
         s.check("the library is shown", F.wears_store_frame(s.grab()), False)

@@ -27,6 +27,7 @@ import store_catalogue as C  # noqa: E402
 import store_settings  # noqa: E402
 
 ONLINE = ui_session.words(os.path.join(APPS, "ui", "store", "music_online.u"))
+FEATURED = ui_session.words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
 # The store's sub-views: the first in the toolkit's words, the others in the store's.
 SUB_VIEWS = types.SimpleNamespace(**vars(ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))),
                                   **vars(ui_session.words(os.path.join(APPS, "ui", "store", "store_view_words.u"))))
@@ -122,6 +123,15 @@ SIGN_IN_BUTTON = (674, 494)
 def settled(s):
     """The window stands still for a moment (no spinner turns, no dialog moves)."""
     return still_but(s, [])
+
+
+def open_featured(s):
+    """Once the window fills the screen, the store button; returns when the featured page is filled
+    and stands still."""
+    wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == SCREEN, WAIT)
+    s.click(*STORE_BUTTON)
+    s.wait_line(re.escape(FEATURED.featured_log_filled), WAIT)
+    wait_for("the featured page still", lambda: settled(s), WAIT)
 
 
 def sign_in(s, user):

@@ -18,10 +18,9 @@ from PIL import Image
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT, still_but
+from engine_beside import APPS, WAIT
 import store_section_fixture as F
 
-FEATURED = ui_session.words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
 LOGIN = ui_session.words(os.path.join(APPS, "ui", "store", "napster_login_dialog.u"))
 # The featured page's user area at the top right, and its "sign in" (the user's name once signed in).
 USER_AREA = (900, 70, 1270, 120)
@@ -49,18 +48,13 @@ def login_password(line):
     return urllib.parse.parse_qs(query).get("password", [""])[0]
 
 
-def settled(s):
-    """The window stands still for a moment (no spinner turns, no dialog moves)."""
-    return still_but(s, [])
+settled = F.settled
 
 
 def main(s):
     store, watcher, engine = F.start_store_beside(s)
     try:
-        wait_for("the window filling the screen", lambda: s.window_geometry()[2:] == F.SCREEN, WAIT)
-        s.click(*F.STORE_BUTTON)
-        s.wait_line(re.escape(FEATURED.featured_log_filled), WAIT)
-        wait_for("the featured page still", lambda: settled(s), WAIT)
+        F.open_featured(s)
         anonymous = user_area(s)
 
         s.click(*SIGN_IN)
