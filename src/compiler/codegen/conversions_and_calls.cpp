@@ -185,6 +185,39 @@ llvm::Value* Types::stack_slot(int32_t type, const std::string& name) {
     return slot;
 }
 
+namespace {
+
+// Whether the call runs script code (a method or a handler of a program), which may assign the
+// variables its caller reads; a native of the runtime never does.
+bool calls_script_code(const TypeRecord* f, bool indirect) {
+    return indirect || f->has_generated_code || !f->native_address;
+}
+
+// Whether a value was read from storage the callee can reach too: a global variable, an object's
+// member or an array's element. A local variable (a slot of this frame) is the caller's alone.
+bool reads_shared_storage(const llvm::Value* v) {
+    const auto* load = llvm::dyn_cast<llvm::LoadInst>(v);
+    return load && !llvm::isa<llvm::AllocaInst>(load->getPointerOperand()->stripPointerCasts());
+}
+
+}  // namespace
+
+// A text argument read from a variable the callee may assign is passed as a copy of its own: the
+// callee only borrows its arguments, and assigning the variable gives the old text back to the
+// pool while the callee still reads it. The copy is left to the collector, not given back at the
+// end of the statement, since the callee may return it (a method returning its parameter) and the
+// caller go on using what it returned.
+llvm::Value* Types::borrowed_text_copy(ValueRecord* argument) {
+    llvm::IRBuilder<>& b = *codegen_->llvm.builder;
+    llvm::Type* text = llvm_type(TYPE_STRING);
+    llvm::Value* slot = stack_slot(TYPE_STRING, "argcopy");
+    // Emptied at every pass, so that the assignment gives back nothing: in a loop the slot still
+    // names the copy of the last pass, which may still be in use.
+    b.CreateStore(llvm::Constant::getNullValue(text), slot);
+    native_operator(OP_AS, TYPE_VOID, {make_value(pointer_type_of(TYPE_STRING), slot), argument});
+    return b.CreateLoad(text, slot);
+}
+
 ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord*>& args) {
     if (!callee) return nullptr;
     bool indirect = false;
@@ -227,6 +260,8 @@ ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord
                 return nullptr;
             }
             v = a->value;
+            if (param == TYPE_STRING && calls_script_code(f, indirect) && reads_shared_storage(v))
+                v = borrowed_text_copy(a);
             if (is_aggregate(v->getType())) {
                 llvm::Value* copy = stack_slot(a->type, "arg");
                 b.CreateStore(v, copy);

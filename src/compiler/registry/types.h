@@ -519,6 +519,7 @@ public:
     ValueRecord* member_address_at(TypeRecord* top, TypeRecord* klass, size_t index, ValueRecord* object);
     // A stack slot of a type at the current method's alloca point, zero-initialised there.
     llvm::Value* stack_slot(int32_t type, const std::string& name);
+    llvm::Value* borrowed_text_copy(ValueRecord* argument);
     // The address of the member a property declaration node made in the class of object.
     ValueRecord* member_address_of_node(const void* declaring_node, ValueRecord* object);
     // A constant of the class of base (not of its bases) named name; null when none.

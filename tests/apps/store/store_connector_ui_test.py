@@ -34,11 +34,6 @@ from peers import check, screen_event  # noqa: E402
 USER = C.USERS[0]
 
 
-def doubled(text):
-    """A name as the list screens are given it: its double quotes doubled."""
-    return text.replace('"', '""')
-
-
 def store_requests_through_the_connector(home, engine_program, store_peer_program, store):
     store_settings.point_engine_at(os.path.join(home.env["XDG_DATA_HOME"], R.DATA_FOLDER), store.http_base,
                                    store.https_base)
@@ -58,7 +53,7 @@ def store_requests_through_the_connector(home, engine_program, store_peer_progra
     ui.send("album=" + album.id)
     check("an album with its tracks in their order on the second screen", screen_event(ui, "b", P.store_event_album_tracks),
           [f"album|{album.id}|{album.name}|{artist.name}"]
-          + [f"track|{t}|{doubled(C.track(t).name)}|{artist.name}|{album.name}" for t in album.track_ids])
+          + [f"track|{t}|{C.track(t).name}|{artist.name}|{album.name}" for t in album.track_ids])
     ui.send("artist=" + artist.id)
     check("an artist with the artists related to it", screen_event(ui, "a", P.store_event_artist_details),
           [f"artist|{artist.id}|{artist.name}"] + sorted(f"artist|{r}|{C.artist(r).name}" for r in artist.related))

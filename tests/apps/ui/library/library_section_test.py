@@ -16,6 +16,7 @@ import re
 
 from PIL import Image
 
+import submenu_tabs
 import ui_session
 from ui_session import wait_for
 from engine_beside import APPS, WAIT, start_program_beside
@@ -38,29 +39,12 @@ TABS = {
 BACKDROP_PIXEL = (230, 88)  # the submenu's backdrop right of the last label, off every text
 
 
-def centre(box):
-    return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
-
-
 def lit_tabs(picture):
-    """The tabs whose label shows the accent blue."""
-    pixels = picture.convert("RGB").load()
-    lit = []
-    for name, (left, top, right, bottom) in TABS.items():
-        blue = sum(1 for x in range(left, right) for y in range(top, bottom)
-                   if pixels[x, y][2] > pixels[x, y][0] + 80 and pixels[x, y][2] > 150)
-        if blue >= 20:
-            lit.append(name)
-    return lit
+    return submenu_tabs.lit_tabs(picture, TABS)
 
 
 def submenu_shown(picture):
-    """The submenu's backdrop and a label of every tab are on the screen."""
-    pixels = picture.convert("RGB").load()
-    backdrop = pixels[BACKDROP_PIXEL]
-    labelled = all(any(max(pixels[x, y]) > 120 for x in range(box[0], box[2]) for y in range(box[1], box[3]))
-                   for box in TABS.values())
-    return labelled and backdrop != pixels[BACKDROP_PIXEL[0], 300]
+    return submenu_tabs.submenu_shown(picture, TABS, BACKDROP_PIXEL)
 
 
 def shown_line(sub_view):
@@ -93,7 +77,7 @@ def main(s):
 
         # From here until the home button the section must not leave the screen.
         cursor = s.cursor
-        s.click(*centre(TABS["artists"]))
+        s.click(*submenu_tabs.tab_centre(TABS["artists"]))
         s.wait_line(shown_line(WORDS.view_artists), WAIT)
         wait_for("the artists tab lit", lambda: lit_tabs(s.grab()) == ["artists"], WAIT)
         s.check("the artists keep the submenu on the screen", submenu_shown(s.grab()), True)
@@ -107,7 +91,7 @@ def main(s):
         s.check("between the library's own views the section never left the screen", left, [])
 
         # Left on the artists, the library opens on the albums again.
-        s.click(*centre(TABS["artists"]))
+        s.click(*submenu_tabs.tab_centre(TABS["artists"]))
         s.wait_line(shown_line(WORDS.view_artists), WAIT)
         s.click(*HOME_BUTTON)
         s.wait_line(re.escape(LIB.music_library_log_left), WAIT)

@@ -1,7 +1,8 @@
 """The main window at 1024 x 700: the title bar, the section buttons, the back and forward arrows,
 the search box, the empty home screen and the transport bar of the queue the engine reported match
 the reference; a click on the library button opens the library with its button highlighted, one on
-the store button the store with its logo in the bottom-right corner, one on the radio button the
+the store button the store's submenu and its waiting featured page with the store's logo in the
+bottom-right corner, one on the radio button the
 radio, and a press on the radio logo's lettering opens the radio directory's page."""
 import re
 
@@ -9,6 +10,7 @@ import ui_session
 
 w = ui_session.words("main_window_screen_words.u")
 PLACE = r"(-?\d+),(-?\d+)"
+FEATURED_SPINNER = (462, 328, 562, 428)
 
 
 def main(s):
@@ -27,7 +29,8 @@ def main(s):
     s.click(*store)
     s.wait_drawn(w.main_window_screen_store)
     s.screenshot("store")
-    s.match("store")
+    # The featured page waits for an engine that never answers here: its spinner turns.
+    s.match("store", masked=[FEATURED_SPINNER])
 
     s.click(*radio)
     lettering = s.wait_line(re.escape(w.main_window_screen_logo) + " " + PLACE)
