@@ -81,6 +81,9 @@ def run(home, program):
     check("the oversized count is dropped with a warning", warning.startswith("WARNING|"), True)
     wait_for_packet(receiver, "done")
     wait_for_packet(receiver, "done3")
+    # The pieces sender 1 sent under id 3 queue behind whatever sender 3 sent before them, so they
+    # may complete after sender 3's last packet.
+    wait_for_packet(receiver, "x")
     got = receiver.packets()
     from_first = [p for s, p in got if s == "1"]
     expected_first = [
