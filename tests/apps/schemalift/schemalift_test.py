@@ -10,7 +10,7 @@ password is scrambled with the user's own key; the new database (mode 0600) has 
 queue with play_order, no earlier store, radio or scan table, and the pending downloads with their
 track, album and artist, quotes intact, the album picture copied and the picture on a network share
 kept as written and logged. No file of the earlier release changes. A second run changes nothing
-(checksums), and the engine then starts on the result and plays a migrated album. The settings of a
+(checksums), one with /force carries the data over again beside the first, and the engine then starts on the result and plays a migrated album. The settings of a
 previous version are copied when there is no earlier store.
 
 failures: a table of earlier data the upgrader cannot carry over (none, a damaged store, a damaged
@@ -170,6 +170,13 @@ def migrate(home):
     check("a second run ends with status 0 and says why it did nothing",
           (again.status, any("exists already" in line for line in again.lines)), (0, True))
     check("and changes nothing", checksums(home.data), made)
+
+    forced = upgrade(home, "/force")
+    again_active = settings_of(settings_path).get("active_db", "")
+    check("/force carries the earlier data over again, into a database of a name of its own",
+          (forced.status, again_active != active, os.path.isfile(again_active), os.path.isfile(active)),
+          (0, True, True, True))
+    check("and still changes no file of the earlier release", earlier_files(home), before)
 
     ui = home.start(home.options.peer, "ui", ["id=1", "service=music_receiver", "service=music_gui"])
     ui.expect("^registered music_gui$")
