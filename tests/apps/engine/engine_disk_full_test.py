@@ -14,7 +14,6 @@ tries the scan again by itself, switches to the scanned database holding the old
 and the new ones, and reports the fault off.
 """
 import os
-import shutil
 import subprocess
 import sys
 
@@ -29,7 +28,6 @@ from peers import check  # noqa: E402
 from engine_test import Program, wait_for_packet  # noqa: E402
 import engine_library_test as library  # noqa: E402
 
-INSIDE = "--inside-mount-namespace"
 DATA_DISK = "16m"      # the tmpfs holding the player's data folder
 ROOM_LEFT = 24 * 1024  # bytes left free beside the copy of the active database: less than the scan needs
 MORE_TRACKS = "150"    # tracks added before the second start
@@ -102,15 +100,9 @@ def scan_on_a_full_disk(home, engine_program, peer_program):
 
 
 def main():
-    if INSIDE not in sys.argv:
-        # The mount must be seen by this test's programs alone, and gone when it ends.
-        if shutil.which("unshare") is None or os.geteuid() != 0:
-            print("FAIL the full-disk test needs root and unshare for a tmpfs of its own")
-            print("0 passed, 1 failed")
-            return 1
-        return subprocess.run(["unshare", "-m", "--propagation", "private", sys.executable, os.path.abspath(__file__)]
-                              + sys.argv[1:] + [INSIDE]).returncode
-    sys.argv.remove(INSIDE)
+    status = peers.in_own_mount_namespace("the full-disk test")
+    if status is not None:
+        return status
     parser = scanner_home.argument_parser()
     parser.add_argument("engine")
     options = parser.parse_args()

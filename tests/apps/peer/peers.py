@@ -12,6 +12,7 @@ import queue
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -74,6 +75,25 @@ def run_scenario(home, scenario, *args):
         results.append(False)
     finally:
         home.close()
+
+
+MOUNT_NAMESPACE_MARKER = "--inside-mount-namespace"  # the argument of a run inside the namespace
+
+
+def in_own_mount_namespace(what):
+    """For a test that mounts a tmpfs seen by its own programs alone, gone when it ends: None when
+    this run is inside a mount namespace of its own (the marker argument is then taken off);
+    otherwise the exit status of this test run again in one (unshare, as root), or a failure when
+    there is no unshare or no root. `what` names the test in that failure."""
+    if MOUNT_NAMESPACE_MARKER in sys.argv:
+        sys.argv.remove(MOUNT_NAMESPACE_MARKER)
+        return None
+    if shutil.which("unshare") is None or os.geteuid() != 0:
+        print(f"FAIL {what} needs root and unshare for a tmpfs of its own")
+        print("0 passed, 1 failed")
+        return 1
+    return subprocess.run(["unshare", "-m", "--propagation", "private", sys.executable, os.path.abspath(sys.argv[0])]
+                          + sys.argv[1:] + [MOUNT_NAMESPACE_MARKER]).returncode
 
 
 def summary():
