@@ -153,3 +153,42 @@ def store_requests(store, part):
 
 
 USER = C.USERS[0]
+
+
+# The title bar's search box at 1280 x 800, and where the pointer rests while a search's results are
+# read (off the rows and the dialogs).
+SEARCH_BOX = (1150, 56)
+AWAY = (640, 790)
+SEARCH = ui_session.words(os.path.join(APPS, "ui", "store", "store_search_parts.u"))
+
+
+def search_shown(sub_view, term):
+    return re.escape(SEARCH.store_search_log_shown + sub_view + " " + term) + "$"
+
+
+def search_for(s, term):
+    """The term typed into the search box and searched with Return; waits until its track results
+    are shown and returns the program's line number from before the search."""
+    start = s.cursor
+    s.click(*SEARCH_BOX)
+    # Keys typed while the busy program is still building the box after the click are lost (seen
+    # under load), so the typing waits until the window has drawn the click and stands still.
+    s.screenshot("search_box_" + term)
+    s.key("ctrl+a")
+    s.type(term)
+    s.key("Return")
+    s.move(*AWAY)
+    s.wait_line(search_shown(SUB_VIEWS.view_online_search_track, term), WAIT)
+    return start
+
+
+def search_counts_after(s, start):
+    """The number of entries each search view was filled with since the line numbered start, by
+    sub-view, as far as the program has printed."""
+    pattern = re.compile(re.escape(SEARCH.store_search_log_results) + r"(\S+) (\d+)$")
+    found = {}
+    for line in list(s.require_program().lines[start:]):
+        m = pattern.search(line)
+        if m:
+            found[m.group(1)] = m.group(2)
+    return found
