@@ -7,8 +7,9 @@ fake store, at 1280 x 800, typed as a user types:
   shows the credentials message (against its reference, the text boxes masked: their caret blinks);
 - the right password is accepted: the dialog closes, the section buttons come back and the page's
   user area names the user (against its reference);
-- a tap on the name signs out: the engine opens an anonymous session with the store and the user
-  area offers signing in again, as before the sign-in.
+- a tap on the name signs out: the engine opens an anonymous session with the store, the user
+  area offers signing in again and the page is the one before the sign-in, its invitation to sign
+  up back in its place (hidden while the user was signed in).
 """
 import os
 import re
@@ -56,6 +57,7 @@ def main(s):
     try:
         F.open_featured(s)
         anonymous = user_area(s)
+        anonymous_page = s.grab().crop(ABOVE_ARTISTS)
 
         s.click(*SIGN_IN)
         wait_for("the sign-in dialog open and still", lambda: not same(user_area(s), anonymous) and settled(s), WAIT)
@@ -92,10 +94,13 @@ def main(s):
         # The pointer goes off the user area, whose texts light up under it.
         s.move(*F.FRAME_PIXEL)
         wait_for("the user area offering to sign in again", lambda: same(user_area(s), anonymous) and settled(s), WAIT)
+        # The invitation comes back once the engine has made the anonymous session.
+        wait_for("the page as before the sign-in", lambda: same(s.grab().crop(ABOVE_ARTISTS), anonymous_page), WAIT)
         s.screenshot("signed_out")
         s.check("the session after the sign-out is an anonymous one", store.sessions()[-1][1], "")
         s.check("signed in, the user area differed from the anonymous one",
                 same(signed_in.crop(USER_AREA), anonymous), False)
+        s.check("signed in, the invitation to sign up was not on the page", same(signed_in.crop(ABOVE_ARTISTS), anonymous_page), False)
         s.stop()
     finally:
         F.close_all(store, watcher, engine)
