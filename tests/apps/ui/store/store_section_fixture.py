@@ -118,6 +118,7 @@ SIGN_IN = (1088, 89)
 USER_NAME_FIELD = (494, 387)
 PASSWORD_FIELD = (649, 387)
 SIGN_IN_BUTTON = (674, 494)
+SIGN_IN_BOXES = (415, 370, 730, 405)    # both text boxes, whose carets blink
 
 
 def settled(s):
@@ -138,7 +139,8 @@ def sign_in(s, user):
     """Signs the user in through the page's "sign in" and the dialog, typed; returns once the dialog
     has closed and the window stands still."""
     s.click(*SIGN_IN)
-    wait_for("the sign-in dialog open", lambda: not submenu_drawn(s.grab()) and settled(s), WAIT)
+    # The name box may have the keyboard, its caret blinking.
+    wait_for("the sign-in dialog open", lambda: not submenu_drawn(s.grab()) and still_but(s, [SIGN_IN_BOXES]), WAIT)
     s.click(*USER_NAME_FIELD)
     s.type(user.username)
     s.click(*PASSWORD_FIELD)
