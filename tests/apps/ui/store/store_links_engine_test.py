@@ -22,12 +22,12 @@ import store_section_fixture as F
 ADDRESSES = ui_session.words(os.path.join(APPS, "common", "web_address.u"))
 SIGN_UP_NOW = (784, 277)
 CREATE_ACCOUNT = (1192, 89)
-FORGOT = (812, 386)
-CREATE_IN_DIALOG = (449, 503)
-CANCEL = (809, 494)
+FORGOT = F.FORGOT_LINK
+CREATE_IN_DIALOG = F.CREATE_LINK
+CANCEL = F.SIGN_IN_CANCEL
 # The boxes of the links' texts: the header's, the dialog's two and the invitation's button.
 CREATE_ACCOUNT_BOX = (1130, 80, 1256, 98)
-DIALOG_LINK_BOXES = [(730, 376, 895, 396), (390, 496, 510, 511)]
+DIALOG_LINK_BOXES = [(730, 356, 895, 376), (390, 476, 510, 491)]
 SIGN_UP_NOW_BOX = (730, 264, 840, 290)
 SIGN_UP_PAGE = "https://www.store.example/voskarbor"
 SCRIPT_ADDRESS = "javascript:alert(document.cookie)"

@@ -113,12 +113,15 @@ def close_all(store, watcher, engine):
     store.stop()
 
 
-# The featured page's "sign in", the sign-in dialog's boxes and button (at 1280 x 800).
+# The featured page's "sign in", the sign-in dialog's boxes and buttons, its two links (at 1280 x 800).
 SIGN_IN = (1088, 89)
-USER_NAME_FIELD = (494, 387)
-PASSWORD_FIELD = (649, 387)
-SIGN_IN_BUTTON = (674, 494)
-SIGN_IN_BOXES = (415, 370, 730, 405)    # both text boxes, whose carets blink
+USER_NAME_FIELD = (494, 367)
+PASSWORD_FIELD = (649, 367)
+SIGN_IN_BUTTON = (674, 474)
+SIGN_IN_CANCEL = (809, 474)
+SIGN_IN_BOXES = (415, 350, 730, 385)    # both text boxes, whose carets blink
+FORGOT_LINK = (812, 366)
+CREATE_LINK = (449, 483)
 
 
 def settled(s):

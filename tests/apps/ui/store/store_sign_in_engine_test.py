@@ -2,7 +2,8 @@
 fake store, at 1280 x 800, typed as a user types:
 
 - the featured page's "sign in" opens the sign-in dialog over the section's shade, the section
-  buttons off;
+  buttons off, its top edge above the invitation's headline, which lies under it whole (against its
+  reference);
 - a wrong password (typed with xdotool) reaches the fake store, which refuses it, and the dialog
   shows the credentials message (against its reference, the text boxes masked: their caret blinks);
 - the right password is accepted: the dialog closes, the section buttons come back and the page's
@@ -19,7 +20,7 @@ from PIL import Image
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT
+from engine_beside import APPS, WAIT, still_but
 import store_section_fixture as F
 
 LOGIN = ui_session.words(os.path.join(APPS, "ui", "store", "napster_login_dialog.u"))
@@ -29,9 +30,9 @@ SIGN_IN = (1088, 89)
 USER_NAME = (1190, 89)
 ABOVE_ARTISTS = (0, 0, 1280, 700)
 # The dialog's text boxes, and the band of both (their carets blink), masked in its references.
-NAME_BOX = (495, 387)
-PASSWORD_BOX = (650, 387)
-DIALOG_BOXES = [(415, 370, 730, 405)]
+NAME_BOX = F.USER_NAME_FIELD
+PASSWORD_BOX = F.PASSWORD_FIELD
+DIALOG_BOXES = [F.SIGN_IN_BOXES]
 
 
 def user_area(s):
@@ -60,8 +61,11 @@ def main(s):
         anonymous_page = s.grab().crop(ABOVE_ARTISTS)
 
         s.click(*SIGN_IN)
-        wait_for("the sign-in dialog open and still", lambda: not same(user_area(s), anonymous) and settled(s), WAIT)
+        wait_for("the sign-in dialog open and still",
+                 lambda: not same(user_area(s), anonymous) and still_but(s, DIALOG_BOXES), WAIT)
+        # Its top edge stands above the invitation's headline, which lies under the dialog whole.
         s.screenshot("sign_in_open")
+        s.match("sign_in_open", masked=DIALOG_BOXES)
 
         s.click(*NAME_BOX)
         s.type(F.USER.username)
