@@ -28,6 +28,9 @@ import store_settings  # noqa: E402
 
 ONLINE = ui_session.words(os.path.join(APPS, "ui", "store", "music_online.u"))
 FEATURED = ui_session.words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
+# The lists' and the pages' log lines (filled, failed, ready).
+LISTS = ui_session.words(os.path.join(APPS, "ui", "store", "store_lists_steps.u"))
+PAGES = ui_session.words(os.path.join(APPS, "ui", "store", "store_pages_parts.u"))
 # The store's sub-views: the first in the toolkit's words, the others in the store's.
 SUB_VIEWS = types.SimpleNamespace(**vars(ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))),
                                   **vars(ui_session.words(os.path.join(APPS, "ui", "store", "store_view_words.u"))))
