@@ -5,5 +5,5 @@ dimmed, so that it reads as the same button switched off.
 from pictures_library_common import dark_button
 
 DRAWINGS = {
-    "store_pages_dark_button_disabled": dark_button((34, 34, 38, 255), (52, 52, 58, 255)),
+    "store_pages_dark_button_disabled": dark_button((34, 34, 38, 255), (66, 66, 74, 255)),
 }

@@ -362,7 +362,7 @@ class Routes:
 
     @staticmethod
     def _search(kind, term):
-        records = {"tracks": C.TRACKS, "artists": C.ARTISTS, "albums": C.ALBUMS}[kind]
+        records = {"tracks": C.ALL_TRACKS, "artists": C.ALL_ARTISTS, "albums": C.ALL_ALBUMS}[kind]
         return [r for r in records if term.casefold() in r.name.casefold()] if term else []
 
     @staticmethod

@@ -1,6 +1,6 @@
 """The fake store's catalogue: a few artists, albums with their tracks, genres and users, small
 enough to read whole and with the names that break careless code (quotes, "&", apostrophes,
-non-ASCII letters, a guest artist after "ft.").
+non-ASCII letters, a guest artist after "ft."), and one long album for the screens' scrolling.
 
 Tests import it to know what the store holds: the ids, names and prices the replies carry are
 these, so a test compares stored rows with the catalogue instead of spelling them again.
@@ -102,6 +102,23 @@ GENRES = (
     Genre("g.103", "Música Latina"),
 )
 
+# The long album: more tracks than a screen shows, named in several scripts. It is in no chart,
+# genre or mix and is reached by a search for its word or by its ids, so the short lists the other
+# tests read stay as they are; no name holds a Latin "o" (the search tests' term) or a file.
+NIGHT_WORD = "Nachtlied"
+NIGHT_NAMES = ("Straße bei Nacht", "Ночная песня", "Νυχτερινό τραγούδι", "夜の歌", "Mitternacht", "Сумерки",
+               "Σελήνη", "月光", "Über den Dächern", "Белые ночи", "Αστέρια", "星空", "Mädchen am Fenster",
+               "Тишина", "Ξημέρωμα", "真夜中", "Kerzenlicht", "Звёзды", "Φεγγάρι", "雨の夜", "Nebel im Tal",
+               "Метель", "Σκιές", "朝まで", "Wiegenlied", "Рассвет", "Άνεμος", "静かな夜", "Glühwürmchen",
+               "Полночь", "Λύχνος", "最後の歌")
+NIGHT_ARTIST = Artist("Art.1004", "Ensemble Ночь", "Night songs in every tongue the band could learn.")
+NIGHT_TRACKS = tuple(
+    Track(f"Tra.{3100 + n}", f"{NIGHT_WORD} {n:02} · {name}", "Art.1004", "Alb.2004", f"{2 + n % 3}:{n % 60:02}", "Folk",
+          str(40 - n), "1", "0.99", "false", frequency=200 + 10 * n)
+    for n, name in enumerate(NIGHT_NAMES, 1))
+NIGHT_ALBUM = Album("Alb.2004", "Nachtlieder", "Art.1004", "g.101", "2011-12-21", "Nachtigall", "false", "40", "12",
+                    "11.99", tuple(t.id for t in NIGHT_TRACKS))
+
 USERS = (
     User("U.77", "tester@example.org", "pa ss&wörd", "12", "PREMIUM", "2027-06-30"),
 )
@@ -115,8 +132,11 @@ def _by_id(records, record_id):
     return next((r for r in records if r.id == record_id), None)
 
 
+# Every record the store holds, the long album's too: what a search or a request by id finds.
+ALL_ARTISTS, ALL_ALBUMS, ALL_TRACKS = ARTISTS + (NIGHT_ARTIST,), ALBUMS + (NIGHT_ALBUM,), TRACKS + NIGHT_TRACKS
+
 # The record of an id (None when the store has none): artist("Art.1001").
-artist, album, track = (functools.partial(_by_id, records) for records in (ARTISTS, ALBUMS, TRACKS))
+artist, album, track = (functools.partial(_by_id, records) for records in (ALL_ARTISTS, ALL_ALBUMS, ALL_TRACKS))
 
 
 def user_named(username):

@@ -55,7 +55,9 @@ def make_media(folder):
     """Makes every file that is missing; answers nothing, raises when ffmpeg fails."""
     os.makedirs(os.path.join(folder, "media"), exist_ok=True)
     wanted = [(track_file(folder, t.id), lambda p, t=t: _make_track(p, t)) for t in C.TRACKS]
-    for i, record in enumerate(C.ALBUMS + C.ARTISTS):
+    # The long album's tracks have no files (nothing plays them); its cover and artist's photo come
+    # last, so the other records keep their colours.
+    for i, record in enumerate(C.ALBUMS + C.ARTISTS + (C.NIGHT_ALBUM, C.NIGHT_ARTIST)):
         wanted.append((image_file(folder, record.id), lambda p, c=COLOURS[i % len(COLOURS)]: _make_image(p, c)))
     for path, make in wanted:
         if not (os.path.isfile(path) and os.path.getsize(path) > 0):

@@ -27,13 +27,12 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # no cache files in the source tree
 import store_section_fixture as F  # noqa: E402
 
-SEARCH = ui_session.words(os.path.join(APPS, "ui", "store", "store_search_parts.u"))
+SEARCH = F.SEARCH
 VIEWS = ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))
 STORE_VIEWS = ui_session.words(os.path.join(APPS, "ui", "store", "store_view_words.u"))
 FEATURED = ui_session.words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
 
-SEARCH_BOX = (1150, 56)      # the title bar's search box at 1280 x 800
-AWAY = (640, 790)            # where the pointer rests, off the results
+AWAY = F.AWAY
 TERM = "o"                   # in the fake's catalogue: four tracks, one album, two artists
 FAILING_TERM = "zz"
 STRIP_Y = 64 + 110 + 22      # the tab strip's middle: the section's top, the strip's place, half its body
@@ -62,38 +61,6 @@ def open_dialog(s, what, point):
     return before
 
 
-def shown(sub_view, term):
-    return re.escape(SEARCH.store_search_log_shown + sub_view + " " + term) + "$"
-
-
-def search_for(s, term):
-    """The term typed into the search box and searched with Return; waits until its track results
-    are shown and returns their count as logged."""
-    start = s.cursor
-    s.click(*SEARCH_BOX)
-    # Keys typed while the busy program is still building the box after the click are lost (seen
-    # under load), so the typing waits until the window has drawn the click and stands still.
-    s.screenshot("search_box_" + term)
-    s.key("ctrl+a")
-    s.type(term)
-    s.key("Return")
-    s.move(*AWAY)
-    s.wait_line(shown(STORE_VIEWS.view_online_search_track, term), WAIT)
-    return start
-
-
-def counts_after(s, start):
-    """The number of entries each view was filled with since the line numbered start, by sub-view,
-    as far as the program has printed."""
-    pattern = re.compile(re.escape(SEARCH.store_search_log_results) + r"(\S+) (\d+)$")
-    found = {}
-    for line in list(s.require_program().lines[start:]):
-        m = pattern.search(line)
-        if m:
-            found[m.group(1)] = m.group(2)
-    return found
-
-
 def main(s):
     store, watcher, engine = F.start_store_beside(s)
     try:
@@ -102,10 +69,10 @@ def main(s):
         s.wait_line(F.shown_line(VIEWS.view_online_featured), WAIT)
         s.wait_line(re.escape(FEATURED.featured_log_filled), WAIT)
 
-        start = search_for(s, TERM)
+        start = F.search_for(s, TERM)
         # The three answers come in any order.
-        wait_for("the three views filled", lambda: len(counts_after(s, start)) == 3, WAIT)
-        s.check("one search fills the three views", counts_after(s, start),
+        wait_for("the three views filled", lambda: len(F.search_counts_after(s, start)) == 3, WAIT)
+        s.check("one search fills the three views", F.search_counts_after(s, start),
                 {STORE_VIEWS.view_online_search_track: "4", STORE_VIEWS.view_online_search_album: "1",
                  STORE_VIEWS.view_online_search_artist: "2"})
         asked = len(store.requests())
@@ -113,19 +80,19 @@ def main(s):
         s.match("tracks", masked=BAR_MOVING)
 
         s.click(TABS_X["albums"], STRIP_Y)
-        s.wait_line(shown(STORE_VIEWS.view_online_search_album, TERM), WAIT)
+        s.wait_line(F.search_shown(STORE_VIEWS.view_online_search_album, TERM), WAIT)
         s.move(*AWAY)
         s.screenshot("albums")
         s.match("albums", masked=BAR_MOVING)
         s.click(TABS_X["artists"], STRIP_Y)
-        s.wait_line(shown(STORE_VIEWS.view_online_search_artist, TERM), WAIT)
+        s.wait_line(F.search_shown(STORE_VIEWS.view_online_search_artist, TERM), WAIT)
         s.move(*AWAY)
         s.screenshot("artists")
         s.match("artists", masked=BAR_MOVING)
         s.check("moving between the tabs asks the store nothing", len(store.requests()), asked)
 
         s.click(TABS_X["songs"], STRIP_Y)
-        s.wait_line(shown(STORE_VIEWS.view_online_search_track, TERM), WAIT)
+        s.wait_line(F.search_shown(STORE_VIEWS.view_online_search_track, TERM), WAIT)
         begin = len(watcher.packets())
         s.click(*FIRST_ROW_PLAY)
         watcher.wait_packet("a store track playing", P.ack(P.ack_changed_play_mode, state=P.play_mode_play,
@@ -144,8 +111,8 @@ def main(s):
         s.key("Tab")
         s.type(F.USER.password)
         s.key("Return")
-        wait_for("the tracks asked for again", lambda: STORE_VIEWS.view_online_search_track in counts_after(s, again), WAIT)
-        s.check("signing in asks the store for the term again", counts_after(s, again).get(STORE_VIEWS.view_online_search_track), "4")
+        wait_for("the tracks asked for again", lambda: STORE_VIEWS.view_online_search_track in F.search_counts_after(s, again), WAIT)
+        s.check("signing in asks the store for the term again", F.search_counts_after(s, again).get(STORE_VIEWS.view_online_search_track), "4")
         s.move(*AWAY)
         s.screenshot("signed_in")
         s.match("signed_in", masked=BAR_MOVING)
@@ -164,7 +131,7 @@ def main(s):
                  lambda: s.grab().crop(buttons).tobytes() != dialog.crop(buttons).tobytes(), WAIT)
 
         store.control("mode?mode=server-error&count=3&match=search")
-        search_for(s, FAILING_TERM)
+        F.search_for(s, FAILING_TERM)
         s.wait_line(re.escape(SEARCH.store_search_log_failed + STORE_VIEWS.view_online_search_track), WAIT)
         s.move(*AWAY)
         s.screenshot("failed")

@@ -28,6 +28,9 @@ import store_settings  # noqa: E402
 
 ONLINE = ui_session.words(os.path.join(APPS, "ui", "store", "music_online.u"))
 FEATURED = ui_session.words(os.path.join(APPS, "ui", "store", "music_online_featured_view.u"))
+# The lists' and the pages' log lines (filled, failed, ready).
+LISTS = ui_session.words(os.path.join(APPS, "ui", "store", "store_lists_steps.u"))
+PAGES = ui_session.words(os.path.join(APPS, "ui", "store", "store_pages_parts.u"))
 # The store's sub-views: the first in the toolkit's words, the others in the store's.
 SUB_VIEWS = types.SimpleNamespace(**vars(ui_session.words(os.path.join(APPS, "ui", "toolkit", "view_words.u"))),
                                   **vars(ui_session.words(os.path.join(APPS, "ui", "store", "store_view_words.u"))))
@@ -113,11 +116,15 @@ def close_all(store, watcher, engine):
     store.stop()
 
 
-# The featured page's "sign in", the sign-in dialog's boxes and button (at 1280 x 800).
+# The featured page's "sign in", the sign-in dialog's boxes and buttons, its two links (at 1280 x 800).
 SIGN_IN = (1088, 89)
-USER_NAME_FIELD = (494, 387)
-PASSWORD_FIELD = (649, 387)
-SIGN_IN_BUTTON = (674, 494)
+USER_NAME_FIELD = (494, 367)
+PASSWORD_FIELD = (649, 367)
+SIGN_IN_BUTTON = (674, 474)
+SIGN_IN_CANCEL = (809, 474)
+SIGN_IN_BOXES = (415, 350, 730, 385)    # both text boxes, whose carets blink
+FORGOT_LINK = (812, 366)
+CREATE_LINK = (449, 483)
 
 
 def settled(s):
@@ -138,7 +145,8 @@ def sign_in(s, user):
     """Signs the user in through the page's "sign in" and the dialog, typed; returns once the dialog
     has closed and the window stands still."""
     s.click(*SIGN_IN)
-    wait_for("the sign-in dialog open", lambda: not submenu_drawn(s.grab()) and settled(s), WAIT)
+    # The name box may have the keyboard, its caret blinking.
+    wait_for("the sign-in dialog open", lambda: not submenu_drawn(s.grab()) and still_but(s, [SIGN_IN_BOXES]), WAIT)
     s.click(*USER_NAME_FIELD)
     s.type(user.username)
     s.click(*PASSWORD_FIELD)
@@ -153,3 +161,42 @@ def store_requests(store, part):
 
 
 USER = C.USERS[0]
+
+
+# The title bar's search box at 1280 x 800, and where the pointer rests while a search's results are
+# read (off the rows and the dialogs).
+SEARCH_BOX = (1150, 56)
+AWAY = (640, 790)
+SEARCH = ui_session.words(os.path.join(APPS, "ui", "store", "store_search_parts.u"))
+
+
+def search_shown(sub_view, term):
+    return re.escape(SEARCH.store_search_log_shown + sub_view + " " + term) + "$"
+
+
+def search_for(s, term):
+    """The term typed into the search box and searched with Return; waits until its track results
+    are shown and returns the program's line number from before the search."""
+    start = s.cursor
+    s.click(*SEARCH_BOX)
+    # Keys typed while the busy program is still building the box after the click are lost (seen
+    # under load), so the typing waits until the window has drawn the click and stands still.
+    s.screenshot("search_box_" + term)
+    s.key("ctrl+a")
+    s.type(term)
+    s.key("Return")
+    s.move(*AWAY)
+    s.wait_line(search_shown(SUB_VIEWS.view_online_search_track, term), WAIT)
+    return start
+
+
+def search_counts_after(s, start):
+    """The number of entries each search view was filled with since the line numbered start, by
+    sub-view, as far as the program has printed."""
+    pattern = re.compile(re.escape(SEARCH.store_search_log_results) + r"(\S+) (\d+)$")
+    found = {}
+    for line in list(s.require_program().lines[start:]):
+        m = pattern.search(line)
+        if m:
+            found[m.group(1)] = m.group(2)
+    return found

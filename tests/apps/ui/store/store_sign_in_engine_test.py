@@ -2,13 +2,15 @@
 fake store, at 1280 x 800, typed as a user types:
 
 - the featured page's "sign in" opens the sign-in dialog over the section's shade, the section
-  buttons off;
+  buttons off, its top edge above the invitation's headline, which lies under it whole (against its
+  reference);
 - a wrong password (typed with xdotool) reaches the fake store, which refuses it, and the dialog
   shows the credentials message (against its reference, the text boxes masked: their caret blinks);
 - the right password is accepted: the dialog closes, the section buttons come back and the page's
   user area names the user (against its reference);
-- a tap on the name signs out: the engine opens an anonymous session with the store and the user
-  area offers signing in again, as before the sign-in.
+- a tap on the name signs out: the engine opens an anonymous session with the store, the user
+  area offers signing in again and the page is the one before the sign-in, its invitation to sign
+  up back in its place (hidden while the user was signed in).
 """
 import os
 import re
@@ -18,7 +20,7 @@ from PIL import Image
 
 import ui_session
 from ui_session import wait_for
-from engine_beside import APPS, WAIT
+from engine_beside import APPS, WAIT, still_but
 import store_section_fixture as F
 
 LOGIN = ui_session.words(os.path.join(APPS, "ui", "store", "napster_login_dialog.u"))
@@ -28,9 +30,9 @@ SIGN_IN = (1088, 89)
 USER_NAME = (1190, 89)
 ABOVE_ARTISTS = (0, 0, 1280, 700)
 # The dialog's text boxes, and the band of both (their carets blink), masked in its references.
-NAME_BOX = (495, 387)
-PASSWORD_BOX = (650, 387)
-DIALOG_BOXES = [(415, 370, 730, 405)]
+NAME_BOX = F.USER_NAME_FIELD
+PASSWORD_BOX = F.PASSWORD_FIELD
+DIALOG_BOXES = [F.SIGN_IN_BOXES]
 
 
 def user_area(s):
@@ -56,10 +58,14 @@ def main(s):
     try:
         F.open_featured(s)
         anonymous = user_area(s)
+        anonymous_page = s.grab().crop(ABOVE_ARTISTS)
 
         s.click(*SIGN_IN)
-        wait_for("the sign-in dialog open and still", lambda: not same(user_area(s), anonymous) and settled(s), WAIT)
+        wait_for("the sign-in dialog open and still",
+                 lambda: not same(user_area(s), anonymous) and still_but(s, DIALOG_BOXES), WAIT)
+        # Its top edge stands above the invitation's headline, which lies under the dialog whole.
         s.screenshot("sign_in_open")
+        s.match("sign_in_open", masked=DIALOG_BOXES)
 
         s.click(*NAME_BOX)
         s.type(F.USER.username)
@@ -92,10 +98,13 @@ def main(s):
         # The pointer goes off the user area, whose texts light up under it.
         s.move(*F.FRAME_PIXEL)
         wait_for("the user area offering to sign in again", lambda: same(user_area(s), anonymous) and settled(s), WAIT)
+        # The invitation comes back once the engine has made the anonymous session.
+        wait_for("the page as before the sign-in", lambda: same(s.grab().crop(ABOVE_ARTISTS), anonymous_page), WAIT)
         s.screenshot("signed_out")
         s.check("the session after the sign-out is an anonymous one", store.sessions()[-1][1], "")
         s.check("signed in, the user area differed from the anonymous one",
                 same(signed_in.crop(USER_AREA), anonymous), False)
+        s.check("signed in, the invitation to sign up was not on the page", same(signed_in.crop(ABOVE_ARTISTS), anonymous_page), False)
         s.stop()
     finally:
         F.close_all(store, watcher, engine)
