@@ -282,8 +282,7 @@ bool VideoDecoder::playing() const {
 
 void VideoDecoder::seek(int64_t ms) {
     State& s = *state_;
-    s.base_position = std::clamp<int64_t>(ms, 0, s.end_limit);
-    s.base_clock = s.now();
+    follow(ms);
     s.show_next = true;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -296,6 +295,12 @@ void VideoDecoder::seek(int64_t ms) {
         s.last_frame_end = 0;
     }
     s.wake.notify_all();
+}
+
+void VideoDecoder::follow(int64_t ms) {
+    State& s = *state_;
+    s.base_position = std::clamp<int64_t>(ms, 0, s.end_limit);
+    s.base_clock = s.now();
 }
 
 int64_t VideoDecoder::position() const {
