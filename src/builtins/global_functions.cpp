@@ -39,6 +39,7 @@ const std::vector<BuiltinFunction>& global_functions() {
         // Output and messages.
         {"source", "void", "cstr int32", N(source__v__PKci)},
         {"array_index_out_of_bounds", "void", "", N(array_index_out_of_bounds__v__v)},
+        {"array_index_out_of_bounds", "void", "cstr int32", N(array_index_out_of_bounds__v__PKci)},
         {"deleted_object_used", "void", "", N(deleted_object_used__v__v)},
         {"print", "void", "string", N(print__v__PZ6string)},
         {"print", "void", "string ...", N(print__v__PZ6stringz)},

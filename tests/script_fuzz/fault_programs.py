@@ -44,8 +44,20 @@ def divide(x, y, remainder):
     return wrap32(x - q * y) if remainder else wrap32(q)
 
 
+class BoundsWarning:
+    """The warning of an index out of range on a body line; its text names the line, known once the
+    program has its place in the file (see script_of)."""
+
+    def __init__(self, index):
+        self.index = index
+
+
 class Program:
     """One generated method body with the output it must give."""
+
+    def bounds_warning(self):
+        """The warning of the body line just added."""
+        return BoundsWarning(len(self.lines) - 1)
 
     def __init__(self, rng, number):
         self.name = f"p{number}"
@@ -86,14 +98,14 @@ class Program:
                 if 0 <= i < ARRAY:
                     array[i] = values[source]
                 else:
-                    self.expected.append("WARN\tarray index out of bounds.")
+                    self.expected.append(self.bounds_warning())
             elif kind == 4:
                 i = index_value()
                 self.lines.append(f"{target} = a[{i}]")
                 if 0 <= i < ARRAY:
                     values[target] = array[i]
                 else:
-                    self.expected.append("WARN\tarray index out of bounds.")
+                    self.expected.append(self.bounds_warning())
                     values[target] = 0
             elif kind == 5:
                 i, j = index_value() % 4 - 1, index_value() % 5 - 1
@@ -101,14 +113,14 @@ class Program:
                 self.lines.append(f"g[{i}][{j}] = {source}")
                 inside_i, inside_j = 0 <= i < GRID[0], 0 <= j < GRID[1]
                 # Each dimension is checked where it is indexed.
-                self.expected += ["WARN\tarray index out of bounds."] * ((not inside_i) + (not inside_j))
+                self.expected += [self.bounds_warning()] * ((not inside_i) + (not inside_j))
                 if inside_i and inside_j:
                     grid[i][j] = values[source]
             elif kind == 6:
                 i, j = index_value() % 4 - 1, index_value() % 5 - 1
                 self.lines.append(f"{target} = g[{i}][{j}]")
                 inside_i, inside_j = 0 <= i < GRID[0], 0 <= j < GRID[1]
-                self.expected += ["WARN\tarray index out of bounds."] * ((not inside_i) + (not inside_j))
+                self.expected += [self.bounds_warning()] * ((not inside_i) + (not inside_j))
                 values[target] = grid[i][j] if inside_i and inside_j else 0
             elif kind == 7:
                 self.lines.append(f'print "{self.name} ", {target}, " ", a[0] + a[3], " ", g[1][2]')
@@ -130,8 +142,8 @@ class Program:
 
 
 def script_of(programs, path):
-    """The script text of programs, to be saved as path; completes the fault reports they expect
-    (the main script is named by its file name)."""
+    """The script text of programs, to be saved as path; completes the fault reports and index
+    warnings they expect (the main script is named by its file name)."""
     name = os.path.basename(path)
     out = ["define object thing", "  property int size = 3", "end", "define object program_runner"]
     for p in programs:
@@ -139,6 +151,9 @@ def script_of(programs, path):
         if p.fault_index is not None:
             line = len(out) + 1 + p.fault_index
             p.expected[-1] = f"ERROR\tRuntime exception caught while executing '{p.name}(runner)' at {name}({line})"
+        first_line = len(out) + 1
+        p.expected = [f"WARN\t{name}({first_line + e.index}) : array index out of bounds."
+                      if isinstance(e, BoundsWarning) else e for e in p.expected]
         out += ["    " + line for line in p.lines]
         out.append("  end")
     out += ["end", "instance program_runner runner", "end"]

@@ -6,6 +6,8 @@
 
 #include <cassert>
 
+#include "support/core/text_codecs.h"
+
 ValueRecord* checked_array_element(Types& t, int32_t array_type, ValueRecord* array_address, ValueRecord* index) {
     TypeRecord* array = t.type_record(array_type);
     assert(array && array->kind == KIND_ARRAY && index && index->value);
@@ -28,7 +30,8 @@ ValueRecord* checked_array_element(Types& t, int32_t array_type, ValueRecord* ar
     b.CreateCondBr(inside, join, outside_block);
 
     b.SetInsertPoint(outside_block);
-    t.emit_call_by_name("array_index_out_of_bounds", false, TYPE_VOID, {});
+    t.emit_call_by_name("array_index_out_of_bounds", false, TYPE_VOID,
+                        {t.const_string(wide_to_utf8_string(t.source_file())), t.const_int32(t.source_line())});
     b.CreateStore(llvm::Constant::getNullValue(element_llvm), scratch);
     b.CreateBr(join);
 

@@ -86,7 +86,8 @@ llvm::Value* emit_integer_division(llvm::IRBuilder<>& b, llvm::Value* l, llvm::V
                                    bool remainder);
 
 // The address of element index of the fixed array at array_address (of type array_type), checked:
-// an index outside the array logs "array index out of bounds." (through the runtime's warning) and
+// an index outside the array logs "FILE(LINE) : array index out of bounds." with the position of the
+// indexing (through the runtime's warning) and
 // gives instead the address of a scratch element zeroed for this access, so a read gives 0 (null)
 // and a write changes nothing that the program can see. The index is of any integer type; null when
 // it cannot be made an int32.

@@ -10,6 +10,7 @@
 #include <cassert>
 
 #include "compiler/codegen/codegen_support.h"
+#include "compiler/registry/operator_names.h"
 #include "support/core/error_log.h"
 #include "support/core/runtime_switches.h"
 
@@ -92,7 +93,10 @@ ValueRecord* Types::convert_value(ValueRecord* value, int32_t target) {
             return value;
         }
         native_conversions_.push_back(pair);
+        const int32_t outer_target = codegen_->conversion_target;
+        if (outer_target == TYPE_NONE) codegen_->conversion_target = target;
         ValueRecord* converted = native_operator(OP_TO, target, {value});
+        codegen_->conversion_target = outer_target;
         native_conversions_.pop_back();
         return converted;
     }
@@ -255,8 +259,18 @@ ValueRecord* Types::emit_call(ValueRecord* callee, const std::vector<ValueRecord
                 // taken for one of this type by the callee.
                 const TypeRecord* given = type_record(a->type);
                 const TypeRecord* wanted = type_record(param);
-                report(LOG_ERROR, "argument %d of '%s' is %s where %s is expected.", static_cast<int>(i + 1),
-                       f->name.c_str(), given ? given->name.c_str() : "?", wanted ? wanted->name.c_str() : "?");
+                const char* given_name = given ? given->name.c_str() : "?";
+                const char* wanted_name = wanted ? wanted->name.c_str() : "?";
+                const int32_t asked = codegen_->conversion_target;
+                const TypeRecord* made = type_record(asked != TYPE_NONE ? asked : f->return_type);
+                if (f->name == "to")
+                    report(LOG_ERROR, "%s cannot be converted to %s.", given_name, made ? made->name.c_str() : "?");
+                else if (const char* symbol = operator_symbol(f->name))
+                    report(LOG_ERROR, "operand %d of '%s' is %s where %s is expected.", static_cast<int>(i + 1), symbol,
+                           given_name, wanted_name);
+                else
+                    report(LOG_ERROR, "argument %d of '%s' is %s where %s is expected.", static_cast<int>(i + 1),
+                           f->name.c_str(), given_name, wanted_name);
                 return nullptr;
             }
             v = a->value;

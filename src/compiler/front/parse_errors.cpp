@@ -1,9 +1,11 @@
 // The error display of the script parser and lexer (see parse_errors.h).
 #include "compiler/front/parse_errors.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "compiler/front/open_block.h"
 #include "compiler/front/parse_actions.h"
 #include "compiler/front/parser_callbacks.h"
 #include "compiler/front/script_tokens.h"
@@ -72,8 +74,47 @@ std::vector<int> set_members(pANTLR3_EXCEPTION ex) {
     return types;
 }
 
-// A parser's error: its text and the line of the token it is about.
-std::string parser_error(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_EXCEPTION ex, int* line) {
+// The statement the end of the input left open, as the opening token of the parsed tokens; null when
+// every block was closed.
+pANTLR3_COMMON_TOKEN open_block_token(pANTLR3_PARSER parser) {
+    if (parser == nullptr || parser->tstream == nullptr || parser->tstream->super == nullptr) return nullptr;
+    auto* stream = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    pANTLR3_VECTOR buffered = stream->tokens;
+    if (buffered == nullptr) return nullptr;
+    std::vector<pANTLR3_COMMON_TOKEN> kept;
+    std::vector<NestingToken> tokens;
+    std::vector<pANTLR3_INPUT_STREAM> files;
+    for (ANTLR3_UINT32 i = 0; i < buffered->count; ++i) {
+        auto token = static_cast<pANTLR3_COMMON_TOKEN>(buffered->get(buffered, i));
+        if (token == nullptr || token->getChannel(token) != ANTLR3_TOKEN_DEFAULT_CHANNEL) continue;
+        if (token_type(token) == kEndOfInputToken) break;
+        NestingToken nesting;
+        nesting.type = token_type(token);
+        nesting.line = static_cast<int>(token->getLine(token));
+        size_t file = 0;
+        while (file < files.size() && files[file] != token->input) ++file;
+        if (file == files.size()) files.push_back(token->input);
+        nesting.file = file;
+        tokens.push_back(nesting);
+        kept.push_back(token);
+    }
+    const size_t open = innermost_open_block(tokens);
+    return open < kept.size() ? kept[open] : nullptr;
+}
+
+// Whether an error text's list of what was expected names the word that closes a block.
+bool expects_block_end(const std::string& text) {
+    return text.find("'end'") != std::string::npos || text.find("'#end'") != std::string::npos;
+}
+
+std::string lower_case(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A parser's error: its text and the file and line of the token it is about. When the input ends
+// where a block wanted its 'end', that is the block's first line.
+std::string parser_error(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_EXCEPTION ex, int* line, std::u16string* file) {
     ParserErrorFacts facts;
     pANTLR3_COMMON_TOKEN before = nullptr;
     pANTLR3_COMMON_TOKEN token = found_token(recognizer, ex, &before);
@@ -93,7 +134,15 @@ std::string parser_error(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_EXCEPTION e
     } else if (token != nullptr && facts.found_type != kEndOfInputToken) {
         *line = static_cast<int>(token->getLine(token));
     }
-    return parser_error_text(facts);
+    std::string text = parser_error_text(facts);
+    if (facts.found_type == kEndOfInputToken && expects_block_end(text)) {
+        if (pANTLR3_COMMON_TOKEN opener = open_block_token(parser_of(recognizer))) {
+            text += " to close the '" + lower_case(antlr_text(opener->getText(opener))) + "' of this line";
+            *line = static_cast<int>(opener->getLine(opener));
+            if (opener->input != nullptr && opener->input->fileName != nullptr) *file = string_to_wide(opener->input->fileName);
+        }
+    }
+    return text;
 }
 
 // Up to kLexerQuote bytes from start, within the input's data and on one line.
@@ -140,7 +189,7 @@ extern "C" void show_parse_error(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UIN
     std::u16string file = error_file(recognizer, ex);
     int line = static_cast<int>(ex->line);
     std::string text = recognizer->type == ANTLR3_TYPE_LEXER ? lexer_error(recognizer, ex, &line)
-                                                             : parser_error(recognizer, ex, &line);
+                                                             : parser_error(recognizer, ex, &line, &file);
     parse_note_failing_rule(nullptr);  // a report the runtime makes by itself comes with no rule
     parser_host_ops().report(LOG_ERROR, file, line, text.c_str());
 }

@@ -54,6 +54,9 @@ public:
     // While a call is resolved: the type its result is stored as (TYPE_NONE when unknown). Among
     // overloads that tie, the one whose result converts to it best is chosen.
     int32_t resolving_result_target = TYPE_NONE;
+    // The type the outermost conversion under way makes (TYPE_NONE when none is): a conversion that
+    // fails inside the chain of "to" natives it tried is reported as the one the script asked for.
+    int32_t conversion_target = TYPE_NONE;
     // The functions a method definition (a body, not an event) was given: another definition of
     // the same name and signature gets a function of its own instead of this one.
     std::unordered_set<const llvm::Function*> method_bodies;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compiler/registry/codegen_state.h"
+#include "compiler/registry/operator_names.h"
 #include "compiler/registry/types.h"
 #include "support/core/error_log.h"
 
@@ -98,6 +99,21 @@ size_t tied_toward_result(const Types& t, int32_t target, const Candidate* candi
 
 }  // namespace
 
+void Types::report_ambiguous(const std::string& name, int32_t wanted_return, const std::vector<int32_t>& args) {
+    // Operators and conversions are named as the script writes them, not by their natives.
+    if (name == "to" && args.size() == 1) {
+        // A text written in quotes is a string to the script, whatever form the compiler keeps it in.
+        const TypeRecord* from = type_record(args[0] == TYPE_CSTR ? TYPE_STRING : args[0]);
+        const TypeRecord* to = type_record(wanted_return);
+        report_suspect("the conversion of %s to %s is ambiguous, using the first method.", from ? from->name.c_str() : "?",
+                       to ? to->name.c_str() : "a value");
+    } else if (const char* symbol = operator_symbol(name)) {
+        report_suspect("operator '%s' is ambiguous, using the first method.", symbol);
+    } else {
+        report_suspect("method '%s' is ambiguous, using the first method.", name.c_str());
+    }
+}
+
 ValueRecord* Types::resolve_function(const std::string& name, bool varargs_allowed, int32_t wanted_return,
                                      const std::vector<int32_t>& args, bool report_missing) {
     std::vector<Candidate> candidates;
@@ -123,7 +139,7 @@ ValueRecord* Types::resolve_function(const std::string& name, bool varargs_allow
         if (size_t one = tied_toward_result(*this, target, candidates.data(), best); one < best) {
             std::swap(candidates[0], candidates[one]);
         } else {
-            report_suspect("method '%s' is ambiguous, using the first method.", name.c_str());
+            report_ambiguous(name, wanted_return, args);
         }
     }
     TypeRecord* chosen = candidates[0].record;

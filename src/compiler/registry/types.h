@@ -353,6 +353,10 @@ public:
                                const std::vector<ValueRecord*>& args) const;
     ValueRecord* resolve_function(const std::string& name, bool varargs_allowed, int32_t wanted_return,
                                   const std::vector<int32_t>& args, bool report_missing);
+    // The warning of a call with several best candidates, naming the call as the script wrote it:
+    // "operator '=' is ambiguous", "the conversion of string to vec2 is ambiguous", "method 'f' is
+    // ambiguous" (each ", using the first method.").
+    void report_ambiguous(const std::string& name, int32_t wanted_return, const std::vector<int32_t>& args);
     ValueRecord* find_function(const std::string& name, bool varargs_allowed, int32_t wanted_return,
                                const std::vector<ValueRecord*>& args, bool report_missing);
     int32_t common_type(int32_t a, int32_t b) const;
@@ -405,6 +409,9 @@ public:
     // warning, or under the strict switch an error, which fails the compile like any other.
     void report_suspect(const char* format, ...);
     void set_source_position(const std::u16string& file, int32_t line) { source_file_ = file; source_line_ = line; }
+    // The source position the messages name: the file as the loader named it, and the line.
+    const std::u16string& source_file() const { return source_file_; }
+    int32_t source_line() const { return source_line_; }
     // The types dump to standard error (text, or a graph with use-dot).
     void dump_types();
     void dump_class(TypeRecord* klass);

@@ -74,6 +74,10 @@ void debug__v__PZ6string(const string* text) { log_printf(LOG_DEBUG1, "%ls", tex
 
 void array_index_out_of_bounds__v__v() { log_printf(LOG_WARN, "array index out of bounds."); }
 
+void array_index_out_of_bounds__v__PKci(const char* file, int32_t line) {
+    log_printf(LOG_WARN, "%s(%d) : array index out of bounds.", file ? file : "(null)", line);
+}
+
 void deleted_object_used__v__v() {
     log_printf(LOG_ERROR, "a deleted object was used.");
     // The running script call ends as a fault would end it; outside any guard there is nothing to

@@ -28,6 +28,9 @@ void source__v__PKci(const char* file, int32_t line);
 // Logs "array index out of bounds." at WARN: generated code calls it when an index of a fixed-size
 // array falls outside the array.
 void array_index_out_of_bounds__v__v();
+// The same warning with the script position, as the compiler's messages give it: "FILE(LINE) : array
+// index out of bounds." (a null file name is written as "(null)").
+void array_index_out_of_bounds__v__PKci(const char* file, int32_t line);
 // Logs "a deleted object was used." at ERROR and faults: generated code calls it when a member of a
 // deleted object is about to be used, so the running statement ends as one that read through null
 // would (the fault guard around the script reports it with the script position). Never returns.

@@ -49,6 +49,9 @@ std::map<mg_context*, std::unique_ptr<ServerEntry>>& servers() {
 
 // The server whose request the calling thread is running a handler for (null on other threads).
 thread_local const mg_context* t_serving = nullptr;
+// The request whose answer this thread has begun writing: only an answer's first bytes carry its
+// status line.
+thread_local const web_request* t_answer_begun = nullptr;
 
 // Gives the calling thread a slot table while in scope, unless it has one already.
 class SlotTableScope {
@@ -135,6 +138,7 @@ int server_begin_request(mg_connection* conn) {
         HandlerCall call{entry->handler, const_cast<object*>(&entry->server->base), &request->base};
         const mg_context* outer = t_serving;
         t_serving = mg_get_context(conn);
+        t_answer_begun = nullptr;
         // A fault in the handler ends this request only; what it wrote so far is the answer.
         run_guarded("on_web_request", [](void* c) {
             auto* call = static_cast<HandlerCall*>(c);
@@ -191,6 +195,23 @@ std::string web_client_address_text(const std::string& address) {
     char text[16];
     std::snprintf(text, sizeof text, "%d.%d.%d.%d", v4[0], v4[1], v4[2], v4[3]);
     return text;
+}
+
+int32_t web_reply_status_code(const std::string& bytes) {
+    // "HTTP/" version SP three digits, then SP, CR or the end of the bytes.
+    if (bytes.compare(0, 5, "HTTP/") != 0) return 0;
+    size_t at = 5;
+    while (at < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[at])) || bytes[at] == '.')) ++at;
+    if (at == 5 || at >= bytes.size() || bytes[at] != ' ') return 0;
+    ++at;
+    if (at + 3 > bytes.size()) return 0;
+    int32_t code = 0;
+    for (size_t i = at; i < at + 3; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(bytes[i]))) return 0;
+        code = code * 10 + (bytes[i] - '0');
+    }
+    if (at + 3 < bytes.size() && bytes[at + 3] != ' ' && bytes[at + 3] != '\r') return 0;
+    return code >= 100 ? code : 0;
 }
 
 void web_servers_stop_all() {
@@ -281,6 +302,10 @@ void reply__v__PZ11web_requestPZ6string(web_request* self, const string* text) {
         mg_connection* connection;
         std::string bytes;
     } write{static_cast<mg_connection*>(self->CONN), string_to_utf8(text)};
+    if (t_answer_begun != self) {
+        t_answer_begun = self;
+        self->status_code = web_reply_status_code(write.bytes);
+    }
     // A slow client may keep the write waiting: the collector meanwhile neither interrupts nor waits
     // for it.
     gc_run_blocking([](void* w) {

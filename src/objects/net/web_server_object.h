@@ -12,6 +12,8 @@
 //   web_request, its strings and its headers map (all collected blocks) stay alive while the handler
 //   that holds them on its stack runs; outside the calls it holds no collected memory.
 // - A web_request's CONN is set only while on_web_request runs for it; reply afterwards does nothing.
+// - A web_request's status_code is 0 until its first reply, then the code of the status line that
+//   reply begins with (0 when it begins with none); later replies, the rest of the answer, leave it.
 // - Servers bind to 127.0.0.1 unless the port text names an address.
 #pragma once
 
@@ -51,6 +53,10 @@ std::string web_server_listening_ports(const std::string& port);
 // Formats a client address: dotted "%d.%d.%d.%d" for IPv4 (and IPv4 mapped into IPv6), the text as
 // given for any other address.
 std::string web_client_address_text(const std::string& address);
+
+// The status code of the status line an answer begins with ("HTTP/1.1 404 Not Found" gives 404), or 0
+// when the bytes do not begin with one.
+int32_t web_reply_status_code(const std::string& bytes);
 
 // Stops every running server and waits for their requests to end. Shutdown calls it before the
 // layers whose code the handlers run are destroyed.

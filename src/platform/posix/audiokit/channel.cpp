@@ -251,6 +251,7 @@ Result Channel::set_3d_attributes(const Vector3* position, const Vector3* veloci
     return with_slot(core_, index_, generation_, [&](ChannelSlot& s) {
         if (position) s.position = *position;
         if (velocity) s.velocity = *velocity;
+        core_->occlude(s);
         return OK;
     });
 }
@@ -259,6 +260,14 @@ Result Channel::get_3d_attributes(Vector3* position, Vector3* velocity) const {
     return with_slot(core_, index_, generation_, [&](ChannelSlot& s) {
         if (position) *position = s.position;
         if (velocity) *velocity = s.velocity;
+        return OK;
+    });
+}
+
+Result Channel::get_3d_occlusion(float* direct, float* reverb) const {
+    return with_slot(core_, index_, generation_, [&](ChannelSlot& s) {
+        if (direct) *direct = 1.0f - s.direct_pass;
+        if (reverb) *reverb = 1.0f - s.reverb_pass;
         return OK;
     });
 }

@@ -75,6 +75,10 @@ public:
     Result set_3d_attributes(const Vector3* position, const Vector3* velocity);
     // The position and velocity last set (the origin until set); a null pointer skips that value.
     Result get_3d_attributes(Vector3* position, Vector3* velocity) const;
+    // How much of a 3D sound the geometry between it and the listener takes away, 0 (nothing) to 1
+    // (all), as the last update, play or move found it. The direct part scales what is heard; the
+    // kit has no reverb, so the reverb part is only reported.
+    Result get_3d_occlusion(float* direct, float* reverb) const;
     Result get_current_sound(Sound** sound) const;
 
 private:

@@ -1,8 +1,10 @@
 #include "platform/posix/audiokit/geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/posix/audiokit/system_core.h"
+#include "platform/posix/audiokit/vector_math.h"
 
 namespace audiokit {
 
@@ -58,6 +60,47 @@ Result Geometry::get_position(Vector3* position) const {
     if (!position) return ERR_INVALID_PARAM;
     *position = position_;
     return OK;
+}
+
+namespace {
+
+// Whether the segment origin + t * direction, 0 < t < 1, passes through the triangle (a, b, c)
+// (Moller-Trumbore). A segment that only touches the triangle's plane at an end does not cross.
+bool crosses_triangle(const Vector3& origin, const Vector3& direction, const Vector3& a, const Vector3& b,
+                      const Vector3& c) {
+    constexpr float kEpsilon = 1e-7f;
+    const Vector3 edge1 = minus(b, a), edge2 = minus(c, a);
+    const Vector3 p = cross(direction, edge2);
+    const float determinant = dot(edge1, p);
+    if (std::fabs(determinant) < kEpsilon) return false;  // parallel to the plane
+    const float inverse = 1.0f / determinant;
+    const Vector3 to_origin = minus(origin, a);
+    const float u = dot(to_origin, p) * inverse;
+    if (u < 0.0f || u > 1.0f) return false;
+    const Vector3 q = cross(to_origin, edge1);
+    const float v = dot(direction, q) * inverse;
+    if (v < 0.0f || u + v > 1.0f) return false;
+    const float t = dot(edge2, q) * inverse;
+    return t > 1e-5f && t < 1.0f - 1e-5f;
+}
+
+}  // namespace
+
+void Geometry::pass_through(const Vector3& sound, const Vector3& listener, float* direct_pass,
+                            float* reverb_pass) const {
+    const Vector3 origin = minus(sound, position_);
+    const Vector3 direction = minus(listener, sound);
+    for (const Polygon& polygon : polygons_) {
+        const std::vector<Vector3>& v = polygon.vertices;
+        if (!polygon.double_sided && dot(direction, cross(minus(v[1], v[0]), minus(v[2], v[0]))) >= 0.0f) continue;
+        // A polygon is taken as convex and planar: the fan of triangles from its first vertex covers it.
+        bool crossed = false;
+        for (size_t i = 1; i + 1 < v.size() && !crossed; ++i)
+            crossed = crosses_triangle(origin, direction, v[0], v[i], v[i + 1]);
+        if (!crossed) continue;
+        *direct_pass *= 1.0f - polygon.direct_occlusion;
+        *reverb_pass *= 1.0f - polygon.reverb_occlusion;
+    }
 }
 
 Result Geometry::release() {

@@ -1,7 +1,10 @@
 // Geometry: polygons that occlude 3D sound, kept by the system with their position.
 //
-// The kit stores the polygons and the position for its callers but does not yet attenuate sound by
-// them: occlusion is not computed. Used on one thread.
+// Polygon vertices are relative to the geometry's position. A 3D channel whose straight path to the
+// listener crosses a polygon is attenuated by it (System::update works this out once per call):
+// each polygon crossed lets 1 - occlusion of the sound through, so two crossings of a half-occluding
+// box let a quarter through. A single-sided polygon stops only sound arriving at its front, the side
+// its winding's normal ((v1 - v0) x (v2 - v0)) points to. Used on the thread that calls update.
 #pragma once
 
 #include <vector>
@@ -26,6 +29,9 @@ public:
     Result set_position(const Vector3* position);
     Result get_position(Vector3* position) const;
     Result release();
+    // Multiplies *direct_pass and *reverb_pass by what the polygons crossed by the segment from the
+    // sound to the listener let through.
+    void pass_through(const Vector3& sound, const Vector3& listener, float* direct_pass, float* reverb_pass) const;
 
 private:
     friend class System;

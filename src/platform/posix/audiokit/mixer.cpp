@@ -1,11 +1,12 @@
 // The mix: every playing channel's stream, resampled to the output rate, through its effect, scaled
-// by volume, pan and 3D distance, summed and clipped. Runs on the output's audio thread.
+// by volume, pan, 3D distance and occlusion, summed and clipped. Runs on the output's audio thread.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/posix/audiokit/dsp.h"
 #include "platform/posix/audiokit/sound_stream.h"
 #include "platform/posix/audiokit/system_core.h"
+#include "platform/posix/audiokit/vector_math.h"
 
 namespace audiokit {
 
@@ -47,13 +48,6 @@ done:
     *used_out = used;
     return i;
 }
-
-Vector3 minus(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 cross(const Vector3& a, const Vector3& b) {
-    return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float length(const Vector3& a) { return std::sqrt(dot(a, a)); }
 
 // Inverse-distance roll-off beyond one unit, and the side of the listener the sound is on.
 void place_3d(const Listener& listener, bool right_handed, const Vector3& position, float* gain, float* pan) {
@@ -140,7 +134,7 @@ void mix_channel(SystemCore& core, ChannelSlot& slot, float* out, int frames) {
     if (slot.stream->is_3d()) {
         float distance_gain = 1.0f, side = 0.0f;
         place_3d(core.listener, core.right_handed, slot.position, &distance_gain, &side);
-        gain *= distance_gain;
+        gain *= distance_gain * slot.direct_pass;
         pan = std::clamp(pan + side, -1.0f, 1.0f);
     }
     const float left = gain * std::min(1.0f, 1.0f - pan);

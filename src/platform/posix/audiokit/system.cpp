@@ -85,6 +85,14 @@ bool SystemCore::unlist(Dsp* dsp) {
     return erase_pointer(dsps, dsp);
 }
 
+void SystemCore::occlude(ChannelSlot& slot) {
+    slot.direct_pass = slot.reverb_pass = 1.0f;
+    if (!slot.stream || !slot.stream->is_3d()) return;
+    std::lock_guard<std::mutex> hold(sounds_lock);
+    for (const Geometry* geometry : geometries)
+        geometry->pass_through(slot.position, listener.position, &slot.direct_pass, &slot.reverb_pass);
+}
+
 bool SystemCore::unlist(Geometry* geometry) {
     std::lock_guard<std::mutex> hold(sounds_lock);
     return erase_pointer(geometries, geometry);
@@ -235,6 +243,7 @@ Result System::update() {
         std::lock_guard<std::mutex> hold(core_->mixer_lock);
         for (size_t i = 0; i < core_->slots.size(); ++i) {
             ChannelSlot& slot = core_->slots[i];
+            if (slot.in_use) core_->occlude(slot);
             if (!slot.in_use || !slot.end_pending) continue;
             slot.end_pending = false;
             if (slot.callback) ended.push_back({Channel(core_, static_cast<int>(i), slot.generation), slot.callback});
@@ -334,6 +343,7 @@ Result System::play_sound(int channel_index, Sound* sound, bool paused, Channel*
     slot.position = Vector3{};
     slot.velocity = Vector3{};
     slot.end_delay_ms = 0;
+    core_->occlude(slot);
     slot.restart_playback();
     if (slot.history.empty()) slot.history.assign(static_cast<size_t>(kHistoryFrames) * 2, 0.0f);
     std::fill(slot.history.begin(), slot.history.end(), 0.0f);

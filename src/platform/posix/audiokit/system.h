@@ -57,7 +57,8 @@ public:
     Result set_callback(SystemCallback callback);
     // Selects the output driver; reopens the output when initialised.
     Result set_driver(int driver);
-    // Delivers channel end notifications and recovers a lost output device (calling the system
+    // Works out again what geometry lets through to the listener from each 3D channel, delivers
+    // channel end notifications and recovers a lost output device (calling the system
     // callback with DeviceListChanged). Call regularly from the driving thread.
     Result update();
 

@@ -5,7 +5,8 @@
 //   output callback holds it for each mix; every channel call holds it briefly. Under it a ring's
 //   own mutex may be taken (never the other way round).
 // - sounds_lock guards the lists of live sounds, effects and geometry and the count of releases
-//   running on other threads; close() waits for that count to reach 0.
+//   running on other threads; close() waits for that count to reach 0. It may be taken under
+//   mixer_lock (to work out occlusion), never the other way round.
 // - A slot is in use from play_sound to its stop; its generation changes at every stop, which
 //   invalidates the handles given out for it.
 // - Nothing here is collected memory; the audio thread touches only this object and the rings.
@@ -47,6 +48,9 @@ struct ChannelSlot {
     Dsp* dsp = nullptr;
     Vector3 position;
     Vector3 velocity;
+    // What the geometry between a 3D sound and the listener lets through, 1 when nothing is between.
+    float direct_pass = 1.0f;
+    float reverb_pass = 1.0f;
     unsigned end_delay_ms = 0;
     ChannelCallback callback = nullptr;
     void* user_data = nullptr;
@@ -87,6 +91,8 @@ public:
     // Takes an effect or a geometry off its live list; false when it was not listed.
     bool unlist(Dsp* dsp);
     bool unlist(Geometry* geometry);
+    // Works out what the geometry lets through from a 3D slot to the listener (mixer_lock held).
+    void occlude(ChannelSlot& slot);
     // The output callback.
     static void mix(void* core, float* out, int frames);
     // Runs a channel's effect unless it is bypassed (mixer_lock held).

@@ -11,6 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/posix/videokit/ffmpeg_log.h"
+#include "platform/posix/videokit/picture_scaling.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -25,13 +28,6 @@ namespace {
 // Demuxers a movie may be read with (names as FFmpeg gives them).
 constexpr const char* kMovieFormats = "avi,asf,mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,mpeg,mpegts,h264,hevc";
 constexpr int32_t kMaxSide = 16384;
-
-void quiet_ffmpeg_once() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (av_log_get_level() == AV_LOG_INFO) av_log_set_level(AV_LOG_QUIET);
-    });
-}
 
 }  // namespace
 
@@ -115,26 +111,9 @@ struct VideoDecoder::State {
     // Converts the decoded picture into frame (its buffer reused when large enough). False when the
     // picture cannot be converted (unknown format, a side out of range).
     bool convert(VideoFrame* frame) {
-        const int w = decoded->width, h = decoded->height;
-        if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || decoded->format < 0) return false;
-        const AVPixelFormat target =
-                options.layout == PixelLayout::BgrBottomUp ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_RGBA;
-        scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(decoded->format), w, h, target,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!scaler) return false;
-        const int bpp = layout_bytes_per_pixel(options.layout);
-        const size_t stride = static_cast<size_t>(w) * bpp;
-        frame->pixels.resize(stride * h);
-        uint8_t* planes[4] = {frame->pixels.data(), nullptr, nullptr, nullptr};
-        int strides[4] = {static_cast<int>(stride), 0, 0, 0};
-        if (options.layout == PixelLayout::BgrBottomUp) {  // write the top row last
-            planes[0] = frame->pixels.data() + stride * (h - 1);
-            strides[0] = -static_cast<int>(stride);
-        }
-        if (sws_scale(scaler, decoded->data, decoded->linesize, 0, h, planes, strides) != h) return false;
-        frame->width = w;
-        frame->height = h;
-        return true;
+        if (decoded->format < 0) return false;
+        return scale_picture(&scaler, decoded->data, decoded->linesize, decoded->width, decoded->height,
+                             static_cast<AVPixelFormat>(decoded->format), options.layout, frame);
     }
 
     // Decodes the next frame that ends after skip_before into frame. False at the end of the stream.
@@ -303,8 +282,7 @@ bool VideoDecoder::playing() const {
 
 void VideoDecoder::seek(int64_t ms) {
     State& s = *state_;
-    s.base_position = std::clamp<int64_t>(ms, 0, s.end_limit);
-    s.base_clock = s.now();
+    follow(ms);
     s.show_next = true;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -317,6 +295,12 @@ void VideoDecoder::seek(int64_t ms) {
         s.last_frame_end = 0;
     }
     s.wake.notify_all();
+}
+
+void VideoDecoder::follow(int64_t ms) {
+    State& s = *state_;
+    s.base_position = std::clamp<int64_t>(ms, 0, s.end_limit);
+    s.base_clock = s.now();
 }
 
 int64_t VideoDecoder::position() const {

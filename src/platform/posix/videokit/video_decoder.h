@@ -86,6 +86,10 @@ public:
     void seek(int64_t ms);
     // The clock's position in milliseconds.
     int64_t position() const;
+    // Sets the clock to ms (clamped to [0, duration]) keeping the frames decoded ahead: a correction
+    // of the clock toward another one (the sound's), not a seek. Frames the clock has passed are
+    // skipped by the next take_frame; going back holds the picture until its time comes again.
+    void follow(int64_t ms);
 
     // When a frame newer than the last one taken is due, swaps it into *frame (the buffer *frame held
     // goes back to the decoder for reuse) and answers true; otherwise leaves *frame alone.

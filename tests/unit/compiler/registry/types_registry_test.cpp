@@ -22,16 +22,17 @@ protected:
 
 TEST_F(TypesRegistry, FirstOwnIdIsTheCounterAfterTheBuiltIns) {
     int32_t first = types.first_own_id();
-    // With every declaration part of the library built this is 1595 (the last seven: IO.is_link, the
+    // With every declaration part of the library built this is 1596 (the last eight: IO.is_link, the
     // native that reads a line of standard input, session_ending, the single-instance claim with its
-    // refused exit status, the service manager's holds_singleton, the audio object's device_error
-    // and the database connection's file_replaced); print it so it is seen to move.
+    // refused exit status, the service manager's holds_singleton, the audio object's device_error,
+    // the database connection's file_replaced and the array index warning that names its place);
+    // print it so it is seen to move.
     // The object and system classes, the date natives and the variant check brought it to 705; it
     // only grows as declarations join (and as setters still unbound get their natives: each bound
     // setter declares one function).
     std::printf("first own id after the built-in declarations: %d\n", first);
     EXPECT_GE(first, 705);
-    EXPECT_LE(first, 1595);
+    EXPECT_LE(first, 1596);
     EXPECT_EQ(types.next_id(), first);
     TypeRecord* a = types.new_class_record("first_class", types.type_record(TYPE_OBJECT));
     TypeRecord* b = types.new_class_record("second_class", nullptr);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,12 +192,15 @@ TEST_F(Audio3dObject, ChannelFollowsTheWorldPositionAndMembersWrittenDirectly) {
 
 // Plays a short tone at the world point with the listener where a new camera puts it (eye (0, 0,
 // 20), facing -z, +y up) and gives the RMS of the left and the right output.
-std::pair<double, double> side_levels(const std::string& out, const vec3& where) {
+// before_play runs once the kit has started (where blockers can be drawn).
+std::pair<double, double> side_levels(const std::string& out, const vec3& where,
+                                      const std::function<void()>& before_play = {}) {
     use_disk_output(out, 1);
     {
         Sound3d sound;
         sound.open(make_sine(out + ".wav", 440, 0.4, 0.5, 48000, 1, {"-c:a", "pcm_s16le"}));
         if (!sound.backend()) return {-1, -1};
+        if (before_play) before_play();
         EXPECT_EQ(audio_set_listener(vec3{0, 0, 20}, vec3{0, 0, 0}, vec3{0, 0, -1}, vec3{0, 1, 0}), 0);
         sound.place(mat4_translation(where.x, where.y, where.z));
         play__v__PZ8audio_3d(&sound.self);
@@ -227,6 +231,24 @@ TEST_F(Audio3dObject, TheNearSideAndTheNearSoundAreLouder) {
     EXPECT_GT(left_near.first, 4 * left_near.second) << "and on the left from the left";
     EXPECT_GT(right_near.second, 2 * right_far.second) << "a nearer sound is louder";
     EXPECT_GT(right_far.second, 0.0);
+}
+
+TEST_F(Audio3dObject, BlockerBetweenTheSoundAndTheListenerMakesItQuieter) {
+    const auto open = side_levels(folder.file("open.raw"), {2, 0, 20});
+    // A box from x 0.5 to 1.5 around the line from the sound to the listener: both its x faces lie
+    // across the path, and each lets half through.
+    const auto blocked = side_levels(folder.file("blocked.raw"), {2, 0, 20}, [] {
+        audio_blocker_3d blocker{};
+        C1__v__PZ16audio_blocker_3d(&blocker);
+        blocker.base.size = vec3{1, 2, 2};
+        blocker.direct_occlusion = 0.5f;
+        blocker.base.base.world_matrix = mat4_translation(0.5f, -1, 19);
+        EXPECT_EQ(audio_blocker_3d_draw_step(&blocker.base.base.base), 0);
+        D1__v__PZ16audio_blocker_3d(&blocker);
+    });
+    ASSERT_GT(open.second, 0.0);
+    // A sound straight to the right is heard on the right only.
+    EXPECT_NEAR(blocked.second / open.second, 0.25, 0.02);
 }
 
 TEST_F(Audio3dObject, BlockerBuildsItsBoxOnceAndFollowsTheWorld) {

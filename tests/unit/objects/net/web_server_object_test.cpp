@@ -85,6 +85,13 @@ const char* const kHandlerScript = R"(web_request kept
 method on_web_request(web_server s, web_request r)
   if r.uri == "/fields"
     r.reply("HTTP/1.0 200 OK\r\n\r\n" + r.request_method + "|" + r.uri + "|" + r.http_version + "|" + r.query_string + "|" + r.remote_ip + "|" + r.headers["X-One"] + "|" + r.headers["X-Two"] + "|" + r.headers["Host"] + "|" + length(r.headers) + "|" + r.is_ssl + "|" + (r.remote_port > 0) + "|" + r.status_code)
+  elseif r.uri == "/status"
+    string before = "before " + r.status_code
+    r.reply("HTTP/1.1 404 Not Found\r\n")
+    r.reply("X-Status: " + r.status_code + "\r\n\r\n" + before)
+  elseif r.uri == "/body-first"
+    r.reply("no status line; ")
+    r.reply("HTTP/1.1 200 OK " + r.status_code)
   elseif r.uri == "/keep"
     kept = r
     r.reply("kept")
@@ -193,6 +200,31 @@ TEST_F(WebServer, HandlerReceivesEveryMemberOfTheRequest) {
 TEST_F(WebServer, ReplySendsExactlyTheScriptsBytes) {
     int port = start_on_free_port();
     EXPECT_EQ(get(port, "/", "X-N: 7\r\n"), "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nnumber 7 \xc3\xa9");
+}
+
+TEST(WebServerAnswers, StatusCodeIsTheOneOfTheStatusLineTheAnswerBeginsWith) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"HTTP/1.1 404 Not Found\r\n\r\n", 404},
+        {"HTTP/1.0 200 OK", 200},
+        {"HTTP/2 204\r\n", 204},
+        {"HTTP/1.1 302", 302},
+        {"kept", 0},
+        {"", 0},
+        {"HTTP/1.1 20", 0},
+        {"HTTP/1.1 2000 Big", 0},
+        {"HTTP/1.1 099 Low", 0},
+        {"HTTP/ 200 OK", 0},
+        {"http/1.1 200 OK", 0},
+        {" HTTP/1.1 200 OK", 0},
+    };
+    for (const auto& [bytes, code] : cases) EXPECT_EQ(web_reply_status_code(bytes), code) << bytes;
+}
+
+TEST_F(WebServer, StatusCodeIsSetByTheFirstReply) {
+    int port = start_on_free_port();
+    EXPECT_EQ(get(port, "/status"), "HTTP/1.1 404 Not Found\r\nX-Status: 404\r\n\r\nbefore 0");
+    // A status line later in the answer is body, not status.
+    EXPECT_EQ(get(port, "/body-first"), "no status line; HTTP/1.1 200 OK 0");
 }
 
 TEST_F(WebServer, ReplyAfterTheHandlerReturnedWritesNothing) {

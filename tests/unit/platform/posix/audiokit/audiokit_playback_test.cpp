@@ -64,6 +64,15 @@ struct KitRun {
         system = nullptr;
         return read_output(output);
     }
+    // The direct occlusion the channel reports with the listener and the sound at these places (-1
+    // when a call failed).
+    float occlusion_between(const Vector3& listener, const Vector3& sound) {
+        float direct = -1;
+        if (system->set_3d_listener_attributes(0, &listener, nullptr, nullptr, nullptr) != OK ||
+            channel.set_3d_attributes(&sound, nullptr) != OK || channel.get_3d_occlusion(&direct, nullptr) != OK)
+            return -1;
+        return direct;
+    }
     size_t output_frames() const {
         std::error_code ignored;
         return std::filesystem::file_size(output, ignored) / (2 * sizeof(float));
@@ -358,6 +367,100 @@ TEST_F(AudioKitPlayback, ThreeDimensionalSoundFadesWithDistanceAndSide) {
     ASSERT_LT(start + 20000, right.size());
     EXPECT_NEAR(rms(right, start + 2400, start + 20000), kSineRms / 4, 0.003);  // a quarter at 4 units
     EXPECT_NEAR(rms(left, start + 2400, start + 20000), 0.0, 0.001);
+}
+
+// A box of six double-sided faces from corner to corner + size, as the sound blockers build it.
+Geometry* add_box(System* system, const Vector3& corner, const Vector3& size, float direct, float reverb) {
+    Geometry* box = nullptr;
+    if (system->create_geometry(6, 24, &box) != OK) return nullptr;
+    const float w = size.x, h = size.y, d = size.z;
+    const Vector3 faces[6][4] = {
+        {{0, 0, 0}, {0, h, 0}, {w, h, 0}, {w, 0, 0}}, {{0, 0, d}, {w, 0, d}, {w, h, d}, {0, h, d}},
+        {{0, 0, 0}, {0, 0, d}, {0, h, d}, {0, h, 0}}, {{w, 0, 0}, {w, h, 0}, {w, h, d}, {w, 0, d}},
+        {{0, 0, 0}, {w, 0, 0}, {w, 0, d}, {0, 0, d}}, {{0, h, 0}, {0, h, d}, {w, h, d}, {w, h, 0}},
+    };
+    for (const auto& face : faces)
+        if (box->add_polygon(direct, reverb, true, 4, face, nullptr) != OK) return nullptr;
+    box->set_position(&corner);
+    return box;
+}
+
+// A sound 4 units in front of the listener, with a box on its way, beside it or around it.
+TEST_F(AudioKitPlayback, BoxOnTheWayToTheListenerAttenuatesThreeDimensionalSound) {
+    struct Case {
+        const char* name;
+        Vector3 corner, size;
+        float direct, reverb;
+        double expected_direct, expected_reverb;  // the occlusion the channel reports
+    };
+    const Case cases[] = {
+        {"nothing between", {5, 5, 5}, {1, 1, 1}, 1.0f, 1.0f, 0.0, 0.0},
+        {"beside the path", {1, -1, -3}, {2, 2, 1}, 1.0f, 1.0f, 0.0, 0.0},
+        {"behind the sound", {-1, -1, -7}, {2, 2, 1}, 1.0f, 1.0f, 0.0, 0.0},
+        {"full blocker between", {-1, -1, -3}, {2, 2, 1}, 1.0f, 1.0f, 1.0, 1.0},
+        // Two faces crossed, each letting half through: a quarter is heard.
+        {"half blocker between", {-1, -1, -3}, {2, 2, 1}, 0.5f, 0.2f, 0.75, 0.36},
+        // Around the listener only the far face is crossed.
+        {"listener inside", {-1, -1, -1}, {2, 2, 2}, 0.5f, 0.5f, 0.5, 0.5},
+    };
+    std::string file = sine("sine.wav", 440, 0.5, 48000);
+    ASSERT_FALSE(file.empty());
+    const Vector3 ahead{0.0f, 0.0f, -4.0f};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        KitRun run(folder);
+        ASSERT_TRUE(run.start(file, MODE_3D, true));
+        ASSERT_NE(add_box(run.system, item.corner, item.size, item.direct, item.reverb), nullptr);
+        ASSERT_EQ(run.channel.set_3d_attributes(&ahead, nullptr), OK);
+        float direct = -1, reverb = -1;
+        ASSERT_EQ(run.channel.get_3d_occlusion(&direct, &reverb), OK);
+        EXPECT_NEAR(direct, item.expected_direct, 1e-5);
+        EXPECT_NEAR(reverb, item.expected_reverb, 1e-5);
+        run.channel.set_paused(false);
+        ASSERT_TRUE(run.wait_for_end());
+        std::vector<float> left = side(run.written(), 0);
+        // Measured over the whole length the sine would have, from the first sound out.
+        size_t start = 0;
+        while (start < left.size() && left[start] == 0.0f) ++start;
+        const double heard = start + 20000 < left.size() ? rms(left, start + 2400, start + 20000) : 0.0;
+        EXPECT_NEAR(heard, kSineRms / 4 * (1.0 - item.expected_direct), 0.003);  // a quarter at 4 units
+    }
+}
+
+// A blocker placed after the sound started, or moved away, takes effect at the next update.
+TEST_F(AudioKitPlayback, OcclusionFollowsTheBlockerAndTheListener) {
+    std::string file = sine("sine.wav", 440, 0.5, 48000);
+    KitRun run(folder);
+    ASSERT_TRUE(run.start(file, MODE_3D, true));
+    const Vector3 ahead{0.0f, 0.0f, -4.0f};
+    ASSERT_EQ(run.channel.set_3d_attributes(&ahead, nullptr), OK);
+    Geometry* box = add_box(run.system, {-1, -1, -3}, {2, 2, 1}, 1.0f, 1.0f);
+    ASSERT_NE(box, nullptr);
+    float direct = -1;
+    ASSERT_EQ(run.system->update(), OK);
+    ASSERT_EQ(run.channel.get_3d_occlusion(&direct, nullptr), OK);
+    EXPECT_FLOAT_EQ(direct, 1.0f);
+    const Vector3 aside{10, 0, -3};
+    ASSERT_EQ(box->set_position(&aside), OK);
+    ASSERT_EQ(run.system->update(), OK);
+    ASSERT_EQ(run.channel.get_3d_occlusion(&direct, nullptr), OK);
+    EXPECT_FLOAT_EQ(direct, 0.0f);
+    // Listener and sound move to either side of the box's new place: the sound is blocked again.
+    EXPECT_FLOAT_EQ(run.occlusion_between({10.5f, 0.5f, 0.0f}, {10.5f, 0.5f, -4.0f}), 1.0f);
+}
+
+// A single-sided face stops sound arriving at its front only.
+TEST_F(AudioKitPlayback, SingleSidedFaceStopsSoundFromItsFrontOnly) {
+    std::string file = sine("sine.wav", 440, 0.5, 48000);
+    KitRun run(folder);
+    ASSERT_TRUE(run.start(file, MODE_3D, true));
+    Geometry* wall = nullptr;
+    ASSERT_EQ(run.system->create_geometry(1, 4, &wall), OK);
+    // Wound so that its normal points to -z, at z = -2.
+    const Vector3 face[4] = {{-1, -1, -2}, {-1, 1, -2}, {1, 1, -2}, {1, -1, -2}};
+    ASSERT_EQ(wall->add_polygon(1.0f, 1.0f, false, 4, face, nullptr), OK);
+    EXPECT_FLOAT_EQ(run.occlusion_between({0, 0, 0}, {0, 0, -4}), 1.0f) << "sound in front, listener behind";
+    EXPECT_FLOAT_EQ(run.occlusion_between({0, 0, -6}, {0, 0, 4}), 0.0f) << "sound behind, listener in front";
 }
 
 TEST_F(AudioKitPlayback, HandlesOfStoppedOrReleasedChannelsAreRefused) {
