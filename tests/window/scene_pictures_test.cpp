@@ -114,4 +114,7 @@ TEST_F(ScenePictures, ThePictureClassesLookAsChecked) { expect_scene_as_checked(
 // 2D outline.
 TEST_F(ScenePictures, TheLitGlobeLooksAsChecked) { expect_scene_as_checked("globe_scene"); }
 
+// A model whose material library names its picture draws it, as the same picture on a sphere does.
+TEST_F(ScenePictures, AModelDrawsThePictureItsMaterialNames) { expect_scene_as_checked("model_scene"); }
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "objects/audio/audio_playback.h"
 #include "objects/browser/native_browser_object.h"
 #include "objects/core/object_exports.h"
+#include "objects/gpu/model_texture_loader.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/nativewin/native_video_object.h"
 #include "objects/nativewin/native_window_object.h"
@@ -43,6 +44,8 @@
 #include "support/nativemedia/native_media_common.h"
 #include "support/nativemedia/native_media_movie.h"
 #include "support/models/bz3_motion.h"
+#include "support/models/model_side_files.h"
+#include "support/models/model_textures.h"
 #include "support/motions/motion_files.h"
 #include "support/packages/qrl.h"
 #include "support/time/locale_date_names.h"
@@ -177,6 +180,8 @@ void wire_runtime() {
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
     set_bz3_motion_reader(&bz3_load_motion);
+    set_model_texture_factory(&make_model_texture);
+    set_model_side_file_reader(&read_file_for_package);
     set_quit_handler(quit_application);
     set_date_locale_provider(system_object_date_locale);
     set_touch_manager_query(context_touch_manager);
@@ -202,6 +207,8 @@ void unwire_runtime() {
     set_http_system_source(nullptr);
     set_native_window_hooks({});
     set_web_view_factory(nullptr);
+    set_model_side_file_reader(nullptr);
+    set_model_texture_factory(nullptr);
     set_bz3_motion_reader(nullptr);
     set_touch_manager_query(nullptr);
     set_touch_host_queries({});
