@@ -119,6 +119,12 @@ AudioHostOps audio_host_operations() {
     return ops;
 }
 
+// Textures are mipmapped while the program's tuning allows it (always without a SYSTEM object).
+bool tuning_allows_mipmapping() {
+    const SYSTEM* system = program_system();
+    return !system || system->tuning.use_mipmapping;
+}
+
 TouchManager* context_touch_manager() { return QuorelContext::instance()->touch_manager(); }
 
 // The touch drivers' view of the runtime: the drawing renderer's frame count and SYSTEM's limit of
@@ -176,6 +182,7 @@ void wire_runtime() {
     set_main_window_focus(bring_main_window_to_front);
     set_process_asset_caches(&QuorelContext::instance()->asset_caches());
     set_process_texture_manager(&QuorelContext::instance()->texture_manager());
+    set_texture_mipmapping_query(tuning_allows_mipmapping);
     set_texture_cache_saver(&save_process_texture_pages);
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
@@ -219,6 +226,7 @@ void unwire_runtime() {
     set_mouse_capture_hooks({});
     set_asset_loader_delays_handler(nullptr);
     set_texture_cache_saver(nullptr);
+    set_texture_mipmapping_query(nullptr);
     set_process_texture_manager(nullptr);
     set_process_asset_caches(nullptr);
     audio_set_host_ops(AudioHostOps{});
