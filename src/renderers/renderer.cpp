@@ -7,7 +7,7 @@ namespace {
 
 Renderer* g_active_renderer = nullptr;
 Renderer* g_stand_in = nullptr;
-const bool* g_use_mipmapping = nullptr;
+TextureMipmappingQuery g_use_mipmapping = nullptr;
 
 }  // namespace
 
@@ -21,11 +21,15 @@ int32_t texture_bytes_per_pixel(uint32_t kind) {
     }
 }
 
-void set_texture_mipmapping_switch(const bool* use_mipmapping) { g_use_mipmapping = use_mipmapping; }
+TextureMipmappingQuery set_texture_mipmapping_query(TextureMipmappingQuery use_mipmapping) {
+    TextureMipmappingQuery previous = g_use_mipmapping;
+    g_use_mipmapping = use_mipmapping;
+    return previous;
+}
 
 Texture::Texture(uint32_t kind_, uint32_t flags_, int32_t width_, int32_t height_)
     : kind(kind_), flags(flags_), width(width_), height(height_), bytes_per_pixel(texture_bytes_per_pixel(kind_)) {
-    if (g_use_mipmapping && !*g_use_mipmapping) flags &= ~kTextureMipmaps;
+    if (g_use_mipmapping && !g_use_mipmapping()) flags &= ~kTextureMipmaps;
     byte_size = width * height * bytes_per_pixel;
     mipmaps = (flags & kTextureMipmaps) != 0;
 }

@@ -35,7 +35,7 @@ constexpr uint32_t kTextureRenderTarget = 0x2;
 // A device texture; device renderers derive it to hold their device objects.
 class Texture {
 public:
-    // Stores kind, flags (without bit 0 when mipmapping is switched off, see set_texture_mipmapping_switch),
+    // Stores kind, flags (without bit 0 when mipmapping is switched off, see set_texture_mipmapping_query),
     // width and height; bytes per pixel 1 (alpha), 3 (RGB, BGR), 4 (RGBA), 0 for any other kind.
     Texture(uint32_t kind, uint32_t flags, int32_t width, int32_t height);
     // Clears every reference to this texture in the active renderer's cached material layers.
@@ -54,10 +54,12 @@ public:
 // Bytes per pixel of a texture kind; 0 for an unknown kind.
 int32_t texture_bytes_per_pixel(uint32_t kind);
 
-// The switch the texture constructor reads (the TUNING object's use_mipmapping, which scripts may
-// change at any time); null (the start) means mipmapping is allowed. The SYSTEM object installs its
-// tuning member's switch here.
-void set_texture_mipmapping_switch(const bool* use_mipmapping);
+// The question the texture constructor asks each time: may this texture be mipmapped (the program's
+// TUNING.use_mipmapping, which scripts may change at any time)? Without one (the start) mipmapping
+// is allowed. The runtime's wiring installs the program SYSTEM object's answer; answers the query it
+// replaces.
+using TextureMipmappingQuery = bool (*)();
+TextureMipmappingQuery set_texture_mipmapping_query(TextureMipmappingQuery use_mipmapping);
 
 class Renderer {
 public:

@@ -1,7 +1,8 @@
 // The process object on a real desktop: its program's window, named by PROCESS_HWND, is minimised,
 // restored and maximised with the state; the window manager's changes come back as on_minimize and
 // on_resize + on_restore once each; key_press reaches that window; close asks it to close; after
-// the program's end nothing more is reported, and a second open does not double the reports.
+// the program's end nothing more is reported, and a second open does not double the reports; a
+// program started minimised shows its first window minimised.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -122,6 +123,23 @@ TEST_F(ProcessWindows, ASecondOpenAfterTheProgramEndedReportsOnce) {
     ASSERT_TRUE(wait_until([&] { return reader.has_net_state(second, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
     layer->dispatch_events();
     EXPECT_EQ(g_events, (std::vector<std::string>{"complete", "minimize", "resize", "restore"}));
+    ASSERT_TRUE(close__b__PZ7process(process));
+    EXPECT_TRUE(deliver_until([&] { return process->state == 0 && g_events.back() == "complete"; }));
+}
+
+TEST_F(ProcessWindows, AProgramStartedMinimizedShowsItsFirstWindowMinimized) {
+    PROCESS* process = make_process();
+    process->start_minimized = true;
+    unsigned long window = open_peer(process, folder.file("record"));
+    ASSERT_NE(window, 0u);
+    DesktopReader reader;
+    EXPECT_TRUE(wait_until([&] { return reader.wm_state(window) == IconicState; }));
+    EXPECT_TRUE(deliver_until([] { return g_events == std::vector<std::string>{"minimize"}; }));
+    // Only the start is minimised: restored, the window stays shown.
+    process->PROCESS_HWND = static_cast<int32_t>(window);
+    ASSERT_TRUE(restore__b__PZ7process(process));
+    EXPECT_TRUE(deliver_until([] { return g_events.size() == 3; }));
+    EXPECT_EQ(reader.wm_state(window), NormalState);
     ASSERT_TRUE(close__b__PZ7process(process));
     EXPECT_TRUE(deliver_until([&] { return process->state == 0 && g_events.back() == "complete"; }));
 }

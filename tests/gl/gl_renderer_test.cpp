@@ -356,6 +356,29 @@ TEST_F(GlRenderer, AMipmappedTextureHasEveryLevelDownToOnePixel) {
     delete t;
 }
 
+// A material asking for mipmaps over a texture made without them (mipmapping switched off, as the
+// player's start-up does) samples the texture's own pixels, not the white of an incomplete texture.
+TEST_F(GlRenderer, AMaterialAskingForMipmapsOfATextureWithoutThemDrawsItsPixels) {
+    TextureMipmappingQuery wired = set_texture_mipmapping_query([] { return false; });
+    Texture* t = renderer->create_texture(TEXTURE_RGBA, kTextureMipmaps, 2, 1);
+    set_texture_mipmapping_query(wired);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->mipmaps);
+    const uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};  // red, then green
+    ASSERT_EQ(renderer->update_texture(t, 0, 0, 2, 1, texels), 0);
+    mesh_component textured = make_quad(0, 0, 64, 32, 0xFFFFFFFF);
+    textured.material.texture0.TEXTURE = t;
+    textured.material.texture0.has_mipmaps = true;
+    renderer->begin_frame();
+    draw(0xFFFFFFFF, 1, textured);
+    glFinish();
+    EXPECT_EQ(rgb_at(5, 10), 0xFF0000u);
+    EXPECT_EQ(rgb_at(58, 10), 0x00FF00u);
+    renderer->end_frame();
+    renderer->release_texture(t);
+    delete t;
+}
+
 TEST_F(GlRenderer, ARenderTargetCatchesTheDrawingAndIsNotPresented) {
     Texture* target = renderer->create_texture(TEXTURE_RGBA, 0, 16, 16);
     ASSERT_NE(target, nullptr);

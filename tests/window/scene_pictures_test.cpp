@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "helpers/script_layer.h"
 #include "host/startup/frame_loop.h"
 #include "host/startup/quorel_context.h"
+#include "objects/particles/particle_2d_object.h"
 #include "objects/system/window_object.h"
 #include "platform/window/window_manager.h"
 #include "support/core/layers.h"
@@ -54,6 +56,7 @@ protected:
     }
 
     void TearDown() override {
+        set_particle_random_for_tests(nullptr);
         stop_windowless_frames();
         layers()->remove_all();
         script.reset();
@@ -64,8 +67,9 @@ protected:
 
     // Loads the scene script into a layer of its own beside the fixture's, runs its main (no WARN
     // line), draws a few frames and compares the window with the scene's reference picture; the grab
-    // is written to <name>.png in the working folder.
-    void expect_scene_as_checked(const std::string& name) {
+    // is written to <name>.png in the working folder. With drawn_when, frames go on until it holds
+    // after one.
+    void expect_scene_as_checked(const std::string& name, const std::function<bool()>& drawn_when = {}) {
         script = std::make_unique<ScriptLayer>(scene_script(name));
         ASSERT_TRUE(script->loaded());
         Layer& scene = script->layer();
@@ -81,11 +85,16 @@ protected:
             }
             EXPECT_TRUE(printed);
         }
-        // A few frames: pictures and glyph pages are filled on the first, the window shows them after.
-        for (int i = 0; i < 5; ++i) {
+        // A few frames: pictures and glyph pages are filled on the first, the window shows them after;
+        // a scene that moves on the layer's clock draws until it reached the state it is checked in.
+        // drawn_when is asked once after each frame.
+        bool reached = !drawn_when;
+        for (int i = 0; i < 5 || (!reached && i < 250); ++i) {
             run_window_frame();
             process_events_for(40);
+            if (drawn_when) reached = drawn_when();
         }
+        ASSERT_TRUE(reached) << "the scene never reached the state it is checked in";
         const std::string reference = QUOREL_TEST_SOURCE_DIR "/window/references/" + name + ".png";
         const ShownComparison c = compare_shown_window(reference.c_str(), (name + ".png").c_str(), 48);
         ASSERT_TRUE(c.compared) << "the grab (" << name << ".png) and the reference differ in size or the reference is missing";
@@ -113,5 +122,39 @@ TEST_F(ScenePictures, ThePictureClassesLookAsChecked) { expect_scene_as_checked(
 // The globe: a lit, textured sphere in a sky dome seen by a camera that orbited it, under a stroked
 // 2D outline.
 TEST_F(ScenePictures, TheLitGlobeLooksAsChecked) { expect_scene_as_checked("globe_scene"); }
+
+// A model whose material library names its picture draws it, as the same picture on a sphere does.
+TEST_F(ScenePictures, AModelDrawsThePictureItsMaterialNames) { expect_scene_as_checked("model_scene"); }
+
+// The particles' random numbers in a grid: each rebirth draws ten (position x and y, the two
+// velocity signs, spin, two phases, three tint channels); particle i of kGridParticles lands at
+// column i mod 250 and row i / 250 of its start rectangle, every other draw is the middle.
+constexpr uint64_t kGridParticles = 40000;
+uint64_t g_grid_draws = 0;
+float grid_random() {
+    const uint64_t draw = g_grid_draws++;
+    const uint64_t i = draw / 10 % kGridParticles;
+    switch (draw % 10) {
+        case 0: return (static_cast<float>(i % 250) + 0.5f) / 250.0f;
+        case 1: return (static_cast<float>(i / 250) + 0.5f) / 160.0f;
+        default: return 0.5f;
+    }
+}
+
+// Forty thousand particles fill their whole rectangle: those past what one mesh component indexes
+// are drawn too.
+TEST_F(ScenePictures, ParticlesBeyondOneComponentFillTheirRectangle) {
+    g_grid_draws = 0;
+    set_particle_random_for_tests(grid_random);
+    // The first frame whose clock moved gives every particle its first rebirth (a whole round of
+    // draws); checked one frame later, so that the window shows them.
+    bool born = false;
+    expect_scene_as_checked("particles_scene", [&] {
+        if (born) return true;
+        born = g_grid_draws >= 10 * kGridParticles;
+        return false;
+    });
+    set_particle_random_for_tests(nullptr);
+}
 
 }  // namespace

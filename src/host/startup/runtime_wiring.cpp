@@ -13,6 +13,7 @@
 #include "objects/audio/audio_playback.h"
 #include "objects/browser/native_browser_object.h"
 #include "objects/core/object_exports.h"
+#include "objects/gpu/model_texture_loader.h"
 #include "objects/gpu/texture_render.h"
 #include "objects/nativewin/native_video_object.h"
 #include "objects/nativewin/native_window_object.h"
@@ -43,6 +44,8 @@
 #include "support/nativemedia/native_media_common.h"
 #include "support/nativemedia/native_media_movie.h"
 #include "support/models/bz3_motion.h"
+#include "support/models/model_side_files.h"
+#include "support/models/model_textures.h"
 #include "support/motions/motion_files.h"
 #include "support/packages/qrl.h"
 #include "support/time/locale_date_names.h"
@@ -116,6 +119,12 @@ AudioHostOps audio_host_operations() {
     return ops;
 }
 
+// Textures are mipmapped while the program's tuning allows it (always without a SYSTEM object).
+bool tuning_allows_mipmapping() {
+    const SYSTEM* system = program_system();
+    return !system || system->tuning.use_mipmapping;
+}
+
 TouchManager* context_touch_manager() { return QuorelContext::instance()->touch_manager(); }
 
 // The touch drivers' view of the runtime: the drawing renderer's frame count and SYSTEM's limit of
@@ -173,10 +182,13 @@ void wire_runtime() {
     set_main_window_focus(bring_main_window_to_front);
     set_process_asset_caches(&QuorelContext::instance()->asset_caches());
     set_process_texture_manager(&QuorelContext::instance()->texture_manager());
+    set_texture_mipmapping_query(tuning_allows_mipmapping);
     set_texture_cache_saver(&save_process_texture_pages);
     set_asset_loader_delays_handler(&apply_asset_loader_delays);
     set_qrl_file_reader(&read_file_for_package);
     set_bz3_motion_reader(&bz3_load_motion);
+    set_model_texture_factory(&make_model_texture);
+    set_model_side_file_reader(&read_file_for_package);
     set_quit_handler(quit_application);
     set_date_locale_provider(system_object_date_locale);
     set_touch_manager_query(context_touch_manager);
@@ -202,6 +214,8 @@ void unwire_runtime() {
     set_http_system_source(nullptr);
     set_native_window_hooks({});
     set_web_view_factory(nullptr);
+    set_model_side_file_reader(nullptr);
+    set_model_texture_factory(nullptr);
     set_bz3_motion_reader(nullptr);
     set_touch_manager_query(nullptr);
     set_touch_host_queries({});
@@ -212,6 +226,7 @@ void unwire_runtime() {
     set_mouse_capture_hooks({});
     set_asset_loader_delays_handler(nullptr);
     set_texture_cache_saver(nullptr);
+    set_texture_mipmapping_query(nullptr);
     set_process_texture_manager(nullptr);
     set_process_asset_caches(nullptr);
     audio_set_host_ops(AudioHostOps{});

@@ -44,9 +44,12 @@ void texture_2d_release(texture_2d* self) {
 }
 
 void texture_2d_load(texture_2d* self) {
+    texture_2d_load_file(self, self->filename ? string_to_wstring(self->filename) : std::u16string());
+}
+
+void texture_2d_load_file(texture_2d* self, const std::u16string& name) {
     drop_region(self);
     assert(!self->TEXTURE_CACHE_ENTRY && !self->base.TEXTURE);
-    const std::u16string name = self->filename ? string_to_wstring(self->filename) : std::u16string();
     if (name.empty()) return;
     int32_t failure = 0;
     std::shared_ptr<FileCacheEntry> file = file_cache_load(name, &failure);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "renderers/mesh_records.h"
@@ -60,6 +61,8 @@ void texture_2d_release(texture_2d* self);
 // has_mipmaps is its mipmaps flag. Any failure leaves the texture empty; the file cache and the
 // decoders log their own errors.
 void texture_2d_load(texture_2d* self);
+// The same for the picture at name, whatever the filename member holds (it is left as it is).
+void texture_2d_load_file(texture_2d* self, const std::u16string& name);
 // Copies tightly packed pixels of the texture's kind into the rectangle of its device texture (the
 // image source's to_texture). ERROR "Texture not yet created" without a TEXTURE; WARN "Texture does
 // not yet support different sizes" when width × height is not the device texture's size. True when

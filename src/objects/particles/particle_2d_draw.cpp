@@ -1,10 +1,13 @@
 // The particle emitter's draw step: one textured quad per particle, turned through whole-degree
-// tables, in the object's single mesh component (kept while the particle count stays the same).
+// tables, in the object's mesh components, one for each run of as many particles as 16-bit indices
+// address (kept while the particle count stays the same).
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "objects/particles/particle_2d_object.h"
+#include "objects/visual/visual_objects.h"
 #include "renderers/renderer.h"
 
 namespace {
@@ -81,31 +84,41 @@ int32_t particle_2d_render(object* obj) {
     if (!region) return -1;
 
     const ParticleList* particles = particle_2d_particles(self);
-    // 16-bit indices address the quads of kParticlesPerComponent particles; more are simulated but
-    // not drawn.
-    const int32_t drawn = particles ? std::min<int32_t>(static_cast<int32_t>(particles->size()), kParticlesPerComponent) : 0;
+    const int32_t total = particles ? static_cast<int32_t>(particles->size()) : 0;
     visobj& v = picture.base.base;
-    if (drawn == 0) {
+    if (total == 0) {
         visobj_destroy(&v);
         return -1;
     }
-    if (!visobj_set_single_mesh_component(&v, kPrimitiveTriangleList, 4 * drawn, 6 * drawn)) return -1;
-    mesh_component& c = *v.mesh_components[0];
-    if (!c.vertices || !c.indices) return -1;
+    // 16-bit indices address the quads of kParticlesPerComponent particles: each further run of
+    // particles gets a component of its own.
+    const int32_t component_count = (total + kParticlesPerComponent - 1) / kParticlesPerComponent;
+    std::vector<MeshComponentShape> shapes;
+    for (int32_t first = 0; first < total; first += kParticlesPerComponent) {
+        const int32_t n = std::min(total - first, kParticlesPerComponent);
+        shapes.push_back({4 * n, 6 * n});
+    }
+    if (!visobj_set_mesh_components(&v, kPrimitiveTriangleList, component_count, shapes.data())) return -1;
 
-    material& m = c.material;
-    m.lighting = false;
-    m.additive_color = false;
-    m.diffuse = 0xFFFFFFFF;
-    m.texture0.TEXTURE = region->page->texture;
-    m.texture0.has_mipmaps = (region->page->flags & kRegionMipmaps) != 0;
-    m.texture0.EXTENT = {region->uv[0], region->uv[1], region->uv[6], region->uv[7]};
+    for (int32_t k = 0; k < component_count; ++k) {
+        mesh_component& c = *v.mesh_components[k];
+        if (!c.vertices || !c.indices) return -1;
+        material& m = c.material;
+        m.lighting = false;
+        m.additive_color = false;
+        m.diffuse = 0xFFFFFFFF;
+        m.texture0.TEXTURE = region->page->texture;
+        m.texture0.has_mipmaps = (region->page->flags & kRegionMipmaps) != 0;
+        m.texture0.EXTENT = {region->uv[0], region->uv[1], region->uv[6], region->uv[7]};
 
-    for (int32_t i = 0; i < drawn; ++i) {
-        write_particle(c, i, (*particles)[static_cast<size_t>(i)], picture.base.size, region->uv);
-        const int32_t k = 4 * i;
-        const int32_t quad[6] = {k, k + 2, k + 1, k, k + 3, k + 2};
-        for (int32_t n = 0; n < 6; ++n) c.indices[6 * i + n] = static_cast<uint16_t>(quad[n]);
+        const int32_t first = k * kParticlesPerComponent;
+        const int32_t drawn = c.vertex_count / 4;
+        for (int32_t i = 0; i < drawn; ++i) {
+            write_particle(c, i, (*particles)[static_cast<size_t>(first + i)], picture.base.size, region->uv);
+            const int32_t q = 4 * i;
+            const int32_t quad[6] = {q, q + 2, q + 1, q, q + 3, q + 2};
+            for (int32_t n = 0; n < 6; ++n) c.indices[6 * i + n] = static_cast<uint16_t>(quad[n]);
+        }
     }
     return 0;
 }

@@ -98,6 +98,10 @@ void rebirth(const particle_2d& e, Particle& p) {
 }
 
 void advance(const particle_2d& e, Particle& p, int32_t dt) {
+    // No time passed: a live particle stays as it is. A particle reborn in the update before has
+    // age 0, which would otherwise count as not yet born and send it back to (0, 0) unseen, as a
+    // second pass over one frame (the frame watch's, then the drawing one) would do each time.
+    if (dt == 0 && p.alive) return;
     p.age += dt;
     if (p.age < 1) {
         p.x = p.y = 0;

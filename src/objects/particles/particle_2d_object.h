@@ -6,7 +6,8 @@
 // - LAST_TIME is the layer clock (ms) of the last update; an update advances every particle by the
 //   time since then, so a hidden emitter catches up at its next draw in one step.
 // - A particle whose age is below 1 has not started its first life: it sits at (0, 0), unrotated,
-//   with the start alpha. A particle is drawn only from its first rebirth on (alive).
+//   with the start alpha. A particle is drawn only from its first rebirth on (alive); an update in
+//   which no time passed leaves a live particle as it is (a rebirth's age 0 included).
 // - Wobble terms whose period is 0 (or not finite) add nothing, so positions stay finite.
 // Every export accepts a null object and then does nothing (or answers -1). Main thread only.
 #pragma once
@@ -77,7 +78,8 @@ uint32_t particle_2d_now(const particle_2d* self);
 void set_particle_random_for_tests(float (*random)());
 
 // The draw step: loads the picture like an image, updates, then writes one quad per particle into
-// the object's mesh component; 0 to draw, -1 while the picture or its texture is not there.
+// object's mesh components (a new one after each kParticlesPerComponent particles); 0 to draw, -1
+// while the picture or its texture is not there.
 int32_t particle_2d_render(object* self);
 
 extern "C" {

@@ -33,7 +33,8 @@ uint64_t watch_of(void* hook) { return static_cast<uint64_t>(reinterpret_cast<ui
 void remove_window_watch(PROCESS* process) { desktop_unwatch(watch_of(take_pointer(&process->HOOK))); }
 
 // Starts reporting the minimising and restoring of the program's windows to the object: on_minimize,
-// or on_resize and on_restore, posted to the object's layer. 0 when nothing can be watched.
+// or on_resize and on_restore, posted to the object's layer; with start_minimized the program's
+// first window is minimised as it appears. 0 when nothing can be watched.
 uint64_t watch_program_windows(PROCESS* process, int32_t pid) {
     return desktop_watch_process_windows(pid, [process](bool minimized) {
         Layer* layer = process->base.LAYER;
@@ -44,7 +45,7 @@ uint64_t watch_program_windows(PROCESS* process, int32_t pid) {
             layer->post_resize(&process->base);
             layer->post_restore(&process->base);
         }
-    });
+    }, process->start_minimized);
 }
 
 class CompletionWatch;

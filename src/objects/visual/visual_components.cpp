@@ -78,22 +78,37 @@ void visobj_use_model_components(visobj* self, int32_t count, mesh_component* co
 
 bool visobj_set_single_mesh_component(visobj* self, int32_t primitive_type, int32_t vertex_count,
                                       int32_t index_count) {
-    if (self->mesh_component_count == 1 && self->mesh_components && self->mesh_components[0]) {
-        const mesh_component* c = self->mesh_components[0];
-        if (c->primitive_type == primitive_type && c->vertex_count == vertex_count && c->index_count == index_count)
-            return true;
+    const MeshComponentShape shape{vertex_count, index_count};
+    return visobj_set_mesh_components(self, primitive_type, 1, &shape);
+}
+
+bool visobj_set_mesh_components(visobj* self, int32_t primitive_type, int32_t count, const MeshComponentShape* shapes) {
+    if (count < 1) return false;
+    bool same = self->i_own_mesh_components && self->mesh_component_count == count && self->mesh_components;
+    for (int32_t i = 0; same && i < count; ++i) {
+        const mesh_component* c = self->mesh_components[i];
+        same = c && c->primitive_type == primitive_type && c->vertex_count == shapes[i].vertex_count &&
+               c->index_count == shapes[i].index_count;
     }
+    if (same) return true;
     visobj_destroy(self);
-    mesh_component** list = new_list(1);
-    auto* c = static_cast<mesh_component*>(gc_alloc(sizeof(mesh_component), __FILE__, __LINE__));
-    if (!list || !c || !mesh_component_construct(c, primitive_type, vertex_count, index_count)) {
-        if (c) gc_release(c, __FILE__, __LINE__);
-        if (list) gc_release(list, __FILE__, __LINE__);
-        return false;
+    mesh_component** list = new_list(count);
+    if (!list) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* c = static_cast<mesh_component*>(gc_alloc(sizeof(mesh_component), __FILE__, __LINE__));
+        if (!c || !mesh_component_construct(c, primitive_type, shapes[i].vertex_count, shapes[i].index_count)) {
+            if (c) gc_release(c, __FILE__, __LINE__);
+            // The components made so far go with the list.
+            self->mesh_components = list;
+            self->mesh_component_count = i;
+            self->i_own_mesh_components = true;
+            visobj_destroy(self);
+            return false;
+        }
+        list[i] = c;
     }
-    list[0] = c;
     self->mesh_components = list;
-    self->mesh_component_count = 1;
+    self->mesh_component_count = count;
     self->i_own_mesh_components = true;
     return true;
 }

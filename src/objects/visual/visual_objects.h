@@ -31,6 +31,15 @@ void visobj_use_model_components(visobj* self, int32_t count, mesh_component* co
 // the list and makes (and owns) one new component of that shape. False when it could not be made.
 bool visobj_set_single_mesh_component(visobj* self, int32_t primitive_type, int32_t vertex_count,
                                       int32_t index_count);
+// The counts of one component the object makes.
+struct MeshComponentShape {
+    int32_t vertex_count;
+    int32_t index_count;
+};
+// The same for count components of the given shapes (for meshes beyond what 16-bit indices address):
+// the list is kept when it is the object's own and every component has this primitive type and its
+// shape's counts. False (and no components) when one could not be made or count is below 1.
+bool visobj_set_mesh_components(visobj* self, int32_t primitive_type, int32_t count, const MeshComponentShape* shapes);
 // size := native when every component of size is 0.
 void visobj_2d_size_default_to_native(visobj_2d* self);
 void visobj_3d_size_default_to_native(visobj_3d* self);

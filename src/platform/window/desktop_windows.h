@@ -50,8 +50,12 @@ bool desktop_window_send_message(DesktopWindow window, const std::string& messag
 // Calls listener(true) when a top-level window of the process id becomes minimised and
 // listener(false) when one comes back from minimised, from a watching thread of its own, until the
 // watch is removed. A window first seen minimised counts as a minimising. 0 when nothing can be
-// watched (no desktop, pid 0 or less, no thread); the listener is then never called.
-uint64_t desktop_watch_process_windows(int32_t pid, std::function<void(bool minimized)> listener);
+// watched (no desktop, pid 0 or less, no thread); the listener is then never called. With
+// minimize_first_window, the first window of the process that the window manager shows (its state
+// normal) is minimised at once, which the listener then hears as a minimising; a window first seen
+// minimised already counts as that first window.
+uint64_t desktop_watch_process_windows(int32_t pid, std::function<void(bool minimized)> listener,
+                                       bool minimize_first_window = false);
 // Ends the watch; once it returns the listener is not running and is never called again. Must not
 // be called from a listener. Nothing for 0 or an ended watch.
 void desktop_unwatch(uint64_t watch);

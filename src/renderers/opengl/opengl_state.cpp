@@ -173,7 +173,10 @@ void OpenGLRenderer::apply_texture_layer(int layer) {
         if (d.has_mipmaps) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             GLint with = layer == 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.has_mipmaps ? with : GL_LINEAR);
+            // A texture made without levels (mipmapping switched off when it was made) would be
+            // incomplete under a mipmap filter, and draw white, whatever the material asks.
+            const bool levels = t.has_mipmaps && t.TEXTURE->mipmaps;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels ? with : GL_LINEAR);
         }
         if (d.wrap_s) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrap_s ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         if (d.wrap_t) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t.wrap_t ? GL_REPEAT : GL_CLAMP_TO_EDGE);

@@ -1,6 +1,10 @@
-// The BMP decoder. Headers are read at fixed offsets as little-endian fields; the file signature and
-// the header size are not looked at, and palettes are always read right after the 40-byte header,
-// as many entries as its colours-used field gives (all that the depth allows when it is 0).
+// The BMP decoder. Headers are read as little-endian fields; the file signature is not looked at.
+// The information header's size tells where its palette starts: right after it, whatever the
+// version (40 bytes, the later 52, 56, 108 and 124 and the 64 of OS/2), four bytes an entry, as many
+// as its colours-used field gives (all that the depth allows when it is 0); the 12-byte header of
+// the oldest files has 16-bit sizes and three bytes an entry, all that the depth allows. A size
+// field that names no header (below 40, or reaching past the pixel data) is read as 40, as writers
+// that leave it wrong mean.
 // Every read goes through a bounds check against the byte count, and the image is only allocated
 // once the bytes are known to be able to fill it (uncompressed) or to describe it (run-length coded:
 // at most 255 pixels per two bytes). Pixels that run-length data leaves out (end of row, delta moves,
@@ -15,9 +19,10 @@
 
 namespace {
 
-constexpr size_t kHeaderBytes = 54;
-constexpr size_t kPaletteOffset = 54;
-constexpr size_t kColoursUsedOffset = 46;  // in the information header
+constexpr size_t kFileHeaderBytes = 14;
+constexpr size_t kInfoHeaderBytes = 40;
+constexpr size_t kCoreHeaderBytes = 12;    // the oldest header: 16-bit sizes, no compression
+constexpr size_t kColoursUsedOffset = 46;  // in the information header (not in the oldest)
 
 uint16_t read_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t read_u32(const uint8_t* p) {
@@ -35,11 +40,18 @@ struct Palette {
     uint8_t rgb[256][3] = {};
 };
 
-// Reads `entries` palette entries at the fixed offset; false when they do not lie within the bytes.
-bool read_palette(const uint8_t* data, size_t count, int entries, Palette* palette) {
-    if (count < kPaletteOffset || (count - kPaletteOffset) / 4 < static_cast<size_t>(entries)) return false;
+// Where the palette starts and how wide its entries are.
+struct PaletteLayout {
+    size_t offset;
+    size_t entry_bytes;  // 4 (blue, green, red, spare) or 3 in the oldest files (no spare)
+};
+
+// Reads `entries` palette entries; false when they do not lie within the bytes.
+bool read_palette(const uint8_t* data, size_t count, const PaletteLayout& layout, int entries, Palette* palette) {
+    if (count < layout.offset || (count - layout.offset) / layout.entry_bytes < static_cast<size_t>(entries))
+        return false;
     for (int i = 0; i < entries; ++i) {
-        const uint8_t* e = data + kPaletteOffset + 4 * static_cast<size_t>(i);
+        const uint8_t* e = data + layout.offset + layout.entry_bytes * static_cast<size_t>(i);
         palette->rgb[i][0] = e[2];
         palette->rgb[i][1] = e[1];
         palette->rgb[i][2] = e[0];
@@ -129,12 +141,28 @@ bool alpha_all_zero(const ImageData& image) {
 }  // namespace
 
 ImageData* decode_bmp(const uint8_t* data, size_t count, int32_t max_width, int32_t max_height) {
-    if (!data || count < kHeaderBytes) return nullptr;
+    if (!data || count < kFileHeaderBytes + kCoreHeaderBytes) return nullptr;
     uint32_t offset = read_u32(data + 10);
-    int32_t width = static_cast<int32_t>(read_u32(data + 18));
-    int32_t signed_height = static_cast<int32_t>(read_u32(data + 22));
-    int bits = read_u16(data + 28);
-    uint32_t compression = read_u32(data + 30);
+    const uint32_t header_size = read_u32(data + kFileHeaderBytes);
+    const bool core = header_size == kCoreHeaderBytes;
+    if (!core && count < kFileHeaderBytes + kInfoHeaderBytes) return nullptr;
+    int32_t width = 0, signed_height = 0;
+    int bits = 0;
+    uint32_t compression = 0;
+    PaletteLayout layout{kFileHeaderBytes + kInfoHeaderBytes, 4};
+    if (core) {
+        width = read_u16(data + 18);
+        signed_height = read_u16(data + 20);
+        bits = read_u16(data + 24);
+        layout = {kFileHeaderBytes + kCoreHeaderBytes, 3};
+    } else {
+        width = static_cast<int32_t>(read_u32(data + 18));
+        signed_height = static_cast<int32_t>(read_u32(data + 22));
+        bits = read_u16(data + 28);
+        compression = read_u32(data + 30);
+        if (header_size > kInfoHeaderBytes && offset >= kFileHeaderBytes && header_size <= offset - kFileHeaderBytes)
+            layout.offset = kFileHeaderBytes + header_size;
+    }
 
     uint32_t kind = 0;
     switch (bits) {
@@ -166,13 +194,13 @@ ImageData* decode_bmp(const uint8_t* data, size_t count, int32_t max_width, int3
     if (bits == 1) {
         // Two palette entries when the file has them; else the usual black and white.
         palette.rgb[1][0] = palette.rgb[1][1] = palette.rgb[1][2] = 255;
-        if (offset >= kPaletteOffset + 8) read_palette(data, count, 2, &palette);
+        if (offset >= layout.offset + 2 * layout.entry_bytes) read_palette(data, count, layout, 2, &palette);
     } else if (bits == 4 || bits == 8) {
         // As many entries as the header says are used (0: all); indices past them stay black.
         uint32_t table = bits == 4 ? 16 : 256;
-        uint32_t used = read_u32(data + kColoursUsedOffset);
+        uint32_t used = core ? 0 : read_u32(data + kColoursUsedOffset);
         int entries = static_cast<int>(used > 0 && used < table ? used : table);
-        if (!read_palette(data, count, entries, &palette)) return nullptr;
+        if (!read_palette(data, count, layout, entries, &palette)) return nullptr;
     }
 
     ImagePtr image(new ImageData);

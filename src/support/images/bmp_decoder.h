@@ -14,7 +14,8 @@
 // Decodes a BMP file held in data[0 .. count) and shrinks it to fit max_width x max_height (0: no
 // limit). 1 bit gives a grey image (each pixel the grey of its palette entry), 4, 8 and 24 bits an
 // RGB image, 32 bits an RGBA image (an all-zero fourth byte is taken as opaque). Rows stored top first
-// (negative height) come out bottom first like the others. Returns a new owned record, or null for
-// fewer than 54 bytes, other bit depths, other compressions, and any header, palette or pixel data
-// that does not lie within the bytes.
+// (negative height) come out bottom first like the others. The palette is read after the header
+// the file declares (any version, the 12-byte one of the oldest files included). Returns a new owned
+// record, or null for fewer bytes than the headers, other bit depths, other compressions, and any
+// header, palette or pixel data that does not lie within the bytes.
 ImageData* decode_bmp(const uint8_t* data, size_t count, int32_t max_width, int32_t max_height);

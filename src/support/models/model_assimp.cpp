@@ -9,6 +9,8 @@
 #include <assimp/scene.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "renderers/mesh_records.h"
@@ -16,6 +18,7 @@
 #include "support/core/symbol_names.h"
 #include "support/core/text_codecs.h"
 #include "support/models/model.h"
+#include "support/models/model_side_files.h"
 #include "support/models/model_textures.h"
 #include "support/text/path_text.h"
 
@@ -28,14 +31,60 @@ constexpr unsigned kPostProcess = aiProcess_CalcTangentSpace | aiProcess_JoinIde
                                   aiProcess_OptimizeMeshes;
 static_assert(kPostProcess == 0x002091CB);
 
-// The file system Assimp sees while it reads from memory: no file at all, so that a model from a
-// package or an address cannot make it open files of this machine.
-class NoFiles : public Assimp::IOSystem {
+// A file Assimp reads from memory: the whole side file, read once.
+class SideFileStream : public Assimp::IOStream {
 public:
-    bool Exists(const char*) const override { return false; }
+    explicit SideFileStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    size_t Read(void* buffer, size_t size, size_t count) override {
+        if (size == 0) return 0;
+        const size_t items = std::min(count, (bytes_.size() - at_) / size);
+        std::memcpy(buffer, bytes_.data() + at_, items * size);
+        at_ += items * size;
+        return items;
+    }
+    size_t Write(const void*, size_t, size_t) override { return 0; }
+    // As Assimp's own memory streams: from the end, the offset counts back.
+    aiReturn Seek(size_t offset, aiOrigin origin) override {
+        if (origin == aiOrigin_END) {
+            if (offset > bytes_.size()) return aiReturn_FAILURE;
+            at_ = bytes_.size() - offset;
+            return aiReturn_SUCCESS;
+        }
+        const size_t base = origin == aiOrigin_CUR ? at_ : 0;
+        if (offset > bytes_.size() - base) return aiReturn_FAILURE;
+        at_ = base + offset;
+        return aiReturn_SUCCESS;
+    }
+    size_t Tell() const override { return at_; }
+    size_t FileSize() const override { return bytes_.size(); }
+    void Flush() override {}
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t at_ = 0;
+};
+
+// The file system Assimp sees while it reads a model from memory (a package's or an address's):
+// only the files the model names inside its own folder, read through the side-file reader, so
+// that such a model cannot make it open other files of this machine.
+class ModelFolderFiles : public Assimp::IOSystem {
+public:
+    explicit ModelFolderFiles(std::u16string folder) : folder_(std::move(folder)) {}
+    bool Exists(const char* name) const override {
+        std::vector<uint8_t> bytes;
+        return read_model_side_file(folder_, utf8_to_wide(name, std::strlen(name)), &bytes);
+    }
     char getOsSeparator() const override { return '/'; }
-    Assimp::IOStream* Open(const char*, const char*) override { return nullptr; }
+    Assimp::IOStream* Open(const char* name, const char* mode) override {
+        if (std::strpbrk(mode, "wa+")) return nullptr;
+        std::vector<uint8_t> bytes;
+        if (!read_model_side_file(folder_, utf8_to_wide(name, std::strlen(name)), &bytes)) return nullptr;
+        return new SideFileStream(std::move(bytes));
+    }
     void Close(Assimp::IOStream* stream) override { delete stream; }
+
+private:
+    std::u16string folder_;
 };
 
 // A colour channel in 0..1 as a byte: truncated(channel x 255), clamped (NaN: 0).
@@ -51,19 +100,22 @@ bool is_disk_file(const std::string& utf8_path) {
     return ::stat(utf8_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The first texture of the listed types that has a path, made into the slot.
+// The first texture of the listed types that has a path, made into the slot. A model read from
+// memory (a package's or an address's) names its pictures inside its own folder only.
 void load_slot(Model& model, const aiMaterial* source, std::initializer_list<aiTextureType> types,
-               const std::u16string& folder, texture* slot) {
+               const std::u16string& folder, bool in_folder_only, texture* slot) {
     for (aiTextureType type : types) {
         aiString path;
         if (aiGetMaterialTexture(source, type, 0, &path) != AI_SUCCESS || path.length == 0) continue;
-        std::u16string full = folder + u"/" + utf8_to_wide(path.C_Str(), path.length);
+        const std::u16string name = utf8_to_wide(path.C_Str(), path.length);
+        const std::u16string full = in_folder_only ? model_side_file_path(folder, name) : folder + u"/" + name;
+        if (full.empty()) return;
         if (std::shared_ptr<ModelTexture> made = model_make_texture(full, slot)) model.textures.push_back(made);
         return;
     }
 }
 
-void read_materials(const aiScene& scene, const std::u16string& folder, Model& model) {
+void read_materials(const aiScene& scene, const std::u16string& folder, bool in_folder_only, Model& model) {
     for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
         const aiMaterial* source = scene.mMaterials[i];
         std::shared_ptr<material> m = model_new_material();
@@ -74,11 +126,12 @@ void read_materials(const aiScene& scene, const std::u16string& folder, Model& m
                          0xFF;
         else
             m->diffuse = 0xFFFFFFFF;
-        load_slot(model, source, {aiTextureType_DIFFUSE}, folder, &m->texture0);
-        load_slot(model, source, {aiTextureType_AMBIENT, aiTextureType_LIGHTMAP}, folder, &m->texture1);
+        load_slot(model, source, {aiTextureType_DIFFUSE}, folder, in_folder_only, &m->texture0);
+        load_slot(model, source, {aiTextureType_AMBIENT, aiTextureType_LIGHTMAP}, folder, in_folder_only, &m->texture1);
         load_slot(model, source, {aiTextureType_NORMALS, aiTextureType_HEIGHT, aiTextureType_DISPLACEMENT}, folder,
-                  &m->texture2);
-        load_slot(model, source, {aiTextureType_SHININESS, aiTextureType_SPECULAR}, folder, &m->texture3);
+                  in_folder_only, &m->texture2);
+        load_slot(model, source, {aiTextureType_SHININESS, aiTextureType_SPECULAR}, folder, in_folder_only,
+                  &m->texture3);
         aiString name;
         if (aiGetMaterialString(source, AI_MATKEY_NAME, &name) == AI_SUCCESS)
             m->base.NAMEREF = symbol_id(name.C_Str());
@@ -145,12 +198,14 @@ std::unique_ptr<Model> model_import(const std::u16string& path, const uint8_t* b
     importer.SetPropertyInteger(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80);
 
     const std::string utf8_path = wide_to_utf8_string(path);
+    const std::u16string folder = path_directory(path_to_forward_slashes(path));
     const aiScene* scene = nullptr;
+    const bool from_disk = is_disk_file(utf8_path) || !bytes;
     try {
-        if (is_disk_file(utf8_path) || !bytes) {
+        if (from_disk) {
             scene = importer.ReadFile(utf8_path, kPostProcess);
         } else {
-            importer.SetIOHandler(new NoFiles);
+            importer.SetIOHandler(new ModelFolderFiles(folder));
             scene = importer.ReadFileFromMemory(bytes, count, kPostProcess, extension.c_str() + 1);
         }
     } catch (...) {
@@ -162,8 +217,7 @@ std::unique_ptr<Model> model_import(const std::u16string& path, const uint8_t* b
     }
     log_printf(LOG_INFO, "ASSIMP loading finished.");
     auto model = std::make_unique<Model>();
-    const std::u16string folder = path_directory(path_to_forward_slashes(path));
-    read_materials(*scene, folder, *model);
+    read_materials(*scene, folder, !from_disk, *model);
     for (unsigned k = 0; k < scene->mNumMeshes; ++k) {
         log_printf(LOG_INFO, "Loading component %d of %d", static_cast<int>(k + 1), static_cast<int>(scene->mNumMeshes));
         read_mesh(*scene->mMeshes[k], *model);

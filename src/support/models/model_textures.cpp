@@ -9,7 +9,7 @@ std::atomic<ModelTextureFactory> g_factory{nullptr};
 
 }  // namespace
 
-void set_model_texture_factory(ModelTextureFactory factory) { g_factory.store(factory); }
+ModelTextureFactory set_model_texture_factory(ModelTextureFactory factory) { return g_factory.exchange(factory); }
 
 std::shared_ptr<ModelTexture> model_make_texture(const std::u16string& path, texture* slot) {
     ModelTextureFactory factory = g_factory.load();

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "renderers/mesh_records.h"
-#include "objects/system/tuning_object.h"
 #include "renderers/null_renderer.h"
 #include "renderers/shader.h"
 
@@ -308,14 +307,15 @@ TEST(Texture, SizesFollowTheKind) {
     }
 }
 
-TEST(Texture, MipmapFlagIsDroppedWhenTuningSwitchesMipmappingOff) {
-    TUNING tuning{};
-    C1__v__PZ6TUNING(&tuning);
-    set_texture_mipmapping_switch(&tuning.use_mipmapping);
+bool g_test_mipmapping = true;
+
+TEST(Texture, MipmapFlagIsDroppedWhileTheQuerySaysMipmappingIsOff) {
+    TextureMipmappingQuery wired = set_texture_mipmapping_query([] { return g_test_mipmapping; });
+    g_test_mipmapping = true;
     EXPECT_TRUE(Texture(TEXTURE_RGBA, 3, 1, 1).mipmaps);
-    tuning.use_mipmapping = false;
+    g_test_mipmapping = false;
     Texture t(TEXTURE_RGBA, 3, 1, 1);
-    set_texture_mipmapping_switch(nullptr);
+    set_texture_mipmapping_query(wired);
     EXPECT_EQ(t.flags, kTextureRenderTarget);
     EXPECT_FALSE(t.mipmaps);
 }

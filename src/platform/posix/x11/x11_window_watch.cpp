@@ -4,6 +4,9 @@
 // the root window (the manager's client list changing, windows being mapped) to find the top-level
 // windows of each watched process id, and follows the ICCCM and EWMH state properties of those
 // windows; a change between minimised and not minimised calls the watch's listener on this thread.
+// A watch that asks for it has the first of its windows that the manager shows minimised by this
+// thread (a program started minimised): it asks as soon as the window's WM_STATE is normal, since a
+// manager ignores the request for a window it has not taken in yet.
 //
 // Invariants:
 // - g_watches lists the live watches; a listener runs only while its watch is listed and only with
@@ -34,6 +37,7 @@ struct WatchEntry {
     uint64_t id;
     long pid;
     std::function<void(bool)> listener;
+    bool minimize_first_window;
 };
 
 std::mutex g_lifecycle;
@@ -75,10 +79,12 @@ protected:
     }
 
 private:
-    // What the thread knows of one watch: its windows and whether each was minimised when last seen.
+    // What the thread knows of one watch: its windows, whether each was minimised when last seen,
+    // and whether its first shown window is still to be minimised.
     struct Known {
         std::shared_ptr<WatchEntry> entry;
         std::map<Window, bool> windows;
+        bool minimize_pending = false;
     };
 
     // Follows the desktop until a stop request (true) or until the connection broke (false).
@@ -120,7 +126,7 @@ private:
             if (found != known_.end()) {
                 kept.emplace(entry->id, std::move(found->second));
             } else {
-                kept.emplace(entry->id, Known{entry, {}});
+                kept.emplace(entry->id, Known{entry, {}, entry->minimize_first_window});
                 fresh.push_back(entry->id);
             }
         }
@@ -142,6 +148,7 @@ private:
                 bool minimized = x11_window_minimized(link_, window);
                 known.windows[window] = minimized;
                 if (minimized) reports.emplace_back(id, true);
+                minimize_if_first_shown(known, window, minimized);
             }
         }
         x11_sync_errors(link_);
@@ -178,11 +185,30 @@ private:
         x11_sync_errors(link_);
         for (auto& [id, known] : known_) {
             auto found = known.windows.find(window);
-            if (found == known.windows.end() || found->second == minimized) continue;
+            if (found == known.windows.end()) continue;
+            minimize_if_first_shown(known, window, minimized);
+            if (found->second == minimized) continue;
             found->second = minimized;
             reports.emplace_back(id, minimized);
         }
         for (auto& [id, state] : reports) deliver(id, state);
+    }
+
+    // Asks the manager to minimise the window when the watch still waits for its first shown window
+    // and this one is shown (WM_STATE normal); a window already minimised ends the wait. The
+    // minimising comes back as a state change like any other.
+    void minimize_if_first_shown(Known& known, Window window, bool minimized) {
+        if (!known.minimize_pending) return;
+        if (minimized) {
+            known.minimize_pending = false;
+            return;
+        }
+        if (x11_wm_state(link_, window) != NormalState) return;
+        known.minimize_pending = false;
+        Display* display = x11_display(link_);
+        if (!display) return;
+        XIconifyWindow(display, window, DefaultScreen(display));
+        XFlush(display);
     }
 
     // Calls the watch's listener when the watch is still listed.
@@ -210,7 +236,8 @@ WindowWatchThread& watch_thread() {
 
 }  // namespace
 
-uint64_t desktop_watch_process_windows(int32_t pid, std::function<void(bool minimized)> listener) {
+uint64_t desktop_watch_process_windows(int32_t pid, std::function<void(bool minimized)> listener,
+                                       bool minimize_first_window) {
     if (pid <= 0 || !listener || !desktop_windows_available()) return 0;
     std::lock_guard<std::mutex> lifecycle(g_lifecycle);
     WindowWatchThread& thread = watch_thread();
@@ -219,7 +246,8 @@ uint64_t desktop_watch_process_windows(int32_t pid, std::function<void(bool mini
     {
         std::lock_guard<std::mutex> hold(g_watches_lock);
         id = g_next_id++;
-        g_watches.push_back(std::make_shared<WatchEntry>(WatchEntry{id, pid, std::move(listener)}));
+        g_watches.push_back(
+                std::make_shared<WatchEntry>(WatchEntry{id, pid, std::move(listener), minimize_first_window}));
     }
     if (!thread.start()) {
         std::lock_guard<std::mutex> hold(g_watches_lock);

@@ -34,6 +34,15 @@ protected:
         made.push_back(e);
         return e;
     }
+    // An emitter drawing a grey picture of its own at the size given, all released at once.
+    particle_2d* make_drawing_emitter(int32_t picture_side, vec2 size) {
+        particle_2d* e = make_emitter();
+        e->base.filename = text(grey_png("spark.png", picture_side, picture_side));
+        on_set_filename__v__PZ5image(&e->base);
+        e->base.base.size = size;
+        e->release_mode = 1;
+        return e;
+    }
     // Assigns count as a script does and reads the list.
     const ParticleList& set_count(particle_2d* e, int32_t count) {
         e->count = count;
@@ -204,11 +213,7 @@ TEST_F(Particles, ZeroWobblePeriodsKeepPositionsFinite) {
 }
 
 TEST_F(Particles, DrawWritesOneTurnedQuadPerParticle) {
-    particle_2d* e = make_emitter();
-    e->base.filename = text(grey_png("spark.png", 16, 16));
-    on_set_filename__v__PZ5image(&e->base);
-    e->base.base.size = {10, 6};
-    e->release_mode = 1;
+    particle_2d* e = make_drawing_emitter(16, {10, 6});
     e->velocity = {1, 0.5f, 0};
     e->angular_velocity = 1.5707964f / 100;
     set_count(e, 2);
@@ -262,6 +267,50 @@ TEST_F(Particles, DrawWritesOneTurnedQuadPerParticle) {
     set_count(e, 0);
     EXPECT_EQ(draw(1300), -1);
     EXPECT_EQ(v.mesh_component_count, 0);
+}
+
+TEST_F(Particles, ParticlesBeyondWhatOneComponentIndexesGetComponentsOfTheirOwn) {
+    particle_2d* e = make_drawing_emitter(4, {2, 2});
+    e->time_to_live = 1;
+    e->min_x_start = 0;
+    e->max_x_start = 1000;
+    const int32_t total = 2 * kParticlesPerComponent + 5;
+    set_count(e, total);
+    visobj& v = e->base.base.base;
+    clock_at(500);
+    ASSERT_EQ(particle_2d_render(reinterpret_cast<object*>(e)), 0);
+    ASSERT_EQ(v.mesh_component_count, 3);
+    const int32_t counts[3] = {kParticlesPerComponent, kParticlesPerComponent, 5};
+    for (int k = 0; k < 3; ++k) {
+        const mesh_component* c = v.mesh_components[k];
+        ASSERT_EQ(c->vertex_count, 4 * counts[k]) << k;
+        ASSERT_EQ(c->index_count, 6 * counts[k]) << k;
+        EXPECT_EQ(c->indices[6 * counts[k] - 1], 4 * counts[k] - 2) << "indices start again in each component";
+        EXPECT_EQ(c->material.texture0.TEXTURE, v.mesh_components[0]->material.texture0.TEXTURE);
+    }
+    // The last particle is the last quad of the last component, at its place (a 2 x 2 square).
+    const Particle& last = particle(e, static_cast<size_t>(total - 1));
+    ASSERT_TRUE(last.alive);
+    const vertex* quad = v.mesh_components[2]->vertices + 4 * 4;
+    EXPECT_EQ(quad[0].position.x, std::trunc(last.x) - 1);
+    EXPECT_EQ(quad[2].position.x, std::trunc(last.x) + 1);
+    EXPECT_EQ(quad[0].position.y, std::trunc(last.y) - 1);
+
+    // A second pass at the same time (the frame watch's, then the drawing one) keeps them where
+    // their rebirth put them.
+    const vec3 placed = quad[0].position;
+    ASSERT_EQ(particle_2d_render(reinterpret_cast<object*>(e)), 0);
+    EXPECT_TRUE(particle(e, static_cast<size_t>(total - 1)).alive);
+    EXPECT_EQ(v.mesh_components[2]->vertices[16].position.x, placed.x);
+    EXPECT_EQ(v.mesh_components[2]->vertices[16].position.y, placed.y);
+
+    const mesh_component* first = v.mesh_components[0];
+    clock_at(600);
+    ASSERT_EQ(particle_2d_render(reinterpret_cast<object*>(e)), 0);
+    EXPECT_EQ(v.mesh_components[0], first) << "kept while the count stays";
+    set_count(e, kParticlesPerComponent);
+    ASSERT_EQ(particle_2d_render(reinterpret_cast<object*>(e)), 0);
+    EXPECT_EQ(v.mesh_component_count, 1);
 }
 
 TEST_F(Particles, NoPictureDrawsNothingAndNullIsIgnored) {

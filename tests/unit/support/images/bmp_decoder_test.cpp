@@ -1,5 +1,6 @@
 // The BMP decoder on files written by a small writer here: each bit depth, run-length coding with its
-// escapes, top-first rows, and headers that promise more than the bytes hold.
+// escapes, top-first rows, the palette after each version of the header, and headers that promise
+// more than the bytes hold.
 #include "support/images/bmp_decoder.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,66 @@ TEST(BmpDecoder, DecodesEachBitDepthWithRowPadding) {
         EXPECT_EQ(width, c.width) << c.name;
         EXPECT_EQ(height, c.height) << c.name;
     }
+}
+
+// A BMP file with an information header of header_size bytes (12: the oldest one, with 16-bit sizes
+// and three-byte palette entries; else the 40-byte fields, zeros after them, and four-byte entries);
+// the palette is given as B, G, R, spare and stored at the width the header implies.
+Bytes bmp_file_with_header(uint32_t header_size, int32_t width, int32_t height, uint16_t bits, const Bytes& palette,
+                           const Bytes& pixels, uint32_t colours_used = 0) {
+    const bool core = header_size == 12;
+    Bytes stored_palette;
+    for (size_t i = 0; i + 4 <= palette.size(); i += 4)
+        stored_palette.insert(stored_palette.end(), palette.begin() + i, palette.begin() + i + (core ? 3 : 4));
+    const uint32_t data_offset = 14 + header_size + static_cast<uint32_t>(stored_palette.size());
+    Bytes b(14 + header_size, 0);
+    b[0] = 'B', b[1] = 'M';
+    put32(&b, 2, data_offset + static_cast<uint32_t>(pixels.size()));
+    put32(&b, 10, data_offset);
+    put32(&b, 14, header_size);
+    if (core) {
+        b[18] = static_cast<uint8_t>(width), b[19] = static_cast<uint8_t>(width >> 8);
+        b[20] = static_cast<uint8_t>(height), b[21] = static_cast<uint8_t>(height >> 8);
+        b[22] = 1;
+        b[24] = static_cast<uint8_t>(bits);
+    } else {
+        put32(&b, 18, static_cast<uint32_t>(width));
+        put32(&b, 22, static_cast<uint32_t>(height));
+        b[26] = 1;
+        b[28] = static_cast<uint8_t>(bits);
+        put32(&b, 46, colours_used);
+        // Later headers' colour masks and colour space, which must not be taken for the palette.
+        for (size_t at = 54; at < b.size(); ++at) b[at] = 0xA5;
+    }
+    b.insert(b.end(), stored_palette.begin(), stored_palette.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+TEST(BmpDecoder, ThePaletteIsReadAfterTheHeaderTheFileDeclares) {
+    const struct {
+        const char* name;
+        uint32_t header_size;
+    } versions[] = {{"core (12)", 12}, {"information (40)", 40}, {"version 2 (52)", 52}, {"version 3 (56)", 56},
+                    {"OS/2 2 (64)", 64}, {"version 4 (108)", 108}, {"version 5 (124)", 124}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(decoded(bmp_file_with_header(v.header_size, 3, 1, 8, ramp_palette(256), {1, 2, 3, 0})),
+                  concat({rgb_of(1), rgb_of(2), rgb_of(3)}));
+        EXPECT_EQ(decoded(bmp_file_with_header(v.header_size, 3, 1, 4, ramp_palette(16), {0x12, 0x30, 0, 0})),
+                  concat({rgb_of(1), rgb_of(2), rgb_of(3)}));
+        EXPECT_EQ(decoded(bmp_file_with_header(v.header_size, 2, 1, 1, {0, 0, 0, 0, 255, 255, 255, 0}, {0x80, 0, 0, 0})),
+                  (Bytes{255, 0}));
+        EXPECT_EQ(decoded(bmp_file_with_header(v.header_size, 2, 1, 24, {}, {1, 2, 3, 4, 5, 6, 0, 0})),
+                  (Bytes{3, 2, 1, 6, 5, 4}));
+    }
+    // A later header's colours-used field still bounds the palette.
+    EXPECT_EQ(decoded(bmp_file_with_header(124, 3, 1, 8, ramp_palette(2), {1, 2, 0, 0}, 2)),
+              concat({rgb_of(1), {0, 0, 0}, rgb_of(0)}));
+    // A size field naming no header is read as the 40-byte one.
+    Bytes unsized = bmp_file(3, 1, 8, 0, ramp_palette(256), {1, 2, 3, 0});
+    put32(&unsized, 14, 0);
+    EXPECT_EQ(decoded(unsized), concat({rgb_of(1), rgb_of(2), rgb_of(3)}));
 }
 
 TEST(BmpDecoder, TopFirstRowsGiveTheSamePictureAsTheBottomFirstTwin) {

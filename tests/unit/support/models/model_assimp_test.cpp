@@ -175,7 +175,8 @@ TEST(ModelAssimp, UnsupportedAndUnreadableFiles) {
     EXPECT_EQ(model_import(u"noextension", bytes, junk.size()), nullptr);
     EXPECT_EQ(model_import(utf8_string_to_wide(folder.file("missing.obj")), nullptr, 0), nullptr);
     EXPECT_EQ(model_import(utf8_string_to_wide(folder.file("in.qrl/bad.dae")), bytes, junk.size()), nullptr);
-    // From memory no other file is opened: a material library named by the OBJ is not read.
+    // From memory no file outside the model's folder is opened: a material library the OBJ names by
+    // an absolute path is not read.
     const std::string path = folder.file("lib.mtl");
     std::ofstream(path) << "newmtl Shiny\nKd 0 1 0\n";
     const std::string obj = "mtllib " + path + "\nusemtl Shiny\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";

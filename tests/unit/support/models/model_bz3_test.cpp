@@ -42,9 +42,10 @@ class Bz3Test : public testing::Test {
 protected:
     void SetUp() override {
         g_asked.clear();
-        set_model_texture_factory(make_named_texture);
+        wired = set_model_texture_factory(make_named_texture);
     }
-    void TearDown() override { set_model_texture_factory(nullptr); }
+    void TearDown() override { set_model_texture_factory(wired); }
+    ModelTextureFactory wired = nullptr;
 };
 
 vertex at(float x, float y, float z, float u, float v) {
