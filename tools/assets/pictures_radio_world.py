@@ -2,7 +2,7 @@
 panel's backgrounds.
 
 The small marker is a pin whose tip is the picture's bottom centre (the marker's anchor point sits
-on its location); the wide marker is a caption box with the same pin at its left, a nine-slice
+on its location); the wide marker is a caption box with a pointer under its left end, a nine-slice
 picture stretched sideways to the caption's width, so its corners stay inside the slices (35 at the
 sides, 20 at the top, 35 at the bottom). The panel backgrounds are nine-slice pictures with slices
 of 20: flat faces with rounded corners, a faint rim, and lighter looks for hover and press. The list
@@ -37,12 +37,15 @@ def marker_minimized(size, width=None):
 
 
 def marker_maximized(size, width=None):
-    """The wide marker: a dark caption box with an accent rim, and the pin at its left."""
+    """The wide marker: a dark caption box with a light rim, and under its left end a pointer whose
+    tip (23, 49) is on the location; the caption stands in the box from x 18, y 16."""
     p = Picture(size, width=width)
     across = p.width / size
-    p.fill(rounded_rect(0.08, 0.04, across - 0.02, 0.72, 0.16), PIN_RIM)
-    p.fill(rounded_rect(0.1, 0.06, across - 0.04, 0.70, 0.14), (24, 26, 32, 235))
-    pin(p, 23.0 / 56.0, 0.02, 0.24, 49.0 / 56.0)
+    tip_x, tip_y = 23.0 / size, 49.0 / size
+    p.fill(polygon([(tip_x - 0.16, 0.70), (tip_x + 0.16, 0.70), (tip_x, tip_y + 0.02)]), PIN_RIM)
+    p.fill(rounded_rect(0.1, 0.06, across - 0.02, 0.74, 0.16), PIN_RIM)
+    p.fill(rounded_rect(0.12, 0.08, across - 0.04, 0.72, 0.14), (24, 26, 32, 235))
+    p.fill(polygon([(tip_x - 0.11, 0.70), (tip_x + 0.11, 0.70), (tip_x, tip_y - 0.03)]), PIN)
     return p
 
 
@@ -63,10 +66,16 @@ def list_backdrop(size, width=None):
     return p
 
 
+def at_full_size(draw, size, width):
+    """A drawing made at its full size in every quality: the markers' origins and the wide marker's
+    slices are pixels of these pictures, so the lower quality may not halve them."""
+    return lambda _size, _width=None: draw(size, width)
+
+
 DRAWINGS = {
     "radio_world_earth_map": EarthMap,
-    "radio_world_marker_minimized": marker_minimized,
-    "radio_world_marker_maximized": marker_maximized,
+    "radio_world_marker_minimized": at_full_size(marker_minimized, 50, 38),
+    "radio_world_marker_maximized": at_full_size(marker_maximized, 56, 96),
     "radio_world_panel_background": panel((28, 28, 34, 230), (70, 70, 80, 255)),
     "radio_world_panel_normal": panel((32, 32, 38, 240), (74, 74, 84, 255)),
     "radio_world_panel_hover": panel((44, 44, 52, 245), ACCENT[:3] + (200,)),
