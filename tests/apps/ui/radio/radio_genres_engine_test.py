@@ -85,9 +85,7 @@ def main(s):
 
         F.open_tab(s, "world", F.SUB_VIEWS.view_radio_world)
         wait_for("the world tab lit again", lambda: F.lit(s.grab()) == ["world"], WAIT)
-        s.click(*F.HOME_BUTTON)
-        s.wait_line(F.left_line(), WAIT)
-        wait_for("the submenu gone", lambda: not F.submenu_drawn(s.grab()), WAIT)
+        F.leave_for_home(s)
         s.stop()
     finally:
         F.close_all(directory, watcher, engine)

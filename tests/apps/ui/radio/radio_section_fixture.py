@@ -125,6 +125,13 @@ def open_radio(s):
     s.wait_line(shown_line(SUB_VIEWS.view_radio_world), WAIT)
 
 
+def leave_for_home(s):
+    """The home button: the section says it left, and its submenu goes from the screen."""
+    s.click(*HOME_BUTTON)
+    s.wait_line(left_line(), WAIT)
+    wait_for("the submenu gone", lambda: not submenu_drawn(s.grab()), WAIT)
+
+
 def open_tab(s, tab, sub_view):
     """A press on the submenu's tab, until the section says it shows the sub-view."""
     s.click(*tab_centre(tab))

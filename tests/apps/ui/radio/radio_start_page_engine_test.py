@@ -53,9 +53,7 @@ def main(s):
         s.click(*BACK_TO_MAP)
         s.wait_line(F.shown_line(F.SUB_VIEWS.view_radio_world), WAIT)
         s.check("back to the map: the world tab lit", F.lit(s.grab()), ["world"])
-        s.click(*F.HOME_BUTTON)
-        s.wait_line(F.left_line(), WAIT)
-        wait_for("the submenu gone", lambda: not F.submenu_drawn(s.grab()), WAIT)
+        F.leave_for_home(s)
         s.stop()
     finally:
         F.close_all(directory, watcher, engine)
