@@ -2,9 +2,14 @@
 """A radio directory on 127.0.0.1 for the tests: the OPML replies of its fixtures and looping MP3
 streams, every request line logged.
 
-    fake_radio_directory.py --log FILE [--mode normal|stall|malformed]
+    fake_radio_directory.py --log FILE [--mode normal|stall|malformed] [--local-extra N]
 
-It prints "port N" once it listens. Browse.ashx and Describe.ashx answer from the fixtures below as
+    directory = fake_radio_directory.Directory(folder)     # from a test: started, its base and log
+    ...
+    directory.stop()
+
+It prints "port N" once it listens. --local-extra adds N plain stations ("s-extra01", ...) after the
+two local ones, for lists longer than a screen or a panel. Browse.ashx and Describe.ashx answer from the fixtures below as
 text/xml (the runtime keeps the body of a text reply only); an id it does not know gets an empty
 body. /tune/ID answers a playlist text naming the station's stream (for an id starting "s-file", the
 tone's local file instead), /stream/ID.mp3 sends a tone made
@@ -15,6 +20,7 @@ replies go: "normal", "stall" (the reply never comes; the connection stays open)
 """
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -38,9 +44,18 @@ LOCAL_FILE_STATION = "s-file"
 GENRES = (("g-rock", "Rock"), ("g-jazz", "Jazz & \"Blues\""), ("g-world", "Wörld"))
 
 
+# The plain stations --local-extra adds to the local list: id, name and sub-text of the n-th (from 1).
+def extra_station(n):
+    return f"s-extra{n:02d}", f"Extra Station {n:02d}", f"Extra sub-text {n:02d}"
+
+
 class Fixtures:
-    def __init__(self, base):
+    def __init__(self, base, local_extra=0):
         self.base = base
+        self.local_extra = local_extra
+        for n in range(1, local_extra + 1):
+            station_id, name, subtext = extra_station(n)
+            STATIONS[station_id] = (name, subtext)
 
     def station(self, station_id, genre, tuned=False):
         name, subtext = STATIONS[station_id]
@@ -69,6 +84,7 @@ class Fixtures:
         if path == "/Browse.ashx" and one.get("c") == "local":
             return self.document('<outline text="Local stations" key="local">'
                                  + self.station("s-local1", "g-jazz", tuned=True) + self.station("s-local2", "g-rock")
+                                 + "".join(self.station(extra_station(n)[0], "g-world") for n in range(1, self.local_extra + 1))
                                  + "</outline>")
         if path == "/Browse.ashx" and one.get("id") == "r100780":
             return self.document('<outline text="Stations" key="stations">' + self.station("s-london1", "g-world") + "</outline>"
@@ -86,6 +102,48 @@ class Fixtures:
         return self.document("")
 
 
+class Directory:
+    """The fake started for one test in a folder of its own (options as on its command line): its
+    base address ("http://127.0.0.1:PORT") and its request log."""
+
+    def __init__(self, folder, *options, hang=60):
+        self.log = os.path.join(folder, "requests.log")
+        self.hang = hang
+        self.process = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--log", self.log, *options],
+                                        stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        match = re.match(r"port (\d+)$", line.strip())
+        if not match:
+            self.stop()
+            raise AssertionError(f"the fake directory did not start: {line!r}")
+        self.base = f"http://127.0.0.1:{match.group(1)}"
+
+    def requests(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8") as log:
+            return [line.rstrip("\n") for line in log]
+
+    def wait_for_request(self, pattern, start=0):
+        """Waits until a request from the start-th on matches; returns it."""
+        deadline = time.monotonic() + self.hang
+        while time.monotonic() < deadline:
+            for line in self.requests()[start:]:
+                if re.search(pattern, line):
+                    return line
+            time.sleep(0.05)
+        raise AssertionError(f"the directory saw no request matching {pattern!r}")
+
+    def set_mode(self, mode):
+        import urllib.request
+        with urllib.request.urlopen(f"{self.base}/mode/{mode}", timeout=self.hang) as reply:
+            reply.read()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
 def make_tone(folder):
     path = os.path.join(folder, "tone.mp3")
     subprocess.run(["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
@@ -98,6 +156,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--log", required=True)
     parser.add_argument("--mode", choices=MODES, default="normal")
+    parser.add_argument("--local-extra", type=int, default=0)
     options = parser.parse_args()
     state = {"mode": options.mode}
     log_lock = threading.Lock()
@@ -164,7 +223,7 @@ def main():
 
         server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         server.daemon_threads = True
-        fixtures = Fixtures(f"http://127.0.0.1:{server.server_address[1]}")
+        fixtures = Fixtures(f"http://127.0.0.1:{server.server_address[1]}", options.local_extra)
         fixtures.tone_file = os.path.join(folder, "tone.mp3")
         print(f"port {server.server_address[1]}", flush=True)
         try:

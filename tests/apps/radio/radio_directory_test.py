@@ -23,10 +23,8 @@ import argparse
 import os
 import re
 import sqlite3
-import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "peer"))
@@ -35,68 +33,25 @@ import peers  # noqa: E402
 import protocol as P  # noqa: E402
 from peers import check, screen_event  # noqa: E402
 import engine_test  # noqa: E402
+import fake_radio_directory  # noqa: E402
+import radio_settings  # noqa: E402
 from engine_test import Program, packets_from, wait_for_packet  # noqa: E402
 
-PARTNER = "Test1234"
+PARTNER = radio_settings.PARTNER
 DATA_FOLDER = os.path.join("Vosk", "Orvelle", "1_4_162_0")
 # Every request ends with the partner id, the serial and the locale; the serial is the machine's first
 # network adapter, read from the first request.
 TAIL = re.compile(r"&partnerId=" + PARTNER + r"&serial=([0-9a-f-]*)&locale=en-US$")
 
 
-class FakeDirectory:
-    """The fake radio directory, started for one test; its port and its request log."""
-
-    def __init__(self, folder):
-        self.log = os.path.join(folder, "requests.log")
-        self.process = subprocess.Popen([sys.executable, os.path.join(HERE, "fake_radio_directory.py"), "--log", self.log],
-                                        stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        match = re.match(r"port (\d+)$", line.strip())
-        if not match:
-            raise AssertionError(f"the fake directory did not start: {line!r}")
-        self.base = f"http://127.0.0.1:{match.group(1)}"
-
-    def requests(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log, encoding="utf-8") as log:
-            return [line.rstrip("\n") for line in log]
-
-    def wait_for_request(self, pattern, start=0):
-        """Waits until a request from the start-th on matches; returns it."""
-        deadline = time.monotonic() + peers.HANG
-        while time.monotonic() < deadline:
-            for line in self.requests()[start:]:
-                if re.search(pattern, line):
-                    return line
-            time.sleep(0.05)
-        raise AssertionError(f"the directory saw no request matching {pattern!r}")
-
-    def set_mode(self, mode):
-        import urllib.request
-        with urllib.request.urlopen(f"{self.base}/mode/{mode}", timeout=peers.HANG) as reply:
-            reply.read()
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait()
+def FakeDirectory(folder):
+    """The fake radio directory, started for one test; its base address and its request log."""
+    return fake_radio_directory.Directory(folder, hang=peers.HANG)
 
 
 def write_settings(home, base_url):
     """The settings file the engine finds, naming the fake directory."""
-    folder = os.path.join(home.env["XDG_DATA_HOME"], DATA_FOLDER)
-    os.makedirs(folder, mode=0o700, exist_ok=True)
-    path = os.path.join(folder, "settings.db")
-    old = os.umask(0o077)
-    try:
-        with sqlite3.connect(path) as db:
-            db.execute("CREATE TABLE IF NOT EXISTS settings( name TEXT PRIMARY KEY, value TEXT)")
-            db.executemany("INSERT OR REPLACE INTO settings (name, value) VALUES (?, ?)",
-                           [("radio_base_url", base_url), ("radio_partner_id", PARTNER)])
-    finally:
-        os.umask(old)
-    return path
+    return radio_settings.point_engine_at(os.path.join(home.env["XDG_DATA_HOME"], DATA_FOLDER), base_url, PARTNER)
 
 
 def active_database(settings):

@@ -179,6 +179,7 @@ class Watcher(Reader):
 def start_beside(s):
     """The watcher and the engine in the session's folder, once the engine is online and has scanned
     the fake HOME's music folder."""
+    ui_session.offer_radio_directory()
     watcher = Watcher(s.log, s.work)
     engine = Engine(s.log, s.work)
     try:

@@ -41,6 +41,7 @@ program printed, each start headed by its command line) is in the results folder
 import os
 import re
 import shutil
+import sqlite3
 import signal
 import subprocess
 import sys
@@ -64,6 +65,9 @@ SETTLE_LIMIT = 3.0                       # s a screenshot waits for the window t
 WINDOW_TIMEOUT = 30.0                    # s the program has to show its window
 XDOTOOL_TIMEOUT = 30.0                   # s one xdotool command may take (--sync waits for the X server)
 PR_SET_PDEATHSIG = 1
+APPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "apps")
+# The radio directory configured by default: the discard port of this machine, where nothing answers.
+UNANSWERED_RADIO_DIRECTORY = "http://127.0.0.1:9"
 
 
 class Failure(Exception):
@@ -105,6 +109,37 @@ class Program:
         return not self.reader.is_alive()
 
 
+def data_folder():
+    """The programs' data folder in the fake HOME: the release's four numbers joined by "_"."""
+    numbers = {}
+    with open(os.path.join(APPS, "common", "program_start.u"), encoding="utf-8") as module:
+        for line in module:
+            match = re.match(r"const int release_version_(\w+) = (\d+)", line)
+            if match:
+                numbers[match.group(1)] = match.group(2)
+    version = "_".join(numbers[part] for part in ("major", "minor", "build", "revision"))
+    return os.path.join(os.environ["XDG_DATA_HOME"], "Vosk", "Orvelle", version)
+
+
+def offer_radio_directory():
+    """Unless the settings file of the fake HOME names a radio directory already, one is configured,
+    as on a user's machine, so that the title bar shows the radio's button; nothing listens at its
+    address. A test that points the programs at the fake directory writes its own first; a settings
+    file that is no database (a test's damaged one) is left alone."""
+    folder = data_folder()
+    os.makedirs(folder, mode=0o700, exist_ok=True)
+    old = os.umask(0o077)
+    try:
+        with sqlite3.connect(os.path.join(folder, "settings.db")) as db:
+            db.execute("CREATE TABLE IF NOT EXISTS settings( name TEXT PRIMARY KEY, value TEXT)")
+            db.execute("INSERT OR IGNORE INTO settings (name, value) VALUES (?, ?)",
+                       ("radio_base_url", UNANSWERED_RADIO_DIRECTORY))
+    except sqlite3.DatabaseError:
+        pass
+    finally:
+        os.umask(old)
+
+
 class Session:
     """What a driver's main gets: the program, its window, input, screenshots and the checks."""
 
@@ -133,6 +168,7 @@ class Session:
         and has the focus. The window is the program's own (by process id), or the one of that title."""
         if self.program and not self.program.ended():
             raise Failure("start: the program is running already")
+        offer_radio_directory()
         command = [self.program_path, "--renderer", "opengl", "--touch", touch, "--output", "stdout"]
         command += self.default_args + list(args or [])
         self.program = Program(command, self.work, self.log)

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "store"))
 import submenu_tabs  # noqa: E402
 import ui_session  # noqa: E402
 from engine_beside import APPS, WAIT, start_program_beside, still_but  # noqa: E402
-from ui_session import wait_for  # noqa: E402
+from ui_session import data_folder, wait_for  # noqa: E402
 from library_fixture import make_albums  # noqa: E402
 import fake_store  # noqa: E402
 import store_catalogue as C  # noqa: E402
@@ -69,18 +69,6 @@ def submenu_drawn(picture):
 def wears_store_frame(picture):
     pixel = picture.convert("RGB").getpixel(FRAME_PIXEL)
     return all(abs(a - b) <= 3 for a, b in zip(pixel, STORE_FRAME))
-
-
-def data_folder():
-    """The programs' data folder in the fake HOME: the release's four numbers joined by "_"."""
-    numbers = {}
-    with open(os.path.join(APPS, "common", "program_start.u"), encoding="utf-8") as module:
-        for line in module:
-            match = re.match(r"const int release_version_(\w+) = (\d+)", line)
-            if match:
-                numbers[match.group(1)] = match.group(2)
-    version = "_".join(numbers[part] for part in ("major", "minor", "build", "revision"))
-    return os.path.join(os.environ["XDG_DATA_HOME"], "Vosk", "Orvelle", version)
 
 
 def shown_line(sub_view):
