@@ -203,7 +203,12 @@ void OpenGLRenderer::apply_material() {
     if (d.additive_color || d.transparent_alpha_channel) {
         select_unit(0);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, m.additive_color ? GL_REPLACE : GL_COMBINE);
-        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, m.transparent_alpha_channel ? GL_PRIMARY_COLOR : GL_TEXTURE);
+        // A glyph page gives only its alpha; the colour is the constant × the vertex colour, once.
+        // The closing unit multiplies by the vertex colour (or is off while every vertex is white),
+        // so unit 0 passes the constant alone; without it unit 0 is the only one to multiply.
+        const bool alpha_only = m.transparent_alpha_channel;
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, alpha_only && multitexture_ ? GL_REPLACE : GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, alpha_only && !multitexture_ ? GL_PRIMARY_COLOR : GL_TEXTURE);
         d.additive_color = d.transparent_alpha_channel = false;
     }
     if (multitexture_) {
